@@ -1,14 +1,52 @@
-// dungeon/floor_start.h: starting a field stage, run on the main thread at
-// the end of the loader that loaded the stage.
+// dungeon/floor_start.h: starting a stage of the field, shop or dungeon:
+// startFloor resets the floor's state, generates a dungeon floor, sets its
+// time limit and places the party, the gates, the chests and the enemies.
+// It runs on the scene loader thread while the main thread only shows the
+// loading sign (the shop entry and the town map call it directly).
+//
+// beginExpedition readies the adventurer and the loot odds when a run
+// starts, refreshSkillUnlocks derives the skill slots from the levels, and
+// settleBagOnReturn sorts the bag out when a run ends.
 #pragma once
 #include <cstdint>
 
-// Builds the current stage (gStageIndex, gFloorIndex) and places the party.
-void startFloor();
+#include "adventurers/party.h"
 
-// Readies the chosen adventurer and the loot odds when a run starts; the next
-// startFloor shows the floor banner and the countdown.
+#include "engine/adventurer_record.h"
+
+// 1 from beginExpedition until the next startFloor, which then shows the
+// floor banner and starts the 200-frame countdown.
+extern int32_t gExpeditionStart;
+extern int32_t gFloorTimeLimit;       // frames left before the floor times out
+extern float gFloorStartHeading;      // the controlled character's, restored after a fall
+
+// Skill slots open per adventurer, by 0-based level thresholds.
+struct SkillUnlockRow {
+    int32_t count;
+    int32_t levels[SKILL_SLOTS];
+};
+extern const SkillUnlockRow gSkillUnlockLevels[ADVENTURER_COUNT];
+
+constexpr int32_t FLOOR_INTRO_FRAMES = 200;
+constexpr int32_t FLOOR_BANNER_FRAMES = 180;
+
+// Frames per route cell of the floor time limit, by dungeon.
+constexpr int32_t FLOOR_FRAMES_PER_CELL[6] = {3600, 2400, 2100, 1800, 1200, 900};
+// The time limit of a floor of roomCount route cells in dungeon. Pure.
+int32_t floorTimeLimit(int32_t dungeon, int32_t roomCount);
+// Whether a floor start clears gFloorTime: the first floor of each block
+// (of ten below floor 30 in dungeon 5, of five elsewhere, never from floor
+// 30 of dungeon 5), or the first battle of a Boss Rush (course 1..4). Pure.
+bool floorTimeResets(int32_t dungeon, int32_t floor, int32_t bossRushCourse, int32_t bossRushBattle);
+
+void startFloor();
+// What a floor start leaves to the main thread, run at the loader's end (or
+// right after a direct startFloor): the pointer hides and a morning shop is
+// entered through its door, with its voices, balloon and camera.
+void finishFloorStart();
 void beginExpedition();
+void refreshSkillUnlocks();
+void settleBagOnReturn();
 
 // On return from the dungeon: the items that belong to the adventurer leave
 // the bag, her own equipment goes in, and the saved equipment sets return.
@@ -19,3 +57,6 @@ void settleBagOnReturn();
 // The shelves the current stage's layout placed (its group B blocks); the
 // vending sales try only those.
 int32_t countPlacedShelves();
+
+// Back to the values a fresh process starts with.
+void resetFloorStart();
