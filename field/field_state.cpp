@@ -3,17 +3,21 @@
 // collision only reset; the records are snapshotted whole.
 #include "engine/state_table.h"
 #include "field/effect_banks.h"
+#include "field/effect_meshes.h"
 #include "field/effect_objects.h"
 #include "field/field.h"
 #include "field/field_state.h"
 #include "field/hud.h"
+#include "field/particles.h"
 #include "field/resources.h"
 #include "field/stage_light.h"
 #include "field/world_renderer.h"
 
 static const StateRow ROWS[] = {
     resetRow("field resources", resetFieldResources),
-    stateRow<gEffectObjects>("effect objects", resetEffectObjects, nullptr),
+    stateRow<gEffectObjects, gTrailHistory>("effect objects", resetEffectObjects, nullptr),
+    stateRow<gParticles, gEffectSetInstances>("particles", clearEffectPools, nullptr),
+    resetRow("effect meshes", clearEffectMeshes),
     resetRow("map collision", resetMapCollision),
     stateRow<gEffectEditor>("effect editor", resetEffectEditor, nullptr),
     stateRow<gFieldCamera>("field camera", resetFieldCamera, nullptr),
