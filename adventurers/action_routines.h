@@ -1,12 +1,15 @@
 // adventurers/action_routines.h: the adventurers' attack and skill routines,
 // one per adventurer and action; each advances the party's actionFrame once
 // per tick and ends by setting actionState and actionFrame to 0. The dungeon
-// control picks the routine by action state and member 0's model.
+// control picks the routine by action state and member 0's model. The steps
+// the routines share are below (adventurers/action_routines.cpp).
 #pragma once
+#include <cstdint>
+
+#include "engine/math.h"
 
 struct PartyState;
 
-// Until the routines arrive an action runs without end.
 void runVuAttack(PartyState& party);
 void runVuSkill1(PartyState& party);
 void runVuSkill2(PartyState& party);
@@ -44,5 +47,40 @@ void runZoAttack(PartyState& party);
 void runZoSkill1(PartyState& party);
 
 // Moves member 0 and the followers to a random open cell at least 20 units
-// away. Until the routines arrive the party stays.
+// away (with no such cell nobody moves).
 void warpToRandomCell();
+
+// ---- The steps the routines share.
+// (sin a, 0, cos a).
+Vector3 headingVector(float angle);
+// The leader's sprite direction as an angle (eighths of a turn).
+float spriteAngle(const PartyState& party);
+// The leader's position raised by dy.
+Vector3 leaderPoint(const PartyState& party, float dy);
+// Invincibility is raised to ticks, never lowered.
+void raiseInvincibility(PartyState& party, int32_t ticks);
+// Restarts motion m of the leader from its first frame.
+void restartMotion(PartyState& party, int32_t motion);
+// The leader's horizontal velocity := speed along angle (y untouched).
+void setGroundVelocity(PartyState& party, float speed, float angle);
+// The pad words the leader reads this tick.
+int32_t heldButtons(const PartyState& party);
+int32_t pressedButtons(const PartyState& party);
+// At an attack's first frame: critical := 1 when a draw falls below the
+// adventurer's critical chance.
+void rollCritical(PartyState& party);
+// When the attack is critical: a short invincibility, the hit-stop, the chime
+// and the flash over the leader.
+void playCriticalFlourish(PartyState& party);
+// The circle under the magician as a skill starts, with its sound.
+void castCircle(PartyState& party);
+// One tick of a dash strike: the leader runs along her heading and leaves
+// sparks (odd frames) and a streak at distance ahead, height up.
+void stepDashStrike(PartyState& party, float distance, float height, float sparkScale);
+// The splash of an action started in water; nothing on dry ground.
+void splashIfInWater(PartyState& party);
+// An attack's cancel window: once one of its objects hit, a skill button or
+// the use button starts a skill in its place. True when a skill took over.
+bool runCancelWindow(PartyState& party);
+// The action is over: the control is free again.
+void endAction(PartyState& party);

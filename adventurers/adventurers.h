@@ -362,6 +362,27 @@ int32_t useFood(int32_t key, int32_t* hpGain, int32_t* spGain);
 // stops at 200), 30 for the attack and defence buffs, else 0.
 int32_t useMedicine(int32_t key);
 
+// ---- Voices without tiring repeats. pickShuffledK returns 0..K-1 from the
+// shared K-clip bag: each value three times in every 3K picks, the order
+// shuffled afresh for each pass.
+int32_t pickShuffled2();
+int32_t pickShuffled3();
+int32_t pickShuffled4();
+int32_t pickShuffled5();
+int32_t pickShuffled6();
+int32_t pickShuffled7();
+int32_t pickShuffled8();
+// The same by size (2..8); any other size returns 0 and draws nothing.
+int32_t pickShuffled(int32_t size);
+// One of count clips (2..8) by its bag, played as the voice.
+void playBagVoice(const char* const* clips, int32_t count);
+// The thief's, the assassin's and the golem's lines, which their boss
+// forms share: type 0 attack, 1 and 2 the skills (the golem: a nonzero
+// flag for the strong lines). Unknown types play nothing.
+void playReVoice(int32_t type);
+void playDeVoice(int32_t type);
+void playZoVoice(int32_t flag);
+
 // ---- The speech balloon over a party member that announces pick-ups,
 // item effects and the shop's talk; steps it once per tick. Main thread.
 void showActorMessage();

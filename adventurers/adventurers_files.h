@@ -106,3 +106,134 @@ constexpr DamageVoiceSet DEDAR_FATAL_VOICES = {
     3, {"bin/se/08de/damage/08de_16.bin", "bin/se/08de/damage/08de_16b.bin", "bin/se/08de/damage/08de_16c.bin"}};
 // The heroine's word when an item goes into the bag.
 constexpr const char* PICKUP_VOICES[2] = {"bin/se/00sa/action/00sa_btl05a.bin", "bin/se/00sa/action/00sa_btl05b.bin"};
+
+// ---- The adventurers' lines in their attacks and skills, each list in the
+// order of the values its shuffle bag returns.
+// The swordsman: attack, critical attack, both skills.
+constexpr const char* VUROR_ATTACK_VOICES[3] = {"bin/se/02vu/action/02vu_01.bin", "bin/se/02vu/action/02vu_02.bin",
+                                                "bin/se/02vu/action/02vu_03.bin"};
+constexpr const char* VUROR_CRITICAL_VOICES[3] = {"bin/se/02vu/action/02vu_04.bin", "bin/se/02vu/action/02vu_05a.bin",
+                                                  "bin/se/02vu/action/02vu_05b.bin"};
+constexpr const char* VUROR_SKILL_VOICES[2] = {"bin/se/02vu/action/02vu_06.bin", "bin/se/02vu/action/02vu_07.bin"};
+// The thief: attack, the shout of a critical and of the clone skill, the dash, the throw.
+constexpr const char* RERADO_ATTACK_VOICES[8] = {"bin/se/03re/action/03re_01a.bin", "bin/se/03re/action/03re_01b.bin",
+                                                 "bin/se/03re/action/03re_02a.bin", "bin/se/03re/action/03re_02b.bin",
+                                                 "bin/se/03re/action/03re_03a.bin", "bin/se/03re/action/03re_03b.bin",
+                                                 "bin/se/03re/action/03re_04a.bin",
+                                                 "bin/se/03re/action/03re_04b.bin"};
+constexpr const char* RERADO_SHOUT_VOICES[2] = {"bin/se/03re/action/03re_06a.bin", "bin/se/03re/action/03re_06b.bin"};
+constexpr const char* RERADO_DASH_VOICES[2] = {"bin/se/03re/action/03re_05a.bin", "bin/se/03re/action/03re_05b.bin"};
+constexpr const char* RERADO_THROW_VOICES[2] = {"bin/se/03re/action/03re_07a.bin", "bin/se/03re/action/03re_07b.bin"};
+// The magician: attack, critical, charged shot and its critical, the skills.
+constexpr const char* ZIREZUZ_ATTACK_VOICES[4] = {"bin/se/04zi/action/04zi_01a.bin",
+                                                  "bin/se/04zi/action/04zi_01b.bin",
+                                                  "bin/se/04zi/action/04zi_02b.bin",
+                                                  "bin/se/04zi/action/04zi_02d.bin"};
+constexpr const char* ZIREZUZ_CRITICAL_VOICES[4] = {"bin/se/04zi/action/04zi_04a.bin",
+                                                    "bin/se/04zi/action/04zi_04b.bin",
+                                                    "bin/se/04zi/action/04zi_05a.bin",
+                                                    "bin/se/04zi/action/04zi_05c.bin"};
+constexpr const char* ZIREZUZ_CHARGED_VOICES[2] = {"bin/se/04zi/action/04zi_03a.bin",
+                                                   "bin/se/04zi/action/04zi_03b.bin"};
+constexpr const char* ZIREZUZ_CHARGED_CRITICAL_VOICES[2] = {"bin/se/04zi/action/04zi_06a.bin",
+                                                            "bin/se/04zi/action/04zi_07c.bin"};
+constexpr const char* ZIREZUZ_SKILL_VOICES[5] = {"bin/se/04zi/skill/04zi_08a.bin", "bin/se/04zi/skill/04zi_09a.bin",
+                                                 "bin/se/04zi/skill/04zi_09c.bin", "bin/se/04zi/skill/04zi_10a.bin",
+                                                 "bin/se/04zi/skill/04zi_10d.bin"};
+// The archer: attack, critical, the shots' skills, the bouncing shot, the binding.
+constexpr const char* ZAZURU_ATTACK_VOICES[4] = {"bin/se/05za/attack/05za_01.bin", "bin/se/05za/attack/05za_01b.bin",
+                                                 "bin/se/05za/attack/05za_06a.bin",
+                                                 "bin/se/05za/attack/05za_06b.bin"};
+constexpr const char* ZAZURU_CRITICAL_VOICES[3] = {"bin/se/05za/attack/05za_02.bin",
+                                                   "bin/se/05za/attack/05za_02b.bin",
+                                                   "bin/se/05za/attack/05za_05.bin"};
+constexpr const char* ZAZURU_SHOT_VOICES[3] = {"bin/se/05za/skill/05za_03a.bin", "bin/se/05za/skill/05za_04a.bin",
+                                               "bin/se/05za/skill/05za_04.bin"};
+constexpr const char* ZAZURU_BOUNCE_VOICES[2] = {"bin/se/05za/skill/05za_09.bin", "bin/se/05za/skill/05za_07a.bin"};
+constexpr const char* ZAZURU_BINDING_VOICES[3] = {"bin/se/05za/skill/05za_03a.bin", "bin/se/05za/skill/05za_04a.bin",
+                                                  "bin/se/05za/skill/05za_09.bin"};
+// The black belt: first and second attack, critical, the rush, Berserk, the grab's finish.
+constexpr const char* ZUZI_ATTACK_VOICES[6] = {"bin/se/06zu/attack/06zu_01.bin", "bin/se/06zu/attack/06zu_01a.bin",
+                                               "bin/se/06zu/attack/06zu_01b.bin", "bin/se/06zu/attack/06zu_02a.bin",
+                                               "bin/se/06zu/attack/06zu_03.bin", "bin/se/06zu/attack/06zu_03b.bin"};
+constexpr const char* ZUZI_SECOND_VOICES[7] = {"bin/se/06zu/attack/06zu_04a.bin", "bin/se/06zu/attack/06zu_04b.bin",
+                                               "bin/se/06zu/attack/06zu_05.bin", "bin/se/06zu/attack/06zu_05a.bin",
+                                               "bin/se/06zu/attack/06zu_06.bin", "bin/se/06zu/attack/06zu_06a.bin",
+                                               "bin/se/06zu/attack/06zu_06b.bin"};
+constexpr const char* ZUZI_CRITICAL_VOICES[4] = {"bin/se/06zu/attack/06zu_07a.bin", "bin/se/06zu/attack/06zu_07b.bin",
+                                                 "bin/se/06zu/attack/06zu_08.bin", "bin/se/06zu/attack/06zu_08a.bin"};
+constexpr const char* ZUZI_RUSH_VOICES[3] = {"bin/se/06zu/skill/06zu_10.bin", "bin/se/06zu/skill/06zu_10a.bin",
+                                             "bin/se/06zu/skill/06zu_10b.bin"};
+constexpr const char* ZUZI_BERSERK_VOICES[3] = {"bin/se/06zu/skill/06zu_09.bin", "bin/se/06zu/skill/06zu_09a.bin",
+                                                "bin/se/06zu/skill/06zu_09b.bin"};
+constexpr const char* ZUZI_FINISH_VOICES[2] = {"bin/se/06zu/skill/06zu_11.bin", "bin/se/06zu/skill/06zu_11a.bin"};
+// The lancer: attack, critical, the skills.
+constexpr const char* DODA_ATTACK_VOICES[5] = {"bin/se/07do/attack/n2_01.bin", "bin/se/07do/attack/n2_03.bin",
+                                               "bin/se/07do/attack/n2_05.bin", "bin/se/07do/attack/n2_07.bin",
+                                               "bin/se/07do/attack/n2_10.bin"};
+constexpr const char* DODA_CRITICAL_VOICES[4] = {"bin/se/07do/attack/n2_02.bin", "bin/se/07do/attack/n2_04.bin",
+                                                 "bin/se/07do/attack/n2_06.bin", "bin/se/07do/attack/n2_08.bin"};
+constexpr const char* DODA_SKILL_VOICES[3] = {"bin/se/07do/attack/n2_09.bin", "bin/se/07do/attack/n2_11.bin",
+                                              "bin/se/07do/attack/n2_13.bin"};
+// The assassin: attack, Dark Soul, the rush, critical, the shadow.
+constexpr const char* DEDAR_ATTACK_VOICES[7] = {"bin/se/08de/attack/08de_01a.bin", "bin/se/08de/attack/08de_01c.bin",
+                                                "bin/se/08de/attack/08de_04.bin", "bin/se/08de/attack/08de_04a.bin",
+                                                "bin/se/08de/attack/08de_04b.bin", "bin/se/08de/attack/08de_05a.bin",
+                                                "bin/se/08de/attack/08de_05b.bin"};
+constexpr const char* DEDAR_DARK_SOUL_VOICES[2] = {"bin/se/08de/skill/08de_08a.bin",
+                                                   "bin/se/08de/skill/08de_09a.bin"};
+constexpr const char* DEDAR_RUSH_VOICES[2] = {"bin/se/08de/skill/08de_08.bin", "bin/se/08de/skill/08de_09b.bin"};
+constexpr const char* DEDAR_CRITICAL_VOICES[6] = {"bin/se/08de/attack/08de_02.bin", "bin/se/08de/attack/08de_02a.bin",
+                                                  "bin/se/08de/attack/08de_02b.bin",
+                                                  "bin/se/08de/attack/08de_03a.bin", "bin/se/08de/attack/08de_06.bin",
+                                                  "bin/se/08de/attack/08de_07a.bin"};
+constexpr const char* DEDAR_SHADOW_VOICES[1] = {"bin/se/08de/skill/08de_08b.bin"};
+// The golem: attack, the strong lines, the skill's start and end.
+constexpr const char* ZOZE_ATTACK_VOICES[3] = {"bin/se/09zo/attack/09zo_01.bin", "bin/se/09zo/attack/09zo_02.bin",
+                                               "bin/se/09zo/attack/09zo_03.bin"};
+constexpr const char* ZOZE_STRONG_VOICES[2] = {"bin/se/09zo/attack/09zo_04.bin", "bin/se/09zo/attack/09zo_05.bin"};
+constexpr const char* ZOZE_SKILL_VOICES[2] = {"bin/se/09zo/skill/09zo_11.bin", "bin/se/09zo/skill/09zo_16.bin"};
+constexpr const char* ZIREZUZ_WARP_VOICE = "bin/se/04zi/action/04zi_07c.bin";
+
+// Every list above with its adventurer (0..7), for the tools and the checks.
+struct ActionVoiceList {
+    int32_t adventurer;
+    int32_t count;
+    const char* const* paths;
+};
+constexpr ActionVoiceList ACTION_VOICE_LISTS[] = {
+    {0, 3, VUROR_ATTACK_VOICES},
+    {0, 3, VUROR_CRITICAL_VOICES},
+    {0, 2, VUROR_SKILL_VOICES},
+    {1, 8, RERADO_ATTACK_VOICES},
+    {1, 2, RERADO_SHOUT_VOICES},
+    {1, 2, RERADO_DASH_VOICES},
+    {1, 2, RERADO_THROW_VOICES},
+    {2, 4, ZIREZUZ_ATTACK_VOICES},
+    {2, 4, ZIREZUZ_CRITICAL_VOICES},
+    {2, 2, ZIREZUZ_CHARGED_VOICES},
+    {2, 2, ZIREZUZ_CHARGED_CRITICAL_VOICES},
+    {2, 5, ZIREZUZ_SKILL_VOICES},
+    {3, 4, ZAZURU_ATTACK_VOICES},
+    {3, 3, ZAZURU_CRITICAL_VOICES},
+    {3, 3, ZAZURU_SHOT_VOICES},
+    {3, 2, ZAZURU_BOUNCE_VOICES},
+    {3, 3, ZAZURU_BINDING_VOICES},
+    {4, 6, ZUZI_ATTACK_VOICES},
+    {4, 7, ZUZI_SECOND_VOICES},
+    {4, 4, ZUZI_CRITICAL_VOICES},
+    {4, 3, ZUZI_RUSH_VOICES},
+    {4, 3, ZUZI_BERSERK_VOICES},
+    {4, 2, ZUZI_FINISH_VOICES},
+    {5, 5, DODA_ATTACK_VOICES},
+    {5, 4, DODA_CRITICAL_VOICES},
+    {5, 3, DODA_SKILL_VOICES},
+    {6, 7, DEDAR_ATTACK_VOICES},
+    {6, 2, DEDAR_DARK_SOUL_VOICES},
+    {6, 2, DEDAR_RUSH_VOICES},
+    {6, 6, DEDAR_CRITICAL_VOICES},
+    {6, 1, DEDAR_SHADOW_VOICES},
+    {7, 3, ZOZE_ATTACK_VOICES},
+    {7, 2, ZOZE_STRONG_VOICES},
+    {7, 2, ZOZE_SKILL_VOICES},
+};

@@ -47,6 +47,7 @@ static const StateRow ROWS[] = {
     stateRow<gBag, gBagCapacity, gBagAtDeparture, gBrokenItemTimer, gBrokenItemKey>(
         "bag", resetBagState, hashWords<gBag, gBagCapacity, gBagAtDeparture, gBrokenItemTimer, gBrokenItemKey>),
     stateRow<gBalloon>("balloon", resetBalloonState, nullptr),
+    stateRow<gVoiceBags>("voice bags", resetVoiceBags, hashWords<gVoiceBags>),
     stateRow<gParty, gChosenAdventurer, gSkillCounts, gSkillSlots>("party", resetPartyState, nullptr),
     stateRow<gFollower>("motion", resetMotionState, hashFollower),
     stateRow<gDungeonControl>("dungeon control", resetDungeonControlState, nullptr),

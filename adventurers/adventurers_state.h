@@ -66,6 +66,19 @@ extern int32_t gBrokenItemKey;
 // nothing packed at departure, no broken item pending.
 void resetBagState();
 
+// ---- The shuffle bags the voice pickers draw from: bag k - 2 holds 3k
+// entries (each of 0..k-1 three times) and a cursor; shared by every caller
+// that chooses among k clips.
+constexpr int32_t VOICE_BAG_COUNT = 7;          // sizes 2..8
+constexpr int32_t VOICE_BAG_ENTRIES = 3 * 8;
+struct VoiceBagState {
+    int32_t entries[VOICE_BAG_COUNT][VOICE_BAG_ENTRIES];
+    int32_t cursors[VOICE_BAG_COUNT];
+};
+extern VoiceBagState gVoiceBags;
+// Every bag empty, so the next pick shuffles.
+void resetVoiceBags();
+
 // ---- The speech balloon.
 struct BalloonState {
     int32_t value;      // an ItemKey when the text needs one

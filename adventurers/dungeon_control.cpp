@@ -227,17 +227,8 @@ void runHop(PartyState& party) {
 }
 
 void splash(PartyState& party) {
-    const Vector3& p = party.positions[0];
     party.splashArmed = 0;
-    spawnEffectObject(&party, p.x, p.y, p.z, 145, 0.3f, 12);
-    playSoundEffect(SOUND_SPLASH);
-    if (gCurrentStage && gCurrentStage->smallwater) return;
-    float water = party.ground[0].surfaceHeight;
-    for (float scale : {0.5f, 0.8f, 1.1f, 1.4f}) {
-        float r = randomUnit();
-        float r2 = randomUnit();
-        spawnEffectObject(&party, p.x + r - 0.5f, water, p.z + r2 - 0.5f, 17, scale, 1);
-    }
+    playWaterSplash(party);
 }
 
 // Step 14: splashes of member 0 in water.
@@ -408,6 +399,19 @@ int32_t spriteDirectionFor(float facing, float cameraYaw, int32_t& sideFacing) {
         if (d == 3 || d == 5) d = 4;
     }
     return d;
+}
+
+void playWaterSplash(PartyState& party) {
+    const Vector3& p = party.positions[0];
+    spawnEffectObject(&party, p.x, p.y, p.z, 145, 0.3f, 12);
+    playSoundEffect(SOUND_SPLASH);
+    if (gCurrentStage && gCurrentStage->smallwater) return;
+    float water = party.ground[0].surfaceHeight;
+    for (float scale : {0.5f, 0.8f, 1.1f, 1.4f}) {
+        float r = randomUnit();
+        float r2 = randomUnit();
+        spawnEffectObject(&party, p.x + r - 0.5f, water, p.z + r2 - 0.5f, 17, scale, 1);
+    }
 }
 
 int32_t spendSp(PartyState& party, int32_t cost) {

@@ -1,11 +1,13 @@
 // adventurers/dungeon_control_steps.h: what the parts of the player's
 // control share: adventurers/dungeon_control.cpp (input, steering, actions,
 // movement), party_status.cpp, gem_collection.cpp, time_limit.cpp and
-// trail.cpp. Only those files include it.
+// trail.cpp, and the action routines. Only those files include it.
 #pragma once
 #include <cstdint>
 
 #include "engine/adventurer_record.h"
+
+struct PartyState;
 
 // Member 0's model on a dungeon floor, one per adventurer.
 enum AdventurerModel : int32_t {
@@ -38,6 +40,10 @@ AdventurerRecord& chosenAdventurerRecord();
 // Its HP and SP with their bonuses.
 int32_t chosenMaxHp();
 int32_t chosenMaxSp();
+
+// A splash around member 0: a ring, its sound and, unless the stage's water
+// is small, four drops at the water's surface.
+void playWaterSplash(PartyState& party);
 
 inline void countDown(int32_t& timer) {
     if (timer > 0) timer--;

@@ -384,6 +384,16 @@ static bool writeDamageVoices(const std::filesystem::path& dir) {
     return true;
 }
 
+// The adventurers' lines in their attacks and skills: a little above their
+// start lines, a step higher for each clip of a list.
+static bool writeActionVoices(const std::filesystem::path& dir) {
+    for (const ActionVoiceList& list : ACTION_VOICE_LISTS)
+        for (int32_t k = 0; k < list.count; ++k)
+            if (!writeVoice(dir, CustomerVoice{list.paths[k], START_VOICE_PITCHES[list.adventurer] + 20.0 + 8.0 * k, 0.35}))
+                return false;
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: makesounds GAME_DIR\n");
@@ -423,7 +433,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!writeVoices(dir, CUSTOMER_VOICES) || !writeVoices(dir, REPORT_VOICES) || !writeVoices(dir, SHOP_FLOOR_VOICES) ||
-        !writeVoices(dir, FIELD_VOICES) || !writeStartVoices(dir) || !writeDamageVoices(dir))
+        !writeVoices(dir, FIELD_VOICES) || !writeStartVoices(dir) || !writeDamageVoices(dir) ||
+        !writeActionVoices(dir))
         return 1;
     return 0;
 }

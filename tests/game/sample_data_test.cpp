@@ -146,6 +146,8 @@ std::vector<std::string> codeVoiceNames() {
     for (const DamageVoiceSet& set : DAMAGE_VOICES) add(set.paths, (size_t)set.count);
     add(DEDAR_FATAL_VOICES.paths, (size_t)DEDAR_FATAL_VOICES.count);
     add(PICKUP_VOICES, std::size(PICKUP_VOICES));
+    for (const ActionVoiceList& list : ACTION_VOICE_LISTS) add(list.paths, (size_t)list.count);
+    add(&ZIREZUZ_WARP_VOICE, 1);
     return names;
 }
 
