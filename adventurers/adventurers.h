@@ -322,11 +322,16 @@ int32_t resolveAttackHit(AttackObject& a);
 // Starts effect objects of kind at a point; count is per kind. Until the
 // effect objects' kinds arrive nothing is started.
 void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kind, float scale, int32_t count);
-// Starts the attack objects of one enemy's attack kind; side 1 hits the
-// party, side 3 also the other enemies. The enemies' attack kinds arrive
-// with the enemy behaviours; until then nothing starts.
+// Starts the attack objects of one enemy's attack kind (one to eight of
+// them), owned by the enemy; side 1 hits the party, side 3 also the other
+// enemies. A full pool drops the rest of the request; a kind no enemy
+// attacks with starts nothing and is logged.
 struct Enemy;
 void spawnEnemyAttack(Enemy& enemy, int32_t kind, int32_t side);
+// Starts a trap's object at a point: 44 a falling rock (dropped from 2
+// above it), 140 an arrow flying along angle (radians). Any other
+// kind starts nothing and is logged.
+void spawnTrapAttack(int32_t kind, float x, float y, float z, float angle);
 
 // ---- The adventurer's bag on a run: BAG_SIZE item keys (-1 empty, kept
 // packed from the first entry), of which the first gBagCapacity are usable

@@ -176,6 +176,3 @@ void updateAttackObjects() {
         if (wall && a.kind != 0 && a.wallCheck != 0 && gCombat.hitCheckRan == 1) wallStage(a);
     }
 }
-
-// The enemies' attack kinds arrive with the enemy attack spawner.
-void spawnEnemyAttack(Enemy&, int32_t, int32_t) {}
