@@ -415,4 +415,9 @@ TEST_F(ItemUseMenu, AMealAndAMedicineAreTakenFromTheFieldMenu) {
     EXPECT_EQ(gItemList.useValues[0], a.hpBonus - bonus);
     clearMessage();
     EXPECT_EQ(bagHolds(HONEY_CAKE), 1);
+
+    tap(BUTTON_CANCEL, 20);   // the page slides shut
+    EXPECT_EQ(gFieldMenu.pageSlide, 0);
+    tap(BUTTON_CANCEL, 30);   // and the menu closes over the floor
+    EXPECT_EQ(gGameMode, GAME_MODE_FIELD);
 }

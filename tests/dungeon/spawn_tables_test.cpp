@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "dungeon/departure.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/enemies.h"
@@ -22,6 +23,7 @@
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
+#include "platform/window.h"
 #include "game/state_registry.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
@@ -379,4 +381,25 @@ TEST_F(SpawnPlacement, RowsPlaceTheirUnitsOnTheFirstFrameOnly) {
     units = live();
     ASSERT_EQ(units.size(), 5u);
     EXPECT_FLOAT_EQ(units[0]->maxHp, 4.0f);
+}
+
+// The sample's lists name only known kinds and items and give every floor
+// of every dungeon a row; the last dungeon's Boss Rush floors each start
+// with a boss.
+TEST_F(SpawnFloor, TheSampleListsCoverEveryFloor) {
+    int32_t boxes = gHeadlessMessageBoxes.total;
+    loadFloorEnemyLists();
+    EXPECT_EQ(gHeadlessMessageBoxes.total, boxes) << "no name the loader does not know";
+    for (int32_t d = 0; d < DUNGEON_COUNT_TOTAL; d++) {
+        gRun.dungeonIndex = d;
+        for (gFloorIndex = 0; gFloorIndex < getDungeonFloorCount(d); gFloorIndex++) {
+            int32_t flags[ENEMY_KIND_CAPACITY] = {};
+            markFloorEnemyKinds(flags);
+            EXPECT_EQ(flags[2], 1) << "dungeon " << d << " floor " << gFloorIndex << " has a row";
+            if (d == BOSS_RUSH_DUNGEON && gFloorIndex >= 29) {
+                EXPECT_TRUE(hasBossOnFloor()) << gFloorIndex;
+            }
+        }
+    }
+    gFloorIndex = 0;
 }
