@@ -96,6 +96,7 @@ constexpr int32_t PARTY_MODEL_SLOTS = 10;
 constexpr int32_t PARTY_BUFF_COUNT = 4;       // medicines 4108..4111
 constexpr int32_t PARTY_AILMENT_COUNT = 3;
 constexpr int32_t PARTY_GEM_QUEUE = 6;
+constexpr int32_t PARTY_WISH_FLAGS = 4;       // gem kinds 1, 2, 3, 0 in priority order
 
 // The model (motion table) of each adventurer on a dungeon floor, by
 // adventurer 0..7; the heroine is model 0 and the fairy model 1.
@@ -212,7 +213,9 @@ struct PartyState {
     int32_t reservedF;
     float equipEffectValue;            // cleared by recomputeAdventurerTotals, set by nothing
     int32_t equipEffectWords[6];
-    uint8_t equipEffectFlags[24];
+    // Every second gem an enemy drops is of the first kind wished for here.
+    uint8_t wishFlags[PARTY_WISH_FLAGS];
+    uint8_t equipEffectFlags[20];
     int32_t equipEffectCount;          // 5 after recomputeAdventurerTotals
     int32_t totals[4];                 // ATK, DEF, MAG, MDEF with equipment
     float hp;

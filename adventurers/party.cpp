@@ -28,6 +28,7 @@ void resetPartyState() {
 void recomputeAdventurerTotals() {
     gParty.equipEffectValue = 0.0f;
     for (int32_t& w : gParty.equipEffectWords) w = 0;
+    for (uint8_t& f : gParty.wishFlags) f = 0;
     for (uint8_t& f : gParty.equipEffectFlags) f = 0;
     gParty.equipEffectCount = 5;
     if (gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT) return;

@@ -9,7 +9,6 @@
 #include "adventurers/motion.h"
 #include "adventurers/party.h"
 #include "engine/debug_text.h"
-#include "engine/screen_mapping.h"
 
 namespace {
 
@@ -27,14 +26,6 @@ int32_t abilityBitsOf(int32_t model) {
     case MODEL_ZOZE: return 0;
     default: return 0x20;
     }
-}
-
-// The fairy's balloon side: 1 when she is on the left half of the screen.
-int32_t fairyBalloonSide(const PartyState& party) {
-    ScreenPoint p;
-    const Vector3& f = party.positions[2];
-    mapWorldToScreen(f.x, f.y, f.z, &p);
-    return p.x < 320.0f ? 1 : 0;
 }
 
 }  // namespace
@@ -60,7 +51,7 @@ void tickPartyStatus(PartyState& party) {
     int32_t ended = -1;
     for (int32_t k = 0; k < PARTY_BUFF_COUNT; k++)
         if (party.buffTimers[k] > 0 && --party.buffTimers[k] == 0) ended = k;
-    if (ended >= 0) setBalloon(6, (MEDICINE_FIRST + ended) << 6, 2, fairyBalloonSide(party), 90);
+    if (ended >= 0) setBalloon(6, (MEDICINE_FIRST + ended) << 6, 2, fairyBalloonSide(), 90);
 
     countDown(party.zazuruTimer);
     countDown(party.berserkTimer);

@@ -24,7 +24,7 @@ static const StateRow ROWS[] = {
     stateRow<gEnemies, gEnemySpawnState>("enemies", resetEnemyPool, nullptr),
     stateRow<gDropOdds>("drop odds", resetDropOdds, nullptr),
     stateRow<gFloorObjects, gSwitchRegistry>("floor objects", resetFloorObjects, nullptr),
-    stateRow<gPickups>("pickups", resetPickups, nullptr),
+    stateRow<gPickups, gGemDrops>("pickups", resetPickups, nullptr),
     stateRow<gFloorStatus, gNumberPopups>("floor status", resetFloorStatus, nullptr),
     stateRow<gFloorPlan>("floor generator", resetFloorGenerator, nullptr),
     stateRow<gFloorStart>("floor start", resetFloorStart, nullptr),

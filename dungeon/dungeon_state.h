@@ -466,6 +466,12 @@ struct Pickup {
     int32_t frozen;
 };
 extern Pickup gPickups[PICKUP_POOL_SIZE];
+// The kinds of the gems enemies drop: every second call of a floor follows
+// the party's wish flags.
+struct GemDropState {
+    int32_t dropKindToggle;   // calls since the floor started
+};
+extern GemDropState gGemDrops;
 
 // Back to the values a fresh process starts with (a new boot in the same
 // process), each for its own words.
@@ -478,7 +484,7 @@ void resetEnemies();    // every enemy free, the placement order shuffled
 void resetEnemyPool();  // a fresh process: every record empty, no spawn state
 void resetDropOdds();
 void resetFloorObjects();
-void resetPickups();    // every slot free
+void resetPickups();    // every slot free, no gem drawn
 void resetFloorGenerator();
 void resetFloorStart();
 void resetFixedFloors();

@@ -130,6 +130,7 @@ static void resetRunWords() {
     gFloorStatus.enemyKillCombo = 0;
     gFloorStatus.enemyKillComboKind = -1;
     gEnemySpawnState.spawnCount = 0;
+    gGemDrops.dropKindToggle = 0;
     gFieldEvents.fallTimer = 0;
     gFloorGrid.invisibleWallsOn = 0;
     gBreakableObjects.count = 0;

@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
 #include "engine/math.h"
 #include "engine/random.h"
+#include "field/field.h"
+#include "field/field_state.h"
 
 Pickup gPickups[PICKUP_POOL_SIZE];
+GemDropState gGemDrops;
 
 // Gems take the first 136 slots only, so items always find room.
 constexpr int32_t GEM_SLOT_LIMIT = 136;
@@ -61,9 +66,16 @@ void sprayDropsWithPlus(const void* owner, float x, float y, float z, int32_t ki
     sprayDrops(owner, x, y, z, kind, count, speed, itemFlags, callerWord, 0, plus);
 }
 
-// Gem kinds 1, 2, 3, 0 for the draws 0..3. The party's wish flags that steer
-// every second call arrive with the pickups' collection.
-int32_t pickDropKind() { return ((randomInt() & 3) + 1) & 3; }
+// Gem kinds 1, 2, 3, 0 for the draws 0..3; every second call of a floor
+// takes the first draw the party wishes for instead.
+int32_t pickDropKind() {
+    int32_t k = randomInt() & 3;
+    if (++gGemDrops.dropKindToggle & 1) {
+        for (int32_t w = PARTY_WISH_FLAGS - 1; w >= 0; w--)
+            if (gParty.wishFlags[w]) k = w;
+    }
+    return (k + 1) & 3;
+}
 
 static void startPopup(float x, float y, float z, int32_t value, int32_t type, int32_t duration) {
     for (NumberPopup& p : gNumberPopups) {
@@ -90,9 +102,108 @@ void resetPickups() {
         p = Pickup{};
         p.kind = -1;
     }
+    gGemDrops = GemDropState{};
 }
 
+constexpr float PICKUP_DRAG = 0.97f;
+constexpr float PICKUP_GRAVITY = 0.05f;
+constexpr float PICKUP_BOUNCE = -0.7f;
+constexpr float PICKUP_SETTLE_SPEED = 0.3f;   // a landing slower than this stops
+constexpr float WALL_PROBE_LENGTH = 1.5f;
+constexpr float WALL_PROBE_HEIGHT = 0.6f;
+constexpr int32_t WALL_PROBES = 3;
+constexpr int32_t DRIFT_ONLY_AGE = 1200;      // from here no gravity, magnet or ground
+constexpr int32_t GEM_MAGNET_AGE = 60;
+constexpr float GEM_MAGNET_PULL = 0.2f;
+constexpr int32_t GEM_LIFETIME = 240;
+constexpr int32_t RISE_SPARKLE_AGE = 10;
+constexpr int32_t RISE_FROM_AGE = 20;
+constexpr int32_t RISE_TO_AGE = 80;
+constexpr float RISE_STEP = 0.05f;
+constexpr int32_t RISE_INTO_BAG_AGE = 120;
+constexpr int32_t EFFECT_SPARKLE = 45;
 
-// The pickups' flight arrives with the pickups.
-void updatePickups() {}
+static bool isGem(const Pickup& p) { return p.kind <= PICKUP_GEM_LAST; }
+
+// Three probes a third of a turn apart push the pickup out of any wall
+// they meet and turn its slide along the wall's normal.
+static void pushOutOfWalls(Pickup& p) {
+    for (int32_t k = 0; k < WALL_PROBES; k++) {
+        float a = static_cast<float>(k) * 2.0f * PI / static_cast<float>(WALL_PROBES);
+        float dx = WALL_PROBE_LENGTH * sinf(a), dz = WALL_PROBE_LENGTH * cosf(a);
+        float t = 0.0f;
+        CollisionHit hit{};
+        if (!castMapSegment(p.x, p.y + WALL_PROBE_HEIGHT, p.z, dx, 0.0f, dz, &t, &hit)) continue;
+        p.x -= (1.0f - t) * dx;
+        p.z -= (1.0f - t) * dz;
+        p.vx = 0.1f * hit.normalX;
+        p.vz = 0.1f * hit.normalZ;
+    }
+}
+
+// Gravity, the gems' pull toward the character and the ground: a slow
+// landing stops (an item then settles), a fast one bounces.
+static void fallAndLand(Pickup& p) {
+    p.vy -= PICKUP_GRAVITY;
+    if (isGem(p) && p.age > GEM_MAGNET_AGE) {
+        const Vector3& c = gParty.positions[0];
+        p.vx += GEM_MAGNET_PULL * (c.x - p.x);
+        p.vz += GEM_MAGNET_PULL * (c.z - p.z);
+        float speed = sqrtf(p.vx * p.vx + p.vz * p.vz);
+        if (speed > 1.0f) {
+            p.vx *= 0.5f / speed;
+            p.vz *= 0.5f / speed;
+        }
+    }
+    if (!findGroundUnder(p.x, p.y, p.z, &p.ground)) return;
+    p.groundHeight = p.ground.floorHeight;
+    if (p.y >= p.groundHeight) return;
+    p.y = p.groundHeight;
+    if (p.vy >= 0.0f) return;
+    if (p.vy > -PICKUP_SETTLE_SPEED) {
+        p.vy = 0.0f;
+        if (!isGem(p)) {
+            p.vx = p.vz = 0.0f;
+            p.state = PICKUP_SETTLED;
+        }
+    } else {
+        p.vy *= PICKUP_BOUNCE;
+    }
+}
+
+// An item out of a chest sparkles, rises and goes into the bag; true once
+// it has.
+static bool riseIntoBag(Pickup& p) {
+    if (p.age == RISE_SPARKLE_AGE) spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_SPARKLE, 0.15f, 1);
+    if (p.age > RISE_FROM_AGE && p.age < RISE_TO_AGE) p.y += RISE_STEP;
+    if (p.age != RISE_INTO_BAG_AGE) return false;
+    pickUpItem(p.kind, p.itemFlags, p.plus);
+    p.kind = -1;
+    return true;
+}
+
+void updatePickups() {
+    int32_t live = gWorldDraw.effectCounts.pickups;
+    if (live > PICKUP_POOL_SIZE) live = PICKUP_POOL_SIZE;
+    for (int32_t i = 0; i < live; i++) {
+        Pickup& p = gPickups[i];
+        if (p.kind == -1) continue;
+        if (p.frozen) {
+            p.age--;   // held: the count below gives it back
+        } else if (p.state == PICKUP_RISING) {
+            if (riseIntoBag(p)) continue;
+        } else if (p.state == PICKUP_LOOSE) {
+            p.x += p.vx * p.timeScale;
+            p.y += p.vy * p.timeScale;
+            p.z += p.vz * p.timeScale;
+            p.vx *= PICKUP_DRAG;
+            p.vy *= PICKUP_DRAG;
+            p.vz *= PICKUP_DRAG;
+            pushOutOfWalls(p);
+            if (p.age < DRIFT_ONLY_AGE) fallAndLand(p);
+        }
+        p.age++;
+        if (isGem(p) && (p.age >= GEM_LIFETIME || p.y < -1.0f)) p.kind = -1;
+    }
+}
 

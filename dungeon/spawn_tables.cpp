@@ -1,7 +1,9 @@
 #include "dungeon/spawn_tables.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "dungeon/enemies.h"
 #include "dungeon/field_frame.h"
 #include "engine/math.h"
 #include "engine/random.h"
@@ -36,6 +38,7 @@ constexpr int32_t KIND_PILLAR_B = 36;
 constexpr int32_t KIND_WALL_HUGGER = 16;
 constexpr int32_t FLAG_BOSS_GROUP_DONE = 182;
 constexpr int32_t FLAG_NO_ENEMIES = 216;
+constexpr int32_t FLAG_WEAK_ENEMIES = 15;
 
 static int32_t clampCount(int32_t n) { return n < 0 ? 0 : n > SPAWN_COUNT_MAX ? SPAWN_COUNT_MAX : n; }
 
@@ -279,6 +282,54 @@ int32_t getKindDropItem(int32_t kind, int32_t slot, int32_t variant) {
     return byKind < 0 ? -1 : row->drops[byKind][slot];
 }
 
-// Every row of the shipped placement table is disabled or empty: only the
-// guard counts the calls.
-void spawnPlacedEnemies() { gEnemySpawnState.placedOnce++; }
+// Every stage's list of the shipped table ends at its first row.
+constexpr PlacementEntry LIST_END = {PLACEMENT_END, 0.0f, 0.0f, 0.0f, 0, 0, 0};
+PlacementEntry gPlacementTable[PLACEMENT_STAGES][PLACEMENT_ROWS] = {
+    {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END},
+    {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END},
+    {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END}, {LIST_END},
+};
+
+constexpr float PLACED_RING_RADIUS = 6.0f;
+
+// One row's units: a single unit on the row's point, several on a ring
+// round it, all asleep until the party comes near and held for the row's
+// start delay.
+static void placeRow(const PlacementEntry& row) {
+    EnemySpawnState& s = gEnemySpawnState;
+    for (int32_t j = 0; j < row.count; j++) {
+        Enemy* e = allocEnemy();
+        if (!e) return;
+        e->kind = row.kind;
+        e->home = Vector3{row.x, row.y, row.z};
+        e->position = e->home;
+        if (row.count > 1) {
+            float a = 2.0f * PI * static_cast<float>(j) / static_cast<float>(row.count);
+            e->position.x = row.x + PLACED_RING_RADIUS * sinf(a);
+            e->position.z = row.z + PLACED_RING_RADIUS * cosf(a);
+        }
+        e->state = ENEMY_ALIVE;
+        e->phase = s.placementOrder[s.placementNext % ENEMY_PLACEMENT_SLOTS];
+        s.placementNext = (s.placementNext + 1) % ENEMY_PLACEMENT_SLOTS;
+        e->level = row.level;
+        float maxHp = static_cast<float>(enemyKindOf(*e).baseHp) * (1.0f + 0.2f * static_cast<float>(row.level));
+        if (storyFlag(FLAG_WEAK_ENEMIES)) maxHp *= 0.1f;
+        e->maxHp = e->hp = maxHp;
+        e->dormancy = ENEMY_ASLEEP_UNTIL_NEAR;
+        e->freezeTimer = row.startDelay;
+        e->yaw = PI;
+        s.spawnSerial++;
+    }
+}
+
+void spawnPlacedEnemies() {
+    EnemySpawnState& s = gEnemySpawnState;
+    if (s.placedOnce == 0 && gStageIndex >= 0 && gStageIndex < PLACEMENT_STAGES) {
+        for (const PlacementEntry& row : gPlacementTable[gStageIndex]) {
+            if (row.startDelay == PLACEMENT_END) break;
+            if (row.startDelay != PLACEMENT_SKIP) placeRow(row);
+        }
+    }
+    // Counts every frame of the floor; held short of wrapping back to 0.
+    if (s.placedOnce < INT32_MAX) s.placedOnce++;
+}

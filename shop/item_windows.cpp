@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "engine/device.h"
@@ -417,7 +418,8 @@ static void drawEffectLine(float tx, float ox, float oy, float lineY, int32_t ke
         return;
     }
     if (isItemInSubcategory(key, "Medicines")) {
-        if (def.attack != 0) snprintf(text, sizeof text, "Gives %d Max HP", def.attack);
+        int32_t gain = getMaxHpGain(key);
+        if (gain != 0) snprintf(text, sizeof text, "Gives %d Max HP", gain);
         else snprintf(text, sizeof text, "----");
         drawText(tx + 120.0f, lineY, text, WHITE, 0.65f);
         return;

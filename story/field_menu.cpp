@@ -267,10 +267,49 @@ static void throwAway(int32_t key) {
     m.messageShown = 1;
 }
 
+// A meal that would restore nothing: what it gives is full already.
+static bool mealRestoresNothing(int32_t key) {
+    const AdventurerRecord& a = runningGameState().adventurers[chosenAdventurer()];
+    bool hpFull = gParty.hp >= (float)(a.hpBase + a.hpBonus);
+    bool spFull = gParty.sp >= (float)(a.spBase + a.spBonus);
+    bool hp = getFoodHp(key) != 0, sp = getFoodSp(key) != 0;
+    if (hp && sp) return hpFull && spFull;
+    return (hp && hpFull) || (sp && spFull);
+}
+
+// Eats a meal or takes a medicine; the panel reports what it did.
+static void useItem(int32_t key) {
+    FieldMenuState& m = gFieldMenu;
+    gItemList.panelKey = 0;
+    bool meal = isItemInSubcategory(key, "Food"), medicine = isItemInSubcategory(key, "Medicines");
+    if (gParty.berserkTimer > 0 || gParty.darkSoulTimer > 0 || (!meal && !medicine)) {
+        refuse(false);
+        return;
+    }
+    if (meal && mealRestoresNothing(key)) {
+        gItemList.panelKey = 1;
+        refuse(false);
+        return;
+    }
+    if (meal) {
+        int32_t hp = 0, sp = 0;
+        useFood(key, &hp, &sp);
+        setItemUseResult(hp, sp);
+    } else {
+        setItemUseResult(useMedicine(key), -1);
+    }
+    removeSelectedListItem();
+    startUseMessage();
+    playSoundEffect(SOUND_CONFIRM);
+    m.messageShown = 1;
+}
+
 static void updateItemUsePage() {
     FieldMenuState& m = gFieldMenu;
     uint16_t pressed = gInputState[0].pressed;
     if (m.messageShown) {
+        // The list's own step types the message out.
+        handleItemListInput(0);
         if (pressed & (BUTTON_CONFIRM | BUTTON_CANCEL)) {
             closeActionChoice();
             showPointer();
@@ -306,9 +345,7 @@ static void updateItemUsePage() {
         bool discard = m.actionCursor == 1;
         if (key < 0 || (key & ITEM_KEY_POSSESSED) || (!discard && (key & ITEM_KEY_UNIDENTIFIED))) refuse(discard);
         else if (discard) throwAway(key);
-        // Eating and medicines belong to the dungeon's own use of items,
-        // which the menu does not take over.
-        else refuse(false);
+        else useItem(key);
     }
 }
 

@@ -1,6 +1,7 @@
 // What items do to the party in the field: eating and medicines, worn items
 // that act and break, the damage and its last-chance items, pick-up into the
-// bag and the balloon's texts.
+// bag and the balloon's texts; and a meal and a medicine taken from the
+// pause menu on a dungeon floor through the pad.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,11 +13,20 @@
 #include "adventurers/balloon.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
+#include "engine/fades.h"
+#include "engine/frame_loop.h"
+#include "engine/input.h"
+#include "engine/loaders.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
 #include "platform/window.h"
 #include "shop/shop.h"
+#include "shop/shop_state.h"
+#include "story/story_state.h"
+#include "tests/harness/buttons.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/saved_game.h"
 
 namespace {
 
@@ -295,4 +305,119 @@ TEST_F(ItemUse, BagPickUpStoresTheItemUntilTheBagIsFull) {
     EXPECT_EQ(gPickups[8].kind, -1);
     EXPECT_EQ(gParty.gemQueue[0], 2);
     EXPECT_EQ(gParty.gemQueue[1], 3);
+}
+
+namespace {
+
+constexpr int32_t ENTRY_FOOD_MEDICINES = 1;
+constexpr int32_t HONEY_CAKE = 4005;   // SP only
+constexpr int32_t BREAD_ROLL = 4001;   // 20 HP
+constexpr int32_t VITAL_DROP = 4101;   // maximum HP + 2..3
+
+// A game on its first morning, continued from its save, sent on an
+// expedition with a packed bag onto a dungeon floor.
+class ItemUseMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HarnessOptions options;
+        ASSERT_TRUE(harnessBootSavedGame(options));
+    }
+    void TearDown() override {
+        harnessShutdown();
+        gRun.dungeonIndex = 0;
+    }
+    static void enterFloor(int32_t dungeon, int32_t floor, int32_t key) {
+        int32_t stage = -1;
+        for (int32_t s = 0; s < gStageCount && stage < 0; ++s)
+            if (gStages[s].stageCode == key) stage = s;
+        ASSERT_GE(stage, 0);
+        gRun.dungeonIndex = dungeon;
+        requestStageChange(stage, 0, 0, floor);
+        harnessRunTicks(18);
+        ASSERT_GE(harnessRunTicksWhile(isSceneLoading), 0);
+        ASSERT_EQ(gFloorIndex, floor);
+    }
+    static int32_t bagHolds(int32_t id) {
+        int32_t n = 0;
+        for (int32_t key : gBag) n += key != ITEM_KEY_NONE && key >> 6 == id;
+        return n;
+    }
+    // Taps a button, then lets `ticks` ticks run with nothing held.
+    static void tap(uint16_t button, int32_t ticks = 2) { tapButtons(button, ticks); }
+    // The list cursor onto the item, then "Use" in the action choice.
+    static void useFromList(int32_t id) {
+        for (int32_t i = 0; i < BAG_SIZE && getSelectedListItemKey() >> 6 != id; i++) tap(BUTTON_DOWN);
+        ASSERT_EQ(getSelectedListItemKey() >> 6, id);
+        tap(BUTTON_CONFIRM, 10);   // the entry flashes, then the action choice opens
+        ASSERT_EQ(gFieldMenu.pageMode, 1);
+        ASSERT_EQ(gFieldMenu.actionCursor, 0) << "on \"Use\"";
+        tap(BUTTON_CONFIRM, 20);
+        ASSERT_EQ(gFieldMenu.messageShown, 1);
+        EXPECT_GT(gItemList.useTimer, 10) << "the message types itself out";
+    }
+    static void clearMessage() {
+        tap(BUTTON_CONFIRM);
+        ASSERT_EQ(gFieldMenu.messageShown, 0);
+        ASSERT_EQ(gFieldMenu.pageMode, 0);
+    }
+};
+
+}  // namespace
+
+// In the dungeon the Food/Medicines page eats and takes medicines: a meal
+// that would restore nothing is refused and stays in the bag, a meal heals
+// and a medicine raises the maximum HP; each used item leaves the bag and
+// the panel reports what it did.
+TEST_F(ItemUseMenu, AMealAndAMedicineAreTakenFromTheFieldMenu) {
+    gChosenAdventurer = 1;
+    beginExpedition();
+    gBagCapacity = bagCapacityForLevel(runningGameState().merchantLevel);
+    emptyBag();
+    for (int32_t id : {HONEY_CAKE, BREAD_ROLL, VITAL_DROP}) addToBag(makeItemKey(id, 0, 0), gBagCapacity);
+    enterFloor(1, 2, 6);
+    for (int32_t i = 0; i < 60 && gFadeState != 0; i++) harnessRunTicks(1);   // the menu waits for the fade-in
+    AdventurerRecord& a = runningGameState().adventurers[1];
+    applyDamageToPlayer(a.hpBase + a.hpBonus - 5);
+    float spBefore = gParty.sp;
+    ASSERT_FLOAT_EQ(spBefore, (float)(a.spBase + a.spBonus)) << "SP is full";
+
+    tap(BUTTON_MENU, 4);
+    float hpBefore = gParty.hp;
+    ASSERT_EQ(gGameMode, GAME_MODE_OVERLAY);
+    for (int32_t i = 0; i < 8 && gFieldMenu.entryIds[gFieldMenu.menuCursor] != ENTRY_FOOD_MEDICINES; i++)
+        tap(BUTTON_DOWN);
+    ASSERT_EQ(gFieldMenu.entryIds[gFieldMenu.menuCursor], ENTRY_FOOD_MEDICINES);
+    tap(BUTTON_CONFIRM, 30);
+    ASSERT_EQ(gFieldMenu.pageSlide, 10);
+    ASSERT_EQ(getItemListType(), ITEM_LIST_BAG);
+
+    useFromList(HONEY_CAKE);
+    EXPECT_EQ(bagHolds(HONEY_CAKE), 1) << "SP is full: refused";
+    EXPECT_EQ(gItemList.panelKey, 1) << "\"Can't recover any further.\"";
+    EXPECT_FLOAT_EQ(gParty.sp, spBefore);
+    clearMessage();
+
+    useFromList(BREAD_ROLL);
+    EXPECT_EQ(bagHolds(BREAD_ROLL), 0);
+    EXPECT_EQ(gItemList.panelKey, 0);
+    int32_t healed = (int32_t)gParty.hp - (int32_t)hpBefore;
+    EXPECT_GE(healed, 20);
+    EXPECT_LE(healed, 23);
+    EXPECT_EQ(gItemList.useValues[0], healed);
+    EXPECT_EQ(gItemList.useValues[1], 0);
+    clearMessage();
+
+    int32_t bonus = a.hpBonus;
+    useFromList(VITAL_DROP);
+    EXPECT_EQ(bagHolds(VITAL_DROP), 0);
+    EXPECT_GE(a.hpBonus - bonus, 2);
+    EXPECT_LE(a.hpBonus - bonus, 3);
+    EXPECT_EQ(gItemList.useValues[0], a.hpBonus - bonus);
+    clearMessage();
+    EXPECT_EQ(bagHolds(HONEY_CAKE), 1);
+
+    tap(BUTTON_CANCEL, 20);   // the page slides shut
+    EXPECT_EQ(gFieldMenu.pageSlide, 0);
+    tap(BUTTON_CANCEL, 30);   // and the menu closes over the floor
+    EXPECT_EQ(gGameMode, GAME_MODE_FIELD);
 }

@@ -1,5 +1,6 @@
 // Which enemies a floor holds: the drop rows (variants, the wisp, Boss Rush
-// courses), the kinds a floor loads, the clamp on list counts, and whole
+// courses), the kinds a floor loads, the clamp on list counts, the stage's
+// placed enemies, and whole
 // floors started through the real stage change on the sample data with a
 // list of the test's own: the rooms' groups, their distances and the boss
 // group.
@@ -10,14 +11,20 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "dungeon/departure.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/enemies.h"
 #include "dungeon/spawn_tables.h"
 #include "engine/loaders.h"
+#include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
+#include "platform/window.h"
+#include "game/state_registry.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 
@@ -221,7 +228,9 @@ TEST_F(SpawnFloor, EachRoomButTheStartAndGateTakesItsGroups) {
     int32_t kind = kindNamed("slime_green");
     ASSERT_GE(kind, 0);
     lists("DungeonNum_2\nf:1-10\nslime_green x2\n");
+    gGemDrops.dropKindToggle = 5;
     enterFloor(1, 2, 6);
+    EXPECT_EQ(gGemDrops.dropKindToggle, 0) << "the gems' call count starts over with the floor";
     std::map<std::pair<int32_t, int32_t>, int32_t> rooms = unitsByRoom(kind);
     int32_t n = gFloorPlan.roomCount - 2;
     ASSERT_GT(n, 3);
@@ -268,4 +277,129 @@ TEST_F(SpawnFloor, BossFloorsTakeLargeGroupsOrTheBossGroup) {
     }
     EXPECT_EQ(bosses, 3);
     EXPECT_EQ(others, 0);
+}
+
+namespace {
+
+// A stage's placement rows filled by the test, the shipped ones put back.
+class SpawnPlacement : public ::testing::Test {
+protected:
+    static constexpr int32_t STAGE = 7;
+    GameStateScope scope;
+    PlacementEntry shipped[PLACEMENT_ROWS];
+    void SetUp() override {
+        std::memcpy(shipped, gPlacementTable[STAGE], sizeof shipped);
+        resetEnemyKinds();
+        seedRandom(99);
+        gStageIndex = STAGE;
+    }
+    void TearDown() override {
+        std::memcpy(gPlacementTable[STAGE], shipped, sizeof shipped);
+        resetEnemyKinds();
+    }
+    static std::vector<const Enemy*> live() {
+        std::vector<const Enemy*> out;
+        for (const Enemy& e : gEnemies)
+            if (e.state != ENEMY_FREE) out.push_back(&e);
+        return out;
+    }
+};
+
+}  // namespace
+
+// The shipped table places nothing on any stage; the guard still counts.
+TEST_F(SpawnPlacement, TheShippedTablePlacesNothing) {
+    for (int32_t stage = 0; stage < PLACEMENT_STAGES; stage++) {
+        gStageIndex = stage;
+        resetEnemies();
+        spawnPlacedEnemies();
+        EXPECT_TRUE(live().empty()) << "stage " << stage;
+        EXPECT_EQ(gEnemySpawnState.placedOnce, 1);
+    }
+    gStageIndex = PLACEMENT_STAGES;   // a stage beyond the table
+    resetEnemies();
+    spawnPlacedEnemies();
+    EXPECT_TRUE(live().empty());
+}
+
+// Rows are read up to the end marker, skipped rows passed over: a single
+// unit on its point, several on a ring of 6 round it, asleep, held for the
+// row's delay, at the row's level, their phases taken in turn from the
+// floor's shuffled order. Only the floor's first call places them.
+TEST_F(SpawnPlacement, RowsPlaceTheirUnitsOnTheFirstFrameOnly) {
+    const int32_t SOLO = 3, RING = 8;
+    gEnemyKinds[SOLO].baseHp = 20;
+    gEnemyKinds[RING].baseHp = 10;
+    PlacementEntry* rows = gPlacementTable[STAGE];
+    rows[0] = PlacementEntry{PLACEMENT_SKIP, 0.0f, 0.0f, 0.0f, SOLO, 3, 0};
+    rows[1] = PlacementEntry{40, 10.0f, 2.0f, -20.0f, SOLO, 1, 5};
+    rows[2] = PlacementEntry{0, -40.0f, 0.5f, -80.0f, RING, 4, 0};
+    rows[3] = PlacementEntry{PLACEMENT_END, 0.0f, 0.0f, 0.0f, 0, 0, 0};
+    rows[4] = PlacementEntry{0, 0.0f, 0.0f, 0.0f, SOLO, 2, 0};   // past the end
+    resetEnemies();
+    int32_t next = gEnemySpawnState.placementNext;
+    spawnPlacedEnemies();
+    spawnPlacedEnemies();
+    EXPECT_EQ(gEnemySpawnState.placedOnce, 2);
+    std::vector<const Enemy*> units = live();
+    ASSERT_EQ(units.size(), 5u);
+    EXPECT_EQ(gEnemySpawnState.spawnSerial, 5);
+
+    const Enemy& solo = *units[0];
+    EXPECT_EQ(solo.kind, SOLO);
+    EXPECT_FLOAT_EQ(solo.position.x, 10.0f);
+    EXPECT_FLOAT_EQ(solo.position.y, 2.0f);
+    EXPECT_FLOAT_EQ(solo.position.z, -20.0f);
+    EXPECT_FLOAT_EQ(solo.home.z, -20.0f);
+    EXPECT_EQ(solo.freezeTimer, 40);
+    EXPECT_EQ(solo.level, 5);
+    EXPECT_FLOAT_EQ(solo.maxHp, 40.0f);   // 20 x (1 + 0.2 x 5)
+    EXPECT_FLOAT_EQ(solo.hp, 40.0f);
+    for (size_t j = 0; j < units.size(); j++) {
+        const Enemy& e = *units[j];
+        EXPECT_EQ(e.state, ENEMY_ALIVE);
+        EXPECT_EQ(e.dormancy, ENEMY_ASLEEP_UNTIL_NEAR);
+        EXPECT_FLOAT_EQ(e.yaw, PI);
+        EXPECT_EQ(e.phase, gEnemySpawnState.placementOrder[(next + (int32_t)j) % ENEMY_PLACEMENT_SLOTS]) << j;
+    }
+    for (int32_t j = 0; j < 4; j++) {
+        const Enemy& e = *units[1 + j];
+        EXPECT_EQ(e.kind, RING);
+        EXPECT_FLOAT_EQ(e.maxHp, 10.0f);
+        EXPECT_FLOAT_EQ(e.home.x, -40.0f) << "the ring keeps the row's point as its home";
+        EXPECT_FLOAT_EQ(e.home.z, -80.0f);
+        EXPECT_NEAR(hypotf(e.position.x + 40.0f, e.position.z + 80.0f), 6.0f, 1e-4f) << j;
+        EXPECT_FLOAT_EQ(e.position.y, 0.5f);
+    }
+    EXPECT_NEAR(units[1]->position.z, -74.0f, 1e-4f) << "unit 0 of a ring stands at +z";
+    EXPECT_NEAR(units[2]->position.x, -34.0f, 1e-4f) << "unit 1 a quarter turn on";
+
+    // A new floor places them again, weakened while story flag 15 is set.
+    setStoryFlag(15, 1);
+    resetEnemies();
+    spawnPlacedEnemies();
+    units = live();
+    ASSERT_EQ(units.size(), 5u);
+    EXPECT_FLOAT_EQ(units[0]->maxHp, 4.0f);
+}
+
+// The sample's lists name only known kinds and items and give every floor
+// of every dungeon a row; the last dungeon's Boss Rush floors each start
+// with a boss.
+TEST_F(SpawnFloor, TheSampleListsCoverEveryFloor) {
+    int32_t boxes = gHeadlessMessageBoxes.total;
+    loadFloorEnemyLists();
+    EXPECT_EQ(gHeadlessMessageBoxes.total, boxes) << "no name the loader does not know";
+    for (int32_t d = 0; d < DUNGEON_COUNT_TOTAL; d++) {
+        gRun.dungeonIndex = d;
+        for (gFloorIndex = 0; gFloorIndex < getDungeonFloorCount(d); gFloorIndex++) {
+            int32_t flags[ENEMY_KIND_CAPACITY] = {};
+            markFloorEnemyKinds(flags);
+            EXPECT_EQ(flags[2], 1) << "dungeon " << d << " floor " << gFloorIndex << " has a row";
+            if (d == BOSS_RUSH_DUNGEON && gFloorIndex >= 29) {
+                EXPECT_TRUE(hasBossOnFloor()) << gFloorIndex;
+            }
+        }
+    }
+    gFloorIndex = 0;
 }
