@@ -117,8 +117,17 @@ TEST(FieldTablesSample, RowsForEveryDungeonAndTheShippedEffects) {
     ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
     EXPECT_EQ(gHeadlessMessageBoxes.total, 0);
     for (int32_t d = 0; d < SPAWN_FILE_DUNGEONS; ++d) {
-        EXPECT_EQ(gFloorSpawnTable[d][0].floorFrom, 0) << "dungeon " << d;
-        EXPECT_NE(gFloorSpawnTable[d][0].entries[0].kind, -1) << "dungeon " << d;
+        // Some row covers the first floor and places someone.
+        const FloorSpawnRange* first = nullptr;
+        for (const FloorSpawnRange& row : gFloorSpawnTable[d]) {
+            if (row.floorFrom == -1) break;
+            if (row.floorFrom <= 0 && 0 <= row.floorTo) {
+                first = &row;
+                break;
+            }
+        }
+        ASSERT_NE(first, nullptr) << "dungeon " << d;
+        EXPECT_NE(first->entries[0].kind, -1) << "dungeon " << d;
         EXPECT_NE(gWispDrops[d], -1) << "dungeon " << d;
         EXPECT_EQ(gFloorConditionRanges[d][0].floorFrom, 1) << "dungeon " << d;
     }
