@@ -3,7 +3,8 @@
 // dungeon 1 whose enemy list is empty, once per suite. Each test starts
 // with the pool freed, the generator seeded and the player standing at the
 // floor's start, and spawns its enemies with spawnEnemy; frames run through
-// updateEnemies, with the player put where the test wants her.
+// updateEnemies, with the player put where the test wants her. The game's
+// words are given back after each test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/stage_index.h"
+#include "game/state_registry.h"
 #include "platform/audio.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
@@ -30,8 +32,10 @@ protected:
     static constexpr int32_t STAGE_KEY = 6;
     static inline const AudioBackend* sAudioBefore = nullptr;
     static inline bool sReady = false;
+    static inline GameStateScope* sBefore = nullptr;
 
     static void SetUpTestSuite() {
+        sBefore = new GameStateScope;
         sAudioBefore = gAudioBackend;
         HarnessOptions options;
         options.audio = &AUDIO_HEADLESS;
@@ -45,15 +49,17 @@ protected:
     }
     static void TearDownTestSuite() {
         harnessShutdown();
+        // The boot's tables go with it: no enemy list, no floor conditions.
         parseFloorEnemyLists("", 0);
-        gRun.dungeonIndex = 0;
+        parseFloorConditions("", 0);
         gAudioBackend = sAudioBefore;
+        delete sBefore;   // the words as the suite found them
+        sBefore = nullptr;
     }
     void SetUp() override {
         ASSERT_TRUE(sReady) << "the floor did not come up";
         ASSERT_TRUE(gSound.ready) << "the sound did not open";
         resetEnemies();
-        for (Enemy& e : gEnemies) e.reuseTimer = 0;
         seedRandom(2024);
         start = gFloorPlan.floorStartPos;
         playerAt(start.x, start.z + 10.0f);   // near enough to keep them awake
@@ -109,4 +115,5 @@ protected:
     static float flatDistance(const Vector3& a, const Vector3& b) { return hypotf(a.x - b.x, a.z - b.z); }
 
     static inline Vector3 start = {};
+    GameStateScope scope;
 };
