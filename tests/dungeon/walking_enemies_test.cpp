@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/motion_files.h"
 #include "tests/dungeon/enemy_floor.h"
 
 namespace {
@@ -474,6 +475,27 @@ TEST_F(WalkingEnemy, TheWandererOnlyWalks) {
     EXPECT_GT(walking, 0);
     EXPECT_GT(standing, 0);
     EXPECT_EQ(strike(e, 0.0f), 0);
+}
+
+// Every motion a walking kind's routine or a hit sets is drawn by the
+// sample sheet's motion file.
+TEST_F(WalkingEnemy, TheSampleSheetsDrawEveryMotionTheWalkersTake) {
+    const struct {
+        int32_t kind;
+        std::vector<int32_t> motions;
+    } KINDS[] = {
+        {KIND_SLIME_GREEN, {0, 2}},      {KIND_SLIME_IRON, {0, 2}},       {KIND_KOBOLD, {0, 2, 3}},
+        {KIND_ROPER_GREEN, {0, 2}},      {KIND_ROPER_PINK, {0, 2}},       {KIND_ROPER_LARGE_BLUE, {0, 2}},
+        {KIND_RABBIT, {0, 2, 3}},        {KIND_MUSHROOM_RED, {0, 2, 3}},  {KIND_MUSHROOM_VIOLET, {0, 2, 3}},
+        {KIND_KNIGHT_BLUE, {0, 1, 2, 3, 4}}, {KIND_KNIGHT_RED, {0, 1, 2, 3, 4}},
+        {KIND_SKELETON_WHITE, {0, 2, 3}}, {KIND_WANDERER, {0, 1}},
+    };
+    for (const auto& k : KINDS) {
+        const MotionRecord& record = gMotions[gEnemyKinds[k.kind].modelNumber];
+        for (int32_t m : k.motions)
+            EXPECT_GT(record.frames[m][MOTION_ROW_VALUES - 1], 0) << gEnemyKinds[k.kind].name << " " << record.path
+                                                                   << " motion " << m;
+    }
 }
 
 }  // namespace
