@@ -8,11 +8,37 @@
 
 // Kinds the pool's own code names.
 enum EnemyKindNumber : int32_t {
+    KIND_SLIME_GREEN = 0,
+    KIND_SLIME_RED = 1,
+    KIND_SLIME_BLUE = 2,
+    KIND_SLIME_YELLOW = 3,
+    KIND_SLIME_PINK = 4,
+    KIND_SLIME_IRON = 5,
+    KIND_BAT_YELLOW = 6,
+    KIND_BAT_GREEN = 7,
+    KIND_BAT_BLUE = 8,
+    KIND_BAT_RED = 9,
+    KIND_BEE_YELLOW = 10,
+    KIND_BEE_GREEN = 11,
+    KIND_BEE_RED = 12,
+    KIND_MUSHROOM_RED = 13,
+    KIND_MUSHROOM_VIOLET = 14,
+    KIND_KOBOLD = 16,
+    KIND_ROPER_GREEN = 17,
+    KIND_ROPER_RED = 18,
+    KIND_ROPER_BLUE = 19,
+    KIND_ROPER_YELLOW = 20,
+    KIND_ROPER_PINK = 21,
+    KIND_RABBIT = 22,
     KIND_KING_SLIME = 23,
     KIND_MOUSE_PANEL = 24,
     KIND_RERADO = 25,
+    KIND_STONE_TUNNY = 26,
     KIND_ZAZURU = 27,
     KIND_GLYPH = 28,
+    KIND_EVENT_CREATURE = 29,
+    KIND_WREN = 30,
+    KIND_WANDERER = 31,
     KIND_PUMPKIN = 15,
     KIND_WISP = 34,
     KIND_GOLD_GOLEM = 35,
@@ -22,11 +48,23 @@ enum EnemyKindNumber : int32_t {
     KIND_BOMB_GREEN = 39,
     KIND_BOMB_YELLOW = 40,
     KIND_ALMA = 41,
+    KIND_HYDRA = 42,
+    KIND_FATHER = 43,
+    KIND_KNIGHT_BLUE = 44,
+    KIND_KNIGHT_GRAY = 45,
+    KIND_KNIGHT_GOLD = 46,
+    KIND_KNIGHT_GREEN = 47,
+    KIND_KNIGHT_RED = 48,
     KIND_KING_KNIGHT = 49,
     KIND_SKELETON_WHITE = 50,
     KIND_SKELETON_GOLD = 51,
+    KIND_GHOST_O = 52,
+    KIND_GHOST_N = 53,
     KIND_KING_BAT = 54,
     KIND_KING_PUMPKIN = 55,
+    KIND_ROPER_LARGE_GREEN = 56,
+    KIND_ROPER_LARGE_RED = 57,
+    KIND_ROPER_LARGE_BLUE = 58,
     KIND_MOUSE_BRAVE = 59,
     KIND_MOUSE_TUNNY = 60,
     KIND_GOLEM = 61,
@@ -45,6 +83,8 @@ enum EnemyKindNumber : int32_t {
     KIND_ARMGOLEM_CORE = 74,
     KIND_ARMGOLEM_RIGHT_HAND = 75,
     KIND_ARMGOLEM_LEFT_HAND = 76,
+    KIND_PRIMEVAL_BODY = 77,
+    KIND_PRIMEVAL_FEATHER = 78,
 };
 
 // A freed record is passed over for this many of allocEnemy's scans.
@@ -84,8 +124,9 @@ EnemyMotionRange enemyMotionRange(int32_t kind, int32_t motion);
 constexpr int32_t RANDOM_DROP_COUNT = 20;
 extern const int32_t RANDOM_DROP_IDS[RANDOM_DROP_COUNT];
 
-// ---- The behaviours (dispatch and routines), called for living records.
-// Until they arrive an enemy stands where it is.
+// ---- The behaviours (dungeon/enemy_behaviours.h holds the routines).
+// One frame of a living record's behaviour: the routine of its kind and
+// variant, then gravity.
 void thinkEnemy(Enemy& e);
 // The kinds' damage hooks.
 void onReradoDamaged(Enemy& e);

@@ -1,0 +1,97 @@
+// dungeon/enemy_behaviours.h: the enemies' behaviour routines, one per
+// family of kinds, which thinkEnemy (dungeon/enemies.h) picks by kind and
+// variant, and the steering steps they share. A routine only steers: it
+// writes the record's velocity, heading, motion and behaviour words, starts
+// attacks and effects and plays sounds; moveEnemy moves it and thinkEnemy
+// applies gravity after it. ai[0] is a routine's state, ai[1] the frames
+// spent in it (cleared on every change of state); the hit resolution clears
+// ai[0..2] on most hits, so most routines start over from state 0. Main
+// thread only.
+#pragma once
+
+#include "dungeon/enemies.h"
+
+// ---- The steps the routines share. "The player" is the controlled
+// character; distances and bearings are horizontal.
+const Vector3& playerPosition();
+float distanceToPlayer(const Enemy& e);
+// atan2(player x - x, player z - z): the heading that faces the player.
+float bearingToPlayer(const Enemy& e);
+// Exactly on the ground (moveEnemy snaps a landing record onto it).
+bool enemyOnGround(const Enemy& e);
+// velocity x += a sin yaw, z += a cos yaw.
+void accelerateEnemy(Enemy& e, float a);
+// No map surface along the segment.
+bool segmentFree(float x, float y, float z, float dx, float dy, float dz);
+// Turns toward (aimX, aimZ) along one map axis: the larger of the two
+// offsets is kept, then up to 20 tries of a random quarter heading, or on a
+// coin the kept axis, stopping at the first whose segment of length reach
+// at height lift is free; after 20 blocked tries the last heading stays.
+void axisPick(Enemy& e, float aimX, float aimZ, float reach, float lift);
+// Heads for a random point on a circle of that radius around the player.
+void ringAim(Enemy& e, float radius);
+// Up to 20 ring aims, stopping at the first whose segment of length reach
+// at height lift is free.
+void ringAimWithWallTest(Enemy& e, float radius, float reach, float lift);
+// Accelerates by a on the frames whose counter c has 1 <= c - start < length.
+void walkWindow(Enemy& e, int32_t counter, int32_t start, int32_t length, float a);
+// A walk in straight stretches along the map's axes (wait frames standing,
+// then walk frames plus a random extra); 1 on the frame it turned to face a
+// player lined up along a row or column (within 1.5 of the line, farther
+// than 2 and nearer than lineUpRange), which counts only from lineUpDelay
+// frames into a stretch and after `stretches` whole stretches; else 0.
+int32_t wanderStep(Enemy& e, float lineUpRange, int32_t lineUpDelay, float speed, int32_t waitFrames,
+                   int32_t walkFrames, int32_t stretches);
+
+// ---- Routines of the dispatch itself.
+void thinkKoboldHover(Enemy& e);   // kobold, variant 3: released above the ground
+void thinkBatDash(Enemy& e);       // bats, variant 3: sent out by the glyph
+
+// ---- The walking kinds (dungeon/walking_enemies.cpp).
+void thinkSlime(Enemy& e);
+void thinkWanderCharge(Enemy& e);   // the kinds without a routine of their own
+void thinkKnight(Enemy& e);
+void thinkRabbit(Enemy& e);
+void thinkMushroom(Enemy& e);       // variant 0
+void thinkRoper(Enemy& e);
+void thinkKobold(Enemy& e);         // variants 0 to 2
+void thinkWanderer(Enemy& e);
+
+// ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
+// then the enemy stands where it is and only falls.
+void thinkOrbitingMinion(Enemy& e);
+void thinkMushroomVariant1(Enemy& e);
+void thinkMushroomVariant2(Enemy& e);
+void thinkBat(Enemy& e);
+void thinkBee(Enemy& e);
+void thinkPumpkin(Enemy& e);
+void thinkPumpkinVariant1(Enemy& e);
+void thinkPumpkinVariant2(Enemy& e);
+void thinkKingSlime(Enemy& e);
+void thinkMouse(Enemy& e);
+void thinkRerado(Enemy& e);
+void thinkZazuru(Enemy& e);
+void thinkGlyph(Enemy& e);
+void thinkEventCreature(Enemy& e);
+void thinkWren(Enemy& e);
+void thinkSalamander(Enemy& e);
+void thinkStoneGolem(Enemy& e);
+void thinkBomb(Enemy& e);
+void thinkAlma(Enemy& e);
+void thinkHydra(Enemy& e);
+void thinkKingKnight(Enemy& e);
+void thinkGhost(Enemy& e);
+void thinkGhostVariant(Enemy& e);
+void thinkKingBat(Enemy& e);
+void thinkKingPumpkin(Enemy& e);
+void thinkGolem(Enemy& e);
+void thinkCaterpillar(Enemy& e);
+void thinkCrab(Enemy& e);
+void thinkJellyfish(Enemy& e);
+void thinkDevilHand(Enemy& e);
+void thinkArmgolem(Enemy& e);
+void thinkArmgolemHand(Enemy& e);
+// The fixed floors' holding routines.
+void holdEnemyA(Enemy& e);
+void holdEnemyB(Enemy& e);
+void holdEnemyFlagged(Enemy& e);
