@@ -1,0 +1,180 @@
+// tests/adventurers/routine_fixture.h: the adventurers' action routines run
+// through the player's control, one tick at a time, on a booted game with
+// sound, so what a routine plays is heard: each tick keeps the frame it
+// reached, the sound effects it asked for and the voices it loaded. The
+// party stands at the origin of a dungeon floor with no map, at a level
+// that opens every skill, with no critical chance unless a test gives one.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
+#include "adventurers/dungeon_control.h"
+#include "adventurers/dungeon_control_steps.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/dungeon_state.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/save_file.h"
+#include "engine/sound.h"
+#include "engine/stage_index.h"
+#include "game/state_registry.h"
+#include "platform/audio.h"
+#include "platform/file_requests.h"
+#include "tests/engine/sound_effects_probe.h"
+#include "tests/harness/harness.h"
+
+// What one tick of the control left behind.
+struct RoutineTick {
+    int32_t frame;                      // the action frame the tick reached
+    int32_t state;                      // the action state after it
+    std::vector<int32_t> sounds;        // effect numbers, in slot order
+    std::vector<std::string> voices;    // clips loaded
+};
+
+class RoutineFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        HarnessOptions options;
+        options.audio = &AUDIO_HEADLESS;
+        ASSERT_EQ(harnessBoot(options), STARTUP_OK);
+    }
+    static void TearDownTestSuite() { harnessShutdown(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(gSound.ready) << "the effects are observed through the loaded sound";
+        savedStage = gCurrentStage;
+        memcpy(savedChara, gCharaTable, sizeof savedChara);
+        stage = StageRecord{};
+        stage.maptype = 1;
+        stage.stageCode = 10;
+        gCurrentStage = &stage;
+        resetFloorMap();
+        resetMapCollision();
+        resetVoiceBags();
+        for (int32_t k = 0; k < ADVENTURER_COUNT; ++k) {
+            gCharaTable[k].criticalChance = 0.0f;
+            AdventurerRecord& a = runningGameState().adventurers[k];
+            a.level = 99;
+            a.spBase = 100;
+            for (int32_t& key : a.equipment) key = -1;
+        }
+        refreshSkillUnlocks();
+        seedRandom(11);
+        fileRequestsRecord(true);
+        clearSounds();
+    }
+    void TearDown() override {
+        fileRequestsRecord(false);
+        clearSounds();
+        resetMapCollision();
+        resetFloorMap();
+        gCurrentStage = savedStage;
+        memcpy(gCharaTable, savedChara, sizeof savedChara);
+    }
+
+    static void clearSounds() { memset(gSound.effectRequests, 0, sizeof gSound.effectRequests); }
+
+    // The adventurer on the floor, standing still at the origin on dry ground.
+    void choose(int32_t adventurer) {
+        gChosenAdventurer = adventurer;
+        PartyState& p = gParty;
+        p = PartyState{};
+        p.models[0] = ADVENTURER_MODELS[adventurer];
+        p.models[1] = HEROINE_MODEL;
+        p.models[2] = FAIRY_MODEL;
+        p.positions[1] = Vector3{1.0f, 0.0f, 0.0f};
+        p.positions[2] = Vector3{2.0f, 3.0f, 0.0f};
+        p.hp = p.hpShown = 100.0f;
+        p.sp = p.spShown = 100.0f;
+        p.nearestPickup = -1;
+        for (int32_t& k : p.gemQueue) k = -1;
+        p.randomShot = -1;
+        p.leaderAlpha = 255;
+        p.input = &gInputState[0];
+        for (CollisionHit& g : p.ground) {
+            g.block = -1;
+            g.normalY = 1.0f;
+        }
+    }
+
+    // One tick of the control with these pad words.
+    const RoutineTick& tick(uint16_t held = 0, uint16_t pressed = 0) {
+        gInputState[0].raw = held;
+        gInputState[0].pressed = pressed;
+        clearSounds();
+        int32_t voicesBefore = fileRequestKept();
+        int32_t frameBefore = gParty.actionFrame;
+        int32_t stateBefore = gParty.actionState;
+        updatePlayerAction();
+        RoutineTick t;
+        t.state = gParty.actionState;
+        // An action that ended this tick reached the frame after the last.
+        bool ended = stateBefore != ACTION_FREE && t.state == ACTION_FREE;
+        t.frame = ended ? frameBefore + 1 : gParty.actionFrame;
+        t.sounds = requestedEffects();
+        for (int32_t i = voicesBefore; i < fileRequestKept(); ++i) {
+            FileRequest r = fileRequestAt(i);
+            if (strncmp(r.path, "bin/se/", 7) == 0) t.voices.push_back(r.path);
+        }
+        ticks.push_back(t);
+        return ticks.back();
+    }
+    // Attack pressed on a free tick: the control starts the attack.
+    void pressAttack(uint16_t alsoHeld = 0) {
+        tick(BUTTON_CONFIRM | alsoHeld, BUTTON_CONFIRM);
+        ASSERT_EQ(gParty.actionState, ACTION_ATTACK);
+        ticks.clear();
+    }
+    // The button of a skill slot pressed on a free tick: the control pays and starts it.
+    void pressSkill(int32_t slot) {
+        uint16_t button = (uint16_t)(BUTTON_SKILL_0 << slot);
+        tick(button, button);
+        ASSERT_EQ(gParty.actionState, ACTION_SKILL_FIRST + gSkillSlots[gChosenAdventurer][slot]);
+        ticks.clear();
+    }
+    // Ticks with the held word until the action is over; false past limit.
+    bool runToEnd(uint16_t held = 0, int32_t limit = 400) {
+        for (int32_t i = 0; i < limit; ++i)
+            if (tick(held).state == ACTION_FREE) return true;
+        return false;
+    }
+
+    // The frames at which the effect played, in order.
+    std::vector<int32_t> framesOfSound(int32_t number) const {
+        std::vector<int32_t> frames;
+        for (const RoutineTick& t : ticks)
+            if (std::find(t.sounds.begin(), t.sounds.end(), number) != t.sounds.end()) frames.push_back(t.frame);
+        return frames;
+    }
+    // The frames at which a voice was loaded, in order.
+    std::vector<int32_t> framesOfVoices() const {
+        std::vector<int32_t> frames;
+        for (const RoutineTick& t : ticks)
+            if (!t.voices.empty()) frames.push_back(t.frame);
+        return frames;
+    }
+    // Every voice loaded, in order.
+    std::vector<std::string> voices() const {
+        std::vector<std::string> all;
+        for (const RoutineTick& t : ticks) all.insert(all.end(), t.voices.begin(), t.voices.end());
+        return all;
+    }
+    template <size_t N>
+    static bool isOneOf(const std::string& clip, const char* const (&clips)[N]) {
+        for (const char* c : clips)
+            if (clip == c) return true;
+        return false;
+    }
+
+    GameStateScope scope;
+    StageRecord stage;
+    StageRecord* savedStage = nullptr;
+    CharaRecord savedChara[CHARA_ROW_COUNT];
+    std::vector<RoutineTick> ticks;
+};
