@@ -18,6 +18,7 @@
 #include "adventurers/dungeon_control_steps.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
+#include "engine/device.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
@@ -65,6 +66,7 @@ protected:
             for (int32_t& key : a.equipment) key = -1;
         }
         refreshSkillUnlocks();
+        gCamera.yaw = 0.0f;   // the pad's headings are the world's
         seedRandom(11);
         fileRequestsRecord(true);
         clearSounds();
