@@ -20,6 +20,8 @@
 #include "dungeon/dungeon_state.h"
 #include "engine/device.h"
 #include "engine/input.h"
+#include "engine/loaders.h"
+#include "engine/frame_loop.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/sound.h"
@@ -27,8 +29,11 @@
 #include "game/state_registry.h"
 #include "platform/audio.h"
 #include "platform/file_requests.h"
+#include "platform/window.h"
 #include "tests/engine/sound_effects_probe.h"
+#include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/saved_game.h"
 
 // What one tick of the control left behind.
 struct RoutineTick {
@@ -179,4 +184,78 @@ protected:
     StageRecord* savedStage = nullptr;
     CharaRecord savedChara[CHARA_ROW_COUNT];
     std::vector<RoutineTick> ticks;
+};
+
+// A game under way, with sound: the adventurer sets out and her run's first
+// floor is entered through the real stage change; then she attacks from
+// the pad through the dungeon's own tick.
+class RoutineFloorFixture : public ::testing::Test {
+protected:
+    void TearDown() override {
+        fileRequestsRecord(false);
+        harnessShutdown();
+        gRun.dungeonIndex = 0;
+    }
+
+    // Boots, sets out with the adventurer and enters a later floor of
+    // dungeon 1 (no countdown, no equip question).
+    void enterFloor(int32_t adventurer) {
+        HarnessOptions options;
+        options.audio = &AUDIO_HEADLESS;
+        ASSERT_TRUE(harnessBootSavedGame(options));
+        boxesBefore = gHeadlessMessageBoxes.total;
+        fileRequestsRecord(true);
+        gChosenAdventurer = adventurer;
+        beginExpedition();
+        gFloorStart.expeditionStart = 0;
+        gRun.dungeonIndex = 1;
+        int32_t stage = -1;
+        for (int32_t s = 0; s < gStageCount; ++s)
+            if (gStages[s].stageCode == 10) stage = s;
+        ASSERT_GE(stage, 0) << "a dungeon stage";
+        requestStageChange(stage, 0, 0, 2);
+        harnessRunTicks(18);
+        ASSERT_GE(harnessRunTicksWhile(isSceneLoading), 0) << "the floor loaded";
+        ASSERT_EQ(gParty.models[0], ADVENTURER_MODELS[adventurer]);
+        // The floor's conditions are rolled on her first free tick; their
+        // banner holds the floor while it shows.
+        for (int32_t i = 0; i < 600 && !readyToAct(); ++i) harnessRunTicks(1);
+        ASSERT_TRUE(readyToAct());
+    }
+    static bool readyToAct() {
+        return gRun.playerControl == PLAYER_FREE && gParty.actionState == ACTION_FREE &&
+               gFloorConditionList.rollState != 0 && gConditionBanner.counter == 0;
+    }
+    // A tap of the attack button; true once the attack it started is over.
+    bool attackOnce(int32_t limit = 300) {
+        tapButtons(BUTTON_CONFIRM);
+        sawAttack = gParty.actionState == ACTION_ATTACK;
+        for (int32_t i = 0; i < limit; ++i) {
+            if (gParty.actionState == ACTION_ATTACK) sawAttack = true;
+            else if (sawAttack) return true;
+            harnessRunTicks(1);
+        }
+        return false;
+    }
+    // The voices loaded since the boot, and every requested file found.
+    std::vector<std::string> voicesAndNoMissingFile() {
+        std::vector<std::string> voices;
+        for (int32_t i = 0; i < fileRequestKept(); ++i) {
+            FileRequest r = fileRequestAt(i);
+            EXPECT_TRUE(r.found) << r.path;
+            if (strncmp(r.path, "bin/se/", 7) == 0) voices.push_back(r.path);
+        }
+        EXPECT_EQ(gHeadlessMessageBoxes.total, boxesBefore);
+        return voices;
+    }
+    template <size_t N>
+    static bool anyOf(const std::vector<std::string>& voices, const char* const (&clips)[N]) {
+        for (const std::string& v : voices)
+            for (const char* c : clips)
+                if (v == c) return true;
+        return false;
+    }
+
+    int32_t boxesBefore = 0;
+    bool sawAttack = false;
 };

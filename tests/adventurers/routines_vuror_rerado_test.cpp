@@ -259,3 +259,24 @@ TEST_F(RoutineRerado, HerMotionFileHoldsEveryMotionSheTakes) {
     // 3 the thrust and throw, 4 the dash and an item, 6 the dodge.
     expectMotions(ADVENTURER_MODELS[RERADO], {0, 1, 2, 3, 4, 6});
 }
+
+namespace {
+
+using RoutineVurorOnAFloor = RoutineFloorFixture;
+using RoutineReradoOnAFloor = RoutineFloorFixture;
+
+}  // namespace
+
+TEST_F(RoutineVurorOnAFloor, HerFloorLoadsWholeAndTheSwingRunsFromThePad) {
+    ASSERT_NO_FATAL_FAILURE(enterFloor(VUROR));
+    ASSERT_TRUE(attackOnce());
+    std::vector<std::string> heard = voicesAndNoMissingFile();
+    EXPECT_TRUE(anyOf(heard, VUROR_ATTACK_VOICES) || anyOf(heard, VUROR_CRITICAL_VOICES));
+}
+
+TEST_F(RoutineReradoOnAFloor, HerFloorLoadsWholeAndTheThrustRunsFromThePad) {
+    ASSERT_NO_FATAL_FAILURE(enterFloor(RERADO));
+    ASSERT_TRUE(attackOnce());
+    std::vector<std::string> heard = voicesAndNoMissingFile();
+    EXPECT_TRUE(anyOf(heard, RERADO_ATTACK_VOICES) || anyOf(heard, RERADO_SHOUT_VOICES));
+}

@@ -568,3 +568,24 @@ TEST_F(RoutineWarp, AWallTurnsTheStepAQuarterTurn) {
     float turn = (float)(q + 1) * (PI_F / 2.0f);
     expectPartyAt(5.0f * std::sin(turn), 5.0f * std::cos(turn));
 }
+
+namespace {
+
+using RoutineZirezuzOnAFloor = RoutineFloorFixture;
+using RoutineZazuruOnAFloor = RoutineFloorFixture;
+
+}  // namespace
+
+TEST_F(RoutineZirezuzOnAFloor, HerFloorLoadsWholeAndTheBoltRunsFromThePad) {
+    ASSERT_NO_FATAL_FAILURE(enterFloor(ZIREZUZ));
+    ASSERT_TRUE(attackOnce());
+    std::vector<std::string> heard = voicesAndNoMissingFile();
+    EXPECT_TRUE(anyOf(heard, ZIREZUZ_ATTACK_VOICES) || anyOf(heard, ZIREZUZ_CRITICAL_VOICES));
+}
+
+TEST_F(RoutineZazuruOnAFloor, HerFloorLoadsWholeAndTheShotRunsFromThePad) {
+    ASSERT_NO_FATAL_FAILURE(enterFloor(ZAZURU));
+    ASSERT_TRUE(attackOnce());
+    std::vector<std::string> heard = voicesAndNoMissingFile();
+    EXPECT_TRUE(anyOf(heard, ZAZURU_ATTACK_VOICES) || anyOf(heard, ZAZURU_CRITICAL_VOICES));
+}
