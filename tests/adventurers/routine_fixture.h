@@ -229,7 +229,7 @@ protected:
     // A tap of the attack button; true once the attack it started is over.
     bool attackOnce(int32_t limit = 300) {
         tapButtons(BUTTON_CONFIRM);
-        sawAttack = gParty.actionState == ACTION_ATTACK;
+        bool sawAttack = gParty.actionState == ACTION_ATTACK;
         for (int32_t i = 0; i < limit; ++i) {
             if (gParty.actionState == ACTION_ATTACK) sawAttack = true;
             else if (sawAttack) return true;
@@ -257,5 +257,4 @@ protected:
     }
 
     int32_t boxesBefore = 0;
-    bool sawAttack = false;
 };
