@@ -1,6 +1,76 @@
-// Vuror's attack and skill routines.
+// Vuror's attack and skill routines: the sword swing, the spinning hop and
+// the planted guard strike.
 #include "adventurers/action_routines.h"
 
-void runVuAttack(PartyState&) {}
-void runVuSkill1(PartyState&) {}
-void runVuSkill2(PartyState&) {}
+#include "adventurers/adventurers.h"
+#include "adventurers/hero_attacks.h"
+#include "engine/sound.h"
+
+namespace {
+
+constexpr int32_t MOTION_SWING = 3;
+
+constexpr int32_t SOUND_SWING = 343;
+constexpr int32_t SOUND_SPIN = 692;
+constexpr int32_t SOUND_GUARD = 689;
+
+constexpr int32_t KIND_SLASH = 2;
+constexpr int32_t KIND_CRITICAL_SLASH = 84;
+constexpr int32_t KIND_SPIN = 34;
+constexpr int32_t KIND_GUARD_STRIKE = 81;
+
+constexpr float SPIN_STEP = 0.41887903f;   // a full turn over frames 5..19
+
+}  // namespace
+
+void runVuAttack(PartyState& party) {
+    int32_t frame = ++party.actionFrame;
+    if (frame == 1) {
+        restartMotion(party, MOTION_SWING);
+        party.attackWord = 1;
+        rollCritical(party);
+    }
+    if (frame == 3) playCriticalFlourish(party);
+    if (frame == 4) {
+        playSoundEffect(SOUND_SWING);
+        if (party.critical == 1) {
+            playBagVoice(VUROR_CRITICAL_VOICES, 3);
+            spawnHeroAttack(party, KIND_CRITICAL_SLASH, -1);
+        } else {
+            playBagVoice(VUROR_ATTACK_VOICES, 3);
+            spawnHeroAttack(party, KIND_SLASH, -1);
+        }
+    }
+    if (frame >= 5 && runCancelWindow(party)) return;
+    if (frame >= 30) endAction(party);
+}
+
+void runVuSkill1(PartyState& party) {
+    int32_t frame = ++party.actionFrame;
+    if (frame == 1) {
+        restartMotion(party, MOTION_SWING);
+        playBagVoice(VUROR_SKILL_VOICES, 2);
+        raiseInvincibility(party, 30);
+    }
+    if (frame == 5) {
+        playSoundEffect(SOUND_SPIN);
+        spawnHeroAttack(party, KIND_SPIN, -1);
+        party.velocity.y = 0.3f;
+    }
+    if (frame >= 5 && frame <= 19) party.facing += SPIN_STEP;
+    if (frame >= 35) endAction(party);
+}
+
+void runVuSkill2(PartyState& party) {
+    int32_t frame = ++party.actionFrame;
+    if (frame == 1) {
+        restartMotion(party, MOTION_SWING);
+        playBagVoice(VUROR_SKILL_VOICES, 2);
+        raiseInvincibility(party, 30);
+    }
+    if (frame == 4) playSoundEffect(SOUND_GUARD);
+    if (frame == 12) spawnHeroAttack(party, KIND_GUARD_STRIKE, -1);
+    party.velocity.x = 0.0f;
+    party.velocity.z = 0.0f;
+    if (frame >= 30) endAction(party);
+}
