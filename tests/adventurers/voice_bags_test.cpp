@@ -12,7 +12,7 @@
 #include "adventurers/adventurers_state.h"
 #include "engine/random.h"
 #include "engine/state_snapshot.h"
-#include "harness/harness.h"
+#include "tests/harness/harness.h"
 #include "platform/audio.h"
 #include "platform/file_requests.h"
 
