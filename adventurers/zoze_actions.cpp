@@ -21,6 +21,7 @@ namespace {
 constexpr int32_t FIRST_WEAPON = 701;
 constexpr int32_t RANDOM_WEAPON = 714;   // fires the control's random shot, or springs a trap
 constexpr int32_t NO_VOICE = -1;
+constexpr int32_t SHOT_NONE = 0;         // a fresh party's, and a trap attack's
 
 constexpr int32_t KIND_RECOIL = 113;     // the shot pushes her back
 constexpr int32_t KIND_HELD_BEAM = 114;  // held, it burns on and drains the gauge
@@ -47,13 +48,13 @@ constexpr ZozeShot ZOZE_SHOTS[15] = {
     {118, 1, 4, 5, 677, 19},         {120, 1, 1, 3, 695, 17},         {115, 1, 1, 2, 682, 14},
     {114, 0, 0, 5, 697, 0},          {126, 1, 1, 1, 682, 14},         {116, 2, 0, 10, 385, 0},
     {123, NO_VOICE, 0, 10, 385, 0},  {121, 2, 0, 5, 385, 0},          {125, NO_VOICE, 0, 10, 684, 0},
-    {122, 1, 1, 3, 695, 17},         {0, NO_VOICE, 0, 0, 0, 0},       {124, NO_VOICE, 4, 5, 385, 0},
+    {122, 1, 1, 3, 695, 17},         {SHOT_NONE, NO_VOICE, 0, 0, 0, 0}, {124, NO_VOICE, 4, 5, 385, 0},
 };
 
 // The row that fires a kind; null for a kind no arm part fires (no shot).
 const ZozeShot* shotOfKind(int32_t kind) {
     for (const ZozeShot& s : ZOZE_SHOTS)
-        if (s.kind == kind && kind != 0) return &s;
+        if (s.kind == kind && kind != SHOT_NONE) return &s;
     return nullptr;
 }
 
@@ -70,7 +71,7 @@ void chooseShot(PartyState& party) {
         if (roll <= 1) {
             Vector3 at = vec3Add(party.positions[0], vec3Scale(headingVector(party.facing), 4.0f));
             triggerTrap(at.x, at.z, roll == 0 ? 1 : 3);
-            party.shotKind = 0;   // the trap is this attack's shot
+            party.shotKind = SHOT_NONE;   // the trap is this attack's shot
             return;
         }
         party.shotKind = party.randomShot;

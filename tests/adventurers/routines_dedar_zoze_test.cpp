@@ -10,6 +10,7 @@
 
 #include "adventurers/action_routines.h"
 #include "engine/device.h"
+#include "engine/motion_files.h"
 #include "engine/screen_mapping.h"
 #include "engine/sprites.h"
 #include "field/field_state.h"
@@ -235,6 +236,22 @@ TEST_F(RoutineDedar, TheShadowFallsAtOnce) {
     EXPECT_EQ(lines[0].second, DEDAR_SHADOW_VOICES[0]);
 }
 
+// The packed motion files of both hold every motion their routines and the
+// control start: standing, walking, running, 3 to 5, and the pose's 6.
+TEST_F(RoutineZoze, HerAndTheAssassinsMotionFilesHoldEveryMotionTheyStart) {
+    const struct {
+        int32_t model;
+        const char* name;
+    } FILES[] = {{41, "dedar_act"}, {42, "zoze_act"}};
+    for (const auto& f : FILES) {
+        const MotionRecord& r = gMotions[f.model];
+        EXPECT_STREQ(r.name, f.name);
+        EXPECT_EQ(r.sheetWidth, 256);
+        for (int32_t m = 0; m <= 6; ++m)
+            EXPECT_GT(r.frames[m][MOTION_ROW_VALUES - 1], 0) << f.name << " motion " << m << " has a first row";
+    }
+}
+
 // Three lines in every 24 attacks for an arm with a line; none for the
 // arms without one.
 TEST_F(RoutineZoze, AnArmsLinePlaysThreeTimesIn24AttacksAndTheMeteorArmsNever) {
@@ -383,7 +400,7 @@ TEST_F(RoutineZoze, TheRandomArmSpringsATrapOnRollsOf0And1) {
 TEST_F(RoutineZoze, TheSeekerArmTurnsHerToTheNearestEnemyInView) {
     wear(713);
     fillGauge();
-    gCamera.view = matrixLookAtRH({0.0f, 2.0f, 3.0f}, {0.0f, 2.0f, -10.0f}, {0.0f, 1.0f, 0.0f});
+    gCamera.view = matrixLookAtRH({0.0f, 0.5f, 3.0f}, {0.0f, 0.5f, -10.0f}, {0.0f, 1.0f, 0.0f});
     gCamera.projection = matrixPerspectiveFovRH(3.14159265f / 4.0f, 4.0f / 3.0f, 1.0f, 2000.0f);
     cacheViewProjection();
     const Vector3 L = gParty.positions[0];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adventurers/action_routines.h"
+#include "engine/motion_files.h"
 #include "engine/sprites.h"
 #include "field/field_state.h"
 #include "tests/adventurers/routine_stage.h"
@@ -239,6 +240,24 @@ TEST_F(RoutineZuzi, BerserkStartsAtFrame2) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, 1);
     EXPECT_TRUE(oneOf(lines[0].second, ZUZI_BERSERK_VOICES, 3)) << lines[0].second;
+}
+
+// The packed motion files of both hold every motion their routines and the
+// control start: standing, walking, running, the item's 4, the pose's 6 and
+// the black belt's combo blows.
+TEST_F(RoutineDoda, HerAndTheBlackBeltsMotionFilesHoldEveryMotionTheyStart) {
+    const struct {
+        int32_t model;
+        const char* name;
+        int32_t motions;   // 0 .. motions - 1
+    } FILES[] = {{31, "doda_action", 7}, {40, "zuzi", 10}};
+    for (const auto& f : FILES) {
+        const MotionRecord& r = gMotions[f.model];
+        EXPECT_STREQ(r.name, f.name);
+        EXPECT_EQ(r.sheetWidth, 256);
+        for (int32_t m = 0; m < f.motions; ++m)
+            EXPECT_GT(r.frames[m][MOTION_ROW_VALUES - 1], 0) << f.name << " motion " << m << " has a first row";
+    }
 }
 
 TEST_F(RoutineDoda, TheThrustLeavesAtFrame16AndACriticalFlourishesAt10) {
