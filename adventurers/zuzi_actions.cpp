@@ -1,9 +1,174 @@
-// Zuzi's attack and skill routines.
+// Zuzi's attack and skill routines: the two-blow combo, the rush, the grab
+// with the combo it opens, and Berserk.
 #include "adventurers/action_routines.h"
 
-void runZuAttack(PartyState&) {}
-void runZuAttack2(PartyState&) {}
-void runZuSkill1(PartyState&) {}
-void runZuSkill2(PartyState&) {}
-void runZuSkill3(PartyState&) {}
-void runZuSkill4(PartyState&) {}
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
+#include "adventurers/dungeon_control_steps.h"
+#include "adventurers/hero_attacks.h"
+#include "dungeon/dungeon_state.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/sound.h"
+#include "field/field.h"
+
+namespace {
+
+constexpr int32_t SOUND_SWING = 683;
+constexpr int32_t SOUND_HEAVY_SWING = 673;
+constexpr int32_t SOUND_DASH = 343;
+constexpr int32_t SOUND_WHOOSH = 373;
+constexpr int32_t SOUND_CAST = 381;
+constexpr int32_t SOUND_CRITICAL = 342;
+constexpr int32_t SOUND_BLAST = 365;
+
+constexpr int32_t EFFECT_STATUS_RING = 65;
+constexpr int32_t EFFECT_FINISH_BURST = 150;
+constexpr int32_t FX_FLASH = 29;
+constexpr int32_t FX_SET_FINISH = 3;
+
+// hitFlags: the attack button pressed again, and a hit of this action.
+constexpr int32_t HIT_PRESSED_AGAIN = 1;
+constexpr int32_t HIT_LANDED = 2;
+
+// The grab combo's blows by randomInt & 3.
+constexpr int32_t COMBO_MOTIONS[4] = {6, 7, 8, 9};
+
+}  // namespace
+
+void runZuAttack(PartyState& party) {
+    int32_t frame = ++party.actionFrame;
+    if (frame == 1) restartMotion(party, 3);
+    if (frame == 7) {
+        playSoundEffect(SOUND_SWING);
+        playBagVoice(ZUZI_ATTACK_VOICES, 6);
+        spawnHeroAttack(party, 91, -1);
+    }
+    if (pressedButtons(party) & BUTTON_CONFIRM) party.hitFlags |= HIT_PRESSED_AGAIN;
+    // Pressed again and landed: the second blow follows.
+    if (frame >= 17 && party.hitFlags == (HIT_PRESSED_AGAIN | HIT_LANDED)) {
+        party.hitFlags = 0;
+        party.critical = 0;
+        party.actionState = ACTION_SECOND_ATTACK;
+        party.actionFrame = 0;
+        return;
+    }
+    if (frame >= 8 && runCancelWindow(party)) return;
+    if (frame >= 25) endAction(party);
+}
+
+void runZuAttack2(PartyState& party) {
+    int32_t frame = ++party.actionFrame;
+    if (frame == 1) {
+        restartMotion(party, 4);
+        party.attackWord = 1;
+        rollCritical(party);
+    }
+    if (frame == 6) {
+        if (party.critical == 1) {
+            playCriticalFlourish(party);
+            playBagVoice(ZUZI_CRITICAL_VOICES, 4);
+        } else {
+            playBagVoice(ZUZI_SECOND_VOICES, 7);
+        }
+    }
+    if (frame == 14) {
+        playSoundEffect(SOUND_HEAVY_SWING);
+        spawnHeroAttack(party, party.critical == 1 ? 94 : 92, -1);
+    }
+    if (frame >= 15 && runCancelWindow(party)) return;
+    if (frame >= 30) endAction(party);
+}
+
+// The rush: a jump forward with a swing that follows her.
+void runZuSkill1(PartyState& party) {
+    party.actionTimer = 0;
+    if (party.actionFrame < 60) raiseInvincibility(party, 1);
+    if (party.actionFrame < 50) party.actionTimer = 2;
+    int32_t frame = ++party.actionFrame;
+    if (frame == 1) {
+        restartMotion(party, 5);
+        playBagVoice(ZUZI_RUSH_VOICES, 3);
+    }
+    if (frame >= 16) setMotion(party.motions[0], 3);
+    if (frame == 22) party.velocity.y = 0.4f;
+    if (frame == 24) {
+        playSoundEffect(SOUND_DASH);
+        spawnHeroAttack(party, 95, -1);
+        playSoundEffect(SOUND_WHOOSH);
+    }
+    if (frame >= 22 && frame <= 45) stepDashStrike(party, 2.0f, 1.2f, 0.3f);
+    if (frame >= 60) {
+        party.actionTimer = 0;
+        endAction(party);
+    }
+}
+
+// The grab: she lunges; a catch turns the action into the grab combo.
+void runZuSkill2(PartyState& party) {
+    raiseInvincibility(party, 1);
+    int32_t frame = ++party.actionFrame;
+    if (frame == 1) restartMotion(party, 5);
+    if (frame == 4) spawnHeroAttack(party, 133, -1);
+    if (frame <= 39) {
+        setGroundVelocity(party, 0.25f, party.facing);
+        party.afterimageTimer = 20;
+    }
+    if (frame >= 60) endAction(party);
+}
+
+// Berserk: 600 ticks of stronger blows and lighter wounds.
+void runZuSkill3(PartyState& party) {
+    if (party.actionFrame < 20) raiseInvincibility(party, 1);
+    int32_t frame = ++party.actionFrame;
+    if (frame == 1) {
+        restartMotion(party, 5);
+        playBagVoice(ZUZI_BERSERK_VOICES, 3);
+        raiseInvincibility(party, 30);
+    }
+    if (frame == 2) {
+        playSoundEffect(SOUND_CAST);
+        party.berserkTimer = 600;
+        const Vector3& l = party.positions[0];
+        spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_STATUS_RING, 1.0f, 1);
+    }
+    if (frame >= 40) endAction(party);
+}
+
+// The grab combo: seven blows on the caught enemy, then the finishing throw.
+void runZuSkill4(PartyState& party) {
+    raiseInvincibility(party, 1);
+    int32_t frame = ++party.actionFrame;
+    if (frame == 1) restartMotion(party, 5);
+    if (frame >= 16 && frame <= 89) {
+        if (frame % 10 == 5) restartMotion(party, frame >= 81 ? 4 : COMBO_MOTIONS[randomInt() & 3]);
+        if (frame == 88) {
+            playSoundEffect(SOUND_HEAVY_SWING);
+            spawnHeroAttack(party, 135, -1);
+        } else if (frame % 10 == 8) {
+            playSoundEffect(SOUND_SWING);
+            spawnHeroAttack(party, 134, -1);
+            playBagVoice(ZUZI_ATTACK_VOICES, 6);
+        }
+    }
+    if (frame == 87) {
+        gRun.hitStopTimer = 30;
+        playSoundEffect(SOUND_CRITICAL);
+        Vector3 p = leaderPoint(party, 2.0f);
+        spawnEffect(&party, p.x, p.y, p.z, FX_FLASH, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
+    }
+    if (frame == 90) {
+        playBagVoice(ZUZI_FINISH_VOICES, 2);
+        Vector3 p = vec3Add(leaderPoint(party, 1.4f), vec3Scale(headingVector(spriteAngle(party)), 0.3f));
+        spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_FINISH_BURST, 0.2f, 1);
+        playSoundEffect(SOUND_WHOOSH);
+        playSoundEffect(SOUND_BLAST);
+        startCameraShake(16, 8, 8, 1.0f);
+        spawnEffectSet(nullptr, p.x, p.y, p.z, FX_SET_FINISH, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
+    }
+    if (frame >= 22 && frame <= 105) {
+        party.velocity.x = 0.0f;
+        party.velocity.z = 0.0f;
+    }
+    if (frame >= 120) endAction(party);
+}
