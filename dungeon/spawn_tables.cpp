@@ -29,7 +29,6 @@ constexpr int32_t BOSS_RUSH_FLOORS[5][BOSS_RUSH_BATTLES + 1] = {
     {4, 9, 14, 19, 24, 34, 39, 49, 54, 59, 69, 89, 99, -1},
 };
 
-constexpr int32_t KIND_EVENT_CREATURE = 29;
 constexpr int32_t KIND_VISITOR = 30;
 constexpr int32_t KIND_RETINUE = 31;
 constexpr int32_t KIND_WISP_DROP = 34;

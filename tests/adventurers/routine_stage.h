@@ -31,7 +31,7 @@
 #include "tests/harness/harness.h"
 
 // What one tick of member 0 did.
-struct RoutineTick {
+struct StageTick {
     int32_t state;        // actionState as the tick began
     int32_t frame;        // the routine's frame this tick (after its step); 0 outside an action
     int32_t stateAfter;   // actionState after the tick
@@ -130,16 +130,16 @@ protected:
     }
 
     // One control tick with these pad words.
-    RoutineTick& tick(uint16_t held = 0, uint16_t pressed = 0) {
+    StageTick& tick(uint16_t held = 0, uint16_t pressed = 0) {
         gInputState[0].raw = held;
         gInputState[0].pressed = pressed;
         int32_t state = gParty.actionState, frame = gParty.actionFrame;
         updateDungeonPlayer();
         return note(state, frame);
     }
-    RoutineTick& press(uint16_t button) { return tick(button, button); }
+    StageTick& press(uint16_t button) { return tick(button, button); }
     // One direct call of a routine, with the pad words as they stand.
-    RoutineTick& step(void (*routine)(PartyState&)) {
+    StageTick& step(void (*routine)(PartyState&)) {
         int32_t state = gParty.actionState, frame = gParty.actionFrame;
         routine(gParty);
         return note(state, frame);
@@ -158,28 +158,28 @@ protected:
     // The frames, in the ticks of an action state, at which sound played.
     std::vector<int32_t> soundFrames(int32_t sound, int32_t state) const {
         std::vector<int32_t> frames;
-        for (const RoutineTick& t : log)
+        for (const StageTick& t : log)
             if (t.state == state && std::count(t.sounds.begin(), t.sounds.end(), sound)) frames.push_back(t.frame);
         return frames;
     }
     // The frames at which motion began in the ticks of an action state.
     std::vector<int32_t> motionStarts(int32_t motion, int32_t state) const {
         std::vector<int32_t> frames;
-        for (const RoutineTick& t : log)
+        for (const StageTick& t : log)
             if (t.state == state && t.motionStarted && t.motion == motion) frames.push_back(t.frame);
         return frames;
     }
     // The frames of the voices in the ticks of an action state, and each voice.
     std::vector<std::pair<int32_t, std::string>> voices(int32_t state) const {
         std::vector<std::pair<int32_t, std::string>> out;
-        for (const RoutineTick& t : log)
+        for (const StageTick& t : log)
             if (t.state == state)
                 for (const std::string& v : t.voices) out.push_back({t.frame, v});
         return out;
     }
     // The frame at which an action state handed the control back; 0 if it did not.
     int32_t endFrame(int32_t state) const {
-        for (const RoutineTick& t : log)
+        for (const StageTick& t : log)
             if (t.state == state && t.stateAfter != state) return t.frame;
         return 0;
     }
@@ -187,12 +187,12 @@ protected:
         return std::find(clips, clips + count, voice) != clips + count;
     }
 
-    std::vector<RoutineTick> log;
+    std::vector<StageTick> log;
     StageRecord stage;
 
 private:
-    RoutineTick& note(int32_t state, int32_t frameBefore) {
-        RoutineTick t;
+    StageTick& note(int32_t state, int32_t frameBefore) {
+        StageTick t;
         t.state = state;
         t.frame = state >= ACTION_ATTACK ? frameBefore + 1 : 0;
         t.stateAfter = gParty.actionState;

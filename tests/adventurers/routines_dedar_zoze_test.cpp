@@ -454,7 +454,7 @@ TEST_F(RoutineZoze, WithoutAnArmTheLastShotStays) {
     ASSERT_EQ(gParty.actionState, ACTION_ATTACK);
     finish();
     EXPECT_EQ(gParty.chargeGauge, 100);
-    for (const RoutineTick& t : log) EXPECT_TRUE(t.sounds.empty()) << "frame " << t.frame;
+    for (const StageTick& t : log) EXPECT_TRUE(t.sounds.empty()) << "frame " << t.frame;
     EXPECT_EQ(endFrame(ACTION_ATTACK), 40);
 }
 

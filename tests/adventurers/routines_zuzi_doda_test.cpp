@@ -215,7 +215,7 @@ TEST_F(RoutineZuzi, TheGrabLungesAndACatchRunsTheComboToItsFinish) {
     EXPECT_EQ(motionStarts(5, COMBO), Frames{1});
     EXPECT_EQ(motionStarts(4, COMBO), Frames{85});
     for (int32_t f = 25; f <= 75; f += 10) {
-        const RoutineTick& t = log[log.size() - 120 + (size_t)f - 1];
+        const StageTick& t = log[log.size() - 120 + (size_t)f - 1];
         ASSERT_EQ(t.frame, f);
         EXPECT_TRUE(t.motionStarted) << "frame " << f;
         EXPECT_GE(t.motion, 6) << "frame " << f;

@@ -353,13 +353,32 @@ TEST_F(WalkingEnemy, APinkRoperRestsThenStandsFirm) {
 // A roper of variant 1 calls a second one 18 beyond the player, along the
 // axis it sees her on, or across it when a wall stands there.
 TEST_F(WalkingEnemy, AnAmbushRoperCallsASecondBeyondThePlayer) {
-    const struct {
+    struct Case {
         const char* what;
         float px, pz;   // the player's offset from the roper
         float ox, oz;   // the second roper's offset from the player
-    } CASES[] = {{"along z", 0.0f, 6.0f, 0.0f, 18.0f}, {"along -z", 1.0f, -6.0f, 0.0f, -18.0f},
-                 {"along x into the wall, then across", 8.0f, 0.0f, 0.0f, 18.0f}};
+    };
+    // The first way open on this floor of: 18 beyond her along the axis she
+    // is seen on, then 18 across it on either side.
+    auto ambush = [](const char* what, float px, float pz) {
+        const Vector3 p = {start.x + px, start.y, start.z + pz};
+        bool xAxis = fabsf(px) > fabsf(pz);
+        float side = (xAxis ? px : pz) < 0.0f ? -18.0f : 18.0f;
+        const float TRIES[2][3][2] = {{{0.0f, side}, {18.0f, 0.0f}, {-18.0f, 0.0f}},
+                                      {{side, 0.0f}, {0.0f, 18.0f}, {0.0f, -18.0f}}};
+        for (const auto& o : TRIES[xAxis ? 1 : 0]) {
+            float t = 0.0f;
+            CollisionHit hit = {};
+            if (!castMapSegment(p.x, 0.7f, p.z, o[0], 0.5f, o[1], &t, &hit)) return Case{what, px, pz, o[0], o[1]};
+        }
+        return Case{what, px, pz, 1e9f, 1e9f};
+    };
+    const Case CASES[] = {ambush("along z", 0.0f, 6.0f), ambush("along -z", 1.0f, -6.0f),
+                          ambush("along x", 8.0f, 0.0f), ambush("along -x", -8.0f, 1.0f)};
+    int32_t placed = 0;
     for (const auto& c : CASES) {
+        if (c.ox > 1e8f) continue;   // walled in on every side here
+        placed++;
         playerAt(start.x + c.px, start.z + c.pz);
         Enemy& e = spawnAt(KIND_ROPER_GREEN, start.x, start.z, 1);
         frames(1);
@@ -378,6 +397,7 @@ TEST_F(WalkingEnemy, AnAmbushRoperCallsASecondBeyondThePlayer) {
         EXPECT_EQ(alive, 2) << c.what << ": the second calls nobody";
         resetEnemies();
     }
+    EXPECT_GE(placed, 3) << "the floor leaves most ways open";
 }
 
 // A kobold lined up with the player lunges (the lunge's sound on frame
