@@ -402,7 +402,7 @@ TEST_F(ItemUseMenu, AMealAndAMedicineAreTakenFromTheFieldMenu) {
     EXPECT_EQ(gItemList.panelKey, 0);
     int32_t healed = (int32_t)gParty.hp - (int32_t)hpBefore;
     EXPECT_GE(healed, 20);
-    EXPECT_LE(healed, 23);
+    EXPECT_LE(healed, 27) << "a value of 20 eats with up to 7 more";
     EXPECT_EQ(gItemList.useValues[0], healed);
     EXPECT_EQ(gItemList.useValues[1], 0);
     clearMessage();
