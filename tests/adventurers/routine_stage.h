@@ -52,11 +52,18 @@ struct StageTick {
     bool motionStarted;   // that motion began (again) this tick
     std::vector<int32_t> sounds;        // effect numbers, in slot order
     std::vector<std::string> voices;    // clips loaded
-    std::vector<int32_t> made;          // the kind of each attack object made
-    std::vector<int32_t> freed;         // the kind of each attack object freed
+    std::vector<int32_t> made;          // the kind of each attack object the player's step made
+    std::vector<int32_t> freed;         // and of each it freed (the world's update after it not counted)
 };
 
 using Frames = std::vector<int32_t>;
+
+// Frames first, first + step, ... up to last.
+inline Frames framesFrom(int32_t first, int32_t last, int32_t step) {
+    Frames f;
+    for (int32_t i = first; i <= last; i += step) f.push_back(i);
+    return f;
+}
 
 // The adventurers, as gChosenAdventurer numbers them.
 constexpr int32_t VUROR = 0;
@@ -173,11 +180,12 @@ protected:
         gInputState[0].pressed = pressed;
         Before before = now();
         update();
+        std::map<int32_t, int32_t> objects = liveObjects();
         if (world) {
             updateEnemies();
             updateAttackObjects();
         }
-        return note(before);
+        return note(before, objects);
     }
     StageTick& press(uint16_t button) { return tick(button, button); }
     // Attack pressed on a free tick: the control starts the attack; the log
@@ -198,7 +206,7 @@ protected:
     StageTick& step(void (*routine)(PartyState&)) {
         Before before = now();
         routine(gParty);
-        return note(before);
+        return note(before, liveObjects());
     }
     // Ticks holding held until the action is over; false if it is not
     // within limit ticks.
@@ -242,6 +250,13 @@ protected:
     // state: a request that makes eight objects at 32 gives 32 eight times.
     Frames attackFrames(int32_t kind, int32_t state = ANY_STATE) const {
         return framesOf(&StageTick::made, kind, state);
+    }
+    // How many attack objects of any kind the ticks of an action state made.
+    size_t objectsMade(int32_t state = ANY_STATE) const {
+        size_t n = 0;
+        for (const StageTick& t : log)
+            if (in(t, state)) n += t.made.size();
+        return n;
     }
     // The same for the objects of kind that were freed.
     Frames freedFrames(int32_t kind, int32_t state = ANY_STATE) const {
@@ -308,7 +323,8 @@ private:
         return frames;
     }
     Before now() const { return {gParty.actionState, gParty.actionFrame, liveObjects()}; }
-    StageTick& note(const Before& before) {
+    // The tick's record; objects are the live ones as the player's step left them.
+    StageTick& note(const Before& before, const std::map<int32_t, int32_t>& objects) {
         StageTick t;
         t.state = before.state;
         t.frame = before.state >= ACTION_ATTACK ? before.frame + 1 : 0;
@@ -322,9 +338,8 @@ private:
             FileRequest r = fileRequestAt(voicesSeen);
             if (strncmp(r.path, "bin/se/", 7) == 0) t.voices.push_back(r.path);
         }
-        std::map<int32_t, int32_t> after = liveObjects();
         std::map<int32_t, int32_t> change;
-        for (const auto& [kind, n] : after) change[kind] += n;
+        for (const auto& [kind, n] : objects) change[kind] += n;
         for (const auto& [kind, n] : before.objects) change[kind] -= n;
         for (const auto& [kind, n] : change) {
             for (int32_t i = 0; i < n; ++i) t.made.push_back(kind);

@@ -35,17 +35,18 @@ protected:
     }
 };
 
-// One arm part: the sound of its shot, its gauge cost, the spread step it
-// adds to holdCharge and the frame its attack ends at.
+// One arm part: the kind of its shot and the objects one shot makes, the
+// sound of its shot, its gauge cost, the spread step it adds to holdCharge
+// and the frame its attack ends at.
 struct Arm {
-    int32_t item, kind, sound, cost, spread, end;
+    int32_t item, kind, objects, sound, cost, spread, end;
 };
 const Arm ARMS[] = {
-    {701, 113, 684, 10, 0, 40}, {702, 117, 684, 10, 0, 40}, {703, 119, 384, 5, 0, 40},
-    {704, 118, 677, 5, 4, 40},  {705, 120, 695, 3, 1, 40},  {706, 115, 682, 2, 1, 40},
-    {707, 114, 697, 5, 0, 40},  {708, 126, 682, 1, 1, 40},  {709, 116, 385, 10, 0, 60},
-    {710, 123, 385, 10, 0, 40}, {711, 121, 385, 5, 0, 60},  {712, 125, 684, 10, 0, 40},
-    {713, 122, 695, 3, 1, 40},  {715, 124, 385, 5, 4, 60},
+    {701, 113, 1, 684, 10, 0, 40}, {702, 117, 1, 684, 10, 0, 40}, {703, 119, 1, 384, 5, 0, 40},
+    {704, 118, 8, 677, 5, 4, 40},  {705, 120, 8, 695, 3, 1, 40},  {706, 115, 4, 682, 2, 1, 40},
+    {707, 114, 1, 697, 5, 0, 40},  {708, 126, 1, 682, 1, 1, 40},  {709, 116, 1, 385, 10, 0, 60},
+    {710, 123, 1, 385, 10, 0, 40}, {711, 121, 1, 385, 5, 0, 60},  {712, 125, 1, 684, 10, 0, 40},
+    {713, 122, 8, 695, 3, 1, 40},  {715, 124, 5, 385, 5, 4, 60},
 };
 const Arm* armOfKind(int32_t kind) {
     for (const Arm& a : ARMS)
@@ -102,6 +103,26 @@ TEST_F(RoutineDedar, UnderDarkSoulTheStrikeLeavesAtFrame4AndEndsAt15) {
     ASSERT_TRUE(finish());
     EXPECT_EQ(soundFrames(343, ACTION_ATTACK), Frames{4});
     EXPECT_EQ(endFrame(ACTION_ATTACK), 15);
+}
+
+// The strike's kind: 109, or 110 when critical, at frame 8; under Dark Soul
+// two higher at frame 4. Each strike is three boxes.
+TEST_F(RoutineDedar, UnderDarkSoulTheStrikesKindIsTwoHigher) {
+    const struct {
+        bool darkSoul;
+        float chance;
+        int32_t kind, frame;
+    } CASES[] = {{false, 0.0f, 109, 8}, {false, 1.0f, 110, 8}, {true, 0.0f, 111, 4}, {true, 1.0f, 112, 4}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.kind);
+        choose(DEDAR);
+        if (c.darkSoul) darkSoul();
+        criticalChance(c.chance);
+        pressAttack();
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(attackFrames(c.kind, ACTION_ATTACK), Frames(3, c.frame));
+        EXPECT_EQ(objectsMade(ACTION_ATTACK), 3u) << "no other kind";
+    }
 }
 
 // A Dark Soul that would run out in the middle of a strike is held at 2
@@ -266,6 +287,8 @@ TEST_F(RoutineZoze, EachArmFiresAtFrame10WithItsCostSoundAndSpread) {
         pressAttack();
         ASSERT_TRUE(finish());
         EXPECT_EQ(gParty.shotKind, a.kind);
+        EXPECT_EQ(attackFrames(a.kind, ACTION_ATTACK), Frames(a.objects, 10));
+        EXPECT_EQ(objectsMade(ACTION_ATTACK), (size_t)a.objects) << "no other kind";
         EXPECT_EQ(soundFrames(a.sound, ACTION_ATTACK), Frames{10});
         EXPECT_EQ(gParty.chargeGauge, 100 - a.cost);
         EXPECT_EQ(gParty.holdCharge, a.spread);
@@ -317,6 +340,7 @@ TEST_F(RoutineZoze, HeldShotsRepeatWhileTheGaugeLasts) {
         ASSERT_EQ(at.size(), c.shots);
         for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], c.gap) << "shot " << i;
         for (size_t i : at) EXPECT_EQ(log[i].frame, 10);
+        EXPECT_EQ(attackFrames(arm->kind, ACTION_ATTACK), Frames(c.shots * arm->objects, 10)) << "once a shot";
         EXPECT_EQ(gParty.chargeGauge, c.shots == 1 ? 100 - arm->cost : 0);
         EXPECT_EQ(gParty.holdCharge, (int32_t)c.shots * arm->spread);
         EXPECT_EQ(endFrame(ACTION_ATTACK), 40);
@@ -332,6 +356,7 @@ TEST_F(RoutineZoze, TheBeamArmHumsEveryTenTicksWhileHeld) {
     press(BUTTON_CONFIRM);
     ASSERT_TRUE(finish(BUTTON_CONFIRM));
     EXPECT_EQ(soundFrames(697, ACTION_ATTACK), Frames{10});
+    EXPECT_EQ(attackFrames(114, ACTION_ATTACK), Frames{10}) << "the beam burns on";
     EXPECT_EQ(soundFrames(700, ACTION_ATTACK), Frames(19, 30));
     std::vector<size_t> at = shotTicks(700);
     for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 10u);
@@ -365,6 +390,8 @@ TEST_F(RoutineZoze, TheRandomArmSpringsATrapOnRollsOf0And1) {
         EXPECT_EQ(gParty.shotKind, trap ? 0 : drawn->kind);
         EXPECT_EQ(gParty.chargeGauge, trap ? 100 : 100 - drawn->cost);
         EXPECT_EQ(soundFrames(drawn->sound, ACTION_ATTACK), trap ? Frames{} : Frames{10});
+        EXPECT_EQ(attackFrames(drawn->kind, ACTION_ATTACK), trap ? Frames{} : Frames(drawn->objects, 10));
+        EXPECT_EQ(objectsMade(ACTION_ATTACK), trap ? 0u : (size_t)drawn->objects);
         EXPECT_TRUE(voices(ACTION_ATTACK).empty());
     }
 }
@@ -448,6 +475,8 @@ TEST_F(RoutineZoze, ACriticalShotPaysNoGaugeAndSaysAStrongLine) {
     EXPECT_EQ(gRun.hitStopTimer, 30);
     EXPECT_EQ(soundFrames(342, ACTION_ATTACK), Frames{10});
     EXPECT_TRUE(soundFrames(684, ACTION_ATTACK).empty());
+    EXPECT_EQ(attackFrames(84, ACTION_ATTACK), Frames{10}) << "the strong shot in place of the arm's";
+    EXPECT_TRUE(attackFrames(113, ACTION_ATTACK).empty());
     auto lines = voices(ACTION_ATTACK);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().first, 10);

@@ -1,7 +1,8 @@
 // The swordsman's and the thief's action routines, started from the pad
 // through the player's control: their frames, motions, invincibility,
 // voices and sounds, the critical flourish, the cancel window, the thief's
-// clones and dash; and their motion files hold every motion they set.
+// clones (which thrust with her) and dash; and their motion files hold every
+// motion they set.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -137,6 +138,32 @@ TEST_F(RoutineRerado, TheThrustArmsTheClonesAndEndsAtTwenty) {
     EXPECT_EQ(soundFrames(342), Frames{4});
     EXPECT_EQ(gRun.hitStopTimer, 30);
     expectOneLine(4, RERADO_SHOUT_VOICES);
+}
+
+// Every live clone thrusts with her: the clones' update, in the player's
+// tick, answers the thrust's clone shot at frame 4 with a kind-3 object
+// from each live clone, anchored to it.
+TEST_F(RoutineRerado, EveryLiveCloneThrustsWithHerAtFrameFour) {
+    update = updateDungeonPlayer;   // the clones fire in the player's tick
+    for (int32_t clones : {0, 2, 5}) {
+        SCOPED_TRACE(clones);
+        choose(RERADO);
+        for (int32_t i = 0; i < clones; ++i) {
+            pressSkill(0);
+            ASSERT_TRUE(finish());
+        }
+        pressAttack();
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(attackFrames(3), Frames(1 + clones, 4));
+        EXPECT_EQ(objectsMade(), (size_t)(1 + clones)) << "no other kind";
+        std::vector<int32_t> anchors;
+        for (const AttackObject& a : gAttackObjects)
+            if (a.kind == 3) anchors.push_back(a.anchor);
+        std::sort(anchors.begin(), anchors.end());
+        std::vector<int32_t> want = {-1};
+        for (int32_t i = 0; i < clones; ++i) want.push_back(i);
+        EXPECT_EQ(anchors, want) << "the leader's, then one per clone";
+    }
 }
 
 // Clones made at one heading take the lowest free slots; at another

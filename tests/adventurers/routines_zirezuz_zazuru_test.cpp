@@ -1,8 +1,9 @@
 // The magician's and the archer's action routines, started from the pad
 // through the player's control: the charged bolt and the drawn bow, the
 // spells, the held barrage paid round by round, the warp and its rise and
-// fall, the trick shots and the binding; the warp's choice of a room; and
-// their motion files hold every motion they set.
+// fall, the trick shots and the binding, the bolts and arrows they leave;
+// the warp's choice of a room; and their motion files hold every motion
+// they set.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,13 +21,6 @@ constexpr float PI_F = 3.14159265f;
 
 using RoutineZirezuz = RoutineActionStage;
 using RoutineZazuru = RoutineActionStage;
-
-// Frames first, step, step + 2 step, ... up to last.
-Frames everyOther(int32_t first, int32_t last, int32_t step) {
-    Frames f;
-    for (int32_t i = first; i <= last; i += step) f.push_back(i);
-    return f;
-}
 
 }  // namespace
 
@@ -47,7 +41,7 @@ TEST_F(RoutineZirezuz, AReleaseAtFortyFourCastsTheShortBoltAndAtFortyFiveTheChar
         }
         EXPECT_EQ(gParty.holdCharge, charge);
         EXPECT_FLOAT_EQ(gParty.facing, PI_F / 2.0f) << "the pad turns her while charging";
-        EXPECT_EQ(soundFrames(371).size(), 1u) << "at 10 charge log";
+        EXPECT_EQ(soundFrames(371).size(), 1u) << "at 10 charge ticks";
         EXPECT_EQ(soundFrames(353).size(), charge == 45 ? 1u : 0u) << "full at 45";
         log.clear();
         tick();
@@ -66,9 +60,13 @@ TEST_F(RoutineZirezuz, AReleaseAtFortyFourCastsTheShortBoltAndAtFortyFiveTheChar
         if (charge == 44) {
             expectOneLine(4, ZIREZUZ_ATTACK_VOICES);
             EXPECT_EQ(soundFrames(343), Frames{12});
+            EXPECT_EQ(attackFrames(4), Frames{12});
+            EXPECT_TRUE(attackFrames(82).empty());
         } else {
             expectOneLine(1, ZIREZUZ_CHARGED_VOICES);
             EXPECT_TRUE(soundFrames(343).empty());
+            EXPECT_EQ(attackFrames(82), Frames{20});
+            EXPECT_TRUE(attackFrames(4).empty());
         }
     }
 }
@@ -148,11 +146,24 @@ TEST_F(RoutineZirezuz, TheOrbitSpellEndsTheLastOrbit) {
     EXPECT_EQ(other->kind, 98);
 }
 
+// Cast again, the orbit's eight objects of the last cast end at frame 1 and
+// eight new ones leave at 32.
+TEST_F(RoutineZirezuz, ASecondOrbitFreesTheFirstsEightObjectsAtFrameOne) {
+    choose(ZIREZUZ);
+    pressSkill(3);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(attackFrames(106), Frames(8, 32));
+    pressSkill(3);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(freedFrames(106), Frames(8, 1));
+    EXPECT_EQ(attackFrames(106), Frames(8, 32));
+}
+
 // The barrage fires on even frames 16..54 with a sound every second shot;
 // held from 54 it goes back to 15 for 3 SP a round, and ends at 58 when
 // the SP do not reach.
 TEST_F(RoutineZirezuz, TheHeldBarrageGoesOnWhilePaidForAndEndsAtFiftyEight) {
-    const Frames SOUNDS = everyOther(16, 52, 4);
+    const Frames SOUNDS = framesFrom(16, 52, 4);
     for (int32_t left : {2, 3}) {
         SCOPED_TRACE(left);
         choose(ZIREZUZ);
@@ -294,6 +305,30 @@ TEST_F(RoutineZazuru, TheBindingQuickensTheDraw) {
     EXPECT_EQ(soundFrames(371).size(), 5u) << "one per level passed";
     for (int32_t i = 0; i < 20; ++i) tick(BUTTON_CONFIRM);
     EXPECT_EQ(gParty.holdCharge, 272);
+}
+
+// The release shoots, at frame 12, the arrows of the charge level: a level
+// every 45 ticks drawn, every 45 / 4 under the binding; each kind its count.
+TEST_F(RoutineZazuru, TheReleaseShootsTheArrowsOfItsChargeLevel) {
+    const struct {
+        int32_t held;
+        bool binding;
+        int32_t kind, arrows;
+    } CASES[] = {{0, false, 77, 1},    {45, false, 78, 1},   {90, false, 79, 3}, {135, false, 80, 5},
+                 {224, false, 165, 6}, {225, false, 166, 8}, {56, true, 165, 6}, {57, true, 166, 8}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(testing::Message() << c.held << (c.binding ? " bound" : ""));
+        choose(ZAZURU);
+        if (c.binding) {
+            pressSkill(3);
+            ASSERT_TRUE(finish());
+        }
+        pressAttack();
+        for (int32_t i = 0; i < c.held; ++i) tick(BUTTON_CONFIRM);
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(attackFrames(c.kind), Frames(c.arrows, 12));
+        EXPECT_EQ(objectsMade(), (size_t)c.arrows) << "no other kind";
+    }
 }
 
 // A press on the tick after the release draws again with the charge kept.

@@ -1,7 +1,7 @@
 // The black belt's and the lancer's attack and skill routines, driven by the
 // dungeon control: the frames of their motions, sounds, voices and status
-// words, the black belt's chain into her second blow, her grab combo, and
-// the lancer's cancel window.
+// words, the black belt's chain into her second blow, her grab combo (both
+// also reached by real hits on an enemy), and the lancer's cancel window.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +33,16 @@ protected:
             if (frame == hitAt) gParty.hitFlags |= 2;
             tick(0, frame == pressAt ? BUTTON_CONFIRM : 0);
         }
+    }
+    // An enemy standing distance ahead of her sprite, awake, with HP to spare
+    // for the blows; the world runs with the player from now on.
+    Enemy& enemyAhead(float distance) {
+        Vector3 at = vec3Add(gParty.positions[0], vec3Scale(headingVector(spriteAngle(gParty)), distance));
+        Enemy* e = spawnEnemy(at.x, at.y, at.z, 0);
+        EXPECT_NE(e, nullptr);
+        e->hp = e->maxHp = e->shownHp = 1000.0f;
+        world = true;
+        return *e;
     }
 };
 
@@ -106,7 +116,52 @@ TEST_F(RoutineZuzi, ASecondBlowRollsItsCriticalAndFlourishesAtFrame6) {
         }
         ASSERT_TRUE(finish());
         EXPECT_EQ(endFrame(ACTION_SECOND_ATTACK), 30);
+        EXPECT_EQ(attackFrames(chance > 0.0f ? 94 : 92, ACTION_SECOND_ATTACK), Frames{14});
+        EXPECT_EQ(objectsMade(ACTION_SECOND_ATTACK), 1u) << "no other kind";
     }
+}
+
+// End to end: her first blow's real object lands on an enemy in front of
+// her, which sets bit 2 of hitFlags; pressed again, the blow chains into the
+// second at frame 17. The enemy stands 3 off: nearer, its own first swing
+// stuns her before her blow leaves.
+TEST_F(RoutineZuzi, ARealHitOfTheFirstBlowChainsIntoTheSecondAtFrame17) {
+    pressAttack();
+    Enemy& enemy = enemyAhead(3.0f);
+    int32_t landedAt = 0;
+    while (gParty.actionState == ACTION_ATTACK && log.size() < 40) {
+        const StageTick& t = tick(0, gParty.actionFrame + 1 == 10 ? BUTTON_CONFIRM : 0);
+        if (landedAt == 0 && (gParty.hitFlags & 2)) landedAt = t.frame;
+    }
+    EXPECT_EQ(attackFrames(91, ACTION_ATTACK), Frames{7});
+    EXPECT_GT(landedAt, 7) << "the blow's object landed";
+    EXPECT_LT(landedAt, 17);
+    EXPECT_LT(enemy.hp, 1000.0f);
+    EXPECT_EQ(endFrame(ACTION_ATTACK), 17);
+    EXPECT_EQ(gParty.actionState, ACTION_SECOND_ATTACK);
+}
+
+// End to end: her grab's real object catches an enemy in front of her,
+// which turns the action into the grab combo at frame 0; the combo runs
+// its blows on it to the end.
+TEST_F(RoutineZuzi, ARealCatchOfTheGrabEntersTheCombo) {
+    const int32_t GRAB = ACTION_SKILL_FIRST + 1, COMBO = ACTION_SKILL_FIRST + 3;
+    gParty.facing = spriteAngle(gParty);   // she lunges where her sprite looks
+    press(BUTTON_SKILL_1);
+    ASSERT_EQ(gParty.actionState, GRAB);
+    Enemy& enemy = enemyAhead(3.0f);
+    while (gParty.actionState == GRAB && log.size() < 60) tick();
+    EXPECT_EQ(attackFrames(133, GRAB), Frames{4});
+    int32_t caughtAt = endFrame(GRAB);
+    EXPECT_GE(caughtAt, 4);
+    EXPECT_LT(caughtAt, 39) << "caught while she lunges";
+    ASSERT_EQ(gParty.actionState, COMBO);
+    EXPECT_EQ(gParty.actionFrame, 0);
+    EXPECT_EQ(enemy.killDelay, 30) << "held by the grab";
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(endFrame(COMBO), 120);
+    EXPECT_EQ(attackFrames(134, COMBO), (Frames{18, 28, 38, 48, 58, 68, 78}));
+    EXPECT_EQ(attackFrames(135, COMBO), Frames{88});
 }
 
 // The rush: through the enemies' bodies for its first 50 frames, a jump at
@@ -189,6 +244,9 @@ TEST_F(RoutineZuzi, TheGrabLungesAndACatchRunsTheComboToItsFinish) {
 
     EXPECT_EQ(soundFrames(683, COMBO), (Frames{18, 28, 38, 48, 58, 68, 78}));
     EXPECT_EQ(soundFrames(673, COMBO), Frames{88});
+    EXPECT_EQ(attackFrames(134, COMBO), (Frames{18, 28, 38, 48, 58, 68, 78}));
+    EXPECT_EQ(attackFrames(135, COMBO), Frames{88});
+    EXPECT_EQ(objectsMade(COMBO), 8u) << "no other kind";
     EXPECT_EQ(soundFrames(342, COMBO), Frames{87});
     EXPECT_EQ(soundFrames(373, COMBO), Frames{90});
     EXPECT_EQ(soundFrames(365, COMBO), Frames{90});
