@@ -18,8 +18,6 @@
 
 namespace {
 
-using Frames = std::vector<int32_t>;
-
 class RoutineDedar : public RoutineStage {
 protected:
     void SetUp() override {
@@ -33,21 +31,22 @@ protected:
     void darkSoul() {
         press(BUTTON_SKILL_1);
         ASSERT_EQ(gParty.actionState, DARK_SOUL);
-        finish();
+        ASSERT_TRUE(finish());
     }
 };
 
-// One arm part: the sound of its shot, its gauge cost, the spread step it
-// adds to holdCharge and the frame its attack ends at.
+// One arm part: the kind of its shot and the objects one shot makes, the
+// sound of its shot, its gauge cost, the spread step it adds to holdCharge
+// and the frame its attack ends at.
 struct Arm {
-    int32_t item, kind, sound, cost, spread, end;
+    int32_t item, kind, objects, sound, cost, spread, end;
 };
 const Arm ARMS[] = {
-    {701, 113, 684, 10, 0, 40}, {702, 117, 684, 10, 0, 40}, {703, 119, 384, 5, 0, 40},
-    {704, 118, 677, 5, 4, 40},  {705, 120, 695, 3, 1, 40},  {706, 115, 682, 2, 1, 40},
-    {707, 114, 697, 5, 0, 40},  {708, 126, 682, 1, 1, 40},  {709, 116, 385, 10, 0, 60},
-    {710, 123, 385, 10, 0, 40}, {711, 121, 385, 5, 0, 60},  {712, 125, 684, 10, 0, 40},
-    {713, 122, 695, 3, 1, 40},  {715, 124, 385, 5, 4, 60},
+    {701, 113, 1, 684, 10, 0, 40}, {702, 117, 1, 684, 10, 0, 40}, {703, 119, 1, 384, 5, 0, 40},
+    {704, 118, 8, 677, 5, 4, 40},  {705, 120, 8, 695, 3, 1, 40},  {706, 115, 4, 682, 2, 1, 40},
+    {707, 114, 1, 697, 5, 0, 40},  {708, 126, 1, 682, 1, 1, 40},  {709, 116, 1, 385, 10, 0, 60},
+    {710, 123, 1, 385, 10, 0, 40}, {711, 121, 1, 385, 5, 0, 60},  {712, 125, 1, 684, 10, 0, 40},
+    {713, 122, 8, 695, 3, 1, 40},  {715, 124, 5, 385, 5, 4, 60},
 };
 const Arm* armOfKind(int32_t kind) {
     for (const Arm& a : ARMS)
@@ -68,7 +67,7 @@ protected:
         for (int32_t i = 0; i < 20000 && done < n; ++i) {
             press(BUTTON_CONFIRM);
             if (gParty.actionState != ACTION_ATTACK) continue;
-            finish();
+            ASSERT_TRUE(finish());
             ++done;
         }
         ASSERT_EQ(done, n);
@@ -94,20 +93,36 @@ TEST_F(RoutineDedar, UnderDarkSoulTheStrikeLeavesAtFrame4AndEndsAt15) {
     tick();
     EXPECT_EQ(gParty.darkSoulTimer, 480);
     EXPECT_EQ(gCameraShake.framesLeft, 32);
-    finish();
+    ASSERT_TRUE(finish());
     EXPECT_EQ(endFrame(DARK_SOUL), 40);
     EXPECT_EQ(motionStarts(5, DARK_SOUL), Frames{1});
     EXPECT_EQ(soundFrames(694, DARK_SOUL), Frames{2});
-    auto lines = voices(DARK_SOUL);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].first, 2);
-    EXPECT_TRUE(oneOf(lines[0].second, DEDAR_DARK_SOUL_VOICES, 2)) << lines[0].second;
+    expectOneLine(2, DEDAR_DARK_SOUL_VOICES, DARK_SOUL);
 
-    press(BUTTON_CONFIRM);
-    ASSERT_EQ(gParty.actionState, ACTION_ATTACK);
-    finish();
+    pressAttack();
+    ASSERT_TRUE(finish());
     EXPECT_EQ(soundFrames(343, ACTION_ATTACK), Frames{4});
     EXPECT_EQ(endFrame(ACTION_ATTACK), 15);
+}
+
+// The strike's kind: 109, or 110 when critical, at frame 8; under Dark Soul
+// two higher at frame 4. Each strike is three boxes.
+TEST_F(RoutineDedar, UnderDarkSoulTheStrikesKindIsTwoHigher) {
+    const struct {
+        bool darkSoul;
+        float chance;
+        int32_t kind, frame;
+    } CASES[] = {{false, 0.0f, 109, 8}, {false, 1.0f, 110, 8}, {true, 0.0f, 111, 4}, {true, 1.0f, 112, 4}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.kind);
+        choose(DEDAR);
+        if (c.darkSoul) darkSoul();
+        criticalChance(c.chance);
+        pressAttack();
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(attackFrames(c.kind, ACTION_ATTACK), Frames(3, c.frame));
+        EXPECT_EQ(objectsMade(ACTION_ATTACK), 3u) << "no other kind";
+    }
 }
 
 // A Dark Soul that would run out in the middle of a strike is held at 2
@@ -115,8 +130,7 @@ TEST_F(RoutineDedar, UnderDarkSoulTheStrikeLeavesAtFrame4AndEndsAt15) {
 TEST_F(RoutineDedar, ADarkSoulTimerAt1DuringTheStrikeIsRaisedTo2) {
     darkSoul();
     while (gParty.darkSoulTimer > 4) tick();
-    press(BUTTON_CONFIRM);
-    ASSERT_EQ(gParty.actionState, ACTION_ATTACK);
+    pressAttack();
     EXPECT_EQ(gParty.darkSoulTimer, 3);
     while (gParty.actionState == ACTION_ATTACK) {
         tick();
@@ -136,22 +150,17 @@ TEST_F(RoutineDedar, WithoutDarkSoulTheStrikeLeavesAtFrame8AndEndsAt30) {
         choose(DEDAR);
         criticalChance(chance);
         gRun.hitStopTimer = 0;
-        press(BUTTON_CONFIRM);
-        ASSERT_EQ(gParty.actionState, ACTION_ATTACK);
-        finish();
+        pressAttack();
+        ASSERT_TRUE(finish());
         EXPECT_EQ(endFrame(ACTION_ATTACK), 30);
         EXPECT_EQ(motionStarts(3, ACTION_ATTACK), Frames{1});
         EXPECT_EQ(soundFrames(343, ACTION_ATTACK), Frames{8});
-        auto lines = voices(ACTION_ATTACK);
-        ASSERT_EQ(lines.size(), 1u);
         if (chance > 0.0f) {
-            EXPECT_EQ(lines[0].first, 8);
-            EXPECT_TRUE(oneOf(lines[0].second, DEDAR_CRITICAL_VOICES, 6)) << lines[0].second;
+            expectOneLine(8, DEDAR_CRITICAL_VOICES, ACTION_ATTACK);
             EXPECT_EQ(soundFrames(342, ACTION_ATTACK), Frames{8});
             EXPECT_EQ(gRun.hitStopTimer, 30);
         } else {
-            EXPECT_EQ(lines[0].first, 1);
-            EXPECT_TRUE(oneOf(lines[0].second, DEDAR_ATTACK_VOICES, 7)) << lines[0].second;
+            expectOneLine(1, DEDAR_ATTACK_VOICES, ACTION_ATTACK);
             EXPECT_TRUE(soundFrames(342, ACTION_ATTACK).empty());
         }
     }
@@ -174,11 +183,10 @@ TEST_F(RoutineDedar, TheUseButtonTakesOverFromFrame5OnlyWithoutDarkSoul) {
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        choose(DEDAR);
+        choose(DEDAR, 40);
         if (c.darkSoul) darkSoul();
         gParty.selectedSkill = 0;
-        press(BUTTON_CONFIRM);
-        ASSERT_EQ(gParty.actionState, ACTION_ATTACK);
+        pressAttack();
         gParty.hitFlags |= 2;   // the strike landed
         for (int32_t f = 1; f < c.pressAt; ++f) tick();
         tick(0, BUTTON_CANCEL);
@@ -200,10 +208,7 @@ TEST_F(RoutineDedar, TheRushGathersThenRunsFromFrame30) {
     EXPECT_EQ(motionStarts(3, RUSH), Frames{30});
     EXPECT_EQ(soundFrames(378, RUSH), Frames{1});
     EXPECT_EQ(soundFrames(675, RUSH), Frames{20});
-    auto lines = voices(RUSH);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].first, 1);
-    EXPECT_TRUE(oneOf(lines[0].second, DEDAR_RUSH_VOICES, 2)) << lines[0].second;
+    expectOneLine(1, DEDAR_RUSH_VOICES, RUSH);
 
     gParty.actionState = RUSH;
     gParty.facing = 2.5f;
@@ -221,12 +226,13 @@ TEST_F(RoutineDedar, TheRushGathersThenRunsFromFrame30) {
 }
 
 TEST_F(RoutineDedar, TheShadowFallsAtOnce) {
+    choose(DEDAR, 40);
     press(BUTTON_SKILL_2);
     ASSERT_EQ(gParty.actionState, SHADOW);
     EXPECT_FLOAT_EQ(gParty.sp, 10.0f);
     tick();
     EXPECT_EQ(gParty.invincibility, 30);
-    finish();
+    ASSERT_TRUE(finish());
     EXPECT_EQ(endFrame(SHADOW), 80);
     EXPECT_EQ(motionStarts(5, SHADOW), Frames{1});
     EXPECT_EQ(soundFrames(698, SHADOW), Frames{1});
@@ -239,17 +245,8 @@ TEST_F(RoutineDedar, TheShadowFallsAtOnce) {
 // The packed motion files of both hold every motion their routines and the
 // control start: standing, walking, running, 3 to 5, and the pose's 6.
 TEST_F(RoutineZoze, HerAndTheAssassinsMotionFilesHoldEveryMotionTheyStart) {
-    const struct {
-        int32_t model;
-        const char* name;
-    } FILES[] = {{41, "dedar_act"}, {42, "zoze_act"}};
-    for (const auto& f : FILES) {
-        const MotionRecord& r = gMotions[f.model];
-        EXPECT_STREQ(r.name, f.name);
-        EXPECT_EQ(r.sheetWidth, 256);
-        for (int32_t m = 0; m <= 6; ++m)
-            EXPECT_GT(r.frames[m][MOTION_ROW_VALUES - 1], 0) << f.name << " motion " << m << " has a first row";
-    }
+    expectMotionFile(41, "dedar_act", 7);
+    expectMotionFile(42, "zoze_act", 7);
 }
 
 // Three lines in every 24 attacks for an arm with a line; none for the
@@ -287,11 +284,11 @@ TEST_F(RoutineZoze, EachArmFiresAtFrame10WithItsCostSoundAndSpread) {
         choose(ZOZE);
         wear(a.item);
         fillGauge();
-        log.clear();
-        press(BUTTON_CONFIRM);
-        ASSERT_EQ(gParty.actionState, ACTION_ATTACK);
-        finish();
+        pressAttack();
+        ASSERT_TRUE(finish());
         EXPECT_EQ(gParty.shotKind, a.kind);
+        EXPECT_EQ(attackFrames(a.kind, ACTION_ATTACK), Frames(a.objects, 10));
+        EXPECT_EQ(objectsMade(ACTION_ATTACK), (size_t)a.objects) << "no other kind";
         EXPECT_EQ(soundFrames(a.sound, ACTION_ATTACK), Frames{10});
         EXPECT_EQ(gParty.chargeGauge, 100 - a.cost);
         EXPECT_EQ(gParty.holdCharge, a.spread);
@@ -338,11 +335,12 @@ TEST_F(RoutineZoze, HeldShotsRepeatWhileTheGaugeLasts) {
         fillGauge();
         log.clear();
         press(BUTTON_CONFIRM);
-        finish(BUTTON_CONFIRM);
+        ASSERT_TRUE(finish(BUTTON_CONFIRM));
         std::vector<size_t> at = shotTicks(arm->sound);
         ASSERT_EQ(at.size(), c.shots);
         for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], c.gap) << "shot " << i;
         for (size_t i : at) EXPECT_EQ(log[i].frame, 10);
+        EXPECT_EQ(attackFrames(arm->kind, ACTION_ATTACK), Frames(c.shots * arm->objects, 10)) << "once a shot";
         EXPECT_EQ(gParty.chargeGauge, c.shots == 1 ? 100 - arm->cost : 0);
         EXPECT_EQ(gParty.holdCharge, (int32_t)c.shots * arm->spread);
         EXPECT_EQ(endFrame(ACTION_ATTACK), 40);
@@ -356,8 +354,9 @@ TEST_F(RoutineZoze, TheBeamArmHumsEveryTenTicksWhileHeld) {
     fillGauge();
     log.clear();
     press(BUTTON_CONFIRM);
-    finish(BUTTON_CONFIRM);
+    ASSERT_TRUE(finish(BUTTON_CONFIRM));
     EXPECT_EQ(soundFrames(697, ACTION_ATTACK), Frames{10});
+    EXPECT_EQ(attackFrames(114, ACTION_ATTACK), Frames{10}) << "the beam burns on";
     EXPECT_EQ(soundFrames(700, ACTION_ATTACK), Frames(19, 30));
     std::vector<size_t> at = shotTicks(700);
     for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 10u);
@@ -391,6 +390,8 @@ TEST_F(RoutineZoze, TheRandomArmSpringsATrapOnRollsOf0And1) {
         EXPECT_EQ(gParty.shotKind, trap ? 0 : drawn->kind);
         EXPECT_EQ(gParty.chargeGauge, trap ? 100 : 100 - drawn->cost);
         EXPECT_EQ(soundFrames(drawn->sound, ACTION_ATTACK), trap ? Frames{} : Frames{10});
+        EXPECT_EQ(attackFrames(drawn->kind, ACTION_ATTACK), trap ? Frames{} : Frames(drawn->objects, 10));
+        EXPECT_EQ(objectsMade(ACTION_ATTACK), trap ? 0u : (size_t)drawn->objects);
         EXPECT_TRUE(voices(ACTION_ATTACK).empty());
     }
 }
@@ -439,11 +440,11 @@ TEST_F(RoutineZoze, WithoutAnArmTheLastShotStays) {
     wear(706);
     fillGauge();
     press(BUTTON_CONFIRM);
-    finish();
+    ASSERT_TRUE(finish());
     wear(-1);
     log.clear();
     press(BUTTON_CONFIRM);
-    finish();
+    ASSERT_TRUE(finish());
     EXPECT_EQ(soundFrames(682, ACTION_ATTACK), Frames{10});
     EXPECT_EQ(gParty.chargeGauge, 96);
 
@@ -452,7 +453,7 @@ TEST_F(RoutineZoze, WithoutAnArmTheLastShotStays) {
     log.clear();
     press(BUTTON_CONFIRM);
     ASSERT_EQ(gParty.actionState, ACTION_ATTACK);
-    finish();
+    ASSERT_TRUE(finish());
     EXPECT_EQ(gParty.chargeGauge, 100);
     for (const StageTick& t : log) EXPECT_TRUE(t.sounds.empty()) << "frame " << t.frame;
     EXPECT_EQ(endFrame(ACTION_ATTACK), 40);
@@ -474,10 +475,12 @@ TEST_F(RoutineZoze, ACriticalShotPaysNoGaugeAndSaysAStrongLine) {
     EXPECT_EQ(gRun.hitStopTimer, 30);
     EXPECT_EQ(soundFrames(342, ACTION_ATTACK), Frames{10});
     EXPECT_TRUE(soundFrames(684, ACTION_ATTACK).empty());
+    EXPECT_EQ(attackFrames(84, ACTION_ATTACK), Frames{10}) << "the strong shot in place of the arm's";
+    EXPECT_TRUE(attackFrames(113, ACTION_ATTACK).empty());
     auto lines = voices(ACTION_ATTACK);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().first, 10);
-    EXPECT_TRUE(oneOf(lines.back().second, ZOZE_STRONG_VOICES, 2)) << lines.back().second;
+    EXPECT_TRUE(isOneOf(lines.back().second, ZOZE_STRONG_VOICES)) << lines.back().second;
 }
 
 TEST_F(RoutineZoze, HerSkillCountsItsStepsAndRecoilsFromFrame280) {

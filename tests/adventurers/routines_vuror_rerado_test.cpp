@@ -1,49 +1,34 @@
 // The swordsman's and the thief's action routines, started from the pad
 // through the player's control: their frames, motions, invincibility,
 // voices and sounds, the critical flourish, the cancel window, the thief's
-// clones and dash; and their motion files hold every motion they set.
+// clones (which thrust with her) and dash; and their motion files hold every
+// motion they set.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/motion_files.h"
-#include "tests/adventurers/routine_fixture.h"
+#include "tests/adventurers/routine_stage.h"
 
 namespace {
 
-constexpr int32_t VUROR = 0;
-constexpr int32_t RERADO = 1;
-
-using RoutineVuror = RoutineFixture;
-using RoutineRerado = RoutineFixture;
-
-using Frames = std::vector<int32_t>;
-
-// Every motion of the figure's file the control and the routines set has frames.
-void expectMotions(int32_t model, std::initializer_list<int32_t> motions) {
-    const MotionRecord& record = gMotions[model];
-    for (int32_t m : motions) {
-        const int32_t* row = record.frames[m];
-        EXPECT_TRUE(row[0] == MOTION_HOLD || row[MOTION_ROW_VALUES - 1] > 0) << record.path << " motion " << m;
-    }
-}
+using RoutineVuror = RoutineActionStage;
+using RoutineRerado = RoutineActionStage;
 
 }  // namespace
 
 TEST_F(RoutineVuror, TheSwingSpeaksAtFrameFourAndEndsAtThirty) {
     choose(VUROR);
     pressAttack();
-    ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(ticks.size(), 30u);
-    EXPECT_EQ(ticks.back().frame, 30);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(log.size(), 30u);
+    EXPECT_EQ(log.back().frame, 30);
     EXPECT_EQ(gParty.actionFrame, 0);
     EXPECT_EQ(gParty.motions[0].motion, 3);
     EXPECT_EQ(gParty.attackWord, 1);
     EXPECT_EQ(gParty.critical, 0);
-    EXPECT_EQ(framesOfSound(343), Frames{4});
-    EXPECT_TRUE(framesOfSound(342).empty()) << "no critical";
-    ASSERT_EQ(framesOfVoices(), Frames{4});
-    EXPECT_TRUE(isOneOf(voices()[0], VUROR_ATTACK_VOICES)) << voices()[0];
+    EXPECT_EQ(soundFrames(343), Frames{4});
+    EXPECT_TRUE(soundFrames(342).empty()) << "no critical";
+    expectOneLine(4, VUROR_ATTACK_VOICES);
     EXPECT_EQ(gRun.hitStopTimer, 0);
 }
 
@@ -58,10 +43,9 @@ TEST_F(RoutineVuror, ACriticalSwingFlashesAtThreeAndCallsItsOwnLine) {
     tick();
     EXPECT_EQ(gRun.hitStopTimer, 30);
     EXPECT_GE(gParty.invincibility, 8);
-    ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(framesOfSound(342), Frames{3});
-    ASSERT_EQ(framesOfVoices(), Frames{4});
-    EXPECT_TRUE(isOneOf(voices()[0], VUROR_CRITICAL_VOICES)) << voices()[0];
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(soundFrames(342), Frames{3});
+    expectOneLine(4, VUROR_CRITICAL_VOICES);
 }
 
 // A skill takes the swing over from frame 5, and only once one of its
@@ -105,12 +89,11 @@ TEST_F(RoutineVuror, TheSpinHopsAndTurnsOnceAroundFromFiveToNineteen) {
     for (int32_t f = 6; f <= 19; ++f) tick();
     EXPECT_NEAR(gParty.facing, 1.0f + 2.0f * 3.14159265f, 1e-4f);
     float turned = gParty.facing;
-    ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(ticks.back().frame, 35);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(log.back().frame, 35);
     EXPECT_EQ(gParty.facing, turned) << "the turn stops at 19";
-    EXPECT_EQ(framesOfSound(692), Frames{5});
-    ASSERT_EQ(framesOfVoices(), Frames{1});
-    EXPECT_TRUE(isOneOf(voices()[0], VUROR_SKILL_VOICES)) << voices()[0];
+    EXPECT_EQ(soundFrames(692), Frames{5});
+    expectOneLine(1, VUROR_SKILL_VOICES);
 }
 
 TEST_F(RoutineVuror, TheGuardStrikeHoldsHerStillUntilThirty) {
@@ -123,11 +106,10 @@ TEST_F(RoutineVuror, TheGuardStrikeHoldsHerStillUntilThirty) {
         EXPECT_EQ(gParty.velocity.z, 0.0f) << f;
         EXPECT_EQ(gParty.velocity.y, 0.1f) << "only the ground velocity";
     }
-    EXPECT_EQ(tick().state, ACTION_FREE);
-    EXPECT_EQ(ticks.back().frame, 30);
-    EXPECT_EQ(framesOfSound(689), Frames{4});
-    ASSERT_EQ(framesOfVoices(), Frames{1});
-    EXPECT_TRUE(isOneOf(voices()[0], VUROR_SKILL_VOICES)) << voices()[0];
+    EXPECT_EQ(tick().stateAfter, ACTION_FREE);
+    EXPECT_EQ(log.back().frame, 30);
+    EXPECT_EQ(soundFrames(689), Frames{4});
+    expectOneLine(1, VUROR_SKILL_VOICES);
 }
 
 TEST_F(RoutineVuror, HerMotionFileHoldsEveryMotionSheTakes) {
@@ -142,22 +124,46 @@ TEST_F(RoutineRerado, TheThrustArmsTheClonesAndEndsAtTwenty) {
     EXPECT_EQ(gParty.cloneShotTimer, 0);
     tick();
     EXPECT_EQ(gParty.cloneShotTimer, 1) << "the clones' update counts it out this tick";
-    ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(ticks.back().frame, 20);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(log.back().frame, 20);
     EXPECT_EQ(gParty.motions[0].motion, 3);
-    EXPECT_EQ(framesOfSound(343), Frames{4});
-    ASSERT_EQ(framesOfVoices(), Frames{4});
-    EXPECT_TRUE(isOneOf(voices()[0], RERADO_ATTACK_VOICES)) << voices()[0];
+    EXPECT_EQ(soundFrames(343), Frames{4});
+    expectOneLine(4, RERADO_ATTACK_VOICES);
 
     // A critical thrust flashes and shouts at the same frame.
     choose(RERADO);
     gCharaTable[RERADO].criticalChance = 1.0f;
     pressAttack();
-    ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(framesOfSound(342), Frames{4});
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(soundFrames(342), Frames{4});
     EXPECT_EQ(gRun.hitStopTimer, 30);
-    ASSERT_EQ(framesOfVoices(), Frames{4});
-    EXPECT_TRUE(isOneOf(voices()[0], RERADO_SHOUT_VOICES)) << voices()[0];
+    expectOneLine(4, RERADO_SHOUT_VOICES);
+}
+
+// Every live clone thrusts with her: the clones' update, in the player's
+// tick, answers the thrust's clone shot at frame 4 with a kind-3 object
+// from each live clone, anchored to it.
+TEST_F(RoutineRerado, EveryLiveCloneThrustsWithHerAtFrameFour) {
+    update = updateDungeonPlayer;   // the clones fire in the player's tick
+    for (int32_t clones : {0, 2, 5}) {
+        SCOPED_TRACE(clones);
+        choose(RERADO);
+        for (int32_t i = 0; i < clones; ++i) {
+            pressSkill(0);
+            ASSERT_TRUE(finish());
+        }
+        pressAttack();
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(attackFrames(3), Frames(1 + clones, 4));
+        EXPECT_EQ(objectsMade(), (size_t)(1 + clones)) << "no other kind";
+        std::vector<int32_t> anchors;
+        for (const AttackObject& a : gAttackObjects)
+            if (a.kind == 3) anchors.push_back(a.anchor);
+        std::sort(anchors.begin(), anchors.end());
+        std::vector<int32_t> want = {-1};
+        for (int32_t i = 0; i < clones; ++i) want.push_back(i);
+        EXPECT_EQ(anchors, want) << "the leader's, then one per clone";
+    }
 }
 
 // Clones made at one heading take the lowest free slots; at another
@@ -172,9 +178,9 @@ TEST_F(RoutineRerado, EachCloneTakesTheLowestSlotFreeAtItsHeading) {
     for (const auto& c : CLONES) {
         gParty.facing = c.facing;
         pressSkill(0);
-        ASSERT_TRUE(runToEnd());
-        EXPECT_EQ(ticks.back().frame, 10);
-        EXPECT_EQ(framesOfSound(690), Frames{10});
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(log.back().frame, 10);
+        EXPECT_EQ(soundFrames(690), Frames{10});
         const GhostImage& made = gParty.clones[c.entry];
         EXPECT_EQ(made.timer, 600) << "entry " << c.entry;
         EXPECT_EQ(made.slot, c.slot) << "entry " << c.entry;
@@ -187,7 +193,7 @@ TEST_F(RoutineRerado, EachCloneTakesTheLowestSlotFreeAtItsHeading) {
     gParty.clones[1].timer = 0;
     gParty.facing = 0.5f;
     pressSkill(0);
-    ASSERT_TRUE(runToEnd());
+    ASSERT_TRUE(finish());
     EXPECT_EQ(gParty.clones[1].timer, 600);
     EXPECT_EQ(gParty.clones[1].slot, 1);
 }
@@ -196,20 +202,19 @@ TEST_F(RoutineRerado, WithFiveClonesAliveTheCloneSkillOnlySpeaksAndEndsAtTen) {
     choose(RERADO);
     for (int32_t i = 0; i < PARTY_GHOST_COUNT; ++i) {
         pressSkill(0);
-        ASSERT_TRUE(runToEnd());
+        ASSERT_TRUE(finish());
     }
     GhostImage before[PARTY_GHOST_COUNT];
     memcpy(before, gParty.clones, sizeof before);
     gParty.invincibility = 0;
     gParty.cloneShotTimer = 1;
     pressSkill(0);
-    ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(ticks.size(), 10u);
-    EXPECT_EQ(ticks.back().frame, 10);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(log.size(), 10u);
+    EXPECT_EQ(log.back().frame, 10);
     EXPECT_GE(gParty.invincibility, 30);
-    EXPECT_TRUE(framesOfSound(690).empty());
-    ASSERT_EQ(framesOfVoices(), Frames{1});
-    EXPECT_TRUE(isOneOf(voices()[0], RERADO_SHOUT_VOICES)) << voices()[0];
+    EXPECT_TRUE(soundFrames(690).empty());
+    expectOneLine(1, RERADO_SHOUT_VOICES);
     EXPECT_EQ(memcmp(before, gParty.clones, sizeof before), 0) << "no clone changed";
     EXPECT_EQ(gParty.cloneShotTimer, 0);
 }
@@ -221,7 +226,7 @@ TEST_F(RoutineRerado, TheDashRunsAheadThroughTwentyNineUntouchable) {
     for (int32_t f = 1; f <= 35; ++f) {
         gParty.velocity = Vector3{};
         gParty.invincibility = 0;
-        const RoutineTick& t = tick();
+        const StageTick& t = tick();
         EXPECT_EQ(t.frame, f);
         bool guarded = f <= 30;   // by the frame before this tick's step
         EXPECT_EQ(gParty.actionTimer, guarded ? 2 : 0) << f;
@@ -234,10 +239,9 @@ TEST_F(RoutineRerado, TheDashRunsAheadThroughTwentyNineUntouchable) {
         }
     }
     EXPECT_EQ(gParty.actionState, ACTION_FREE);
-    EXPECT_EQ(framesOfSound(343), Frames{5});
-    EXPECT_EQ(framesOfSound(373), Frames{5});
-    ASSERT_EQ(framesOfVoices(), Frames{5});
-    EXPECT_TRUE(isOneOf(voices()[0], RERADO_DASH_VOICES)) << voices()[0];
+    EXPECT_EQ(soundFrames(343), Frames{5});
+    EXPECT_EQ(soundFrames(373), Frames{5});
+    expectOneLine(5, RERADO_DASH_VOICES);
 }
 
 TEST_F(RoutineRerado, TheThrowHoldsItsPoseAndEndsAtThirty) {
@@ -249,10 +253,9 @@ TEST_F(RoutineRerado, TheThrowHoldsItsPoseAndEndsAtThirty) {
         EXPECT_EQ(gParty.motions[0].motion, 3) << f;
     }
     EXPECT_GE(gParty.invincibility, 30);
-    EXPECT_EQ(tick().state, ACTION_FREE);
-    EXPECT_EQ(framesOfSound(686), Frames{8});
-    ASSERT_EQ(framesOfVoices(), Frames{1});
-    EXPECT_TRUE(isOneOf(voices()[0], RERADO_THROW_VOICES)) << voices()[0];
+    EXPECT_EQ(tick().stateAfter, ACTION_FREE);
+    EXPECT_EQ(soundFrames(686), Frames{8});
+    expectOneLine(1, RERADO_THROW_VOICES);
 }
 
 TEST_F(RoutineRerado, HerMotionFileHoldsEveryMotionSheTakes) {

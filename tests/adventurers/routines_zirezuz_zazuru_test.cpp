@@ -1,45 +1,26 @@
 // The magician's and the archer's action routines, started from the pad
 // through the player's control: the charged bolt and the drawn bow, the
 // spells, the held barrage paid round by round, the warp and its rise and
-// fall, the trick shots and the binding; the warp's choice of a room; and
-// their motion files hold every motion they set.
+// fall, the trick shots and the binding, the bolts and arrows they leave;
+// the warp's choice of a room; and their motion files hold every motion
+// they set.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "adventurers/action_routines.h"
 #include "adventurers/zazuru_actions.h"
-#include "engine/motion_files.h"
 #include "engine/sprites.h"
 #include "field/field_state.h"
 #include "tests/adventurers/collision_room.h"
-#include "tests/adventurers/routine_fixture.h"
+#include "tests/adventurers/routine_stage.h"
 
 namespace {
 
-constexpr int32_t ZIREZUZ = 2;
-constexpr int32_t ZAZURU = 3;
 constexpr float PI_F = 3.14159265f;
 
-using RoutineZirezuz = RoutineFixture;
-using RoutineZazuru = RoutineFixture;
-
-using Frames = std::vector<int32_t>;
-
-void expectMotions(int32_t model, std::initializer_list<int32_t> motions) {
-    const MotionRecord& record = gMotions[model];
-    for (int32_t m : motions) {
-        const int32_t* row = record.frames[m];
-        EXPECT_TRUE(row[0] == MOTION_HOLD || row[MOTION_ROW_VALUES - 1] > 0) << record.path << " motion " << m;
-    }
-}
-
-// Frames first, step, step + 2 step, ... up to last.
-Frames everyOther(int32_t first, int32_t last, int32_t step) {
-    Frames f;
-    for (int32_t i = first; i <= last; i += step) f.push_back(i);
-    return f;
-}
+using RoutineZirezuz = RoutineActionStage;
+using RoutineZazuru = RoutineActionStage;
 
 }  // namespace
 
@@ -54,15 +35,15 @@ TEST_F(RoutineZirezuz, AReleaseAtFortyFourCastsTheShortBoltAndAtFortyFiveTheChar
         choose(ZIREZUZ);
         pressAttack();
         for (int32_t i = 0; i < charge; ++i) {
-            const RoutineTick& t = tick(BUTTON_CONFIRM | BUTTON_LEFT);
-            ASSERT_EQ(t.frame, 0) << "the frame waits while she charges";
+            const StageTick& t = tick(BUTTON_CONFIRM | BUTTON_LEFT);
+            ASSERT_EQ(t.frameAfter, 0) << "the frame waits while she charges";
             EXPECT_EQ(gParty.motions[0].motion, 4);
         }
         EXPECT_EQ(gParty.holdCharge, charge);
         EXPECT_FLOAT_EQ(gParty.facing, PI_F / 2.0f) << "the pad turns her while charging";
-        EXPECT_EQ(framesOfSound(371).size(), 1u) << "at 10 charge ticks";
-        EXPECT_EQ(framesOfSound(353).size(), charge == 45 ? 1u : 0u) << "full at 45";
-        ticks.clear();
+        EXPECT_EQ(soundFrames(371).size(), 1u) << "at 10 charge ticks";
+        EXPECT_EQ(soundFrames(353).size(), charge == 45 ? 1u : 0u) << "full at 45";
+        log.clear();
         tick();
         EXPECT_EQ(gParty.motions[0].motion, 3);
         if (charge == 44) {
@@ -72,19 +53,20 @@ TEST_F(RoutineZirezuz, AReleaseAtFortyFourCastsTheShortBoltAndAtFortyFiveTheChar
             EXPECT_EQ(gParty.holdCharge, 45);
             EXPECT_EQ(gParty.attackWord, 1);
         }
-        ASSERT_TRUE(runToEnd());
-        EXPECT_EQ(ticks.back().frame, 35);
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(log.back().frame, 35);
         EXPECT_EQ(gParty.holdCharge, 0);
         EXPECT_EQ(gParty.attackWord, charge == 44 ? 1 : 0);
-        ASSERT_EQ(voices().size(), 1u);
         if (charge == 44) {
-            EXPECT_EQ(framesOfVoices(), Frames{4});
-            EXPECT_TRUE(isOneOf(voices()[0], ZIREZUZ_ATTACK_VOICES)) << voices()[0];
-            EXPECT_EQ(framesOfSound(343), Frames{12});
+            expectOneLine(4, ZIREZUZ_ATTACK_VOICES);
+            EXPECT_EQ(soundFrames(343), Frames{12});
+            EXPECT_EQ(attackFrames(4), Frames{12});
+            EXPECT_TRUE(attackFrames(82).empty());
         } else {
-            EXPECT_EQ(framesOfVoices(), Frames{1});
-            EXPECT_TRUE(isOneOf(voices()[0], ZIREZUZ_CHARGED_VOICES)) << voices()[0];
-            EXPECT_TRUE(framesOfSound(343).empty());
+            expectOneLine(1, ZIREZUZ_CHARGED_VOICES);
+            EXPECT_TRUE(soundFrames(343).empty());
+            EXPECT_EQ(attackFrames(82), Frames{20});
+            EXPECT_TRUE(attackFrames(4).empty());
         }
     }
 }
@@ -97,15 +79,15 @@ TEST_F(RoutineZirezuz, ACriticalBoltFlashesWithItsLineAndInWaterSplashes) {
         gParty.ground[0].floorFlag = 1;   // water under her
         pressAttack();
         for (int32_t i = 0; i < charge; ++i) tick(BUTTON_CONFIRM);
-        ticks.clear();
-        ASSERT_TRUE(runToEnd());
+        log.clear();
+        ASSERT_TRUE(finish());
         int32_t at = charge ? 1 : 4;
-        EXPECT_EQ(framesOfSound(342), Frames{at});
-        EXPECT_EQ(framesOfSound(322), Frames{1}) << "the splash";
-        ASSERT_EQ(framesOfVoices(), Frames{at});
-        EXPECT_TRUE(charge ? isOneOf(voices()[0], ZIREZUZ_CHARGED_CRITICAL_VOICES)
-                           : isOneOf(voices()[0], ZIREZUZ_CRITICAL_VOICES))
-            << voices()[0];
+        EXPECT_EQ(soundFrames(342), Frames{at});
+        EXPECT_EQ(soundFrames(322), Frames{1}) << "the splash";
+        if (charge)
+            expectOneLine(at, ZIREZUZ_CHARGED_CRITICAL_VOICES);
+        else
+            expectOneLine(at, ZIREZUZ_CRITICAL_VOICES);
     }
 }
 
@@ -127,13 +109,12 @@ TEST_F(RoutineZirezuz, TheSpellsCastTheirCircleAndEndAtSixty) {
             EXPECT_EQ(gParty.invincibility, f <= 30 ? 1 : 0) << f;
             EXPECT_EQ(gParty.motions[0].motion, f < s.lowered ? 4 : 3) << f;
         }
-        EXPECT_EQ(tick().state, ACTION_FREE);
-        EXPECT_EQ(framesOfSound(381), Frames{1}) << "the circle";
+        EXPECT_EQ(tick().stateAfter, ACTION_FREE);
+        EXPECT_EQ(soundFrames(381), Frames{1}) << "the circle";
         if (s.sound > 0) {
-            EXPECT_EQ(framesOfSound(s.sound), Frames{s.soundFrame});
+            EXPECT_EQ(soundFrames(s.sound), Frames{s.soundFrame});
         }
-        ASSERT_EQ(framesOfVoices(), Frames{1});
-        EXPECT_TRUE(isOneOf(voices()[0], ZIREZUZ_SKILL_VOICES)) << voices()[0];
+        expectOneLine(1, ZIREZUZ_SKILL_VOICES);
     }
 }
 
@@ -146,7 +127,7 @@ TEST_F(RoutineZirezuz, TheBlastShakesTheCameraAtTwentyFour) {
     EXPECT_EQ(gCameraShake.framesLeft, 32);
     EXPECT_EQ(gCameraShake.amplitudeX, 4);
     EXPECT_EQ(gCameraShake.cameraAmplitude, 1.0f);
-    EXPECT_EQ(framesOfSound(373), Frames{24});
+    EXPECT_EQ(soundFrames(373), Frames{24});
 }
 
 // A new orbit ends the last one's objects as it is cast, and only those.
@@ -165,11 +146,24 @@ TEST_F(RoutineZirezuz, TheOrbitSpellEndsTheLastOrbit) {
     EXPECT_EQ(other->kind, 98);
 }
 
+// Cast again, the orbit's eight objects of the last cast end at frame 1 and
+// eight new ones leave at 32.
+TEST_F(RoutineZirezuz, ASecondOrbitFreesTheFirstsEightObjectsAtFrameOne) {
+    choose(ZIREZUZ);
+    pressSkill(3);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(attackFrames(106), Frames(8, 32));
+    pressSkill(3);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(freedFrames(106), Frames(8, 1));
+    EXPECT_EQ(attackFrames(106), Frames(8, 32));
+}
+
 // The barrage fires on even frames 16..54 with a sound every second shot;
 // held from 54 it goes back to 15 for 3 SP a round, and ends at 58 when
 // the SP do not reach.
 TEST_F(RoutineZirezuz, TheHeldBarrageGoesOnWhilePaidForAndEndsAtFiftyEight) {
-    const Frames SOUNDS = everyOther(16, 52, 4);
+    const Frames SOUNDS = framesFrom(16, 52, 4);
     for (int32_t left : {2, 3}) {
         SCOPED_TRACE(left);
         choose(ZIREZUZ);
@@ -180,27 +174,26 @@ TEST_F(RoutineZirezuz, TheHeldBarrageGoesOnWhilePaidForAndEndsAtFiftyEight) {
         for (int32_t f = 1; f <= 53; ++f) tick(BUTTON_SKILL_2);
         EXPECT_GE(gParty.invincibility, 45);
         EXPECT_EQ(gParty.velocity.x, 0.0f);
-        const RoutineTick& t = tick(BUTTON_SKILL_2);
+        const StageTick& t = tick(BUTTON_SKILL_2);
         if (left == 2) {
             EXPECT_EQ(t.frame, 54);
-            ASSERT_TRUE(runToEnd(BUTTON_SKILL_2));
-            EXPECT_EQ(ticks.size(), 58u);
-            EXPECT_EQ(ticks.back().frame, 58);
+            ASSERT_TRUE(finish(BUTTON_SKILL_2));
+            EXPECT_EQ(log.size(), 58u);
+            EXPECT_EQ(log.back().frame, 58);
             EXPECT_EQ(gParty.sp, 2.0f);
-            EXPECT_EQ(framesOfSound(682), SOUNDS);
+            EXPECT_EQ(soundFrames(682), SOUNDS);
         } else {
-            EXPECT_EQ(t.frame, 15) << "paid: back to 15";
+            EXPECT_EQ(t.frameAfter, 15) << "paid: back to 15";
             EXPECT_EQ(gParty.sp, 0.0f);
             // The use button holds it on just as well, until the SP run out.
-            ASSERT_TRUE(runToEnd(BUTTON_CANCEL));
-            EXPECT_EQ(ticks.back().frame, 58);
-            EXPECT_EQ(ticks.size(), 54u + (58u - 15u));
+            ASSERT_TRUE(finish(BUTTON_CANCEL));
+            EXPECT_EQ(log.back().frame, 58);
+            EXPECT_EQ(log.size(), 54u + (58u - 15u));
             Frames twice = SOUNDS;
             twice.insert(twice.end(), SOUNDS.begin(), SOUNDS.end());
-            EXPECT_EQ(framesOfSound(682), twice);
+            EXPECT_EQ(soundFrames(682), twice);
         }
-        ASSERT_EQ(framesOfVoices(), Frames{1});
-        EXPECT_TRUE(isOneOf(voices()[0], ZIREZUZ_SKILL_VOICES)) << voices()[0];
+        expectOneLine(1, ZIREZUZ_SKILL_VOICES);
     }
 }
 
@@ -225,7 +218,7 @@ TEST_F(RoutineZirezuz, TheWarpRisesFadesMovesAndComesDown) {
     for (int32_t f = 1; f <= 110; ++f) {
         gParty.invincibility = 0;
         gFieldCamera.cameraReset = 0;
-        const RoutineTick& t = tick();
+        const StageTick& t = tick();
         EXPECT_EQ(t.frame, f);
         EXPECT_EQ(gParty.invincibility, 60) << f;
         if (f >= 10 && f <= 59) {
@@ -244,10 +237,11 @@ TEST_F(RoutineZirezuz, TheWarpRisesFadesMovesAndComesDown) {
         EXPECT_EQ(gParty.motions[0].motion, f < 16 ? 4 : 3) << f;
     }
     EXPECT_EQ(gParty.actionState, ACTION_FREE);
-    EXPECT_EQ(framesOfSound(381), Frames{1});
-    EXPECT_EQ(framesOfSound(709), Frames{20});
-    ASSERT_EQ(voices(), std::vector<std::string>{ZIREZUZ_WARP_VOICE});
-    EXPECT_EQ(framesOfVoices(), Frames{1});
+    EXPECT_EQ(soundFrames(381), Frames{1});
+    EXPECT_EQ(soundFrames(709), Frames{20});
+    ASSERT_EQ(voices().size(), 1u);
+    EXPECT_EQ(voices()[0].second, ZIREZUZ_WARP_VOICE);
+    EXPECT_EQ(voiceFrames(), Frames{1});
 }
 
 TEST_F(RoutineZirezuz, HerMotionFileHoldsEveryMotionSheTakes) {
@@ -273,13 +267,13 @@ TEST_F(RoutineZazuru, TheDrawCountsTicksAndTheReleaseShootsAtTwelve) {
         choose(ZAZURU);
         pressAttack();
         for (int32_t i = 0; i < held; ++i) {
-            ASSERT_EQ(tick(BUTTON_CONFIRM).frame, 0);
+            ASSERT_EQ(tick(BUTTON_CONFIRM).frameAfter, 0);
             EXPECT_EQ(gParty.motions[0].motion, 5) << "drawing, standing still";
         }
         int32_t want = held < 269 ? held : 269;
         EXPECT_EQ(gParty.holdCharge, want);
-        EXPECT_EQ(framesOfSound(371).size(), (size_t)(want / 45));
-        ticks.clear();
+        EXPECT_EQ(soundFrames(371).size(), (size_t)(want / 45));
+        log.clear();
         tick();
         EXPECT_EQ(gParty.motions[0].motion, 6);
         EXPECT_EQ(gParty.attackWord, 0);
@@ -288,11 +282,10 @@ TEST_F(RoutineZazuru, TheDrawCountsTicksAndTheReleaseShootsAtTwelve) {
         EXPECT_EQ(gParty.holdCharge, want) << "held until the shot";
         tick();
         EXPECT_EQ(gParty.holdCharge, 0);
-        ASSERT_TRUE(runToEnd());
-        EXPECT_EQ(ticks.back().frame, 35);
-        EXPECT_EQ(framesOfSound(674), Frames{12});
-        ASSERT_EQ(framesOfVoices(), Frames{6});
-        EXPECT_TRUE(isOneOf(voices()[0], ZAZURU_ATTACK_VOICES)) << voices()[0];
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(log.back().frame, 35);
+        EXPECT_EQ(soundFrames(674), Frames{12});
+        expectOneLine(6, ZAZURU_ATTACK_VOICES);
     }
 }
 
@@ -301,7 +294,7 @@ TEST_F(RoutineZazuru, TheDrawCountsTicksAndTheReleaseShootsAtTwelve) {
 TEST_F(RoutineZazuru, TheBindingQuickensTheDraw) {
     choose(ZAZURU);
     pressSkill(3);
-    ASSERT_TRUE(runToEnd());
+    ASSERT_TRUE(finish());
     ASSERT_EQ(gParty.zazuruTimer, 360);
     pressAttack();
     for (int32_t i = 0; i < 56; ++i) tick(BUTTON_CONFIRM);
@@ -309,9 +302,33 @@ TEST_F(RoutineZazuru, TheBindingQuickensTheDraw) {
     tick(BUTTON_CONFIRM);
     EXPECT_EQ(gParty.holdCharge, 228);
     EXPECT_EQ(zazuruShotKind(gParty.holdCharge), 166);
-    EXPECT_EQ(framesOfSound(371).size(), 5u) << "one per level passed";
+    EXPECT_EQ(soundFrames(371).size(), 5u) << "one per level passed";
     for (int32_t i = 0; i < 20; ++i) tick(BUTTON_CONFIRM);
     EXPECT_EQ(gParty.holdCharge, 272);
+}
+
+// The release shoots, at frame 12, the arrows of the charge level: a level
+// every 45 ticks drawn, every 45 / 4 under the binding; each kind its count.
+TEST_F(RoutineZazuru, TheReleaseShootsTheArrowsOfItsChargeLevel) {
+    const struct {
+        int32_t held;
+        bool binding;
+        int32_t kind, arrows;
+    } CASES[] = {{0, false, 77, 1},    {45, false, 78, 1},   {90, false, 79, 3}, {135, false, 80, 5},
+                 {224, false, 165, 6}, {225, false, 166, 8}, {56, true, 165, 6}, {57, true, 166, 8}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(testing::Message() << c.held << (c.binding ? " bound" : ""));
+        choose(ZAZURU);
+        if (c.binding) {
+            pressSkill(3);
+            ASSERT_TRUE(finish());
+        }
+        pressAttack();
+        for (int32_t i = 0; i < c.held; ++i) tick(BUTTON_CONFIRM);
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(attackFrames(c.kind), Frames(c.arrows, 12));
+        EXPECT_EQ(objectsMade(), (size_t)c.arrows) << "no other kind";
+    }
 }
 
 // A press on the tick after the release draws again with the charge kept.
@@ -319,11 +336,11 @@ TEST_F(RoutineZazuru, APressRightAfterTheReleaseDrawsOnWithTheChargeKept) {
     choose(ZAZURU);
     pressAttack();
     for (int32_t i = 0; i < 30; ++i) tick(BUTTON_CONFIRM);
-    EXPECT_EQ(tick().frame, 1);
-    for (int32_t i = 0; i < 20; ++i) EXPECT_EQ(tick(BUTTON_CONFIRM).frame, 1);
+    EXPECT_EQ(tick().frameAfter, 1);
+    for (int32_t i = 0; i < 20; ++i) EXPECT_EQ(tick(BUTTON_CONFIRM).frameAfter, 1);
     EXPECT_EQ(gParty.holdCharge, 50);
-    EXPECT_EQ(tick().frame, 2);
-    EXPECT_EQ(tick(BUTTON_CONFIRM).frame, 3) << "from frame 2 the button no longer draws";
+    EXPECT_EQ(tick().frameAfter, 2);
+    EXPECT_EQ(tick(BUTTON_CONFIRM).frameAfter, 3) << "from frame 2 the button no longer draws";
 }
 
 // She walks while she draws, and the pad turns her.
@@ -345,7 +362,7 @@ TEST_F(RoutineZazuru, SkillButtonsTakeOverTheDraw) {
     for (int32_t i = 0; i < 50; ++i) tick(BUTTON_CONFIRM);
     tick(BUTTON_CONFIRM | BUTTON_SUB, BUTTON_SUB);
     EXPECT_EQ(gParty.selectedSkill, 1);
-    EXPECT_EQ(framesOfSound(SOUND_CURSOR).size(), 1u);
+    EXPECT_EQ(soundFrames(SOUND_CURSOR).size(), 1u);
     for (int32_t i = 0; i < 3; ++i) tick(BUTTON_CONFIRM | BUTTON_SUB, BUTTON_SUB);
     EXPECT_EQ(gParty.selectedSkill, 0) << "four open slots, wrapped";
     EXPECT_EQ(gParty.actionState, ACTION_ATTACK);
@@ -368,11 +385,10 @@ TEST_F(RoutineZazuru, ACriticalShotFlashesAtFiveAndCallsAtSix) {
     gCharaTable[ZAZURU].criticalChance = 1.0f;
     pressAttack();
     for (int32_t i = 0; i < 5; ++i) tick(BUTTON_CONFIRM);
-    ticks.clear();
-    ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(framesOfSound(342), Frames{5});
-    ASSERT_EQ(framesOfVoices(), Frames{6});
-    EXPECT_TRUE(isOneOf(voices()[0], ZAZURU_CRITICAL_VOICES)) << voices()[0];
+    log.clear();
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(soundFrames(342), Frames{5});
+    expectOneLine(6, ZAZURU_CRITICAL_VOICES);
 }
 
 // Skills 1..3: the motion, a line and invincibility at 1, the shot's sound
@@ -381,12 +397,11 @@ TEST_F(RoutineZazuru, TheTrickShotsSoundAtTheirFramesAndEnd) {
     const struct {
         int32_t slot, motion, shotFrame, end;
         std::vector<int32_t> sounds;
-        const char* const* clips;
-        int32_t clipCount;
+        std::span<const char* const> clips;
     } SHOTS[] = {
-        {0, 3, 20, 25, {677}, ZAZURU_SHOT_VOICES, 3},
-        {1, 3, 20, 45, {674, 343}, ZAZURU_BOUNCE_VOICES, 2},
-        {2, 4, 16, 55, {674}, ZAZURU_SHOT_VOICES, 3},
+        {0, 3, 20, 25, {677}, ZAZURU_SHOT_VOICES},
+        {1, 3, 20, 45, {674, 343}, ZAZURU_BOUNCE_VOICES},
+        {2, 4, 16, 55, {674}, ZAZURU_SHOT_VOICES},
     };
     for (const auto& s : SHOTS) {
         SCOPED_TRACE(s.slot);
@@ -396,12 +411,11 @@ TEST_F(RoutineZazuru, TheTrickShotsSoundAtTheirFramesAndEnd) {
         tick();
         EXPECT_EQ(gParty.motions[0].motion, s.motion);
         EXPECT_GE(gParty.invincibility, 30);
-        ASSERT_TRUE(runToEnd());
-        EXPECT_EQ(ticks.back().frame, s.end);
-        for (int32_t sound : s.sounds) EXPECT_EQ(framesOfSound(sound), Frames{s.shotFrame}) << sound;
-        EXPECT_EQ(framesOfSound(322), s.slot == 1 ? Frames{1} : Frames{});
-        ASSERT_EQ(framesOfVoices(), Frames{1});
-        EXPECT_NE(std::find(s.clips, s.clips + s.clipCount, voices()[0]), s.clips + s.clipCount) << voices()[0];
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(log.back().frame, s.end);
+        for (int32_t sound : s.sounds) EXPECT_EQ(soundFrames(sound), Frames{s.shotFrame}) << sound;
+        EXPECT_EQ(soundFrames(322), s.slot == 1 ? Frames{1} : Frames{});
+        expectOneLine(1, s.clips);
     }
 }
 
@@ -454,11 +468,10 @@ TEST_F(RoutineZazuru, TheBindingParalysesTheEnemiesAroundHerThatCanBeBound) {
         EXPECT_EQ(enemies[i]->paralysis, cases[i].bound ? 360 : 0) << cases[i].name << " kind " << cases[i].kind;
     EXPECT_EQ(gParty.zazuruTimer, 360);
     EXPECT_EQ(gCameraShake.framesLeft, 32);
-    ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(ticks.back().frame, 15);
-    EXPECT_EQ(framesOfSound(381), Frames{2});
-    ASSERT_EQ(framesOfVoices(), Frames{1});
-    EXPECT_TRUE(isOneOf(voices()[0], ZAZURU_BINDING_VOICES)) << voices()[0];
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(log.back().frame, 15);
+    EXPECT_EQ(soundFrames(381), Frames{2});
+    expectOneLine(1, ZAZURU_BINDING_VOICES);
     resetEnemies();
 }
 

@@ -1,7 +1,7 @@
 // The black belt's and the lancer's attack and skill routines, driven by the
 // dungeon control: the frames of their motions, sounds, voices and status
-// words, the black belt's chain into her second blow, her grab combo, and
-// the lancer's cancel window.
+// words, the black belt's chain into her second blow, her grab combo (both
+// also reached by real hits on an enemy), and the lancer's cancel window.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +15,6 @@
 
 namespace {
 
-using Frames = std::vector<int32_t>;
 constexpr float SPIN_STEP = 0.41887903f;
 
 class RoutineZuzi : public RoutineStage {
@@ -28,13 +27,22 @@ protected:
     // hitAt (0: never), run until the control is free or the second blow
     // has begun. The landing is what the hit resolution writes: bit 2.
     void firstBlow(int32_t pressAt, int32_t hitAt) {
-        press(BUTTON_CONFIRM);
-        ASSERT_EQ(gParty.actionState, ACTION_ATTACK);
+        pressAttack();
         for (int32_t i = 0; i < 40 && gParty.actionState == ACTION_ATTACK; ++i) {
             int32_t frame = gParty.actionFrame + 1;
             if (frame == hitAt) gParty.hitFlags |= 2;
             tick(0, frame == pressAt ? BUTTON_CONFIRM : 0);
         }
+    }
+    // An enemy standing distance ahead of her sprite, awake, with HP to spare
+    // for the blows; the world runs with the player from now on.
+    Enemy& enemyAhead(float distance) {
+        Vector3 at = vec3Add(gParty.positions[0], vec3Scale(headingVector(spriteAngle(gParty)), distance));
+        Enemy* e = spawnEnemy(at.x, at.y, at.z, 0);
+        EXPECT_NE(e, nullptr);
+        e->hp = e->maxHp = e->shownHp = 1000.0f;
+        world = true;
+        return *e;
     }
 };
 
@@ -67,10 +75,7 @@ TEST_F(RoutineZuzi, TheSecondBlowFollowsAtFrame17OnlyAfterAPressAndAHit) {
         firstBlow(c.pressAt, c.hitAt);
         EXPECT_EQ(motionStarts(3, ACTION_ATTACK), Frames{1});
         EXPECT_EQ(soundFrames(683, ACTION_ATTACK), Frames{7});
-        auto lines = voices(ACTION_ATTACK);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].first, 7);
-        EXPECT_TRUE(oneOf(lines[0].second, ZUZI_ATTACK_VOICES, 6)) << lines[0].second;
+        expectOneLine(7, ZUZI_ATTACK_VOICES, ACTION_ATTACK);
         if (c.chainAt == 0) {
             EXPECT_EQ(endFrame(ACTION_ATTACK), 25);
             EXPECT_EQ(gParty.actionState, ACTION_FREE);
@@ -80,7 +85,7 @@ TEST_F(RoutineZuzi, TheSecondBlowFollowsAtFrame17OnlyAfterAPressAndAHit) {
         EXPECT_EQ(gParty.actionState, ACTION_SECOND_ATTACK);
         EXPECT_EQ(gParty.actionFrame, 0);
         EXPECT_EQ(gParty.hitFlags, 0) << "the second blow starts with no hit of its own";
-        finish();
+        ASSERT_TRUE(finish());
         EXPECT_EQ(motionStarts(4, ACTION_SECOND_ATTACK), Frames{1});
         EXPECT_EQ(gParty.attackWord, 1);
         EXPECT_EQ(soundFrames(673, ACTION_SECOND_ATTACK), Frames{14});
@@ -97,24 +102,66 @@ TEST_F(RoutineZuzi, ASecondBlowRollsItsCriticalAndFlourishesAtFrame6) {
         ASSERT_EQ(gParty.actionState, ACTION_SECOND_ATTACK);
         gRun.hitStopTimer = 0;
         for (int32_t f = 1; f <= 6; ++f) tick();
-        auto lines = voices(ACTION_SECOND_ATTACK);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].first, 6);
         if (chance > 0.0f) {
             EXPECT_EQ(gParty.critical, 1);
-            EXPECT_TRUE(oneOf(lines[0].second, ZUZI_CRITICAL_VOICES, 4)) << lines[0].second;
+            expectOneLine(6, ZUZI_CRITICAL_VOICES, ACTION_SECOND_ATTACK);
             EXPECT_EQ(soundFrames(342, ACTION_SECOND_ATTACK), Frames{6});
             EXPECT_EQ(gRun.hitStopTimer, 30);
             EXPECT_GE(gParty.invincibility, 8);
         } else {
             EXPECT_EQ(gParty.critical, 0);
-            EXPECT_TRUE(oneOf(lines[0].second, ZUZI_SECOND_VOICES, 7)) << lines[0].second;
+            expectOneLine(6, ZUZI_SECOND_VOICES, ACTION_SECOND_ATTACK);
             EXPECT_TRUE(soundFrames(342, ACTION_SECOND_ATTACK).empty());
             EXPECT_EQ(gRun.hitStopTimer, 0);
         }
-        finish();
+        ASSERT_TRUE(finish());
         EXPECT_EQ(endFrame(ACTION_SECOND_ATTACK), 30);
+        EXPECT_EQ(attackFrames(chance > 0.0f ? 94 : 92, ACTION_SECOND_ATTACK), Frames{14});
+        EXPECT_EQ(objectsMade(ACTION_SECOND_ATTACK), 1u) << "no other kind";
     }
+}
+
+// End to end: her first blow's real object lands on an enemy in front of
+// her, which sets bit 2 of hitFlags; pressed again, the blow chains into the
+// second at frame 17. The enemy stands 3 off: nearer, its own first swing
+// stuns her before her blow leaves.
+TEST_F(RoutineZuzi, ARealHitOfTheFirstBlowChainsIntoTheSecondAtFrame17) {
+    pressAttack();
+    Enemy& enemy = enemyAhead(3.0f);
+    int32_t landedAt = 0;
+    while (gParty.actionState == ACTION_ATTACK && log.size() < 40) {
+        const StageTick& t = tick(0, gParty.actionFrame + 1 == 10 ? BUTTON_CONFIRM : 0);
+        if (landedAt == 0 && (gParty.hitFlags & 2)) landedAt = t.frame;
+    }
+    EXPECT_EQ(attackFrames(91, ACTION_ATTACK), Frames{7});
+    EXPECT_GT(landedAt, 7) << "the blow's object landed";
+    EXPECT_LT(landedAt, 17);
+    EXPECT_LT(enemy.hp, 1000.0f);
+    EXPECT_EQ(endFrame(ACTION_ATTACK), 17);
+    EXPECT_EQ(gParty.actionState, ACTION_SECOND_ATTACK);
+}
+
+// End to end: her grab's real object catches an enemy in front of her,
+// which turns the action into the grab combo at frame 0; the combo runs
+// its blows on it to the end.
+TEST_F(RoutineZuzi, ARealCatchOfTheGrabEntersTheCombo) {
+    const int32_t GRAB = ACTION_SKILL_FIRST + 1, COMBO = ACTION_SKILL_FIRST + 3;
+    gParty.facing = spriteAngle(gParty);   // she lunges where her sprite looks
+    press(BUTTON_SKILL_1);
+    ASSERT_EQ(gParty.actionState, GRAB);
+    Enemy& enemy = enemyAhead(3.0f);
+    while (gParty.actionState == GRAB && log.size() < 60) tick();
+    EXPECT_EQ(attackFrames(133, GRAB), Frames{4});
+    int32_t caughtAt = endFrame(GRAB);
+    EXPECT_GE(caughtAt, 4);
+    EXPECT_LT(caughtAt, 39) << "caught while she lunges";
+    ASSERT_EQ(gParty.actionState, COMBO);
+    EXPECT_EQ(gParty.actionFrame, 0);
+    EXPECT_EQ(enemy.killDelay, 30) << "held by the grab";
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(endFrame(COMBO), 120);
+    EXPECT_EQ(attackFrames(134, COMBO), (Frames{18, 28, 38, 48, 58, 68, 78}));
+    EXPECT_EQ(attackFrames(135, COMBO), Frames{88});
 }
 
 // The rush: through the enemies' bodies for its first 50 frames, a jump at
@@ -136,9 +183,7 @@ TEST_F(RoutineZuzi, TheRushLeapsAtFrame22AndDashesUntil45) {
     EXPECT_EQ(motionStarts(3, RUSH), Frames{16});
     EXPECT_EQ(soundFrames(343, RUSH), Frames{24});
     EXPECT_EQ(soundFrames(373, RUSH), Frames{24});
-    auto lines = voices(RUSH);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(oneOf(lines[0].second, ZUZI_RUSH_VOICES, 3)) << lines[0].second;
+    expectOneLine(1, ZUZI_RUSH_VOICES, RUSH);
 
     // The dash itself, frame by frame.
     gParty.actionState = RUSH;
@@ -199,6 +244,9 @@ TEST_F(RoutineZuzi, TheGrabLungesAndACatchRunsTheComboToItsFinish) {
 
     EXPECT_EQ(soundFrames(683, COMBO), (Frames{18, 28, 38, 48, 58, 68, 78}));
     EXPECT_EQ(soundFrames(673, COMBO), Frames{88});
+    EXPECT_EQ(attackFrames(134, COMBO), (Frames{18, 28, 38, 48, 58, 68, 78}));
+    EXPECT_EQ(attackFrames(135, COMBO), Frames{88});
+    EXPECT_EQ(objectsMade(COMBO), 8u) << "no other kind";
     EXPECT_EQ(soundFrames(342, COMBO), Frames{87});
     EXPECT_EQ(soundFrames(373, COMBO), Frames{90});
     EXPECT_EQ(soundFrames(365, COMBO), Frames{90});
@@ -206,10 +254,10 @@ TEST_F(RoutineZuzi, TheGrabLungesAndACatchRunsTheComboToItsFinish) {
     ASSERT_EQ(lines.size(), 8u);
     for (int32_t i = 0; i < 7; ++i) {
         EXPECT_EQ(lines[i].first, 18 + 10 * i);
-        EXPECT_TRUE(oneOf(lines[i].second, ZUZI_ATTACK_VOICES, 6)) << lines[i].second;
+        EXPECT_TRUE(isOneOf(lines[i].second, ZUZI_ATTACK_VOICES)) << lines[i].second;
     }
     EXPECT_EQ(lines[7].first, 90);
-    EXPECT_TRUE(oneOf(lines[7].second, ZUZI_FINISH_VOICES, 2)) << lines[7].second;
+    EXPECT_TRUE(isOneOf(lines[7].second, ZUZI_FINISH_VOICES)) << lines[7].second;
 
     // Motion 5 at the start, a random blow (6..9) at 25, 35, ... 75, and 4 at 85.
     EXPECT_EQ(motionStarts(5, COMBO), Frames{1});
@@ -232,32 +280,19 @@ TEST_F(RoutineZuzi, BerserkStartsAtFrame2) {
     EXPECT_EQ(gParty.berserkTimer, 0);
     tick();
     EXPECT_EQ(gParty.berserkTimer, 600);
-    finish();
+    ASSERT_TRUE(finish());
     EXPECT_EQ(endFrame(BERSERK), 40);
     EXPECT_EQ(motionStarts(5, BERSERK), Frames{1});
     EXPECT_EQ(soundFrames(381, BERSERK), Frames{2});
-    auto lines = voices(BERSERK);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].first, 1);
-    EXPECT_TRUE(oneOf(lines[0].second, ZUZI_BERSERK_VOICES, 3)) << lines[0].second;
+    expectOneLine(1, ZUZI_BERSERK_VOICES, BERSERK);
 }
 
 // The packed motion files of both hold every motion their routines and the
 // control start: standing, walking, running, the item's 4, the pose's 6 and
 // the black belt's combo blows.
 TEST_F(RoutineDoda, HerAndTheBlackBeltsMotionFilesHoldEveryMotionTheyStart) {
-    const struct {
-        int32_t model;
-        const char* name;
-        int32_t motions;   // 0 .. motions - 1
-    } FILES[] = {{31, "doda_action", 7}, {40, "zuzi", 10}};
-    for (const auto& f : FILES) {
-        const MotionRecord& r = gMotions[f.model];
-        EXPECT_STREQ(r.name, f.name);
-        EXPECT_EQ(r.sheetWidth, 256);
-        for (int32_t m = 0; m < f.motions; ++m)
-            EXPECT_GT(r.frames[m][MOTION_ROW_VALUES - 1], 0) << f.name << " motion " << m << " has a first row";
-    }
+    expectMotionFile(31, "doda_action", 7);
+    expectMotionFile(40, "zuzi", 10);
 }
 
 TEST_F(RoutineDoda, TheThrustLeavesAtFrame16AndACriticalFlourishesAt10) {
@@ -266,22 +301,18 @@ TEST_F(RoutineDoda, TheThrustLeavesAtFrame16AndACriticalFlourishesAt10) {
         choose(DODA);
         criticalChance(chance);
         gRun.hitStopTimer = 0;
-        press(BUTTON_CONFIRM);
-        ASSERT_EQ(gParty.actionState, ACTION_ATTACK);
+        pressAttack();
         for (int32_t f = 1; f <= 10; ++f) tick();
         EXPECT_EQ(gRun.hitStopTimer, chance > 0.0f ? 30 : 0);
-        finish();
+        ASSERT_TRUE(finish());
         EXPECT_EQ(endFrame(ACTION_ATTACK), 30);
         EXPECT_EQ(motionStarts(3, ACTION_ATTACK), Frames{1});
         EXPECT_EQ(soundFrames(682, ACTION_ATTACK), Frames{16});
         EXPECT_EQ(soundFrames(342, ACTION_ATTACK), chance > 0.0f ? Frames{10} : Frames{});
-        auto lines = voices(ACTION_ATTACK);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].first, 16);
         if (chance > 0.0f)
-            EXPECT_TRUE(oneOf(lines[0].second, DODA_CRITICAL_VOICES, 4)) << lines[0].second;
+            expectOneLine(16, DODA_CRITICAL_VOICES, ACTION_ATTACK);
         else
-            EXPECT_TRUE(oneOf(lines[0].second, DODA_ATTACK_VOICES, 5)) << lines[0].second;
+            expectOneLine(16, DODA_ATTACK_VOICES, ACTION_ATTACK);
     }
 }
 
@@ -304,7 +335,7 @@ TEST_F(RoutineDoda, ASkillTakesOverFromFrame17OnceTheThrustHit) {
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        choose(DODA);
+        choose(DODA, 40);
         gParty.selectedSkill = 1;
         press(BUTTON_CONFIRM);
         if (c.hit) gParty.hitFlags |= 2;
@@ -328,9 +359,7 @@ TEST_F(RoutineDoda, TheChargeDashesThroughBodiesUntilFrame29) {
     EXPECT_EQ(motionStarts(3, CHARGE), Frames{1});
     EXPECT_EQ(soundFrames(343, CHARGE), Frames{5});
     EXPECT_EQ(soundFrames(373, CHARGE), Frames{5});
-    auto lines = voices(CHARGE);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(oneOf(lines[0].second, DODA_SKILL_VOICES, 3)) << lines[0].second;
+    expectOneLine(1, DODA_SKILL_VOICES, CHARGE);
 
     gParty.actionState = CHARGE;
     gParty.facing = -0.5f;
@@ -347,14 +376,11 @@ TEST_F(RoutineDoda, TheFlurryThrustsEverySecondTickAndStartsOverEveryEight) {
     const int32_t FLURRY = ACTION_SKILL_FIRST + 1;
     press(BUTTON_SKILL_1);
     ASSERT_EQ(gParty.actionState, FLURRY);
-    finish();
+    ASSERT_TRUE(finish());
     EXPECT_EQ(endFrame(FLURRY), 70);
     EXPECT_EQ(soundFrames(682, FLURRY), (Frames{3, 11, 19, 27, 35, 43, 51, 59}));
     EXPECT_EQ(motionStarts(5, FLURRY), (Frames{1, 9, 17, 25, 33, 41, 49, 57, 65}));
-    auto lines = voices(FLURRY);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].first, 1);
-    EXPECT_TRUE(oneOf(lines[0].second, DODA_SKILL_VOICES, 3)) << lines[0].second;
+    expectOneLine(1, DODA_SKILL_VOICES, FLURRY);
 }
 
 TEST_F(RoutineDoda, TheSweepHopsAndTurnsOnceAroundFromFrame5) {
@@ -364,7 +390,7 @@ TEST_F(RoutineDoda, TheSweepHopsAndTurnsOnceAroundFromFrame5) {
     ASSERT_EQ(gParty.actionState, SWEEP);
     tick();
     EXPECT_EQ(gParty.invincibility, 10);
-    finish();
+    ASSERT_TRUE(finish());
     EXPECT_EQ(endFrame(SWEEP), 35);
     EXPECT_NEAR(gParty.facing, 0.25f + 15.0f * SPIN_STEP, 1e-4f) << "one full turn, 2 pi / 15 a tick";
     EXPECT_EQ(soundFrames(343, SWEEP), Frames{5});
