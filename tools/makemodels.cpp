@@ -195,7 +195,9 @@ bool writeCaveBlocks(const fs::path& game) {
             break;
         case 7:                               // a raised step (the second set's T)
             caveCell(m, "new");
-            m.box(-40, 0, -40, 40, 15, 40, m.material("iwa", 0.8f, 0.8f, 0.85f, "cave_floor.bmp"));
+            // Against the closed side: the room's centre stays open, as the
+            // enemies' placement casts its tries out from there.
+            m.box(-40, 0, -90, 40, 15, -30, m.material("iwa", 0.8f, 0.8f, 0.85f, "cave_floor.bmp"));
             break;
         case 8:                               // snow (a dead end)
             caveCell(m, "e");
