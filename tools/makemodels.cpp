@@ -195,8 +195,10 @@ bool writeCaveBlocks(const fs::path& game) {
             break;
         case 7:                               // a raised step (the second set's T)
             caveCell(m, "new");
-            // Against the closed wall, off the centre where a floor may set the party down.
-            m.box(-40, 0, -HALF, 40, 15, -20, m.material("iwa", 0.8f, 0.8f, 0.85f, "cave_floor.bmp"));
+            // Against the closed side: the room's centre stays open, as a floor
+            // may set the party down there and the enemies' placement casts its
+            // tries out from there.
+            m.box(-40, 0, -90, 40, 15, -30, m.material("iwa", 0.8f, 0.8f, 0.85f, "cave_floor.bmp"));
             break;
         case 8:                               // snow (a dead end)
             caveCell(m, "e");

@@ -80,6 +80,37 @@ TEST_F(MeshSampleModels, EveryStageModelLoadsWithItsTexturesAndItsCollision) {
     resetFloorMap();
 }
 
+// A floor's enemies are placed by tries cast out from their room's centre,
+// and a segment meets only front faces: a solid standing over a centre
+// lets them be placed inside it, walled in where nothing reaches them. So
+// every cave block leaves its centre open: the ground there is the floor,
+// and from 10 out on each side the way back to it is clear at the height
+// they are placed at.
+TEST_F(MeshSampleModels, EveryCaveBlockLeavesItsRoomCentreOpen) {
+    StageRecord* cave = nullptr;
+    for (int32_t s = 0; s < gStageCount; ++s)
+        if (!isShopStage(&gStages[s])) cave = &gStages[s];
+    ASSERT_NE(cave, nullptr);
+    gCurrentStage = cave;
+    clearMapBlocks();
+    for (int32_t i = 0; i < cave->mapCount; ++i) ASSERT_EQ(loadCollisionMesh(cave->map[i], i), 1) << cave->map[i];
+    const float SIDES[4][2] = {{10.0f, 0.0f}, {-10.0f, 0.0f}, {0.0f, 10.0f}, {0.0f, -10.0f}};
+    for (int32_t b = 0; b < cave->mapCount; ++b) {
+        SCOPED_TRACE(cave->map[b]);
+        resetFloorMap();
+        gFloorGrid.mapGrid[1][1] = MapCell{b, 0, 0, 0};
+        CollisionHit hit = {};
+        ASSERT_EQ(findGroundUnder(-40.0f, 5.0f, -40.0f, &hit), 1);
+        EXPECT_LE(hit.floorHeight, 0.5f);
+        for (const auto& side : SIDES) {
+            float t = 0.0f;
+            EXPECT_EQ(castMapSegment(-40.0f + side[0], 0.5f, -40.0f + side[1], -side[0], 0.0f, -side[1], &t, &hit), 0)
+                << "from " << side[0] << ", " << side[1];
+        }
+    }
+    resetFloorMap();
+}
+
 class SkinModelSample : public ::testing::Test {
 protected:
     void SetUp() override {
