@@ -4,7 +4,12 @@
 // stage. Both run on the calling thread, as the loader thread runs them.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/dungeon_state.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
@@ -51,5 +56,51 @@ static void BM_StartFloor(benchmark::State& state) {
     harnessShutdown();
 }
 BENCHMARK(BM_StartFloor)->Unit(benchmark::kMicrosecond);
+
+// One tick of a full enemy pool thinking on a real floor (the sample's
+// first dungeon stage, its collision blocks under them): 128 walking enemies
+// of the first floors' kinds around the party, all awake, with the attacks
+// they start flying and resolving. Their HP is kept high so the pool stays
+// full while it is measured.
+static void BM_EnemiesThinkOnAFloor(benchmark::State& state) {
+    harnessBoot(HarnessOptions{});
+    const InputScriptStep START[] = {{0, 0}, {10, BUTTON_CONFIRM}, {12, 0}};
+    harnessRunTicks(160, START, 3);
+    int32_t stage = -1;
+    for (int32_t s = 0; s < gStageCount; ++s)
+        if (gStages[s].stageCode == 5) stage = s;
+    gRun.dungeonIndex = 0;
+    requestStageChange(stage, 0, 0, 0);
+    harnessRunTicks(20);
+    if (gGameMode != GAME_MODE_FIELD || isSceneLoading() || gStageIndex != stage) {
+        state.SkipWithError("the dungeon stage did not load");
+        harnessShutdown();
+        return;
+    }
+    resetEnemies();
+    seedRandom(7);
+    const Vector3 start = gFloorPlan.floorStartPos;
+    static const int32_t KINDS[] = {0, 1, 2, 4, 13, 16, 17, 19, 22, 31, 44, 46};
+    for (int32_t i = 0; i < ENEMY_POOL_SIZE; i++) {
+        float a = (float)i * 0.37f, r = 3.0f + (float)(i % 12);
+        Enemy* e = spawnEnemy(start.x + r * sinf(a), start.y, start.z + r * cosf(a), KINDS[i % 12]);
+        if (!e) break;
+        e->hp = e->maxHp = e->shownHp = 1.0e6f;
+        e->neverDormant = 1;
+    }
+    gParty.positions[0] = start;
+    for (auto _ : state) {
+        updateEnemies();
+        updateAttackObjects();
+        benchmark::DoNotOptimize(gEnemies[0].position);
+    }
+    int32_t alive = 0, attacks = 0;
+    for (const Enemy& e : gEnemies) alive += e.state == ENEMY_ALIVE;
+    for (const AttackObject& o : gAttackObjects) attacks += o.kind != 0;
+    state.counters["alive"] = alive;
+    state.counters["attacks"] = attacks;
+    harnessShutdown();
+}
+BENCHMARK(BM_EnemiesThinkOnAFloor)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
