@@ -1,7 +1,8 @@
 // One tick of the player's control on a dungeon floor: the status tick, the
 // action machine, the gems and pickups walk, the time limit, the trail and
 // the mini-map, with the pad held in a slow circle so the figure steers and
-// dashes. (A full enemy pool thinking on a real floor is in floor_bench.cpp.) Set up once (no boot; tests/harness/harness.h only links the game).
+// dashes. Set up once (no boot; tests/harness/harness.h only links the
+// game). A full enemy pool thinking on a real floor is in floor_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
