@@ -1,9 +1,12 @@
 // The packed sample data holds every file the built scenes load: the game
 // boots on it, each scene of the mode table and each overlay is entered
 // through its loader (and in each state that picks other files), and
-// neither a message box nor the log tells of a missing file.
+// neither a message box nor the log tells of a missing file. Every event the
+// code can ask for has its script there, and a first defeat in the dungeon
+// plays its scene on the way home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,19 +14,32 @@
 #include <string>
 #include <vector>
 
+#include "adventurers/adventurers.h"
 #include "adventurers/adventurers_files.h"
+#include "adventurers/adventurers_state.h"
+#include "dungeon/dungeon.h"
 #include "dungeon/dungeon_files.h"
+#include "dungeon/dungeon_state.h"
+#include "engine/archive.h"
+#include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
 #include "engine/overlay_screen.h"
 #include "engine/save_file.h"
 #include "engine/scene_pictures.h"
+#include "engine/stage_index.h"
+#include "engine/story_flags.h"
 #include "field/field_files.h"
+#include "platform/audio.h"
+#include "platform/file_requests.h"
 #include "platform/window.h"
 #include "shop/shop_files.h"
 #include "shop/shop_state.h"
 #include "story/story_files.h"
+#include "story/story_state.h"
+#include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/saved_game.h"
 
 namespace fs = std::filesystem;
 
@@ -190,4 +206,182 @@ TEST(SampleData, EveryVoiceTheGameCanPlayIsBesideTheProgram) {
             EXPECT_EQ(text.find("\"bin/se/"), std::string::npos) << folder << "/" << file << " names a voice";
         }
     }
+}
+
+namespace {
+
+struct RequestedEvent {
+    int32_t major, minor;
+};
+// Every event the code can ask for, by where it asks.
+const RequestedEvent REQUESTED_EVENTS[] = {
+    // story/game_over.cpp: a failed payment or a stretch's end, the new loop;
+    // the scenes after the story's last payment
+    {0, 1}, {0, 3}, {0, 2}, {1, 20}, {1, 21}, {1, 22},
+    // shop/day_end.cpp: the payment day's report: a week paid, a payment
+    // short, the story's last payment
+    {0, 4}, {0, 5}, {1, 19},
+    // dungeon/stage_scripts.cpp, TOWN_TRIGGERS: the shop's story rows
+    {1, 1}, {1, 2}, {12, 1}, {1, 4}, {0, 6}, {1, 17}, {1, 18}, {2, 15}, {2, 14}, {0, 17}, {12, 2}, {12, 3},
+    {4, 4}, {4, 5}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {2, 1}, {2, 2}, {2, 3}, {2, 5}, {2, 6},
+    // dungeon/stage_scripts.cpp, runTownStageScript: a survival run's
+    // opening (hard or not), the day's end, a late hour, a morning
+    {0, 18}, {0, 19}, {0, 8}, {9, 1}, {7, 1},
+    // dungeon/field_frame.cpp: leaving floor 99 the first time, the dungeon
+    // lessons' chest, the first defeat, the first floor of the first run
+    {12, 21}, {2, 12}, {2, 13}, {2, 10},
+    // dungeon/fixed_floors.cpp: the adventurers' guild's first visit and
+    // first adventurer
+    {2, 7}, {2, 8},
+    // adventurers/shop_floor.cpp: the shop while the party is deep in the
+    // dungeon; the merchant level past 5 and past 13
+    {10, 6}, {19, 1}, {19, 2},
+    // adventurers/shop_menus.cpp: the evening; adventurers/time_limit.cpp:
+    // a floor's time running out
+    {2, 14}, {19, 3},
+    // shop/market.cpp: the guild's first visit, its first leave with a
+    // gift and the others, too much bought, its story sequence, and the
+    // answers of MARKET_TOPICS (event 1, eventMinor)
+    {1, 3}, {1, 16}, {1, 9}, {1, 15}, {6, 2}, {6, 3}, {6, 4},
+    {1, 10}, {1, 11}, {1, 12}, {1, 14}, {1, 24}, {1, 25},
+    // story/place_events.cpp and data/event.txt: the town places' events
+    // (11_1 the plaza's built-in rule); story/place_visits.cpp's
+    // defaultPlaceEvent: the plaza by phase, the tavern, the church
+    {11, 1}, {11, 2}, {11, 3}, {11, 4}, {11, 5}, {16, 1}, {16, 2}, {16, 3}, {16, 4}, {16, 5},
+    // story/world_map.cpp: the delivery on the town map
+    {12, 20},
+    // shop/story_visits.cpp, checkStoryVisits: the story customers' visits
+    // and the ingredient quest (5_1 to 5_5, 5_7); QUEST_EVENT_ROWS
+    {3, 4}, {3, 5}, {3, 7}, {7, 5}, {8, 5}, {8, 6}, {7, 4}, {7, 9}, {7, 10}, {9, 2}, {4, 6}, {17, 42},
+    {6, 5}, {6, 6}, {5, 1}, {5, 7}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {17, 3}, {17, 40}, {17, 49}, {18, 9},
+    // shop/story_visits.cpp, stepStoryVisit: the two visitors of day 8
+    {10, 1}, {10, 2},
+};
+
+// The files asked for since the record started that were not there.
+std::string missingFiles() {
+    std::string missing;
+    for (int32_t i = 0; i < fileRequestKept(); ++i) {
+        FileRequest r = fileRequestAt(i);
+        if (!r.found) missing += std::string("\n  ") + r.path;
+    }
+    return missing;
+}
+
+std::string scriptName(int32_t major, int32_t minor) {
+    return "iv" + std::to_string(major) + "_" + std::to_string(minor) + ".ivt";
+}
+
+constexpr int32_t HALL_OF_TRIALS_STAGE_KEY = 5;
+constexpr int32_t FALLING_ROCK = 44;   // a trap's attack object
+
+int32_t stageWithKey(int32_t key) {
+    for (int32_t s = 0; s < gStageCount; ++s)
+        if (gStages[s].stageCode == key) return s;
+    return -1;
+}
+
+}  // namespace
+
+// Each event the code can ask for is in the packed archive the game boots
+// on, and compiles and loads as an event scene with no message box (a
+// missing script, a bad line or a picture that is not there) and no file
+// asked for that is missing. Every scene the sample data keeps is one of
+// them, but for the sample of every keyword and two scenes nothing plays.
+TEST(SampleData, EveryEventTheCodeAsksForHasItsScript) {
+    ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
+    harnessRunTicks(2);
+    fileRequestsRecord(true);
+    std::vector<std::string> asked;
+    for (const RequestedEvent& e : REQUESTED_EVENTS) {
+        std::string name = scriptName(e.major, e.minor);
+        asked.push_back(name);
+        std::string path = "iv/" + name;
+        EXPECT_GT(getArchiveEntrySize(path.c_str()), 0) << path << " is not in the archive";
+        int32_t boxesBefore = gHeadlessMessageBoxes.total;
+        gEventNumber = EventNumber{e.major, e.minor};
+        gGameMode = GAME_MODE_EVENT_SCENE;
+        startSceneLoader();
+        harnessRunTicks(2);
+        EXPECT_EQ(gHeadlessMessageBoxes.total, boxesBefore) << path << boxTexts(boxesBefore);
+        EXPECT_EQ(missingFiles(), "") << path;
+        fileRequestsRecord(true);
+        for (int32_t group = TEXTURE_GROUP_TITLE; group < TEXTURE_GROUP_FULL_RELEASE; ++group)
+            releaseTextureGroup(group);
+    }
+    fileRequestsRecord(false);
+    gGameMode = GAME_MODE_TITLE;
+    harnessShutdown();
+
+    // The keyword sample; a week's payment and the guild's hours, which no
+    // code asks for.
+    const std::vector<std::string> unasked = {"iv0_0.ivt", "iv1_13.ivt", "iv2_4.ivt"};
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(TOLLI_SOURCE_DIR) / "sampledata/iv")) {
+        std::string name = e.path().filename().string();
+        if (std::find(unasked.begin(), unasked.end(), name) != unasked.end()) continue;
+        EXPECT_NE(std::find(asked.begin(), asked.end(), name), asked.end()) << name << " is asked for nowhere";
+    }
+}
+
+// A first defeat as a player meets it, with the sound device open: a saved
+// game's run of the Hall of Trials begun as the game begins one, its first
+// floor entered by the stage change, the adventurer worn down to 1 HP and a
+// falling rock landing the last blow (hit resolution ends a run, not the
+// damage alone). The defeat's scene plays, confirm then opens the item
+// choice, and leaving it goes back to town, with no message box on the way
+// and no file asked for that is missing.
+TEST(SampleData, AFirstDefeatPlaysItsSceneAndGoesBackToTown) {
+    HarnessOptions options;
+    options.audio = &AUDIO_HEADLESS;
+    ASSERT_TRUE(harnessBootSavedGame(options));
+    fileRequestsRecord(true);
+    ASSERT_FALSE(storyFlag(FLAG_FIRST_DEFEAT_SEEN));
+    gChosenAdventurer = 0;
+    beginExpedition();
+    gRun.dungeonIndex = 0;
+    int32_t stage = stageWithKey(HALL_OF_TRIALS_STAGE_KEY);
+    ASSERT_GE(stage, 0) << "the Hall of Trials' stage";
+    requestStageChange(stage, 0, 0, 0);
+    harnessRunTicks(18);   // the fade-out, then the loader starts
+    ASSERT_GE(harnessRunTicksWhile(isSceneLoading), 0) << "the floor loaded";
+    ASSERT_EQ(gFloorIndex, 0);
+    // The countdown, the first floor's scene and "Equip items in bag?".
+    for (int32_t t = 0; t < 1000 && (gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE); ++t)
+        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+    ASSERT_EQ(gRun.playerControl, PLAYER_FREE);
+    EXPECT_EQ(runningGameState().seenEvents[2 * 60 + 10], 1) << "the first floor's scene played";
+
+    applyDamageToPlayer((int32_t)gParty.hp - 1);
+    ASSERT_EQ(gParty.hp, 1.0f);
+    const Vector3& at = gParty.positions[0];
+    spawnTrapAttack(FALLING_ROCK, at.x, at.y, at.z, 0.0f);
+    for (int32_t t = 0; t < 120 && gRun.runEndState != RUN_DEFEATED; ++t) holdButtons(0, 1);
+    ASSERT_EQ(gRun.runEndState, RUN_DEFEATED) << "the rock struck her down";
+    for (int32_t t = 0; t < 200 && gEventReady == 0; ++t) holdButtons(0, 1);
+    ASSERT_NE(gEventReady, 0) << "the defeat's scene started";
+    EXPECT_EQ(gEventNumber.major, 2);
+    EXPECT_EQ(gEventNumber.minor, 13);
+    ASSERT_GE(harnessPlayScenesThrough(), 0);
+    EXPECT_TRUE(storyFlag(FLAG_FIRST_DEFEAT_SEEN));
+    EXPECT_EQ(runningGameState().seenEvents[2 * 60 + 13], 1);
+    EXPECT_EQ(gGameMode, GAME_MODE_FIELD) << "the run's end waits for confirm after the scene";
+
+    tapButtons(BUTTON_CONFIRM);
+    for (int32_t t = 0; t < 200 && gGameMode != GAME_MODE_OVERLAY; ++t) holdButtons(0, 1);
+    ASSERT_GE(harnessRunTicksWhile(isSceneLoading), 0);
+    ASSERT_EQ(gGameMode, GAME_MODE_OVERLAY);
+    ASSERT_EQ(gOverlayScreen.kind, OVERLAY_ITEM_CHOICE);
+    // Confirm on the column's first row leaves with nothing chosen.
+    for (int32_t t = 0; t < 1000 && gGameMode == GAME_MODE_OVERLAY; t += 2) tapButtons(BUTTON_CONFIRM);
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "the first phase's run ends in town";
+    ASSERT_GE(harnessRunTicksWhile(isSceneLoading), 0);
+    ASSERT_GE(harnessPlayScenesThrough(), 0);
+    EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
+    EXPECT_EQ(gRun.runEndState, RUN_GOES_ON);
+    EXPECT_EQ(runningGameState().adventurers[0].defeats, 1);
+    EXPECT_EQ(gHeadlessMessageBoxes.total, 0) << boxTexts(0);
+    EXPECT_EQ(missingFiles(), "");
+    fileRequestsRecord(false);
+    harnessShutdown();
+    gRun.dungeonIndex = 0;
 }
