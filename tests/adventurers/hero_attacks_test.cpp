@@ -3,6 +3,7 @@
 // refused kinds, the falling strike's aim, the golem's fans, and the
 // requests the clones and the rain of arrows make through the game.
 #include "adventurers/hero_attacks.h"
+#include "adventurers/dungeon_control.h"
 #include "adventurers/trail.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,7 @@ using HeroAttackMagic = HeroAttackFixture;
 using HeroAttackStrike = HeroAttackFixture;
 using HeroAttackFan = HeroAttackFixture;
 using HeroAttackCallers = HeroAttackFixture;
+using HeroAttackHeld = HeroAttackFixture;
 
 // Every kind of the party's side: how many objects one request makes. Each
 // object carries the party's words and the next serial, whatever the
@@ -514,6 +516,96 @@ TEST_F(HeroAttackFan, TheHeldChargeMovesTheSpreadPattern) {
     }
 }
 
+// The objects placed by the leader: where each stands, which of her two
+// angles turns it, and how it moves off.
+TEST_F(HeroAttackHeld, EachStandsByTheLeaderTurnedByItsOwnAngle) {
+    struct Case {
+        int32_t kind;
+        Vector3 position, velocity;
+        float yaw, power, scale, hitRadius;
+    };
+    const Vector3 under = {LEADER.x, LEADER.y - 0.5f, LEADER.z};
+    const Vector3 still = {0.0f, 0.0f, 0.0f};
+    const Case CASES[] = {
+        {62, under, still, HEADING, 1.0f, 1.0f, 0.0f},
+        {95, under, still, HEADING, 1.0f, 1.0f, 0.0f},
+        {96, under, still, HEADING, 1.0f, 1.0f, 0.0f},
+        {130, under, still, HEADING, 2.0f, 1.0f, 0.0f},
+        {131, vec3Add(LEADER, Vector3{0.0f, 4.7f, 0.0f}), still, S8, 1.0f, 1.0f, 0.5f},
+        {155, under, still, S8, 1.0f, 1.3f, 0.0f},
+        {157, vec3Add(LEADER, Vector3{0.0f, 1.0f, 0.0f}), vec3Scale(dirOf(S8), 2.0f), S8, 10.0f, 1.3f, 0.0f},
+        {116, fanStart(1.2f, SPRITE), vec3Scale(dirOf(S8), 2.0f), S8, 1.0f, 1.0f, 0.0f},
+        {121, fanStart(1.2f, SPRITE), vec3Scale(dirOf(S8), 2.0f), S8, 1.0f, 1.0f, 0.0f},
+    };
+    for (const Case& c : CASES) {
+        resetAttackObjects();
+        uint32_t random = gRandomState;
+        spawnHeroAttack(gParty, c.kind, -1);
+        const AttackObject& a = gAttackObjects[0];
+        EXPECT_VEC_NEAR(a.position, c.position, "kind " << c.kind);
+        EXPECT_VEC_NEAR(a.velocity, c.velocity, "kind " << c.kind);
+        EXPECT_NEAR(a.yaw, c.yaw, EPS) << "kind " << c.kind;
+        EXPECT_FLOAT_EQ(a.power, c.power) << "kind " << c.kind;
+        EXPECT_FLOAT_EQ(a.scale, c.scale) << "kind " << c.kind;
+        EXPECT_EQ(a.hitRadius, c.hitRadius) << "kind " << c.kind;
+        EXPECT_EQ(a.wallCheck, 0) << "kind " << c.kind;
+        EXPECT_EQ(gRandomState, random) << "kind " << c.kind << " draws nothing";
+    }
+    resetAttackObjects();
+    spawnHeroAttack(gParty, 157, -1);
+    EXPECT_VEC_NEAR(gAttackObjects[0].origin, vec3Add(LEADER, Vector3{0.0f, 0.9f, 0.0f}), "kind 157");
+
+    // The bouncing shot goes along the heading, not the sprite's angle.
+    resetAttackObjects();
+    spawnHeroAttack(gParty, 100, -1);
+    const AttackObject& b = gAttackObjects[0];
+    Vector3 at = vec3Add(LEADER, vec3Scale(dirOf(HEADING), 0.5f));
+    at.y += 1.5f;
+    EXPECT_VEC_NEAR(b.position, at, "kind 100");
+    EXPECT_VEC_NEAR(b.velocity, vec3Scale(dirOf(HEADING), 0.4f), "kind 100");
+    EXPECT_EQ(b.bouncesLeft, 2);
+    EXPECT_FLOAT_EQ(b.scale, 0.5f);
+    EXPECT_EQ(b.variant, 0);
+    EXPECT_EQ(b.wallCheck, 1);
+}
+
+// Each fan object draws its roll first, then its own angle, then its rise.
+TEST_F(HeroAttackFan, TheScatterShotsDrawRollThenAngleThenRise) {
+    seedRandom(31);
+    float r[24];
+    for (float& v : r) v = randomUnit();
+    seedRandom(31);
+    spawnHeroAttack(gParty, 120, -1);
+    // Up to the flat fourth shot: whether it still draws a rise it does not
+    // use is left open here.
+    for (int32_t i = 0; i < 4; ++i) {
+        const AttackObject& a = gAttackObjects[i];
+        float yaw = S8 + (r[3 * i + 1] - 0.5f) * 0.3f;
+        EXPECT_NEAR(a.roll, r[3 * i] * 2.0f * PI_F, EPS) << i;
+        EXPECT_NEAR(a.yaw, yaw, EPS) << i;
+        float rise = i == 3 ? 0.0f : r[3 * i + 2] * 0.01f - 0.1f;
+        EXPECT_VEC_NEAR(a.velocity, (Vector3{0.5f * sinf(yaw), rise, 0.5f * cosf(yaw)}), "object " << i);
+        EXPECT_FLOAT_EQ(a.scale, 0.15f);
+        EXPECT_FLOAT_EQ(a.power, 0.125f);
+    }
+
+    struct Case { int32_t kind; float spread, speed, power, scale; };
+    const Case ONE_SHOTS[] = {{119, 0.3f, 0.3f, 1.0f, 0.8f}, {126, 2.1991148f, 0.25f, 0.3f, 0.4f}};
+    for (const Case& c : ONE_SHOTS) {
+        resetAttackObjects();
+        seedRandom(31);
+        spawnHeroAttack(gParty, c.kind, -1);
+        const AttackObject& a = gAttackObjects[0];
+        float yaw = S8 + (r[1] - 0.5f) * c.spread;
+        EXPECT_NEAR(a.roll, r[0] * 2.0f * PI_F, EPS) << c.kind;
+        EXPECT_NEAR(a.yaw, yaw, EPS) << c.kind;
+        EXPECT_VEC_NEAR(a.velocity, (Vector3{c.speed * sinf(yaw), 0.0f, c.speed * cosf(yaw)}), "kind " << c.kind);
+        EXPECT_FLOAT_EQ(a.power, c.power) << c.kind;
+        EXPECT_FLOAT_EQ(a.scale, c.scale) << c.kind;
+        EXPECT_NEAR(a.pitch, c.kind == 119 ? S8 : 0.0f, EPS) << c.kind << ": the base angle";
+    }
+}
+
 // A clone fires when the clone shot timer runs out, from where it stood.
 TEST_F(HeroAttackCallers, ClonesSwingFromTheirPlaces) {
     PartyState& p = gParty;
@@ -536,6 +628,55 @@ TEST_F(HeroAttackCallers, ClonesSwingFromTheirPlaces) {
     EXPECT_FLOAT_EQ(made[1]->power, 0.5f);
     runTrailAndGhosts(p);
     EXPECT_EQ(live().size(), 2u) << "once per timer";
+}
+
+// A double tap starts a dash; the adventurer's ability picks its shot,
+// which never lands a critical.
+TEST_F(HeroAttackCallers, ADashFiresTheShotOfItsAbility) {
+    struct Case { int32_t abilities, kind; };
+    const Case CASES[] = {{0x82, 138}, {0x84, 139}, {0x86, 138}, {0x80, 0}};
+    stage.stageCode = 10;   // a dungeon floor
+    InputRecord pad{};
+    for (const Case& c : CASES) {
+        resetAttackObjects();
+        PartyState& p = gParty;
+        p.dashing = p.dashWindow = p.dashDirection = 0;
+        p.critical = 1;
+        p.abilityFlags = c.abilities;
+        p.input = &pad;
+        for (int32_t pressed : {(int32_t)BUTTON_UP, 0, (int32_t)BUTTON_UP}) {
+            pad.raw = pad.pressed = (uint16_t)pressed;
+            steerPlayer(p);
+        }
+        p.input = nullptr;
+        EXPECT_EQ(p.dashing, 1) << c.abilities;
+        std::vector<AttackObject*> made = live();
+        if (c.kind == 0) {
+            EXPECT_TRUE(made.empty()) << c.abilities;
+            continue;
+        }
+        ASSERT_EQ(made.size(), 1u) << c.abilities;
+        EXPECT_EQ(made[0]->kind, c.kind);
+        EXPECT_EQ(made[0]->critical, 0) << c.abilities;
+    }
+}
+
+// The golem's great bow looses its breath at age 200, from the leader.
+TEST_F(HeroAttackCallers, TheGreatBowLoosesItsBreathAtAge200) {
+    spawnHeroAttack(gParty, 155, -1);
+    for (int32_t t = 0; t < 199; ++t) updateAttackObjects();
+    ASSERT_EQ(live().size(), 1u) << "nothing before age 200";
+    updateAttackObjects();
+    std::vector<AttackObject*> made = live();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->kind, 155) << "the bow stays";
+    const AttackObject& breath = *made[1];
+    EXPECT_EQ(breath.kind, 157);
+    EXPECT_NEAR(breath.yaw, S8, EPS);
+    EXPECT_FLOAT_EQ(breath.power, 10.0f);
+    EXPECT_FLOAT_EQ(breath.scale, 1.3f);
+    for (int32_t t = 0; t < 300; ++t) updateAttackObjects();
+    EXPECT_TRUE(live().empty()) << "only one breath per bow";
 }
 
 // The rain's shots turn into strikes, one every four ticks, each aiming
