@@ -21,6 +21,7 @@
 #include "game/state_registry.h"
 #include "platform/window.h"
 #include "tests/adventurers/collision_room.h"
+#include "tests/adventurers/party_on_flat_ground.h"
 #include "tools/model_shapes.h"
 #include "tools/xfile_writer.h"
 
@@ -79,22 +80,8 @@ protected:
 
     void choose(int32_t adventurer) {
         gChosenAdventurer = adventurer;
-        PartyState& p = gParty;
-        p = PartyState{};
-        p.models[0] = onShop() ? HEROINE_MODEL : ADVENTURER_MODELS[adventurer];
-        p.models[1] = onShop() ? -1 : HEROINE_MODEL;
-        p.models[2] = FAIRY_MODEL;
-        p.positions[2] = Vector3{2.0f, 3.0f, 0.0f};
-        p.hp = p.hpShown = 100.0f;
-        p.sp = p.spShown = 40.0f;
-        p.nearestPickup = -1;
-        for (int32_t& k : p.gemQueue) k = -1;
-        p.randomShot = -1;
-        p.leaderAlpha = 255;
-        for (CollisionHit& g : p.ground) {
-            g.block = -1;
-            g.normalY = 1.0f;   // flat ground, as the ground probe leaves it
-        }
+        standPartyOnFlatGround(gParty, onShop() ? HEROINE_MODEL : ADVENTURER_MODELS[adventurer],
+                               onShop() ? -1 : HEROINE_MODEL, 40.0f);
     }
     bool onShop() const { return stage.stageCode <= SHOP_STAGE_LAST; }
     // Flat collision ground at height 0, so the movement step lands member 0.

@@ -37,6 +37,7 @@
 #include "platform/file_requests.h"
 #include "platform/window.h"
 #include "tests/adventurers/collision_room.h"
+#include "tests/adventurers/party_on_flat_ground.h"
 #include "tests/engine/sound_effects_probe.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
@@ -143,22 +144,8 @@ protected:
         }
         refreshSkillUnlocks();
         PartyState& p = gParty;
-        p = PartyState{};
-        p.models[0] = ADVENTURER_MODELS[a];
-        p.models[1] = HEROINE_MODEL;
-        p.models[2] = FAIRY_MODEL;
+        standPartyOnFlatGround(p, ADVENTURER_MODELS[a], HEROINE_MODEL, (float)sp);
         p.positions[1] = Vector3{1.0f, 0.0f, 0.0f};
-        p.positions[2] = Vector3{2.0f, 3.0f, 0.0f};
-        p.hp = p.hpShown = 100.0f;
-        p.sp = p.spShown = (float)sp;
-        p.nearestPickup = -1;
-        for (int32_t& k : p.gemQueue) k = -1;
-        p.randomShot = -1;
-        p.leaderAlpha = 255;
-        for (CollisionHit& g : p.ground) {
-            g.block = -1;
-            g.normalY = 1.0f;
-        }
         p.input = &gInputState[0];
         gInputState[0] = InputRecord{};
         resetAttackObjects();
