@@ -2,11 +2,14 @@
 // built into a map block through the collision reader, as a stage's map
 // would be. Model x is world -x; model units are five world units.
 #pragma once
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "dungeon/dungeon.h"
+#include "engine/stage_index.h"
 #include "field/field.h"
+#include "platform/window.h"
 #include "tools/model_shapes.h"
 #include "tools/xfile_writer.h"
 
@@ -52,3 +55,33 @@ inline void buildCollisionRoom(std::initializer_list<RoomQuad> quads, int32_t bl
 
 // A flat floor at height 0 around the origin.
 constexpr RoomQuad FLAT_FLOOR = {{{20, 0, -20}, {20, 0, 20}, {-20, 0, 20}, {-20, 0, -20}}, "yuka"};
+
+// A dungeon stage (code 5, in slot 5) made current over the loaded stages,
+// with the headless window; the stages, the window and the collision go
+// back as they were when the scope ends.
+class DungeonStageScope {
+public:
+    DungeonStageScope() : previousWindow_(gWindow), savedCount_(gStageCount) {
+        gWindow = &WINDOW_HEADLESS;
+        headlessWindowReset();
+        memcpy(savedStages_, gStages, sizeof savedStages_);
+        gStages[5].stageCode = 5;
+        gStages[5].maptype = 1;
+        gStageCount = 6;
+        gStageIndex = 5;
+        gCurrentStage = &gStages[5];
+    }
+    ~DungeonStageScope() {
+        resetMapCollision();
+        memcpy(gStages, savedStages_, sizeof savedStages_);
+        gStageCount = savedCount_;
+        gWindow = previousWindow_;
+    }
+    DungeonStageScope(const DungeonStageScope&) = delete;
+    DungeonStageScope& operator=(const DungeonStageScope&) = delete;
+
+private:
+    const WindowBackend* previousWindow_;
+    StageRecord savedStages_[STAGE_CODE_COUNT];
+    int32_t savedCount_;
+};

@@ -112,16 +112,6 @@ TEST_F(MovementMotion, KeyframesHoldLoopAndNeverLeaveTheBlock) {
 class MovementStep : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousWindow = gWindow;
-        gWindow = &WINDOW_HEADLESS;
-        headlessWindowReset();
-        memcpy(savedStages, gStages, sizeof savedStages);
-        savedCount = gStageCount;
-        gStages[5].stageCode = 5;
-        gStages[5].maptype = 1;
-        gStageCount = 6;
-        gStageIndex = 5;
-        gCurrentStage = &gStages[5];
         memset(&runningGameState(), 0, sizeof(GameState));
         resetPartyState();
         resetMotionState();
@@ -131,12 +121,6 @@ protected:
         gParty.models[0] = 3;
         gParty.models[1] = -1;
         gParty.models[2] = -1;
-    }
-    void TearDown() override {
-        resetMapCollision();
-        memcpy(gStages, savedStages, sizeof savedStages);
-        gStageCount = savedCount;
-        gWindow = previousWindow;
     }
     // A floor at y 0 with a cliff wall at x = -5 and one at z = -5.
     static void buildRoom() {
@@ -151,10 +135,8 @@ protected:
         }
     }
 
-    const WindowBackend* previousWindow = nullptr;
-    StageRecord savedStages[STAGE_CODE_COUNT];
-    int32_t savedCount = 0;
     GameStateScope state;
+    DungeonStageScope stage;
 };
 
 TEST_F(MovementStep, WallsStopTheCharacterAtTheRayReachLongerAlongZ) {

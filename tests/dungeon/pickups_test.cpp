@@ -31,21 +31,9 @@ constexpr int32_t BREAD = 4001;
 class BagPickups : public ::testing::Test {
 protected:
     GameStateScope state;
-    const WindowBackend* previousWindow = nullptr;
-    StageRecord savedStages[STAGE_CODE_COUNT];
-    int32_t savedCount = 0;
+    DungeonStageScope stage;
 
     void SetUp() override {
-        previousWindow = gWindow;
-        gWindow = &WINDOW_HEADLESS;
-        headlessWindowReset();
-        memcpy(savedStages, gStages, sizeof savedStages);
-        savedCount = gStageCount;
-        gStages[5].stageCode = 5;
-        gStages[5].maptype = 1;
-        gStageCount = 6;
-        gStageIndex = 5;
-        gCurrentStage = &gStages[5];
         resetPartyState();
         resetFloorMap();
         resetMapCollision();
@@ -55,12 +43,6 @@ protected:
         gParty.positions[0] = Vector3{-10.0f, 0.0f, 0.0f};   // beyond the wall
         buildCollisionRoom({FLAT_FLOOR, {{{-5, 0, -20}, {-5, 5, -20}, {-5, 5, 20}, {-5, 0, 20}}, "gake"}});
         gWorldDraw.effectCounts.pickups = PICKUP_POOL_SIZE;
-    }
-    void TearDown() override {
-        resetMapCollision();
-        memcpy(gStages, savedStages, sizeof savedStages);
-        gStageCount = savedCount;
-        gWindow = previousWindow;
     }
     static Pickup& place(int32_t slot, int32_t kind, int32_t pickupState, Vector3 at, Vector3 velocity = {}) {
         Pickup& p = gPickups[slot];
