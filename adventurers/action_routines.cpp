@@ -26,8 +26,6 @@ constexpr uint16_t PAD_SKILLS = 0x3e00;
 
 }  // namespace
 
-Vector3 headingVector(float angle) { return Vector3{std::sin(angle), 0.0f, std::cos(angle)}; }
-
 float spriteAngle(const PartyState& party) { return (float)party.motions[0].direction * (2.0f * PI / 8.0f); }
 
 Vector3 leaderPoint(const PartyState& party, float dy) {

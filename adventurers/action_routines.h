@@ -51,8 +51,6 @@ void runZoSkill1(PartyState& party);
 void warpToRandomCell();
 
 // ---- The steps the routines share.
-// (sin a, 0, cos a).
-Vector3 headingVector(float angle);
 // The leader's sprite direction as an angle (eighths of a turn).
 float spriteAngle(const PartyState& party);
 // The leader's position raised by dy.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "adventurers/adventurers_state.h"
+#include "adventurers/attack_geometry.h"
 #include "adventurers/bag.h"
 #include "adventurers/hero_attacks.h"
 #include "adventurers/motion.h"
@@ -19,12 +20,7 @@ namespace {
 
 constexpr float PI_F = 3.14159265f;
 
-Vector3 dir(float t) { return {sinf(t), 0.0f, cosf(t)}; }
-Vector3 add(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 sub(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 mul(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 float length(Vector3 a) { return sqrtf(a.x * a.x + a.y * a.y + a.z * a.z); }
-Vector3 up(Vector3 a, float h) { return {a.x, a.y + h, a.z}; }
 
 Vector3 leader() { return gParty.positions[0]; }
 // The leader's eight-way facing index, from her sprite direction.

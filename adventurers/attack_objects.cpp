@@ -5,6 +5,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "adventurers/attack_geometry.h"
 #include "adventurers/attack_kinds.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
@@ -48,9 +49,6 @@ namespace {
 constexpr int32_t SOUND_SPARKS = 359;
 constexpr int32_t SOUND_BLOCK_HIT = 361;
 
-Vector3 add(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 sub(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 mul(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 float length(Vector3 a) { return sqrtf(a.x * a.x + a.y * a.y + a.z * a.z); }
 void end(AttackObject& a) { a.kind = 0; }
 void effect(Vector3 p, int32_t definition, float scale) {

@@ -4,6 +4,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "adventurers/attack_geometry.h"
 #include "adventurers/hero_attacks.h"
 #include "engine/random.h"
 #include "engine/sound.h"
@@ -89,7 +90,7 @@ void runDeSkill1(PartyState& party) {
         party.afterimageTimer = 20;
     }
     if (frame >= 30 && frame <= 49 && frame % 3 == 0) {
-        Vector3 p = vec3Subtract(leaderPoint(party, 2.0f), vec3Scale(headingVector(h), 20.0f));
+        Vector3 p = vec3Subtract(leaderPoint(party, 2.0f), vec3Scale(dir(h), 20.0f));
         p.x += (randomUnit() - 0.5f) * 3.0f;
         p.y += (randomUnit() - 0.5f) * 3.0f;
         p.z += (randomUnit() - 0.5f) * 3.0f;

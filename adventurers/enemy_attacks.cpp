@@ -7,6 +7,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "adventurers/attack_geometry.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/math.h"
@@ -34,10 +35,6 @@ constexpr int32_t TRAP_ARROW = 140;
 constexpr float ARROW_SPREAD[3] = {0.0f, -0.18f, 0.18f};
 constexpr float FAN_SPREAD[5] = {0.0f, -0.38f, 0.38f, -0.56f, 0.56f};
 
-Vector3 dir(float t) { return {sinf(t), 0.0f, cosf(t)}; }
-Vector3 add(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 mul(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-Vector3 up(Vector3 a, float h) { return {a.x, a.y + h, a.z}; }
 // Ahead of p by d along angle t, raised by h.
 Vector3 ahead(Vector3 p, float t, float d, float h) { return up(add(p, mul(dir(t), d)), h); }
 float turn() { return randomUnit() * TWO_PI; }

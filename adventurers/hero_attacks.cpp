@@ -8,6 +8,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "adventurers/attack_geometry.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/random.h"
 #include "platform/log.h"
@@ -126,11 +127,6 @@ const HeroAttackKind* findKind(int32_t kind) {
     return nullptr;
 }
 
-Vector3 dir(float t) { return {sinf(t), 0.0f, cosf(t)}; }
-Vector3 add(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 sub(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 mul(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-Vector3 up(Vector3 a, float h) { return {a.x, a.y + h, a.z}; }
 
 // What one request reads of the party.
 struct Stance {

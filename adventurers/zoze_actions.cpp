@@ -7,6 +7,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "adventurers/attack_geometry.h"
 #include "adventurers/dungeon_control_steps.h"
 #include "adventurers/hero_attacks.h"
 #include "dungeon/dungeon.h"
@@ -69,7 +70,7 @@ void chooseShot(PartyState& party) {
     if (weapon == RANDOM_WEAPON) {
         int32_t roll = randomInt() & 15;
         if (roll <= 1) {
-            Vector3 at = vec3Add(party.positions[0], vec3Scale(headingVector(party.facing), 4.0f));
+            Vector3 at = vec3Add(party.positions[0], vec3Scale(dir(party.facing), 4.0f));
             triggerTrap(at.x, at.z, roll == 0 ? 1 : 3);
             party.shotKind = SHOT_NONE;   // the trap is this attack's shot
             return;

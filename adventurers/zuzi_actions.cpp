@@ -4,6 +4,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "adventurers/attack_geometry.h"
 #include "adventurers/dungeon_control_steps.h"
 #include "adventurers/hero_attacks.h"
 #include "dungeon/dungeon_state.h"
@@ -159,7 +160,7 @@ void runZuSkill4(PartyState& party) {
     }
     if (frame == 90) {
         playBagVoice(ZUZI_FINISH_VOICES, 2);
-        Vector3 p = vec3Add(leaderPoint(party, 1.4f), vec3Scale(headingVector(spriteAngle(party)), 0.3f));
+        Vector3 p = vec3Add(leaderPoint(party, 1.4f), vec3Scale(dir(spriteAngle(party)), 0.3f));
         spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_FINISH_BURST, 0.2f, 1);
         playSoundEffect(SOUND_WHOOSH);
         playSoundEffect(SOUND_BLAST);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adventurers/action_routines.h"
+#include "adventurers/attack_geometry.h"
 #include "engine/motion_files.h"
 #include "engine/sprites.h"
 #include "field/field_state.h"
@@ -37,7 +38,7 @@ protected:
     // An enemy standing distance ahead of her sprite, awake, with HP to spare
     // for the blows; the world runs with the player from now on.
     Enemy& enemyAhead(float distance) {
-        Vector3 at = vec3Add(gParty.positions[0], vec3Scale(headingVector(spriteAngle(gParty)), distance));
+        Vector3 at = vec3Add(gParty.positions[0], vec3Scale(dir(spriteAngle(gParty)), distance));
         Enemy* e = spawnEnemy(at.x, at.y, at.z, 0);
         EXPECT_NE(e, nullptr);
         e->hp = e->maxHp = e->shownHp = 1000.0f;
