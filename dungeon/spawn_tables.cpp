@@ -29,12 +29,10 @@ constexpr int32_t BOSS_RUSH_FLOORS[5][BOSS_RUSH_BATTLES + 1] = {
     {4, 9, 14, 19, 24, 34, 39, 49, 54, 59, 69, 89, 99, -1},
 };
 
-constexpr int32_t KIND_VISITOR = 30;
-constexpr int32_t KIND_RETINUE = 31;
-constexpr int32_t KIND_WISP_DROP = 34;
-constexpr int32_t KIND_PILLAR_A = 35;
-constexpr int32_t KIND_PILLAR_B = 36;
-constexpr int32_t KIND_WALL_HUGGER = 16;
+// The golems stand like pillars, set closer in; a kobold of variant 2
+// hugs the wall.
+static bool pillarKind(int32_t kind) { return kind == KIND_GOLD_GOLEM || kind == KIND_SILVER_GOLEM; }
+static bool wallHugger(int32_t kind, int32_t variant) { return kind == KIND_KOBOLD && variant == 2; }
 constexpr int32_t FLAG_BOSS_GROUP_DONE = 182;
 constexpr int32_t FLAG_NO_ENEMIES = 216;
 constexpr int32_t FLAG_WEAK_ENEMIES = 15;
@@ -151,8 +149,8 @@ static void placeUnit(int32_t col, int32_t row, int32_t kind, int32_t variant, i
         CollisionHit hit{};
         if (castMapSegment(cx, 0.5f, cz, ox, 0.0f, oz, &t, &hit)) continue;
         if (visitorKind >= 0) kind = visitorKind;
-        bool pillar = kind == KIND_PILLAR_A || kind == KIND_PILLAR_B;
-        bool hugger = kind == KIND_WALL_HUGGER && variant == 2;
+        bool pillar = pillarKind(kind);
+        bool hugger = wallHugger(kind, variant);
         if (pillar) {
             ox *= 0.8f;
             oz *= 0.8f;
@@ -231,13 +229,11 @@ void populateFloor() {
                 PoolUnit u = pool[order[next]];
                 next = (next + 1) % poolSize;
                 int32_t units = s;
-                if (((u.kind == KIND_PILLAR_A || u.kind == KIND_PILLAR_B) && u.variant == 1) ||
-                    (u.kind == KIND_WALL_HUGGER && u.variant == 2))
-                    units = 1;
+                if ((pillarKind(u.kind) && u.variant == 1) || wallHugger(u.kind, u.variant)) units = 1;
                 for (int32_t j = 0; j < units; j++) {
                     int32_t vk = -1;
                     if (visitor == VISITOR_EVENT_CREATURE) vk = KIND_EVENT_CREATURE;
-                    if (visitor == VISITOR_PARTY) vk = j == 0 ? KIND_VISITOR : KIND_RETINUE;
+                    if (visitor == VISITOR_PARTY) vk = j == 0 ? KIND_WREN : KIND_WANDERER;   // the wren and her retinue
                     placeUnit(x, z, u.kind, u.variant, vk);
                 }
             }
@@ -266,7 +262,7 @@ static const FloorSpawnRange* dropRow() {
 
 int32_t getKindDropItem(int32_t kind, int32_t slot, int32_t variant) {
     if (slot < 0 || slot >= SPAWN_DROPS) return -1;
-    if (kind == KIND_WISP_DROP) {
+    if (kind == KIND_WISP) {
         int32_t d = gRun.dungeonIndex;
         return slot == 1 && d >= 0 && d < SPAWN_DUNGEONS ? gWispDrops[d] : -1;
     }
