@@ -358,6 +358,9 @@ int32_t tryItemEffect2508();
 // An item flies into the bag (kinds from 7: item id kind - 7): the score,
 // the heroine's voice, the item-get popup and, when stored, its sound.
 void pickUpItem(int32_t kind, int32_t itemFlags, int32_t plus);
+// The chosen adventurer's maximum HP and SP, their bonuses included.
+int32_t chosenMaxHp();
+int32_t chosenMaxSp();
 // Eating and medicines from the field menu.
 // The nominal maximum-HP gain of a medicine (4101..4107), else 0.
 int32_t getMaxHpGain(int32_t key);

@@ -127,21 +127,11 @@ void playDamageVoice(int32_t fatal) {
     playVoice(set.paths[randomInt() % set.count]);
 }
 
-static int32_t maxHp() {
-    const AdventurerRecord& a = runningGameState().adventurers[gChosenAdventurer & 7];
-    return a.hpBase + a.hpBonus;
-}
-
-static int32_t maxSp() {
-    const AdventurerRecord& a = runningGameState().adventurers[gChosenAdventurer & 7];
-    return a.spBase + a.spBonus;
-}
-
 void applyDamageToPlayer(int32_t amount) {
     PartyState& party = gParty;
     party.hp -= static_cast<float>(amount);
     if (party.berserkTimer <= 0 && party.darkSoulTimer <= 0) playDamageVoice(party.hp <= 0.0f ? 1 : 0);
-    int32_t most = maxHp();
+    int32_t most = chosenMaxHp();
     if (party.hp <= 0.0f && tryItemEffect(ITEM_REVIVE, 1, 30)) party.hp = static_cast<float>(most);
     if (party.hp > 0.0f && party.hp < static_cast<float>(most / 2) && tryItemEffect(ITEM_EMERGENCY_HEAL, 5, 30))
         party.hp += static_cast<float>(most / 2 < 100 ? most / 2 : 100);
@@ -157,7 +147,7 @@ int32_t healHp(int32_t amount, int32_t popup) {
     if (popup) spawnNumberPopup(leader().x, leader().y + 0.5f, leader().z, amount, 1);
     float old = party.hp;
     if (party.hp > 0.0f) party.hp += static_cast<float>(amount);
-    float most = static_cast<float>(maxHp());
+    float most = static_cast<float>(chosenMaxHp());
     if (party.hp > most) party.hp = most;
     return static_cast<int32_t>(party.hp) - static_cast<int32_t>(old);
 }
@@ -167,7 +157,7 @@ int32_t healSp(int32_t amount, int32_t popup) {
     if (popup) spawnNumberPopup(leader().x, leader().y + 0.5f, leader().z, amount, 6);
     float old = party.sp;
     party.sp += static_cast<float>(amount);
-    float most = static_cast<float>(maxSp());
+    float most = static_cast<float>(chosenMaxSp());
     if (party.sp > most) party.sp = most;
     return static_cast<int32_t>(party.sp) - static_cast<int32_t>(old);
 }
@@ -219,7 +209,7 @@ int32_t useFood(int32_t key, int32_t* hpGain, int32_t* spGain) {
         d = eatenValue(d, 3, 7, 9);
         int32_t old = static_cast<int32_t>(party.hp);
         if (party.hp > 0.0f) party.hp += static_cast<float>(d);
-        float most = static_cast<float>(maxHp());
+        float most = static_cast<float>(chosenMaxHp());
         if (party.hp < 1.0f) party.hp = 1.0f;
         if (party.hp > most) party.hp = most;
         *hpGain = static_cast<int32_t>(party.hp) - old;
@@ -228,7 +218,7 @@ int32_t useFood(int32_t key, int32_t* hpGain, int32_t* spGain) {
         s = eatenValue(s, 1, 2, 3);
         int32_t old = static_cast<int32_t>(party.sp);
         party.sp += static_cast<float>(s);
-        float most = static_cast<float>(maxSp());
+        float most = static_cast<float>(chosenMaxSp());
         if (party.sp < 0.0f) party.sp = 0.0f;
         if (party.sp > most) party.sp = most;
         *spGain = static_cast<int32_t>(party.sp) - old;
@@ -250,10 +240,10 @@ int32_t useMedicine(int32_t key) {
         gain = LOW[i] + randomInt() % (HIGH[i] - LOW[i] + 1);
     }
     AdventurerRecord& a = runningGameState().adventurers[gChosenAdventurer & 7];
-    int32_t old = maxHp();
+    int32_t old = chosenMaxHp();
     int32_t bonus = a.hpBonus + gain;
     a.hpBonus = static_cast<int16_t>(bonus > HP_BONUS_MAX ? HP_BONUS_MAX : bonus);
-    int32_t most = maxHp();
+    int32_t most = chosenMaxHp();
     if (gParty.hp > 0.0f) {
         gParty.hp += static_cast<float>(gain);
         if (gParty.hp > static_cast<float>(most)) gParty.hp = static_cast<float>(most);

@@ -37,9 +37,6 @@ enum ActionState : int32_t {
 // The chosen adventurer 0..7 and its record in the running game.
 int32_t chosenAdventurer();
 AdventurerRecord& chosenAdventurerRecord();
-// Its HP and SP with their bonuses.
-int32_t chosenMaxHp();
-int32_t chosenMaxSp();
 
 // A splash around member 0: a ring, its sound and, unless the stage's water
 // is small, four drops at the water's surface.

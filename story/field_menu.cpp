@@ -269,9 +269,8 @@ static void throwAway(int32_t key) {
 
 // A meal that would restore nothing: what it gives is full already.
 static bool mealRestoresNothing(int32_t key) {
-    const AdventurerRecord& a = runningGameState().adventurers[chosenAdventurer()];
-    bool hpFull = gParty.hp >= (float)(a.hpBase + a.hpBonus);
-    bool spFull = gParty.sp >= (float)(a.spBase + a.spBonus);
+    bool hpFull = gParty.hp >= (float)chosenMaxHp();
+    bool spFull = gParty.sp >= (float)chosenMaxSp();
     bool hp = getFoodHp(key) != 0, sp = getFoodSp(key) != 0;
     if (hp && sp) return hpFull && spFull;
     return (hp && hpFull) || (sp && spFull);
