@@ -406,6 +406,11 @@ bool readMesh(Reader& r, Context& context, int32_t frame, int32_t depth) {
 // Normal indices follow the mesh's polygons corner for corner.
 bool readNormals(Reader& r, XFileMesh* mesh) {
     if (!openObject(r, nullptr)) return false;
+    // A second list would pair its corners with the first one's normals.
+    if (!mesh->normals.empty() || !mesh->triangleNormals.empty()) {
+        fail(r, "a second normal list in one mesh");
+        return false;
+    }
     int32_t count = 0;
     if (!readCount(r, &count)) return false;
     mesh->normals.resize((size_t)count * 3);

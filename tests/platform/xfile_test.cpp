@@ -230,6 +230,9 @@ TEST(XFileReader, RefusesDamagedFilesWithAReason) {
          "xof 0302txt 0032\nAnimation a { AnimationKey { 2; 2; 0;3;0,0,0;;, 10;4;0,0,0,0;;; } }\n"},
         {"a key time below zero", "xof 0302txt 0032\nAnimation a { AnimationKey { 2; 1; -5;3;0,0,0;;; } }\n"},
         {"an unclosed reference", "xof 0302txt 0032\nAnimation a { { b c } }\n"},
+        {"two normal lists in one mesh",
+         "xof 0302txt 0032\nMesh m { 3; 0;0;0;, 1;0;0;, 0;0;1;; 1; 3;0,1,2;; MeshNormals { 1; 0;1;0;; 1; 3;0,0,0;; } "
+         "MeshNormals { 1; 0;1;0;; 1; 3;0,0,0;; } }\n"},
         {"normals for other faces",
          "xof 0302txt 0032\nMesh m { 3; 0;0;0;, 1;0;0;, 0;0;1;; 1; 3;0,1,2;; MeshNormals { 1; 0;1;0;; 2; 3;0,0,0;, 3;0,0,0;; } }\n"},
     };
