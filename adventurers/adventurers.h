@@ -248,6 +248,15 @@ struct PartyState {
     int32_t skillActive;
     float skillHeight;
     int32_t skillGauge;
+    // What the dungeon HUD shows of a character's own gauges: character
+    // 42's gems (count, value in tenths of a gem, frames since the last
+    // gain), a status (statusWord 4 shows statusGauge, 0..10) and a mark.
+    int32_t gemCount;
+    int32_t gemValue;
+    int32_t gemTimer;
+    int32_t statusWord;
+    int32_t statusGauge;
+    int32_t markFlag;
 };
 
 // ---- Motions and movement.
@@ -331,9 +340,10 @@ void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kin
 // attacks with starts nothing and is logged.
 struct Enemy;
 void spawnEnemyAttack(Enemy& enemy, int32_t kind, int32_t side);
-// Starts a trap's object at a point: 44 a falling rock (dropped from 2
-// above it), 140 an arrow flying along angle (radians). Any other
-// kind starts nothing and is logged.
+// Starts a trap's object at a point: a falling rock (dropped from 2 above
+// it) or an arrow flying along angle (radians). Any other kind starts
+// nothing and is logged.
+enum TrapAttackKind : int32_t { TRAP_ROCK = 44, TRAP_ARROW = 140 };
 void spawnTrapAttack(int32_t kind, float x, float y, float z, float angle);
 
 // ---- The adventurer's bag on a run: BAG_SIZE item keys (-1 empty, kept
@@ -355,9 +365,13 @@ void emptyBag();
 void applyDamageToPlayer(int32_t amount);
 // The trap protection item (2508): 1 when worn, and then it acted.
 int32_t tryItemEffect2508();
+// The luck item (2509): 1 when worn, and then it acted (a chest's tier
+// counters climb faster).
+int32_t tryItemEffect2509();
 // An item flies into the bag (kinds from 7: item id kind - 7): the score,
-// the heroine's voice, the item-get popup and, when stored, its sound.
-void pickUpItem(int32_t kind, int32_t itemFlags, int32_t plus);
+// the heroine's voice, the item-get popup and its sound; 1 when stored.
+// With the bag full the fairy says so and the result is 0.
+int32_t pickUpItem(int32_t kind, int32_t itemFlags, int32_t plus);
 // The chosen adventurer's maximum HP and SP, their bonuses included.
 int32_t chosenMaxHp();
 int32_t chosenMaxSp();

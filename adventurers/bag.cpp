@@ -16,6 +16,7 @@ namespace {
 constexpr int32_t ITEM_BROKEN = 2501;          // the remains a broken item leaves
 constexpr int32_t ITEM_EMERGENCY_HEAL = 2505;
 constexpr int32_t ITEM_TRAP_GUARD = 2508;
+constexpr int32_t ITEM_LUCK = 2509;
 constexpr int32_t ITEM_REVIVE = 2510;
 constexpr int32_t MEDICINE_FIRST = 4101;       // 4101..4107 raise the maximum HP
 constexpr int32_t MEDICINE_LAST_HP = 4107;
@@ -110,6 +111,7 @@ int32_t tryItemEffect(int32_t itemId, int32_t breakDivisor, int32_t hitStop) {
 }
 
 int32_t tryItemEffect2508() { return tryItemEffect(ITEM_TRAP_GUARD, 4, 30); }
+int32_t tryItemEffect2509() { return tryItemEffect(ITEM_LUCK, 3, 30); }
 
 void announceBrokenItem() {
     if (gBrokenItemTimer <= 0) return;
@@ -251,13 +253,18 @@ int32_t useMedicine(int32_t key) {
     return most - old;
 }
 
-void pickUpItem(int32_t kind, int32_t itemFlags, int32_t plus) {
-    if (kind < PICKUP_ITEM_FIRST) return;
+int32_t pickUpItem(int32_t kind, int32_t itemFlags, int32_t plus) {
+    if (kind < PICKUP_ITEM_FIRST) return 0;
     int32_t key = (kind - PICKUP_ITEM_FIRST) << ITEM_KEY_ID_SHIFT | itemFlags << 4 | plus;
+    if (!addToBag(key, gBagCapacity)) {
+        setBalloon(1, 0, 2, fairyBalloonSide(), 90);   // the fairy: the bag is full
+        return 0;
+    }
     runningGameState().dayScore += 1;
     playVoice(PICKUP_VOICES[randomInt() % 2]);
     startItemGetPopup(key);
-    if (addToBag(key, gBagCapacity)) playSoundEffect(SOUND_INTO_BAG);
+    playSoundEffect(SOUND_INTO_BAG);
+    return 1;
 }
 
 void pickUpNearest() {

@@ -28,9 +28,6 @@ constexpr int32_t GOLD_GOLEM = 35;
 constexpr int32_t SILVER_GOLEM = 36;
 constexpr int32_t CRAB_BLACK = 69;
 
-constexpr int32_t TRAP_ROCK = 44;
-constexpr int32_t TRAP_ARROW = 140;
-
 // The spreads of the multi-object kinds, by object.
 constexpr float ARROW_SPREAD[3] = {0.0f, -0.18f, 0.18f};
 constexpr float FAN_SPREAD[5] = {0.0f, -0.38f, 0.38f, -0.56f, 0.56f};

@@ -495,14 +495,9 @@ int32_t openTreasureChest(FloorObject& o) {
     }
     o.state = FLOOR_OBJECT_OPENED;
     if (storyFlag(FLAG_CHEST_TEST)) {
-        for (int32_t i = 0; i < 1000; ++i) {
-            int32_t before = 0;
-            for (const Pickup& pk : gPickups) before += pk.kind >= 0;
-            rollChestLoot(o.position.x, o.position.y + 0.5f, o.position.z);
-            int32_t after = 0;
-            for (const Pickup& pk : gPickups) after += pk.kind >= 0;
-            if (after == before) showDebugMessage("\x95\xf3\x94\xa0\x83\x47\x83\x89\x81\x5b", 0);
-        }
+        for (int32_t i = 0; i < 1000; ++i)
+            if (!rollChestLoot(o.position.x, o.position.y + 0.5f, o.position.z))
+                showDebugMessage("\x95\xf3\x94\xa0\x83\x47\x83\x89\x81\x5b", 0);
     } else {
         rollChestLoot(o.position.x, o.position.y + 0.5f, o.position.z);
     }

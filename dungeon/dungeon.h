@@ -179,11 +179,19 @@ bool hasBossOnFloor();
 // Breakable block i (gBreakableObjects) breaks apart. Until the breakable
 // blocks' breaking arrives it only stops being alive.
 void destroyBreakableObject(int32_t i);
-// Springs a trap of kind at (x, z); 1 when it fired. Until the traps' kinds
-// arrive nothing fires.
+// Springs a trap of kind (1..10; others go off doing nothing) at (x, z): 1
+// when it went off, 0 when story flag 216 or the worn trap ward (2508)
+// blocked it.
 int32_t triggerTrap(float x, float z, int32_t kind);
-// An opened chest's drop at a point. Until the chest loot arrives nothing drops.
-void rollChestLoot(float x, float y, float z);
+// An opened chest's item, chosen by the run's tier odds and the items' rank
+// marks (a few story floors hand out their own), rising out of it at (x, y
+// + 0.5, z) into the bag; with the pickup pool full it goes straight into
+// the bag. 1 when the item was placed or bagged, 0 when none could be
+// chosen or the bag was full (the fairy says so).
+int32_t rollChestLoot(float x, float y, float z);
+// One item (kind: item id + 7) rising out of a chest at a point into the
+// bag, in the first free pickup slot; false when all are taken.
+bool dropPickup(const void* owner, float x, float y, float z, int32_t kind);
 
 // Marks (non-zero) flag k for every enemy kind k the current floor can
 // show (its spawn row's kinds and those events may add); the caller clears

@@ -1,5 +1,5 @@
 // dungeon/dungeon_files.h: the data files the dungeon asks for by name that
-// the sample-data tools make too (the voices of a run's end).
+// the sample-data tools make too (the voices of a run's end and of a trap).
 #pragma once
 #include <cstdint>
 
@@ -15,3 +15,5 @@ constexpr const char* DEFEAT_VOICES[ADVENTURER_COUNT] = {
 };
 constexpr const char* RETURNED_VOICE = "bin/se/01yo/action/01yo_btl03.bin";
 constexpr const char* CLEARED_VOICE = "bin/se/00sa/shop/sa_yata.bin";
+// The heroine's cry when a floor's trap springs on the character.
+constexpr const char* TRAP_VOICE = "bin/se/00sa/action/00sa_btl04.bin";

@@ -22,7 +22,7 @@ static const StateRow ROWS[] = {
     stateRow<gFieldEvents>("field events", resetFieldEventState, hashFieldEvents),
     stateRow<gFloorGrid, gPlacedBlocks, gBreakableObjects, gLayoutCells>("floor map", resetFloorMap, nullptr),
     stateRow<gEnemies, gEnemySpawnState>("enemies", resetEnemyPool, nullptr),
-    stateRow<gDropOdds>("drop odds", resetDropOdds, nullptr),
+    stateRow<gDropOdds, gChestOdds>("drop odds", resetDropOdds, nullptr),
     stateRow<gFloorObjects, gSwitchRegistry>("floor objects", resetFloorObjects, nullptr),
     stateRow<gPickups, gGemDrops>("pickups", resetPickups, nullptr),
     stateRow<gFloorStatus, gNumberPopups>("floor status", resetFloorStatus, nullptr),

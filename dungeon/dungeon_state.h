@@ -349,6 +349,7 @@ struct Enemy {
     int32_t blocking;
     int32_t killDelay;           // while above 0 an HP below 1 is held at 0
     int32_t silhouette;          // drawn dark: it darkens what lies behind it
+    int32_t mapFlag;             // a dot on the minimap while awake (a golem's arms have none)
 };
 extern Enemy gEnemies[ENEMY_POOL_SIZE];
 
@@ -365,12 +366,23 @@ struct EnemySpawnState {
 extern EnemySpawnState gEnemySpawnState;
 
 // The odds of the five classes of an enemy's drop roll: two of random
-// items, then the kind's drop slots 0..2; kept by the loot odds.
+// items, then the kind's drop slots 0..2; kept by the loot odds. Each
+// class's miss counter climbs while it does not drop, raising its odds.
 constexpr int32_t DROP_CLASSES = 5;
 struct DropOdds {
     float odds[DROP_CLASSES];
+    int32_t missCounters[DROP_CLASSES];
 };
 extern DropOdds gDropOdds;
+// The odds of the chest tiers 0..5 for the next chest (tier t gives an item
+// of rank t + 1), with a counter per tier that every chest raises. Both
+// live for one expedition.
+constexpr int32_t CHEST_TIERS = 6;
+struct ChestOdds {
+    float tierOdds[CHEST_TIERS];
+    int32_t missCounters[CHEST_TIERS];
+};
+extern ChestOdds gChestOdds;
 
 // The placed objects of a floor (trees, grass, torches, chests, trap chests,
 // return gates, the next-floor magic circle) in one fixed pool.

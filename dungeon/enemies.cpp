@@ -80,6 +80,7 @@ static void resetRecord(Enemy& e, int32_t index) {
     e.groundHeight = -1000.0f;
     e.sizeFactor = e.hitSize = e.scaleX = e.scaleY = 1.0f;
     e.parent = -1;
+    e.mapFlag = 1;
     e.level = getFloorEnemyLevel(0);
     setMotion(e.motion, 0);
 }
@@ -190,6 +191,7 @@ Enemy* spawnGolemGroup(float x, float y, float z, int32_t golemKind) {
         Enemy* e = spawnEnemy(x, y, z, arm);
         if (!e) continue;
         e->ai[0] = WAITING;
+        e->mapFlag = 0;   // the golem's dot stands for the whole group
         // The golem's own record, wherever the pool placed it, not record 0.
         e->parent = golem->index;
     }

@@ -56,6 +56,22 @@ void sprayDrops(const void* owner, float x, float y, float z, int32_t kind, int3
     }
 }
 
+bool dropPickup(const void* owner, float x, float y, float z, int32_t kind) {
+    for (Pickup& p : gPickups) {
+        if (p.kind != -1) continue;
+        p = Pickup{};
+        p.x = x;
+        p.y = y;
+        p.z = z;
+        p.kind = kind;
+        p.timeScale = 1.0f;
+        p.state = PICKUP_RISING;
+        p.owner = owner;
+        return true;
+    }
+    return false;
+}
+
 void sprayDropsRandomPlus(const void* owner, float x, float y, float z, int32_t kind, int32_t count, float speed,
                           int32_t itemFlags, int32_t callerWord) {
     sprayDrops(owner, x, y, z, kind, count, speed, itemFlags, callerWord, 0, -1);

@@ -77,6 +77,7 @@ struct HudState {
     int32_t moneyShown;
     float hudFade;             // 0 the HUD as usual, 1 the cut-scene look
     int32_t chestNoticeTimer;  // set to 1 by the chest code
+    int32_t chestNoticeTier;   // the tier of the chest the notice tells of
 };
 extern HudState gHud;
 

@@ -46,6 +46,7 @@ void resetHudGlobals() {
     gHud.moneyShown = 0;
     gHud.hudFade = 0.0f;
     gHud.chestNoticeTimer = 0;
+    gHud.chestNoticeTier = 0;
 }
 
 void resetHudState() {

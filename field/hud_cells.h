@@ -54,6 +54,10 @@ constexpr SpriteSource ITEMWIN_FLOOR_LETTER = {936.0f, 864.0f, 968.0f, 896.0f};
 constexpr float ITEMWIN_COMBO_DIGIT_TOP = 960.0f;    // digit d: (32d, 960)-(32d + 32, 1000)
 constexpr SpriteSource ITEMWIN_COMBO_WORD = {320.0f, 960.0f, 416.0f, 1000.0f};
 constexpr float ITEMWIN_POPUP_LABEL_LEFT = 704.0f;   // label type t: (704, 24t + 528)-(832, 24t + 552)
+constexpr SpriteSource ITEMWIN_STATUS_FRAME = {704.0f, 976.0f, 928.0f, 1024.0f};
+constexpr SpriteSource ITEMWIN_STATUS_BAR = {928.0f, 976.0f, 936.0f, 1016.0f};
+constexpr SpriteSource ITEMWIN_STATUS_FULL = {576.0f, 896.0f, 704.0f, 928.0f};
+constexpr SpriteSource ITEMWIN_MARK = {288.0f, 608.0f, 368.0f, 688.0f};
 
 // "bmp/system.bmp": a white cell tinted to any colour.
 constexpr SpriteSource SYSTEM_TINT = {0.0f, 0.0f, 7.0f, 7.0f};
@@ -83,6 +87,17 @@ constexpr float HPMP_EMOTION_LEFT = 320.0f;       // emotion c: ((c mod 4) x 48 
 constexpr float HPMP_CHARGE_CELL_LEFT = 208.0f;   // level L: (208 + 16L, 256)-(223 + 16L, 279)
 constexpr SpriteSource HPMP_CHARGE_LABEL = {256.0f, 304.0f, 319.0f, 319.0f};
 constexpr float HPMP_POPUP_DIGIT_LEFT = 288.5f;   // digit d: (288.5 + 20d, 432)-(307.5 + 20d, 456)
+constexpr SpriteSource HPMP_GEM_BACK = {240.0f, 320.0f, 255.0f, 343.0f};
+constexpr SpriteSource HPMP_GEM_FILL = {208.0f, 320.0f, 223.0f, 343.0f};
+constexpr SpriteSource HPMP_GEM_FILL_NEW = {224.0f, 320.0f, 239.0f, 343.0f};   // the first ten frames of a gain
+constexpr SpriteSource HPMP_GEM_LABEL_NEW = {256.0f, 320.0f, 319.0f, 335.0f};
+constexpr SpriteSource HPMP_GEM_LABEL = {256.0f, 336.0f, 319.0f, 351.0f};
+
+// "bmp/map.bmp", 256 x 512: the minimap's dots below its room tiles.
+constexpr SpriteSource MAP_DOT_PLAYER = {0.0f, 384.0f, 8.0f, 392.0f};
+constexpr SpriteSource MAP_DOT_GATE = {8.0f, 384.0f, 16.0f, 392.0f};
+constexpr SpriteSource MAP_DOT_CHEST = {16.0f, 384.0f, 24.0f, 392.0f};
+constexpr SpriteSource MAP_DOT_ENEMY = {24.0f, 384.0f, 32.0f, 392.0f};
 
 // "bmp/ene_hp2.tga" (512 x 256): the enemy panel of the dungeon HUD.
 constexpr SpriteSource ENEHP_BAR_BACK = {56.0f, 148.0f, 263.0f, 167.0f};

@@ -23,9 +23,18 @@ constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t HALF_GREY = 0xFF7F7F7F;
 constexpr int32_t LAST_DUNGEON = 5;
 constexpr uint32_t MINIMAP_TILE_COLOUR = 0x9BFFFFFF;
-constexpr SpriteSource MAP_DOT_PLAYER = {0.0f, 384.0f, 8.0f, 392.0f};
+constexpr uint32_t DOT_ENEMY = 0xFFFF0000;
+constexpr uint32_t DOT_STORY_ENEMY = 0xFFFF7FFF;   // kinds 29..31, the story's own creatures
+constexpr uint32_t DOT_GATE = 0xFF00FFFF;
+constexpr uint32_t DOT_CHEST = 0xFFFFFF00;
+constexpr int32_t STATUS_GAUGE_WORD = 4;
+constexpr int32_t STATUS_GAUGE_BARS = 10;
 
 bool floorHasMinimap(int32_t roomsX, int32_t roomsY) { return !(roomsX == 3 && roomsY == 3); }
+
+bool minimapShowsEnemy(const Enemy& e) {
+    return e.state != ENEMY_FREE && e.mapFlag && e.dormancy == ENEMY_AWAKE;
+}
 
 float damagePopupScale(int32_t duration, int32_t timer) {
     float s = 5.0f - static_cast<float>(duration - timer) / 2.0f;
@@ -51,9 +60,54 @@ static void drawChargeGauge(float fade) {
     setSpriteColourOp(GFX_TOP_MODULATE);
 }
 
+// Character 42's gems: one back cell per gem, filled per ten of its value;
+// fresh fills and the label flash for ten frames after a gain, then pulse.
+static void drawGemGauge(float fade) {
+    const PartyState& party = gParty;
+    if (party.models[0] != GEM_CHARACTER || party.gemCount < 1) return;
+    int32_t t = party.gemTimer;
+    int32_t v = 127;
+    if (t > 10) v = static_cast<int32_t>(64.0f * sinf(static_cast<float>(t - 10 < 30 ? t - 10 : 30) * PI / 30.0f));
+    bool fresh = t >= 1 && t <= 10;
+    setSpriteColourOp(GFX_TOP_ADDSIGNED);
+    bindSpriteTexture(gHpMpBaseTexture);
+    int32_t filled = party.gemValue / 10;
+    for (int32_t k = 0; k < party.gemCount; ++k) {
+        float x = 16.0f + 7.0f * static_cast<float>(k);
+        addSpriteRect(x, fade + 360.0f, 15.0f, 23.0f, HPMP_GEM_BACK, gHpMpBaseTexture, HALF_GREY);
+        if (k < filled)
+            addSpriteRect(x, fade + 360.0f, 15.0f, 23.0f, fresh ? HPMP_GEM_FILL_NEW : HPMP_GEM_FILL, gHpMpBaseTexture,
+                          greyArgb(255, v));
+    }
+    if (fresh)
+        addSpriteRect(16.0f, fade + 346.0f, 63.0f, 15.0f, HPMP_GEM_LABEL_NEW, gHpMpBaseTexture,
+                      static_cast<uint32_t>(25 * t) << 24 | 0x7F7F7F);
+    else if (t > 10)
+        addSpriteRect(16.0f, fade + 346.0f, 63.0f, 15.0f, HPMP_GEM_LABEL, gHpMpBaseTexture, greyArgb(255, v));
+    flushSprites();
+}
+
+// A status with its gauge: bars close in from both ends, and a full gauge
+// shows its word.
+static void drawStatusGauge() {
+    const PartyState& party = gParty;
+    int32_t w = party.statusGauge;
+    if (party.statusWord != STATUS_GAUGE_WORD || w <= 0) return;
+    setSpriteColourOp(GFX_TOP_ADDSIGNED);
+    bindSpriteTexture(gItemWindowTexture);
+    addSpriteRect(208.0f, 216.0f, 224.0f, 48.0f, ITEMWIN_STATUS_FRAME, gItemWindowTexture, HALF_GREY);
+    int32_t bars = w < STATUS_GAUGE_BARS ? w : STATUS_GAUGE_BARS;
+    for (int32_t k = 0; k < bars; ++k) {
+        addSpriteRect(236.0f + 8.0f * k, 219.0f, 8.0f, 40.0f, ITEMWIN_STATUS_BAR, gItemWindowTexture, HALF_GREY);
+        addSpriteRect(395.0f - 8.0f * k, 219.0f, 8.0f, 40.0f, ITEMWIN_STATUS_BAR, gItemWindowTexture, HALF_GREY);
+    }
+    if (w > 9) addSpriteRect(256.0f, 216.0f, 128.0f, 48.0f, ITEMWIN_STATUS_FULL, gItemWindowTexture, HALF_GREY);
+    flushSprites();
+}
+
 // Condition names are drawn as they are, never as format strings.
 static void drawConditionNames() {
-    int32_t n = gConditionBanner.tickerDone;
+    int32_t n = gConditionBanner.nameSlide;
     float x = 960.0f - 16.0f * n > 632.0f ? 960.0f - 16.0f * n : 632.0f;
     int32_t count = gFloorConditionList.count < FLOOR_CONDITION_MAX ? gFloorConditionList.count : FLOOR_CONDITION_MAX;
     // Further names stack upwards above the first, one line each.
@@ -97,9 +151,26 @@ static void drawMinimap() {
             addMapQuad(ox + 16.0f * (c + 1), oy + 16.0f * (r + 1), 16.0f, uv, MINIMAP_TILE_COLOUR);
         }
     flushSprites();
-    float px = gParty.positions[0].x, pz = gParty.positions[0].z;
-    addSpriteRect(ox + 38.0f - 0.4f * (px + 40.0f), oy + 38.0f - 0.4f * (pz + 40.0f), 4.0f, 4.0f, MAP_DOT_PLAYER,
-                  gMapTexture, WHITE);
+    auto dot = [ox, oy](float px, float pz, const SpriteSource& cell, uint32_t colour) {
+        addSpriteRect(ox + 38.0f - 0.4f * (px + 40.0f), oy + 38.0f - 0.4f * (pz + 40.0f), 4.0f, 4.0f, cell,
+                      gMapTexture, colour);
+    };
+    dot(gParty.positions[0].x, gParty.positions[0].z, MAP_DOT_PLAYER, WHITE);
+    for (const Enemy& e : gEnemies) {
+        if (!minimapShowsEnemy(e)) continue;
+        bool story = e.kind >= 29 && e.kind <= 31;
+        dot(e.position.x, e.position.z, MAP_DOT_ENEMY, story ? DOT_STORY_ENEMY : DOT_ENEMY);
+    }
+    if (!isBossFloor()) {
+        // The gate (entry 1), then the chests; each once it was seen.
+        int32_t last = gLayoutCells.count + 1 < LAYOUT_CELL_MAX - 1 ? gLayoutCells.count + 1 : LAYOUT_CELL_MAX - 1;
+        for (int32_t i = 1; i <= last; ++i) {
+            if (!gLayoutCells.floorCellSeen[i]) continue;
+            const GridCell& cell = gLayoutCells.cells[i];
+            bool gate = i == 1;
+            dot(-40.0f * cell.col, -40.0f * cell.row, gate ? MAP_DOT_GATE : MAP_DOT_CHEST, gate ? DOT_GATE : DOT_CHEST);
+        }
+    }
     flushSprites();
 }
 
@@ -288,6 +359,9 @@ void drawDungeonOverlay() {
     float fade = 128.0f * gHud.hudFade;
     drawAdventurerPanel(0.0f, fade, gChosenAdventurer, 0);
     drawChargeGauge(fade);
+    drawGemGauge(fade);
+    drawStatusGauge();
+    setSpriteColourOp(GFX_TOP_MODULATE);
     drawConditionNames();
     drawMinimap();
     drawFloorPlate(fade);
@@ -297,6 +371,11 @@ void drawDungeonOverlay() {
         gGfxDevice->setRenderState(GFX_RS_DESTBLEND, GFX_BLEND_INVSRCALPHA);
     }
     setSpriteColourOp(GFX_TOP_ADDSIGNED);
+    if (gParty.markFlag) {
+        bindSpriteTexture(gItemWindowTexture);
+        addSpriteRect(280.0f, 120.0f, 80.0f, 80.0f, ITEMWIN_MARK, gItemWindowTexture, HALF_GREY);
+        flushSprites();
+    }
     drawPopupLabels();
     drawPopupNumbers();
     drawEnemyPanel(fade);

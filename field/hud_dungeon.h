@@ -6,6 +6,7 @@
 #include <cstdint>
 
 constexpr int32_t CHARGE_CHARACTER = 30;   // the character whose charge shows in cells
+constexpr int32_t GEM_CHARACTER = 42;      // the character whose gems show in cells
 constexpr int32_t CHARGE_STEP = 45;
 constexpr int32_t CHARGE_MAX = 225;
 constexpr int32_t POPUP_TYPE_DAMAGE = 5;
@@ -17,3 +18,6 @@ void drawDungeonOverlay();
 float damagePopupScale(int32_t duration, int32_t timer);
 // Whether a floor of that many rooms shows a minimap. Pure.
 bool floorHasMinimap(int32_t roomsX, int32_t roomsY);
+// An enemy's dot on the minimap: in use, awake and with its map flag. Pure.
+struct Enemy;
+bool minimapShowsEnemy(const Enemy& e);

@@ -153,6 +153,16 @@ void drawHudPieces(Canvas& c) {
     }
     text(c, (int32_t)ITEMWIN_FLOOR_LETTER.left + 4, (int32_t)ITEMWIN_FLOOR_LETTER.top + 4, "F", 3, WHITE, CREAM, INK);
     textCentered(c, 368, 980, "HITS", 2, 0xFFFFE070, 0xFFFF9040, INK);
+    // The status gauge: a frame, the bars that close in from both ends and
+    // the word a full gauge shows; and the mark over the scene.
+    cellPanel(c, ITEMWIN_STATUS_FRAME, 10, 0xE0181C28, GOLD, 2);
+    fillRect(c, (int32_t)ITEMWIN_STATUS_BAR.left + 1, (int32_t)ITEMWIN_STATUS_BAR.top + 2,
+             (int32_t)ITEMWIN_STATUS_BAR.right - 1, (int32_t)ITEMWIN_STATUS_BAR.bottom - 2, 0xFFF0A030);
+    cellPanel(c, ITEMWIN_STATUS_FULL, 10, 0xF0A02830, GOLD, 2);
+    textCentered(c, 640, 912, "FULL!", 2, 0xFFFFF4C8, GOLD, INK);
+    disc(c, 328, 648, 36, 0xFFE04040, 0);
+    disc(c, 328, 648, 28, 0xFFFFF4C8, 0);
+    textCentered(c, 328, 648, "!", 4, 0xFFE04040, 0xFFA02020, INK);
     // The top bar's place pictures: the adventurers' guild, the shop (from
     // the town, on its own menu, before the town is known) and the town.
     static const char* const PLACES[TOP_BAR_PLACE_COUNT] = {"ADV GUILD", "SHOP", "SHOP", "SHOP", "TOWN"};
@@ -394,7 +404,27 @@ Canvas drawHpMpBase() {
     disc(c, 444, 456, 14, 0xFFE04060, 0);
     Point tip[3] = {{407, 462}, {457, 462}, {432, 490}};
     polygon(c, tip, 3, 0xFFE04060);
+    // Character 42's gem gauge: an empty socket, a gem, a fresh gem and the
+    // two labels, over the gauge rows.
+    fillRect(c, (int32_t)HPMP_GEM_FILL.left, (int32_t)HPMP_GEM_FILL.top, (int32_t)HPMP_GEM_LABEL.right + 1,
+             (int32_t)HPMP_GEM_LABEL.bottom + 1, CLEAR);
+    const SpriteSource* gems[3] = {&HPMP_GEM_BACK, &HPMP_GEM_FILL, &HPMP_GEM_FILL_NEW};
+    const uint32_t gemHues[3] = {0xFF303848, 0xFF40C0F0, 0xFFF0F8FF};
+    for (int32_t g = 0; g < 3; ++g) {
+        float cx = (gems[g]->left + gems[g]->right) / 2, cy = (gems[g]->top + gems[g]->bottom) / 2;
+        Point gem[4] = {{cx, cy - 10}, {cx + 6, cy}, {cx, cy + 10}, {cx - 6, cy}};
+        polygon(c, gem, 4, gemHues[g]);
+    }
+    text(c, (int32_t)HPMP_GEM_LABEL_NEW.left + 2, (int32_t)HPMP_GEM_LABEL_NEW.top + 1, "GEM+", 2, WHITE, CREAM, INK);
+    text(c, (int32_t)HPMP_GEM_LABEL.left + 2, (int32_t)HPMP_GEM_LABEL.top + 1, "GEMS", 2, 0xFF80D8FF, CREAM, INK);
     return c;
+}
+
+// The minimap picture's dots, below its room tiles: white, and tinted by
+// the HUD (the player white, the gate cyan, chests yellow, enemies red).
+void drawMinimapDots(Canvas& c) {
+    for (const SpriteSource* cell : {&MAP_DOT_PLAYER, &MAP_DOT_GATE, &MAP_DOT_CHEST, &MAP_DOT_ENEMY})
+        fillRect(c, (int32_t)cell->left, (int32_t)cell->top, (int32_t)cell->right, (int32_t)cell->bottom, WHITE);
 }
 
 Canvas drawExperienceRing() {
@@ -1119,7 +1149,12 @@ const PictureFile PICTURES[] = {
     {"bmp/leve_win.tga", 512, 256, [] { return drawPlates(512, 256, 512, 256, "LEVEL", 3); }},
     {"bmp/mood_para.tga", 512, 512, [] { return drawPlates(512, 512, 512, 512, "MOOD", 4); }},
     // The dungeon floor's own pictures.
-    {"bmp/map.bmp", 256, 512, [] { return drawBackdrop(256, 512, 0xFF203040, 0xFF305060, 0xFF203028, "MAP"); }},
+    {"bmp/map.bmp", 256, 512,
+     [] {
+         Canvas c = drawBackdrop(256, 512, 0xFF203040, 0xFF305060, 0xFF203028, "MAP");
+         drawMinimapDots(c);
+         return c;
+     }},
     {"bmp/mahoujin.bmp", 128, 128,
      [] {
          Canvas c = makeCanvas(128, 128, KEY);

@@ -141,7 +141,7 @@ namespace {
 std::vector<std::string> codeVoiceNames() {
     std::vector<std::string> names = {LEVEL_UP_VOICE,       BACK_FROM_TOWN_VOICE, FIRST_OUTING_VOICE,
                                       COUNTER_CLOSED_VOICE, TABLES_PLACED_VOICE,  RUN_FAIRY_VOICE,
-                                      LOW_HEALTH_VOICE,     RETURNED_VOICE,       CLEARED_VOICE,
+                                      LOW_HEALTH_VOICE,     RETURNED_VOICE,       CLEARED_VOICE,        TRAP_VOICE,
                                       OPTION_VOICE_SAMPLE,  MERCHANT_LEVEL_UP_VOICE, PAYMENT_DAY_VOICE,
                                       MENU_SAVE_VOICE};
     auto add = [&names](const char* const* table, size_t count) { names.insert(names.end(), table, table + count); };
