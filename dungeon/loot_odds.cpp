@@ -12,6 +12,7 @@
 #include "engine/save_file.h"
 #include "engine/story_flags.h"
 #include "field/field_state.h"
+#include "platform/log.h"
 #include "shop/shop.h"
 
 DropOdds gDropOdds;
@@ -124,10 +125,18 @@ struct RankFilter {
 
 static bool takesPart(const ItemDefinition& item) { return item.valid && item.price > 0; }
 
+// The item table's rows in order.
+static const ItemDefinition* itemsBegin() { return gItemDefinitions; }
+static const ItemDefinition* itemsEnd() {
+    int32_t n = gItemDefinitionCount < ITEM_DEFINITION_MAX ? gItemDefinitionCount : ITEM_DEFINITION_MAX;
+    return gItemDefinitions + (n > 0 ? n : 0);
+}
+
 // The item at whose mark the running weight first exceeds pick; -1 none.
 static int32_t itemAtWeight(RankFilter filter, int64_t pick) {
     int64_t running = 0;
-    for (const ItemDefinition& item : gItemDefinitions) {
+    for (const ItemDefinition* row = itemsBegin(); row != itemsEnd(); ++row) {
+        const ItemDefinition& item = *row;
         if (!takesPart(item)) continue;
         for (int8_t m : item.fa) {
             RankMark mark = decodeRankMark(m);
@@ -142,7 +151,8 @@ static int32_t itemAtWeight(RankFilter filter, int64_t pick) {
 // The general pick: one draw over the summed weights; -1 when none.
 static int32_t pickByRank(RankFilter filter) {
     int64_t sum = 0;
-    for (const ItemDefinition& item : gItemDefinitions) {
+    for (const ItemDefinition* row = itemsBegin(); row != itemsEnd(); ++row) {
+        const ItemDefinition& item = *row;
         if (!takesPart(item)) continue;
         for (int8_t m : item.fa) {
             RankMark mark = decodeRankMark(m);
@@ -157,7 +167,8 @@ static int32_t pickByRank(RankFilter filter) {
 // weights are positive, and the last one stands.
 static int32_t pickByRankRedrawn(RankFilter filter) {
     int64_t sum = 0, pick = 0;
-    for (const ItemDefinition& item : gItemDefinitions) {
+    for (const ItemDefinition* row = itemsBegin(); row != itemsEnd(); ++row) {
+        const ItemDefinition& item = *row;
         if (!takesPart(item)) continue;
         for (int8_t m : item.fa) {
             RankMark mark = decodeRankMark(m);
@@ -222,6 +233,11 @@ static int32_t chooseChestItem(float x) {
 int32_t rollChestLoot(float x, float y, float z) {
     int32_t id = chooseChestItem(x);
     if (id < 0) return 0;
+    if (findItemDef(id) < 0) {
+        // A hand-picked id the item table lacks would fill the bag with nothing.
+        logLine("chest item %d is not in the item table", id);
+        return 0;
+    }
     int32_t kind = id + PICKUP_ITEM_FIRST;
     if (dropPickup(&gParty, x, y + 0.5f, z, kind)) return 1;
     // No pickup slot is free: the item goes into the bag at once.

@@ -17,8 +17,8 @@ constexpr int32_t GEM_SLOT_LIMIT = 136;
 constexpr int32_t PLUS_FREE_FIRST = 3200;   // ids 3200..3299 never carry a plus
 constexpr int32_t PLUS_FREE_LAST = 3299;
 
-static int32_t randomPlus() {
-    int32_t r = randomInt() % 100;
+int32_t plusForRoll(int32_t r) {
+    r %= 100;
     return r < 50 ? 0 : r < 70 ? 1 : r < 85 ? 2 : r < 95 ? 3 : 4;
 }
 
@@ -41,7 +41,7 @@ void sprayDrops(const void* owner, float x, float y, float z, int32_t kind, int3
         if (kind >= PICKUP_ITEM_FIRST) {
             p.itemFlags = itemFlags;
             int32_t id = kind - PICKUP_ITEM_FIRST;
-            if (plus < 0) p.plus = id >= PLUS_FREE_FIRST && id <= PLUS_FREE_LAST ? 0 : randomPlus();
+            if (plus < 0) p.plus = id >= PLUS_FREE_FIRST && id <= PLUS_FREE_LAST ? 0 : plusForRoll(randomInt());
         }
         p.kind = kind;
         p.timeScale = 1.0f;

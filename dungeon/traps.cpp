@@ -13,6 +13,7 @@
 #include "engine/math.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "engine/stage_index.h"
 #include "engine/story_flags.h"
 #include "field/field.h"
 
@@ -108,11 +109,11 @@ static void releaseOrbitingSlimes(float x, float z) {
 
 static void sleepGas(float x, float z) {
     sparkleRing(x, z);
-    if (horizontalDistance(gParty.positions[0], x, z) < GAS_REACH) gParty.ailmentTimers[AILMENT_SLOW] = SLEEP_FRAMES;
+    if (horizontalDistance(gParty.positions[0], x, z) <= GAS_REACH) gParty.ailmentTimers[AILMENT_SLOW] = SLEEP_FRAMES;
     for (Enemy& e : gEnemies) {
         bool standing = e.state == ENEMY_ALIVE || (e.state == ENEMY_DYING && e.kicked);
         if (!standing || e.dormancy != ENEMY_AWAKE || e.busy) continue;
-        if (horizontalDistance(e.position, x, z) < GAS_REACH) e.paralysis = SLEEP_FRAMES;
+        if (horizontalDistance(e.position, x, z) <= GAS_REACH) e.paralysis = SLEEP_FRAMES;
     }
 }
 
@@ -165,6 +166,9 @@ static void senseTrapChests() {
 }
 
 void checkTrapProximity() {
+    // The floor plan is laid on every stage; only a dungeon floor's traps
+    // are live (the heroine walks her shop over the same cells).
+    if (!gCurrentStage || gCurrentStage->maptype <= 0) return;
     senseTrapChests();
     const Vector3& c = gParty.positions[0];
     for (TrapEntry& trap : gFloorPlan.trapList) {

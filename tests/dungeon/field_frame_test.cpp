@@ -10,6 +10,7 @@
 
 #include "adventurers/adventurers_state.h"
 #include "dungeon/departure.h"
+#include "dungeon/dungeon_files.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/pickups.h"
@@ -24,6 +25,7 @@
 #include "field/field_state.h"
 #include "game/state_registry.h"
 #include "platform/window.h"
+#include "tests/engine/sound_effects_probe.h"
 
 namespace {
 
@@ -365,5 +367,73 @@ TEST_F(FieldFrameTest, YesAtAReturnGateEndsTheRunAsReturnedOrCleared) {
         for (int32_t i = 0; i < 5; i++) frame();
         EXPECT_EQ(gRun.gatePrompt, 0) << "floor " << c.floor;
         EXPECT_EQ(gRun.playerControl, PLAYER_LOCKED) << "floor " << c.floor;
+    }
+}
+
+namespace {
+
+class FloorConditionFrame : public FieldFrameTest {};
+class TrapFrame : public FieldFrameTest {};
+
+}  // namespace
+
+// The condition banner counts once the player is free and sounds on its
+// thirtieth frame, on a floor with a condition only.
+TEST_F(FloorConditionFrame, TheBannerSoundsOnItsThirtiethFrame) {
+    struct Case {
+        int32_t conditions;
+        int32_t soundAt;   // the banner counter that asked for 701; -1 never
+    };
+    for (Case c : {Case{1, 30}, Case{0, -1}}) {
+        resetFloorConditions();
+        gFloorConditionList.count = c.conditions;
+        gFloorConditionList.ids[0] = 21;
+        gFloorConditionList.rollState = 1;
+        gConditionBanner.counter = 1;
+        int32_t soundAt = -1;
+        for (int32_t t = 0; t < 40; t++) {
+            memset(gSound.effectRequests, 0, sizeof gSound.effectRequests);
+            frame();
+            for (int32_t n : requestedEffects())
+                if (n == SOUND_CONDITION_BANNER) soundAt = gConditionBanner.counter;
+        }
+        EXPECT_EQ(soundAt, c.soundAt) << "conditions " << c.conditions;
+    }
+    memset(gSound.effectRequests, 0, sizeof gSound.effectRequests);
+}
+
+// A condition is active only on a dungeon stage; on the shop floor (map
+// type 0) none is.
+TEST_F(FloorConditionFrame, NoConditionHoldsOnTheShopFloor) {
+    gFloorConditionList.count = 1;
+    gFloorConditionList.ids[0] = 21;
+    gCurrentStage = &gStages[DUNGEON_STAGE];
+    EXPECT_EQ(isFloorConditionActive(21), 1);
+    EXPECT_EQ(isFloorConditionActive(2), 0);
+    gCurrentStage = &gStages[0];
+    EXPECT_EQ(isFloorConditionActive(21), 0);
+    gCurrentStage = nullptr;
+    EXPECT_EQ(isFloorConditionActive(21), 0);
+}
+
+// Once the countdown is over, the field frame springs a trap the character
+// stands on: the heroine cries out once; a blocked trap is spent silently.
+TEST_F(TrapFrame, ATrapSpringsInTheFrameWithTheHeroinesCry) {
+    gCurrentStage = &gStages[DUNGEON_STAGE];
+    resetFloorGenerator();
+    for (bool blocked : {false, true}) {
+        runningGameState().storyFlags[216] = blocked;
+        headlessWindowReset();
+        TrapEntry& trap = gFloorPlan.trapList[0];
+        trap = TrapEntry{};
+        trap.position = Vector3{1.0f, 0.0f, 1.0f};
+        trap.kind = 8;
+        trap.armed = 1;
+        gParty.hitCooldown = 0;
+        gParty.ailmentTimers[1] = 0;
+        frame();
+        EXPECT_EQ(trap.kind, 0) << "blocked " << blocked;
+        EXPECT_EQ(voiceCount(TRAP_VOICE), blocked ? 0 : 1) << "blocked " << blocked;
+        EXPECT_EQ(gParty.ailmentTimers[1] > 0, !blocked) << "blocked " << blocked;
     }
 }

@@ -152,3 +152,52 @@ TEST(SpawnDropKinds, EverySecondGemFollowsThePartysFirstWish) {
             EXPECT_EQ(pickDropKind(), i % 2 == 0 && c.wished >= 0 ? c.wished : drawn[i]) << "wish " << c.wished << " call " << i;
     }
 }
+
+TEST(PickupPlus, TheDrawGivesThePlusLevel) {
+    const struct {
+        int32_t r, plus;
+    } CASES[] = {{0, 0}, {49, 0}, {50, 1}, {69, 1}, {70, 2}, {84, 2}, {85, 3}, {94, 3}, {95, 4}, {99, 4}, {12350, 1}};
+    for (const auto& c : CASES) EXPECT_EQ(plusForRoll(c.r), c.plus) << "r " << c.r;
+}
+
+// Sprayed items draw a random plus, +0 in about half of the cases, except
+// the ids 3200..3299, which never carry one; gems carry none.
+TEST_F(BagPickups, MaterialsNeverGetARandomPlus) {
+    struct Case {
+        int32_t id;
+        bool plain;
+    };
+    for (Case c : {Case{3199, false}, Case{3200, true}, Case{3299, true}, Case{3300, false}}) {
+        resetPickups();
+        seedRandom(99);
+        sprayDropsRandomPlus(&gParty, 0.0f, 1.0f, 0.0f, c.id + PICKUP_ITEM_FIRST, PICKUP_POOL_SIZE, 0.5f, 0, 0);
+        int32_t plain = 0;
+        for (const Pickup& p : gPickups) {
+            ASSERT_EQ(p.kind, c.id + PICKUP_ITEM_FIRST);
+            ASSERT_GE(p.plus, 0);
+            ASSERT_LE(p.plus, 4);
+            plain += p.plus == 0;
+        }
+        if (c.plain) {
+            EXPECT_EQ(plain, PICKUP_POOL_SIZE) << c.id;
+        } else {
+            EXPECT_NEAR(plain, PICKUP_POOL_SIZE / 2, 25) << c.id;
+        }
+    }
+}
+
+// Thirty-two popups run at once; the thirty-third is not shown.
+TEST(PickupPopups, TheThirtyThirdPopupIsDropped) {
+    for (NumberPopup& p : gNumberPopups) p = NumberPopup{};
+    for (int32_t i = 0; i < NUMBER_POPUP_COUNT; ++i) spawnDamagePopup(0.0f, 0.0f, 0.0f, i, i % 2 ? 5 : 1);
+    spawnNumberPopup(0.0f, 0.0f, 0.0f, 999, 1);
+    for (int32_t i = 0; i < NUMBER_POPUP_COUNT; ++i) {
+        EXPECT_EQ(gNumberPopups[i].value, i);
+        EXPECT_EQ(gNumberPopups[i].duration, i % 2 ? 90 : 60) << "damage lasts 90 for type 5 only";
+    }
+    gNumberPopups[7].timer = 0;
+    spawnNumberPopup(0.0f, 0.0f, 0.0f, 999, 3);
+    EXPECT_EQ(gNumberPopups[7].value, 999);
+    EXPECT_EQ(gNumberPopups[7].duration, 90);
+    for (NumberPopup& p : gNumberPopups) p = NumberPopup{};
+}

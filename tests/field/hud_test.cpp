@@ -674,3 +674,171 @@ TEST_F(EnemyHud, BeatenBombsCountDownAndTurnRedFromThree) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dungeon floor of 4 x 4 rooms for the HUD, none visited (no tiles), the
+// character at the origin.
+class DungeonHud : public HudDrawTest {
+protected:
+    void SetUp() override {
+        HudDrawTest::SetUp();
+        stage.maptype = 1;
+        gCurrentStage = &stage;
+        resetFloorMap();
+        resetEnemyPool();
+        resetEnemyKinds();
+        resetPartyState();
+        gFloorGrid.roomsX = gFloorGrid.roomsY = 4;
+        gRun.dungeonIndex = 1;
+        gFloorIndex = 2;   // no boss floor
+    }
+    void TearDown() override {
+        resetEnemyPool();
+        resetFloorMap();
+        resetPartyState();
+        HudDrawTest::TearDown();
+    }
+    std::vector<DrawnQuad> quadsWith(const TextureSlot& slot, float uLeft, float vTop) {
+        std::vector<DrawnQuad> out;
+        for (const DrawnQuad& q : quadsOf(slot))
+            if (q.uLeft == (uLeft + 0.5f) / (float)slot.width && q.vTop == (vTop + 0.5f) / (float)slot.height)
+                out.push_back(q);
+        return out;
+    }
+    StageRecord stage{};
+};
+
+}  // namespace
+
+// Character 42's gems: a back cell per gem, a fill per ten of value, fresh
+// fills and a fading-in label for ten frames after a gain, then the other
+// label; other characters show none.
+TEST_F(DungeonHud, TheGemGaugeShowsCountValueAndAFreshGain) {
+    gParty.models[0] = GEM_CHARACTER;
+    gParty.gemCount = 5;
+    gParty.gemValue = 34;
+    struct Case {
+        int32_t timer;
+        float fillLeft;       // the fill cell's left texel
+        float labelTop;       // -1 no label
+        uint32_t labelArgb;
+    };
+    const Case CASES[] = {{0, 208.0f, -1.0f, 0},
+                          {4, 224.0f, 320.0f, 0x647F7F7Fu},   // alpha 25 x 4
+                          {25, 208.0f, 336.0f, greyArgb(255, (int32_t)(64.0f * sinf(15.0f * PI / 30.0f)))}};
+    for (const Case& c : CASES) {
+        quads().clear();
+        gParty.gemTimer = c.timer;
+        drawDungeonOverlay();
+        EXPECT_EQ(quadsWith(gHpMpBaseTexture, 240.0f, 320.0f).size(), 5u) << "timer " << c.timer;
+        std::vector<DrawnQuad> fills = quadsWith(gHpMpBaseTexture, c.fillLeft, 320.0f);
+        ASSERT_EQ(fills.size(), 3u) << "timer " << c.timer;
+        EXPECT_FLOAT_EQ(fills[2].left, 16.0f + 14.0f);
+        EXPECT_EQ(fills[0].colorOp, (uint32_t)GFX_TOP_ADDSIGNED);
+        std::vector<DrawnQuad> label = quadsWith(gHpMpBaseTexture, 256.0f, c.labelTop);
+        if (c.labelTop < 0.0f) {
+            EXPECT_TRUE(quadsWith(gHpMpBaseTexture, 256.0f, 320.0f).empty());
+            EXPECT_TRUE(quadsWith(gHpMpBaseTexture, 256.0f, 336.0f).empty());
+        } else {
+            ASSERT_EQ(label.size(), 1u) << "timer " << c.timer;
+            EXPECT_EQ(label[0].argb, c.labelArgb) << "timer " << c.timer;
+        }
+    }
+    quads().clear();
+    gParty.models[0] = CHARGE_CHARACTER;
+    drawDungeonOverlay();
+    EXPECT_TRUE(quadsWith(gHpMpBaseTexture, 240.0f, 320.0f).empty());
+}
+
+// Status 4 shows its gauge: two bars per point up to ten, and the full word
+// from ten on; the mark shows while its flag is set.
+TEST_F(DungeonHud, TheStatusGaugeAndTheMarkShowWhileTheirWordsSaySo) {
+    struct Case {
+        int32_t word, gauge;
+        size_t bars;
+        bool full;
+    };
+    for (Case c : {Case{4, 3, 6, false}, Case{4, 12, 20, true}, Case{3, 5, 0, false}, Case{4, 0, 0, false}}) {
+        quads().clear();
+        gParty.statusWord = c.word;
+        gParty.statusGauge = c.gauge;
+        drawDungeonOverlay();
+        EXPECT_EQ(quadsWith(gItemWindowTexture, 928.0f, 976.0f).size(), c.bars) << c.word << " " << c.gauge;
+        EXPECT_EQ(quadsWith(gItemWindowTexture, 576.0f, 896.0f).size(), c.full ? 1u : 0u) << c.word << " " << c.gauge;
+        EXPECT_EQ(quadsWith(gItemWindowTexture, 704.0f, 976.0f).size(), c.bars ? 1u : 0u) << c.word << " " << c.gauge;
+    }
+    quads().clear();
+    drawDungeonOverlay();
+    EXPECT_TRUE(quadsWith(gItemWindowTexture, 288.0f, 608.0f).empty());
+    gParty.markFlag = 1;
+    drawDungeonOverlay();
+    std::vector<DrawnQuad> mark = quadsWith(gItemWindowTexture, 288.0f, 608.0f);
+    ASSERT_EQ(mark.size(), 1u);
+    EXPECT_FLOAT_EQ(mark[0].left, 280.0f);
+    EXPECT_FLOAT_EQ(mark[0].right - mark[0].left, 80.0f);
+}
+
+// The minimap's dots: one per awake enemy with its map flag (pink for the
+// story's creatures), the gate cyan and each seen chest yellow; on a boss
+// floor neither gate nor chests.
+TEST_F(DungeonHud, TheMinimapDotsTheEnemiesTheGateAndTheSeenChests) {
+    Enemy* slime = spawnEnemy(-20.0f, 0.0f, -60.0f, 0);
+    Enemy* sleeper = spawnEnemy(-30.0f, 0.0f, 0.0f, 0);
+    Enemy* story = spawnEnemy(-50.0f, 0.0f, -10.0f, 30);
+    Enemy* arm = spawnEnemy(-10.0f, 0.0f, -10.0f, 0);
+    ASSERT_TRUE(slime && sleeper && story && arm);
+    sleeper->dormancy = ENEMY_ASLEEP_UNTIL_NEAR;
+    arm->mapFlag = 0;
+    gLayoutCells.count = 2;
+    gLayoutCells.cells[1] = GridCell{2, 1};
+    gLayoutCells.cells[2] = GridCell{3, 3};
+    gLayoutCells.cells[3] = GridCell{1, 2};
+    gLayoutCells.floorCellSeen[1] = gLayoutCells.floorCellSeen[3] = 1;
+    drawDungeonOverlay();
+    const float ox = 620.0f - 64.0f, oy = 416.0f - 64.0f;
+    auto at = [&](float px, float pz) { return std::pair<float, float>{ox + 38.0f - 0.4f * (px + 40.0f), oy + 38.0f - 0.4f * (pz + 40.0f)}; };
+    std::vector<DrawnQuad> enemies = quadsWith(gMapTexture, 24.0f, 384.0f);
+    ASSERT_EQ(enemies.size(), 2u);
+    EXPECT_FLOAT_EQ(enemies[0].left, at(-20.0f, -60.0f).first);
+    EXPECT_FLOAT_EQ(enemies[0].top, at(-20.0f, -60.0f).second);
+    EXPECT_EQ(enemies[0].argb, 0xFFFF0000u);
+    EXPECT_EQ(enemies[1].argb, 0xFFFF7FFFu);
+    std::vector<DrawnQuad> gate = quadsWith(gMapTexture, 8.0f, 384.0f);
+    ASSERT_EQ(gate.size(), 1u);
+    EXPECT_FLOAT_EQ(gate[0].left, at(-80.0f, -40.0f).first);
+    EXPECT_EQ(gate[0].argb, 0xFF00FFFFu);
+    std::vector<DrawnQuad> chests = quadsWith(gMapTexture, 16.0f, 384.0f);
+    ASSERT_EQ(chests.size(), 1u) << "the unseen chest has no dot";
+    EXPECT_FLOAT_EQ(chests[0].top, at(-40.0f, -80.0f).second);
+    EXPECT_EQ(chests[0].argb, 0xFFFFFF00u);
+
+    quads().clear();
+    gFloorIndex = 4;   // a boss floor
+    drawDungeonOverlay();
+    EXPECT_TRUE(quadsWith(gMapTexture, 8.0f, 384.0f).empty());
+    EXPECT_TRUE(quadsWith(gMapTexture, 16.0f, 384.0f).empty());
+    EXPECT_EQ(quadsWith(gMapTexture, 24.0f, 384.0f).size(), 2u);
+}
+
+// The condition names slide in by the slide counter, from x 960 to 632.
+TEST_F(DungeonHud, ConditionNamesSlideInByTheSlideCounter) {
+    gFloorConditionList.count = 1;
+    snprintf(gFloorConditionList.names[0], sizeof gFloorConditionList.names[0], "Every trap is armed");
+    gConditionBanner.tickerDone = 1;
+    float lastRight[2] = {};
+    int32_t k = 0;
+    for (int32_t slide : {10, 100}) {
+        quads().clear();
+        gConditionBanner.nameSlide = slide;
+        drawDungeonOverlay();
+        std::vector<DrawnQuad> glyphs = glyphQuads();
+        ASSERT_FALSE(glyphs.empty()) << "slide " << slide;
+        float right = 0.0f;
+        for (const DrawnQuad& q : glyphs) right = q.right > right ? q.right : right;
+        lastRight[k++] = right;
+    }
+    EXPECT_NEAR(lastRight[0] - lastRight[1], 800.0f - 632.0f, 1.0f) << "960 - 16 x 10, then held at 632";
+    EXPECT_NEAR(lastRight[1], 632.0f, 4.0f);
+    resetFloorConditions();
+}
