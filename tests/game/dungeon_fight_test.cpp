@@ -4,7 +4,9 @@
 // adventurer steered with the pad from room to room to the nearest living
 // enemy and swinging when it is close, until no enemy of the floor is left
 // or the run ends in defeat. Twice from the same seed in one process, to
-// the same run checksum at the same tick.
+// the same run checksum at the same tick. And the floor's risks and rewards
+// met the same way: a chest opened, an enemy's drop picked up, a trap
+// walked onto.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +25,7 @@
 #include "field/field.h"
 #include "game/state_checksum.h"
 #include "platform/window.h"
+#include "shop/shop.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
@@ -258,34 +261,15 @@ void searchFrom(LatticePoint start) {
     }
 }
 
-// The living enemy fewest steps away and the point she heads for.
-const Enemy* chooseTarget(Vector3& aim) {
+// The point she heads for on her way to goal (steps away on the lattice,
+// INT32_MAX when no way is known): the goal itself at the end of the way,
+// with no way known, or with the way open; else the farthest point back
+// along the way that she sees, or the way's next point once she stands on
+// its first. searchFrom(here) must have run.
+Vector3 wayToward(const Vector3& goal, LatticePoint here, LatticePoint goalPoint, int32_t steps) {
     const Vector3& at = gParty.positions[0];
-    LatticePoint here = nearestPoint(at, true, false);
-    if (here.gx < 0) here = nearestPoint(at, false, false);
-    searchFrom(here);
-    const Enemy* best = nullptr;
-    LatticePoint bestPoint;
-    int32_t bestSteps = 0;
-    for (const Enemy& e : gEnemies) {
-        if (e.state != ENEMY_ALIVE) continue;
-        LatticePoint p = nearestPoint(e.position, false, true);
-        int32_t n = p.gx >= 0 ? gLattice.steps[p.gz][p.gx] : INT32_MAX;
-        if (!best || n < bestSteps) {
-            best = &e;
-            bestSteps = n;
-            bestPoint = p;
-        }
-    }
-    if (!best) return nullptr;
-    aim = best->position;
-    // At the end of the way (it may hover over what she cannot stand on),
-    // with no way known, or with the way open: straight at it.
-    if (bestSteps <= 1 || bestSteps == INT32_MAX || (bestSteps <= LOOK_AHEAD && wideOpen(at, aim.x, aim.z)))
-        return best;
-    // Back along the way from the enemy: the farthest point within reach
-    // that she sees; else the way's next point once she stands on its first.
-    LatticePoint p = bestPoint, seen = here, next = here;
+    if (steps <= 1 || steps == INT32_MAX || (steps <= LOOK_AHEAD && wideOpen(at, goal.x, goal.z))) return goal;
+    LatticePoint p = goalPoint, seen = here, next = here;
     for (;;) {
         int32_t n = gLattice.steps[p.gz][p.gx];
         if (n == 1) next = p;
@@ -297,8 +281,50 @@ const Enemy* chooseTarget(Vector3& aim) {
     }
     float hx = latticeX(here.gx) - at.x, hz = latticeX(here.gz) - at.z;
     if (samePoint(seen, here) && hx * hx + hz * hz < 0.5f) seen = next;
-    aim = Vector3{latticeX(seen.gx), at.y, latticeX(seen.gz)};
+    return Vector3{latticeX(seen.gx), at.y, latticeX(seen.gz)};
+}
+
+// Searches the lattice from where she stands; the point searched from.
+LatticePoint searchFromHere() {
+    const Vector3& at = gParty.positions[0];
+    LatticePoint here = nearestPoint(at, true, false);
+    if (here.gx < 0) here = nearestPoint(at, false, false);
+    searchFrom(here);
+    return here;
+}
+
+int32_t stepsTo(const Vector3& p, LatticePoint* point) {
+    *point = nearestPoint(p, false, true);
+    return point->gx >= 0 ? gLattice.steps[point->gz][point->gx] : INT32_MAX;
+}
+
+// The living enemy fewest steps away and the point she heads for.
+const Enemy* chooseTarget(Vector3& aim) {
+    LatticePoint here = searchFromHere();
+    const Enemy* best = nullptr;
+    LatticePoint bestPoint;
+    int32_t bestSteps = 0;
+    for (const Enemy& e : gEnemies) {
+        if (e.state != ENEMY_ALIVE) continue;
+        LatticePoint p;
+        int32_t n = stepsTo(e.position, &p);
+        if (!best || n < bestSteps) {
+            best = &e;
+            bestSteps = n;
+            bestPoint = p;
+        }
+    }
+    if (!best) return nullptr;
+    aim = wayToward(best->position, here, bestPoint, bestSteps);
     return best;
+}
+
+// The way to a point of the floor.
+Vector3 aimAt(const Vector3& goal) {
+    LatticePoint here = searchFromHere();
+    LatticePoint p;
+    int32_t n = stepsTo(goal, &p);
+    return wayToward(goal, here, p, n);
 }
 
 struct FightResult {
@@ -406,6 +432,183 @@ FightResult fightFirstFloor() {
     return result;
 }
 
+// ---- A floor's risks and rewards, met by the pad, by an adventurer a few
+// levels up: she fights the floor's enemies and picks up an item one of
+// them dropped, opens a chest and sees its item rise into the bag, and
+// walks onto a trap, which springs.
+constexpr uint32_t LOOT_SEED = 16;
+constexpr int32_t LOOT_LEVEL = 9;
+constexpr int32_t LOOT_TICK_LIMIT = 30000;
+constexpr float PICK_REACH = 1.0f;   // the pick-up reaches 1.5
+
+int32_t baggedItems() {
+    int32_t n = 0;
+    for (int32_t i = 0; i < gBagCapacity; ++i) n += gBag[i] != ITEM_KEY_NONE;
+    return n;
+}
+
+// An item an enemy flung out, lying or still bouncing; -1 none.
+int32_t droppedItem() {
+    for (int32_t i = 0; i < PICKUP_POOL_SIZE; ++i)
+        if (gPickups[i].kind >= PICKUP_ITEM_FIRST && gPickups[i].state != PICKUP_RISING) return i;
+    return -1;
+}
+
+const FloorObject* closedChest() {
+    for (const FloorObject& o : gFloorObjects)
+        if (o.kind == FLOOR_OBJECT_CHEST && o.state == FLOOR_OBJECT_IDLE) return &o;
+    return nullptr;
+}
+
+// The nearest trap still lying in wait that springs on her (armed); null
+// when none is left.
+const TrapEntry* armedTrap() {
+    const TrapEntry* best = nullptr;
+    float bestD = 0.0f;
+    for (const TrapEntry& t : gFloorPlan.trapList) {
+        if (t.kind == 0 || !t.armed) continue;
+        float dx = t.position.x - gParty.positions[0].x, dz = t.position.z - gParty.positions[0].z;
+        float d = dx * dx + dz * dz;
+        if (!best || d < bestD) {
+            best = &t;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+struct LootResult {
+    bool chestPaid = false;      // a chest's item rose into the bag
+    bool dropPicked = false;     // an item an enemy dropped was picked up
+    bool trapSprang = false;     // a trap went off on her
+    int32_t trapKind = 0;
+    int32_t chestItem = -1;
+    int32_t droppedItemId = -1;
+    int32_t ticks = 0;
+    bool defeated = false;
+};
+
+void levelledAdventurer(GameState& game) { game.adventurers[ADVENTURER].level = LOOT_LEVEL; }
+
+LootResult playForLoot() {
+    LootResult result;
+    HarnessOptions options;
+    options.seed = LOOT_SEED;
+    if (!harnessBootSavedGame(options, levelledAdventurer)) {
+        ADD_FAILURE() << "the saved game did not come up";
+        return result;
+    }
+    gChosenAdventurer = ADVENTURER;
+    beginExpedition();
+    gRun.dungeonIndex = HALL_OF_TRIALS;
+    requestStageChange(stageWithKey(HALL_STAGE_KEY), 0, 0, 0);
+    harnessRunTicks(18);
+    EXPECT_GE(harnessRunTicksWhile(isSceneLoading), 0) << "the floor loaded";
+    for (int32_t t = 0; t < 600 && (gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE); ++t)
+        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+    EXPECT_EQ(gRun.playerControl, PLAYER_FREE);
+    EXPECT_NE(closedChest(), nullptr) << "the floor has a chest";
+    EXPECT_NE(armedTrap(), nullptr) << "the floor has an armed trap";
+    buildLattice();
+
+    int32_t risingSlot = -1, risingItem = -1, dropSlot = -1, dropItemId = -1;
+    bool swung = false;
+    Vector3 lastSpot = gParty.positions[0];
+    int32_t unstick = 0, unstickTurn = 0;
+    for (; result.ticks < LOOT_TICK_LIMIT; ++result.ticks) {
+        if (gRun.runEndState == RUN_DEFEATED) {
+            result.defeated = true;
+            break;
+        }
+        if (result.chestPaid && result.dropPicked && result.trapSprang) break;
+        const Vector3& at = gParty.positions[0];
+        // What she goes for: an item lying on the floor, a closed chest, an
+        // enemy while none has dropped anything, then a trap.
+        Vector3 goal = at;
+        float reach = 0.0f;
+        bool swing = false, pick = false;
+        int32_t lying = droppedItem();
+        const FloorObject* chest = closedChest();
+        const Enemy* enemy = nullptr;
+        Vector3 enemyAim = at;
+        const TrapEntry* trap = armedTrap();
+        if (lying >= 0 && !result.dropPicked) {
+            goal = Vector3{gPickups[lying].x, at.y, gPickups[lying].z};
+            reach = PICK_REACH;
+            pick = true;
+        } else if ((enemy = chooseTarget(enemyAim)) != nullptr) {
+            goal = enemy->position;
+            reach = SWING_REACH;
+            swing = true;
+        } else if (chest && !result.chestPaid && risingSlot < 0) {
+            goal = chest->position;
+            reach = chest->size.x * FLOOR_OBJECT_KINDS[chest->kind].values[0] + 1.5f;   // its body and a blade
+            swing = true;
+        } else if (trap && !result.trapSprang) {
+            goal = trap->position;
+            reach = 0.5f;
+        }
+        uint16_t buttons = 0;
+        float dx = goal.x - at.x, dz = goal.z - at.z, distance = sqrtf(dx * dx + dz * dz);
+        if (isDialogActive()) {
+            if (result.ticks % 2 == 0) buttons = gYesNoWindow.openCounter ? BUTTON_CANCEL : BUTTON_CONFIRM;
+        } else {
+            Vector3 aim = enemy ? enemyAim : aimAt(goal);
+            if (result.ticks % STUCK_TICKS == 0) {
+                float mx = at.x - lastSpot.x, mz = at.z - lastSpot.z;
+                if (mx * mx + mz * mz < 1.0f && gParty.actionState == 0 && distance > reach) {
+                    ++unstickTurn;
+                    unstick = UNSTICK_TICKS;
+                }
+                lastSpot = at;
+            }
+            if (unstick > 0) {
+                --unstick;
+                float a = (float)unstickTurn * (PI / 2.0f) + 0.3f;
+                aim = Vector3{at.x + 10.0f * sinf(a), at.y, at.z + 10.0f * cosf(a)};
+            }
+            if (distance > reach || swing) buttons = padToward(aim.x, aim.z);
+            if (distance <= reach && (swing || pick) && !swung && gParty.actionState == 0) buttons |= BUTTON_CONFIRM;
+        }
+        swung = (buttons & BUTTON_CONFIRM) != 0;
+        int32_t bagBefore = baggedItems();
+        int32_t kinds[TRAP_MAX];
+        for (int32_t i = 0; i < TRAP_MAX; ++i) kinds[i] = gFloorPlan.trapList[i].kind;
+        if (lying >= 0) {
+            dropSlot = lying;
+            dropItemId = gPickups[lying].kind - PICKUP_ITEM_FIRST;
+        }
+        holdButtons(buttons, 1);
+        // A chest's item appears rising; once its slot is freed it is in the bag.
+        if (risingSlot < 0) {
+            for (int32_t i = 0; i < PICKUP_POOL_SIZE; ++i)
+                if (gPickups[i].kind >= PICKUP_ITEM_FIRST && gPickups[i].state == PICKUP_RISING) {
+                    risingSlot = i;
+                    risingItem = gPickups[i].kind - PICKUP_ITEM_FIRST;
+                }
+        } else if (gPickups[risingSlot].kind == -1) {
+            result.chestPaid = baggedItems() == bagBefore + 1 && gBag[bagBefore] >> ITEM_KEY_ID_SHIFT == risingItem;
+            result.chestItem = risingItem;
+            risingSlot = -2;   // one chest is enough
+        }
+        if (dropSlot >= 0 && gPickups[dropSlot].kind == -1 && baggedItems() == bagBefore + 1 &&
+            gBag[bagBefore] >> ITEM_KEY_ID_SHIFT == dropItemId) {
+            result.dropPicked = true;
+            result.droppedItemId = dropItemId;
+        }
+        dropSlot = -1;
+        for (int32_t i = 0; i < TRAP_MAX && !result.trapSprang; ++i)
+            if (kinds[i] != 0 && gFloorPlan.trapList[i].kind == 0 && gParty.hitCooldown == 60) {
+                result.trapSprang = true;
+                result.trapKind = kinds[i];
+            }
+    }
+    for (int32_t i = 0; i < gHeadlessMessageBoxes.total && i < HEADLESS_MESSAGE_BOX_MAX; ++i)
+        ADD_FAILURE() << "message box: " << gHeadlessMessageBoxes.boxes[i].text;
+    harnessShutdown();
+    return result;
+}
+
 }  // namespace
 
 TEST(DungeonFight, TheFirstFloorIsFoughtByThePadAndRepeatsToItsChecksum) {
@@ -430,4 +633,16 @@ TEST(DungeonFight, TheFirstFloorIsFoughtByThePadAndRepeatsToItsChecksum) {
     EXPECT_EQ(second.beaten, first.beaten);
     EXPECT_EQ(second.hp, first.hp);
     EXPECT_EQ(second.cleared, first.cleared);
+}
+
+TEST(DungeonLoot, AFloorPaysOutAChestADropAndATrapByThePad) {
+    LootResult r = playForLoot();
+    EXPECT_FALSE(r.defeated) << "after " << r.ticks << " ticks";
+    EXPECT_TRUE(r.chestPaid) << "a chest's item rose into the bag (item " << r.chestItem << ")";
+    EXPECT_TRUE(r.dropPicked) << "an enemy's drop was picked up";
+    EXPECT_TRUE(r.trapSprang) << "a trap went off on her";
+    RecordProperty("lootTicks", r.ticks);
+    RecordProperty("chestItem", r.chestItem);
+    RecordProperty("droppedItem", r.droppedItemId);
+    RecordProperty("trapKind", r.trapKind);
 }
