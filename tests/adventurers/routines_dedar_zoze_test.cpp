@@ -366,7 +366,7 @@ TEST_F(RoutineZoze, TheBeamArmHumsEveryTenTicksWhileHeld) {
 
 // The random arm fires the shot the control drew, with that shot's cost and
 // sound; on a roll of 0 or 1 (of randomInt & 15) it springs a trap ahead of
-// her instead and fires nothing.
+// her instead (arrows or stones) and fires nothing of its own.
 TEST_F(RoutineZoze, TheRandomArmSpringsATrapOnRollsOf0And1) {
     wear(714);
     fillGauge();
@@ -391,7 +391,8 @@ TEST_F(RoutineZoze, TheRandomArmSpringsATrapOnRollsOf0And1) {
         EXPECT_EQ(gParty.chargeGauge, trap ? 100 : 100 - drawn->cost);
         EXPECT_EQ(soundFrames(drawn->sound, ACTION_ATTACK), trap ? Frames{} : Frames{10});
         EXPECT_EQ(attackFrames(drawn->kind, ACTION_ATTACK), trap ? Frames{} : Frames(drawn->objects, 10));
-        EXPECT_EQ(objectsMade(ACTION_ATTACK), trap ? 0u : (size_t)drawn->objects);
+        // The trap's own objects: three arrows (kind 1) or ten stones (kind 3).
+        EXPECT_EQ(objectsMade(ACTION_ATTACK), trap ? (roll == 0 ? 3u : 10u) : (size_t)drawn->objects);
         EXPECT_TRUE(voices(ACTION_ATTACK).empty());
     }
 }
