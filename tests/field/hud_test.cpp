@@ -842,3 +842,25 @@ TEST_F(DungeonHud, ConditionNamesSlideInByTheSlideCounter) {
     EXPECT_NEAR(lastRight[1], 632.0f, 4.0f);
     resetFloorConditions();
 }
+
+// Character 30's charge: twelve cells of the level below, and one cell per
+// five of the step's rest at the next level; the gauge stops at 225.
+TEST_F(DungeonHud, TheChargeGaugeClimbsByLevelsUpTo225) {
+    gParty.models[0] = CHARGE_CHARACTER;
+    struct Case {
+        int32_t charge;
+        float firstLeft;   // the twelve cells' level
+        float restLeft;
+        size_t rest;
+    };
+    for (Case c : {Case{0, 288.0f, 272.0f, 0}, Case{100, 256.0f, 240.0f, 2}, Case{224, 224.0f, 208.0f, 8},
+                   Case{400, 208.0f, 208.0f, 0}}) {
+        quads().clear();
+        gParty.chargeGauge = c.charge;
+        drawDungeonOverlay();
+        std::vector<DrawnQuad> first = quadsWith(gHpMpBaseTexture, c.firstLeft, 256.0f);
+        size_t rest = c.firstLeft == c.restLeft ? first.size() - 12 : quadsWith(gHpMpBaseTexture, c.restLeft, 256.0f).size();
+        EXPECT_GE(first.size(), 12u) << "charge " << c.charge;
+        EXPECT_EQ(rest, c.rest) << "charge " << c.charge;
+    }
+}
