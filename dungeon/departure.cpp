@@ -41,9 +41,6 @@ const AdventurerProfile ADVENTURER_PROFILES[ADVENTURER_COUNT] = {
      {"A golem created by forgotten", "arts. The \"parts\" equipped on", "her arms change how she fights."}},
 };
 
-const char* const DUNGEON_NAMES[DEPARTURE_DUNGEONS] = {"Hall of Trials", "Jade Way",    "Amber Garden",
-                                                       "Obsidian Tower", "Lapis Ruins", "Crystal Nightmare"};
-
 static_assert(DUNGEON_MAP_PLACE_COUNT == DEPARTURE_DUNGEONS);
 
 // Stage keys per block, and one more for the dungeon's last floor.

@@ -31,7 +31,6 @@ struct AdventurerProfile {
     const char* lines[3];
 };
 extern const AdventurerProfile ADVENTURER_PROFILES[ADVENTURER_COUNT];
-extern const char* const DUNGEON_NAMES[DEPARTURE_DUNGEONS];
 
 // The list shows five adventurer rows, six bag rows and seven block rows.
 constexpr int32_t DEPARTURE_ADVENTURER_ROWS = 5;

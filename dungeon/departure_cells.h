@@ -1,6 +1,8 @@
 // dungeon/departure_cells.h: where the departure screen's dungeon map puts
-// its six dungeons on the 640 x 480 screen (the map picture is drawn whole).
-// tools/makepictures draws the sample map "bmp/dungeonmap.tga" to this layout.
+// its six dungeons on the 640 x 480 screen (the map picture is drawn whole),
+// and their names. tools/makepictures draws the sample map
+// "bmp/dungeonmap.tga" to this layout, and each dungeon's title picture (the
+// banner of its floors) with its name.
 #pragma once
 #include <cstdint>
 
@@ -14,5 +16,7 @@ struct DungeonMapPlace {
 constexpr DungeonMapPlace DUNGEON_MAP_PLACES[DUNGEON_MAP_PLACE_COUNT] = {
     {-16, 112}, {112, 179}, {240, 96}, {408, 160}, {488, 64}, {272, 256},
 };
+constexpr const char* DUNGEON_NAMES[DUNGEON_MAP_PLACE_COUNT] = {"Hall of Trials", "Jade Way",    "Amber Garden",
+                                                              "Obsidian Tower", "Lapis Ruins", "Crystal Nightmare"};
 constexpr float DUNGEON_MAP_NAME_DX = 48.0f;
 constexpr float DUNGEON_MAP_NAME_DY = 80.0f;

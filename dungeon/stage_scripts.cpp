@@ -84,7 +84,10 @@ const StoryTrigger TOWN_TRIGGERS[] = {
      .lower = {116}, .effect = EFFECT_CLOSE_LATE_DAY},
     {.chain = 4, .set = {117}, .clear = {116}, .when = WHEN_PHASE_0, .major = 4, .minor = 5, .raise = {118},
      .lower = {117}},
-    {.chain = 4, .clear = {116, 117, 28}, .need = 27, .major = 1, .minor = 5, .raise = {28}},
+    // The window row's scene holds the chain only once the window row is
+    // stocked: a stocking lesson that ends with the row empty goes on to the
+    // counter's scene below instead of waiting for it for good.
+    {.chain = 4, .set = {27}, .clear = {116, 117, 28}, .major = 1, .minor = 5, .raise = {28}},
     {.chain = 4, .clear = {116, 117, 30}, .need = 29, .major = 1, .minor = 6, .raise = {30, 31}},
     {.set = {32}, .clear = {33}, .major = 1, .minor = 7, .raise = {33, 38}},
     {.chain = 5, .clear = {35}, .need = 34, .major = 1, .minor = 8, .loaderMode = 2, .raise = {35, 41, 39}},

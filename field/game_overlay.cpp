@@ -26,6 +26,7 @@
 #include "field/hud.h"
 #include "field/hud_bar.h"
 #include "field/hud_cells.h"
+#include "field/mood_cells.h"
 #include "field/hud_dungeon.h"
 #include "field/hud_level_abilities.h"
 #include "field/hud_shop.h"
@@ -248,11 +249,12 @@ static void drawBlinkingMarker(float x, float y) {
 
 static void drawAtmospherePanel(float x0) {
     bindSpriteTexture(gMoodTexture);
-    addSpriteRect(x0 + 64.0f, 0.0f, 512.0f, 480.0f, {0.0f, 0.0f, 512.0f, 480.0f}, gMoodTexture, WHITE);
+    addSpriteRect(x0 + MOOD_CHART_LEFT, 0.0f, MOOD_CHART_WIDTH, MOOD_CHART_HEIGHT,
+                  {0.0f, 0.0f, MOOD_CHART_WIDTH, MOOD_CHART_HEIGHT}, gMoodTexture, WHITE);
     flushSprites();
     bindSpriteTexture(gItemWindowTexture);
-    drawBlinkingMarker(x0 + 320.0f - 12.0f * gShopAtmosphere.decoration - 48.0f,
-                       12.0f * (20 - gShopAtmosphere.items) - 48.0f);
+    drawBlinkingMarker(x0 + MOOD_CHART_LEFT + MOOD_CENTRE_X - MOOD_STEP * gShopAtmosphere.decoration - MOOD_MARKER_SIZE / 2.0f,
+                       MOOD_CENTRE_Y - MOOD_STEP * gShopAtmosphere.items - MOOD_MARKER_SIZE / 2.0f);
     flushSprites();
 }
 

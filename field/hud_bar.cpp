@@ -17,6 +17,7 @@
 #include "engine/stage_index.h"
 #include "field/field_camera.h"
 #include "field/hud.h"
+#include "field/banner_cells.h"
 #include "field/hud_cells.h"
 #include "field/resources.h"
 #include "story/story.h"
@@ -117,10 +118,10 @@ static void drawFloorBanner() {
     uint32_t colour = static_cast<uint32_t>(alpha) << 24 | 0xFFFFFF;
     bindSpriteTexture(gFloorBannerTexture);
     if (gHudTimers.bannerKind == 1)
-        addSpriteRect(320.0f - 320.0f * s, 224.0f - 128.0f * v, 640.0f * s, 240.0f * v, {0.0f, 0.0f, 640.0f, 240.0f},
+        addSpriteRect(320.0f - 320.0f * s, 224.0f - 128.0f * v, 640.0f * s, 240.0f * v, DUNGEON_TITLE_CELL,
                       gFloorBannerTexture, colour);
     else
-        addSpriteRect(320.0f - 256.0f * s, 224.0f - 64.0f * v, 512.0f * s, 128.0f * v, {0.0f, 0.0f, 512.0f, 128.0f},
+        addSpriteRect(320.0f - 256.0f * s, 224.0f - 64.0f * v, 512.0f * s, 128.0f * v, BOSS_NAME_CELL,
                       gFloorBannerTexture, colour);
     flushSprites();
 }

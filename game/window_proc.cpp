@@ -1,5 +1,7 @@
 #include "game/window_proc.h"
 
+#include <algorithm>
+
 #include "engine/config_index.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
@@ -68,15 +70,48 @@ void applyAspectLock(int32_t edge, int32_t rect[4], const WindowMetrics& m) {
     }
 }
 
+void scaledWindowRect(int32_t k, int32_t screenW, int32_t screenH, const WindowMetrics& m, const int32_t usable[4],
+                      int32_t rect[4]) {
+    int32_t extraW = 2 * m.frame, extraH = m.caption + m.menu + 2 * m.frame;
+    int32_t clientW = screenW * k / 2;
+    int32_t clientH = screenH * k / 2;
+    // A step larger than the desktop takes the largest size of the screen's
+    // shape that fits instead.
+    int32_t roomW = usable[2] - usable[0] - extraW, roomH = usable[3] - usable[1] - extraH;
+    if (roomW > 0 && roomH > 0 && (clientW > roomW || clientH > roomH)) {
+        clientW = roomW;
+        clientH = clientW * screenH / screenW;
+        if (clientH > roomH) {
+            clientH = roomH;
+            clientW = clientH * screenW / screenH;
+        }
+    }
+    int32_t outerW = clientW + extraW, outerH = clientH + extraH;
+    // The top-left corner stays unless the window would then reach past the
+    // desktop's right or bottom edge; it never goes above or left of it.
+    rect[0] = std::max(std::min(rect[0], usable[2] - outerW), usable[0]);
+    rect[1] = std::max(std::min(rect[1], usable[3] - outerH), usable[1]);
+    rect[2] = rect[0] + outerW;
+    rect[3] = rect[1] + outerH;
+}
+
 static void scaleWindow(int32_t k) {
-    WindowMetrics m = gWindow->metrics();
-    int32_t clientW = gScreenSize.width * k / 2;
-    int32_t clientH = gScreenSize.height * k / 2;
+    int32_t usable[4];
+    gWindow->usableArea(usable);
     int32_t rect[4];
     gWindow->getPosition(&rect[0], &rect[1]);
-    rect[2] = rect[0] + clientW + 2 * m.frame;
-    rect[3] = rect[1] + clientH + m.caption + m.menu + 2 * m.frame;
+    scaledWindowRect(k, gScreenSize.width, gScreenSize.height, gWindow->metrics(), usable, rect);
     gWindow->setOuterRect(rect);
+}
+
+const char RETURN_TO_TITLE_QUESTION[] = "Return to the title screen?\nProgress since the last save will be lost.";
+const char RETURN_TO_TITLE_CAPTION[] = "TITLE?";
+
+// Like the quit, the return to the title asks first in a window, unless
+// nothing would be lost: the title and the opening have no game to lose.
+static bool returnToTitleConfirmed() {
+    if (!gWindowed || gGameMode == GAME_MODE_TITLE || gGameMode == GAME_MODE_OPENING) return true;
+    return showMessageBox(RETURN_TO_TITLE_QUESTION, RETURN_TO_TITLE_CAPTION, MESSAGE_BOX_YES_NO) == MESSAGE_BOX_ANSWER_YES;
 }
 
 static void closeMainWindow() {
@@ -101,7 +136,7 @@ static void handleCommand(int32_t command) {
     case MENU_RETURN_TO_TITLE:
         if (gEffectEditorOn) {
             if (saveEffectBank(0)) showMessageBox(EFFECT_SAVED_TEXTS[0], "system", MESSAGE_BOX_OK);
-        } else {
+        } else if (returnToTitleConfirmed()) {
             returnToTitle();
         }
         break;

@@ -28,3 +28,11 @@ extern const int32_t MENU_SHORTCUT_COUNT;
 void mainWndProc(const WindowEvent& event);
 // The window's outer rectangle for a drag with the aspect lock on.
 void applyAspectLock(int32_t edge, int32_t rect[4], const WindowMetrics& metrics);
+// The window's outer rectangle at k/2 of the screen size (rect's left and
+// top given): kept inside the desktop's usable area, shrunk to the largest
+// size of the screen's shape there when the step is larger.
+void scaledWindowRect(int32_t k, int32_t screenW, int32_t screenH, const WindowMetrics& metrics, const int32_t usable[4],
+                      int32_t rect[4]);
+// The question Return to Title Screen asks in a window while a game runs.
+extern const char RETURN_TO_TITLE_QUESTION[];
+extern const char RETURN_TO_TITLE_CAPTION[];

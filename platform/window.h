@@ -81,6 +81,10 @@ struct WindowBackend {
     void (*getClientSize)(int32_t* width, int32_t* height);
     void (*setCommandChecked)(int32_t command, bool checked);
     WindowMetrics (*metrics)();
+    // Where on the desktop the window's outer rectangle may lie (left, top,
+    // right, bottom, in the coordinates of getPosition): the usable area of
+    // the window's display, less what the desktop adds around the window.
+    void (*usableArea)(int32_t rect[4]);
     // Modal; every text is also written to stderr. Returns a MessageBoxAnswer.
     int32_t (*messageBox)(const char* text, const char* caption, int32_t kind);
 };
@@ -125,6 +129,7 @@ struct HeadlessWindowState {
     int32_t rect[4];         // outer rectangle: left, top, right, bottom
     int32_t checkedCommands[HEADLESS_CHECKED_COMMAND_MAX];   // commands now checked
     int32_t checkedCount;
+    int32_t usable[4];       // the desktop's usable area the window reports
 };
 extern HeadlessWindowState gHeadlessWindow;
 

@@ -15,6 +15,10 @@ HeadlessWindowState gHeadlessWindow;
 // Non-zero on purpose, so the shell's outer/client arithmetic shows in tests.
 constexpr WindowMetrics HEADLESS_METRICS = {4, 19, 19};
 
+// The desktop a headless window reports until a test sets another: large
+// enough for every scaling step of the 640 x 480 screen.
+constexpr int32_t HEADLESS_DESKTOP[4] = {0, 0, 3840, 2160};
+
 // The screen a headless box is laid out on.
 constexpr int32_t HEADLESS_SCREEN_WIDTH = 1024;
 constexpr int32_t HEADLESS_SCREEN_HEIGHT = 768;
@@ -89,6 +93,8 @@ static void headlessGetClientSize(int32_t* width, int32_t* height) {
     *height = gHeadlessWindow.clientH;
 }
 
+static void headlessUsableArea(int32_t rect[4]) { memcpy(rect, gHeadlessWindow.usable, sizeof gHeadlessWindow.usable); }
+
 static void headlessSetCommandChecked(int32_t command, bool checked) {
     HeadlessWindowState& w = gHeadlessWindow;
     int32_t at = 0;
@@ -127,6 +133,7 @@ void headlessWindowReset() {
         sHasPicture = false;
     }
     gHeadlessWindow = HeadlessWindowState{};
+    memcpy(gHeadlessWindow.usable, HEADLESS_DESKTOP, sizeof gHeadlessWindow.usable);
     sCreateFails = false;
     windowClearEvents();
 }
@@ -169,5 +176,6 @@ const WindowBackend WINDOW_HEADLESS = {
     headlessGetClientSize,
     headlessSetCommandChecked,
     headlessMetrics,
+    headlessUsableArea,
     headlessMessageBox,
 };

@@ -210,6 +210,22 @@ static void sdlSetCommandChecked(int32_t command, bool checked) {
 
 static WindowMetrics sdlMetrics() { return WindowMetrics{0, 0, 0}; }
 
+// SDL places and sizes the client area; the window manager's frame lies
+// around it, so the area the client may take is the display's usable area
+// less that frame.
+static void sdlUsableArea(int32_t rect[4]) {
+    int display = sSdl.window ? SDL_GetWindowDisplayIndex(sSdl.window) : 0;
+    SDL_Rect usable = {0, 0, 1024, 768};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{0, 0, 1024, 768};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (sSdl.window && SDL_GetWindowBordersSize(sSdl.window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    rect[0] = usable.x + left;
+    rect[1] = usable.y + top;
+    rect[2] = usable.x + usable.w - right;
+    rect[3] = usable.y + usable.h - bottom;
+}
+
 // SDL's own box: only when ours cannot be made. Its X11 box has no Japanese
 // glyphs and hears no signal, so it is the last resort.
 static int32_t showSdlBox(const char* textUtf8, const char* captionUtf8, int32_t kind) {
@@ -439,5 +455,6 @@ const WindowBackend WINDOW_SDL = {
     sdlGetClientSize,
     sdlSetCommandChecked,
     sdlMetrics,
+    sdlUsableArea,
     sdlMessageBox,
 };

@@ -35,7 +35,10 @@
 #pragma GCC diagnostic pop
 
 #include "engine/motion_files.h"
+#include "dungeon/departure_cells.h"
+#include "field/banner_cells.h"
 #include "field/hud_cells.h"
+#include "field/mood_cells.h"
 #include "story/pause_cells.h"
 #include "shop/item_icon_cells.h"
 #include "tools/event_pictures.h"
@@ -899,6 +902,44 @@ Canvas drawPlates(int32_t width, int32_t height, int32_t boardW, int32_t boardH,
     return c;
 }
 
+// The shop's atmosphere chart: a board with a cross through the point the
+// marker marks for a plain shop, a grid of two-point steps out to the
+// atmosphere's limit of 13, and at each arm's end the kind of shop that
+// lies that way (the marker goes left with decoration, up with the items).
+Canvas drawMoodChart() {
+    Canvas c = makeCanvas(512, 512, CLEAR);
+    const int32_t cx = (int32_t)MOOD_CENTRE_X, cy = (int32_t)MOOD_CENTRE_Y, step = (int32_t)MOOD_STEP;
+    const int32_t reach = 13 * step;
+    panel(c, cx - reach - 72, cy - reach - 56, cx + reach + 72, cy + reach + 52, 20, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
+    for (int32_t k = -12; k <= 12; k += 2) {
+        uint32_t ink = k == 0 ? GOLD : 0x60FFFFFF;
+        int32_t w = k == 0 ? 2 : 1;
+        fillRect(c, cx + k * step - w / 2, cy - reach, cx + k * step - w / 2 + w, cy + reach + 1, ink);
+        fillRect(c, cx - reach, cy + k * step - w / 2, cx + reach + 1, cy + k * step - w / 2 + w, ink);
+    }
+    textCentered(c, cx, cy - reach - 30, "ATMOSPHERE", 2, WHITE, CREAM, 0xC0000000, 2);
+    textCentered(c, cx, cy - reach - 10, "HOLY", 2, GOLD, GOLD_DARK, 0xC0000000, 1);
+    textCentered(c, cx, cy + reach + 14, "SINISTER", 2, 0xFFC080FF, 0xFF8040C0, 0xC0000000, 1);
+    textCentered(c, cx - reach - 36, cy, "FANCY", 2, 0xFFFFB0C0, 0xFFD06080, 0xC0000000, 1);
+    textCentered(c, cx + reach + 36, cy, "PLAIN", 2, 0xFFD0E0B0, 0xFF80A060, 0xC0000000, 1);
+    return c;
+}
+
+// A dungeon's title picture, the banner its floors open with: a ribbon
+// across the cell the banner shows, the dungeon's number above its name.
+Canvas drawDungeonTitle(int32_t dungeon) {
+    Canvas c = makeCanvas(1024, 256, CLEAR);
+    const int32_t w = (int32_t)DUNGEON_TITLE_CELL.right, h = (int32_t)DUNGEON_TITLE_CELL.bottom;
+    panel(c, 24, h / 2 - 60, w - 24, h / 2 + 60, 16, 0xE02C3A66, 0xE0141B36, GOLD, 3);
+    std::string number = "DUNGEON " + std::to_string(dungeon + 1);
+    textCentered(c, w / 2, h / 2 - 32, number.c_str(), 2, GOLD, GOLD_DARK, 0xC0000000, 1);
+    std::string name = DUNGEON_NAMES[dungeon];
+    for (char& ch : name) ch = (char)toupper((unsigned char)ch);
+    int32_t scale = textWidth(name.c_str(), 4) <= w - 96 ? 4 : 3;
+    textCentered(c, w / 2, h / 2 + 14, name.c_str(), scale, WHITE, CREAM, 0xC0000000, 2);
+    return c;
+}
+
 // Lines of story text on a clear ground, for the opening's message pages
 // and the staff roll.
 Canvas drawTextPage(int32_t width, int32_t height, const char* const* lines, int32_t count, int32_t scale) {
@@ -1147,7 +1188,7 @@ const PictureFile PICTURES[] = {
     {"bmp/ivent/01saffiel_04.tga", 512, 512, [] { return drawFigure(512, 0xFFB05070, "SAFFIEL", 0); }},
     {"bmp/ivent/02yoss_01.tga", 512, 512, [] { return drawFigure(512, 0xFF5070B0, "YOSS", 0); }},
     {"bmp/leve_win.tga", 512, 256, [] { return drawPlates(512, 256, 512, 256, "LEVEL", 3); }},
-    {"bmp/mood_para.tga", 512, 512, [] { return drawPlates(512, 512, 512, 512, "MOOD", 4); }},
+    {"bmp/mood_para.tga", 512, 512, drawMoodChart},
     // The dungeon floor's own pictures.
     {"bmp/map.bmp", 256, 512,
      [] {
@@ -1354,10 +1395,9 @@ std::vector<PictureFile> allPictures() {
         else snprintf(path, sizeof path, "bmp/en/enemy%02d_mini.tga", k);
         all.push_back({path, 64, 64, [] { return drawGlows(64, 64, 64, 1.5f); }});
     }
-    for (int32_t d = 1; d <= 6; ++d) {
-        snprintf(path, sizeof path, "bmp/title/dungeon_title%d.tga", d);
-        std::string name = "DUNGEON " + std::to_string(d);
-        all.push_back({path, 1024, 256, [name] { return drawPlates(1024, 256, 1024, 256, name.c_str(), 0); }});
+    for (int32_t d = 0; d < DUNGEON_MAP_PLACE_COUNT; ++d) {
+        snprintf(path, sizeof path, "bmp/title/dungeon_title%d.tga", d + 1);
+        all.push_back({path, 1024, 256, [d] { return drawDungeonTitle(d); }});
     }
     for (const char* word : BOSS_WORDS) {
         snprintf(path, sizeof path, "bmp/title/bossname_%s.tga", word);

@@ -44,6 +44,14 @@ Canvas drawTownMap(int32_t phase) {
         fillRect(c, x - 28, y - 20, x + 28, y + 20, mix(k.land, BLACK, 0.25f));
         fillRect(c, x - 32, y - 30, x + 32, y - 20, k.roof);
     }
+    // The day map is the one of the mornings and noons, when the tavern is
+    // closed and a confirm on it only refuses: its sign says when it opens.
+    if (phase == 0) {
+        const int32_t TAVERN = 4;
+        int32_t x = placeX(TAVERN), y = WORLD_MAP_PLACES[TAVERN].y + 56;
+        panel(c, x - 82, y, x + 82, y + 20, 5.0f, 0xFF5A3A20, 0xFF3A2410, GOLD_DARK, 1.5f);
+        textCentered(c, x, y + 10, "OPENS AT DUSK", 2, CREAM, CREAM, INK, 1);
+    }
     fillRect(c, 0, 0, 640, 6, GOLD_DARK);
     fillRect(c, 0, 474, 640, 480, GOLD_DARK);
     fillRect(c, 0, 0, 6, 480, GOLD_DARK);

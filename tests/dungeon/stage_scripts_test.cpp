@@ -74,6 +74,7 @@ protected:
         resetFieldFrameState();
         resetPartyState();
         resetFades();
+        resetFloorCustomersState();   // the story visit's clock starts afresh
         gShopSequence = SHOP_SEQUENCE_NONE;
         gFieldTicks = 0;
         gShopDayPhase = 0;
@@ -165,7 +166,11 @@ const TriggerCase TRIGGER_CASES[] = {
     // A chain row whose flag test passes but whose other condition fails
     // ends its chain: the rows after it are not tried.
     {"16b out of phase holds back 16c", {16, 17, 117, 27}, 0, 1, 0, 5, -1, -1, 0, 0, {}, {28}},
-    {"16c without its flag holds back 16d", {16, 17, 29}, 0, 0, 0, 5, -1, -1, 0, 0, {}, {30}},
+    // The window row's scene holds its chain only once the row is stocked:
+    // a stocking lesson ended with the row empty goes on to the counter.
+    {"the lesson ends with the window row empty", {16, 17, 29}, 0, 0, 0, 5, 1, 6, 0, 0, {30, 31}, {28}},
+    {"a stocked window row plays its scene first", {16, 17, 27, 29}, 0, 0, 0, 5, 1, 5, 0, 0, {28}, {30}},
+    {"or on a later day", {16, 17, 27, 29, 30, 31, 66, 67}, 3, 1, 0, 5, 1, 5, 0, 0, {28}, {}},
     {"18b without flag 41", {16, 17, 35}, 0, 0, 0, 5, -1, -1, 0, 0, {}, {42}},
     // The rows before the table.
     {"the story visit runs instead", {144}, 8, 0, 0, 5, -1, -1, 0, 0, {}, {16}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -327,5 +328,89 @@ TEST(ShellWindow, ReturnToTitleResetsTheScene) {
     // The render targets were released and made again, and still work.
     EXPECT_NE(gRenderTargetSurfaces[0], nullptr);
     EXPECT_EQ(gGfxDevice->liveDefaultPoolTextures(), 2);
+    harnessShutdown();
+}
+
+struct TitleReturnCase {
+    const char* name;
+    int32_t windowed;
+    int32_t mode;
+    int32_t answer;
+    bool asked;
+    bool returns;
+};
+
+// Return to Title Screen throws away what was played since the last save,
+// so in a window it asks first, as the quit does; from the title itself
+// nothing is lost.
+TEST(ShellWindow, ReturnToTitleAsksFirstInAWindowWhileAGameRuns) {
+    const TitleReturnCase CASES[] = {
+        {"windowed in the town, answered no", 1, GAME_MODE_WORLD_MAP, MESSAGE_BOX_ANSWER_NO, true, false},
+        {"windowed in the town, answered yes", 1, GAME_MODE_WORLD_MAP, MESSAGE_BOX_ANSWER_YES, true, true},
+        {"full screen", 0, GAME_MODE_WORLD_MAP, MESSAGE_BOX_ANSWER_NO, false, true},
+        {"on the title", 1, GAME_MODE_TITLE, MESSAGE_BOX_ANSWER_NO, false, true},
+    };
+    for (const TitleReturnCase& c : CASES) {
+        ASSERT_EQ(harnessBoot(recordingOptions()), STARTUP_OK);
+        gWindowed = c.windowed;
+        gGameMode = c.mode;
+        gTitle.idleTicks = 500;
+        gHeadlessMessageBoxes.yesNoAnswer = c.answer;
+        harnessPostEvent(WINDOW_EVENT_COMMAND, MENU_RETURN_TO_TITLE);
+        harnessPumpEvents();
+        EXPECT_EQ(gHeadlessMessageBoxes.total, c.asked ? 1 : 0) << c.name;
+        if (c.asked && gHeadlessMessageBoxes.count > 0) {
+            EXPECT_STREQ(gHeadlessMessageBoxes.boxes[0].caption, RETURN_TO_TITLE_CAPTION) << c.name;
+            EXPECT_STREQ(gHeadlessMessageBoxes.boxes[0].text, RETURN_TO_TITLE_QUESTION) << c.name;
+            EXPECT_EQ(gHeadlessMessageBoxes.boxes[0].kind, MESSAGE_BOX_YES_NO) << c.name;
+        }
+        EXPECT_EQ(gGameMode, c.returns ? GAME_MODE_TITLE : c.mode) << c.name;
+        EXPECT_EQ(gTitle.idleTicks, c.returns ? 0 : 500) << c.name << ": the title was entered anew";
+        harnessShutdown();
+    }
+}
+
+struct ScaleCase {
+    int32_t k;
+    int32_t at[2];        // the window's top-left corner before
+    int32_t usable[4];    // the desktop's usable area
+    int32_t want[4];      // the outer rectangle after
+};
+
+// With the frame {4, 19, 19} a client of w x h is an outer w + 8 by h + 46.
+TEST(ShellWindow, ScalingKeepsTheWindowOnTheDesktop) {
+    const WindowMetrics m = {4, 19, 19};
+    const ScaleCase CASES[] = {
+        {2, {100, 50}, {0, 0, 1280, 1024}, {100, 50, 748, 576}},        // fits: the corner stays
+        {2, {900, 700}, {0, 0, 1280, 1024}, {632, 498, 1280, 1024}},    // moved back onto the desktop
+        {4, {100, 50}, {0, 0, 1280, 1024}, {0, 24, 1280, 1024}},        // 1280 x 960 shrinks to 1272 x 954
+        {6, {100, 50}, {0, 0, 1280, 1024}, {0, 24, 1280, 1024}},        // 1920 x 1440 as well
+        {6, {-50, -20}, {0, 30, 1920, 1080}, {0, 30, 1346, 1080}},      // a panel on top: 1338 x 1004, never above it
+        {6, {0, 0}, {0, 0, 3840, 2160}, {0, 0, 1928, 1486}},            // room for the whole step
+    };
+    for (const ScaleCase& c : CASES) {
+        int32_t rect[4] = {c.at[0], c.at[1], 0, 0};
+        scaledWindowRect(c.k, 640, 480, m, c.usable, rect);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(rect[i], c.want[i]) << "step " << c.k << " from " << c.at[0] << ", " << c.at[1] << " side " << i;
+        EXPECT_GE(rect[0], c.usable[0]);
+        EXPECT_GE(rect[1], c.usable[1]);
+        EXPECT_LE(rect[2], c.usable[2]);
+        EXPECT_LE(rect[3], c.usable[3]);
+        EXPECT_LE(abs((rect[2] - rect[0] - 8) * 3 - (rect[3] - rect[1] - 46) * 4), 4) << "step " << c.k << ": 4:3 kept";
+    }
+
+    // Through the window's command on a 1280 x 1024 desktop.
+    ASSERT_EQ(harnessBoot(recordingOptions()), STARTUP_OK);
+    const int32_t desktop[4] = {0, 0, 1280, 1024};
+    memcpy(gHeadlessWindow.usable, desktop, sizeof desktop);
+    for (int32_t command : {MENU_SCALE_200, MENU_SCALE_300}) {
+        harnessPostEvent(WINDOW_EVENT_COMMAND, command);
+        harnessPumpEvents();
+        EXPECT_GE(gHeadlessWindow.rect[0], 0) << command;
+        EXPECT_GE(gHeadlessWindow.rect[1], 0) << command;
+        EXPECT_LE(gHeadlessWindow.rect[2], 1280) << command;
+        EXPECT_LE(gHeadlessWindow.rect[3], 1024) << command;
+    }
     harnessShutdown();
 }

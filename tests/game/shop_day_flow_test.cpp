@@ -85,9 +85,12 @@ void openShopAtCounter() {
 }
 
 // A game on its first morning as the shelf lesson leaves it: shelves may be
-// stocked, one sword waits in the storage.
+// stocked, one sword waits in the storage. The lesson's closing scene, which
+// sends the heroine on to the counter's lessons, counts as seen (flag 30),
+// so the counter opens an ordinary day.
 void shelfLessonGame(GameState& game) {
     game.storyFlags[FLAG_SHELF_LESSON] = 1;
+    game.storyFlags[30] = 1;
     game.storage[0] = makeItemKey(1, 0, 0);   // the sample's short sword
     game.storageCount = 1;
 }
@@ -240,8 +243,11 @@ bool playUntil(bool (*done)(), int32_t limit) {
 // out through the door to the town, the guild's first visit and a purchase,
 // back home to the stocking lesson, a stocked shelf, the counter's lessons
 // with the day's visitors, the story's first evening and the next day's
-// trade, the night's report and the next morning.
-void playANewGamesFirstDay() {
+// trade, the night's report and the next morning. The window row is stocked
+// first, or, when stockWindowRow is false, left empty: the items go on the
+// other shelves. At the lessons' prices the player meets the visitor's offer
+// or ask, which the lessons never turn away.
+void playANewGamesFirstDay(bool stockWindowRow = true) {
     holdButtons(0, 10);
     chooseTitleEntry(TITLE_NEW_GAME);
     ASSERT_TRUE(runUntilShopFloor(400));
@@ -315,6 +321,7 @@ void playANewGamesFirstDay() {
     };
     for (const Spot& spot : SPOTS) {
         if (game.storageCount == 0) break;
+        if (&spot == &SPOTS[0] && !stockWindowRow) continue;
         for (const auto& way : spot.way) ASSERT_TRUE(walkTo(way[0], way[1], 0.3f)) << way[0] << ", " << way[1];
         tapButtons(spot.face, 3);
         ASSERT_GE(gShopPlacement.placementCell.x, 0) << "a shelf cell in front";
@@ -328,7 +335,7 @@ void playANewGamesFirstDay() {
         EXPECT_NE(game.shelves[cell.z][cell.x], ITEM_KEY_NONE);
         ASSERT_GE(harnessPlayScenesThrough(), 0) << "a lesson's scene";
     }
-    EXPECT_EQ(game.storyFlags[FLAG_FRONT_ROW_STOCKED], 1);
+    EXPECT_EQ(game.storyFlags[FLAG_FRONT_ROW_STOCKED], stockWindowRow ? 1 : 0);
     EXPECT_EQ(game.storageCount, 0);
     EXPECT_EQ(game.storyFlags[FLAG_SHELVES_FULL], 1) << "the lesson ends";
     // Its closing scene, then to the counter behind the table.
@@ -347,7 +354,7 @@ void playANewGamesFirstDay() {
     // The day: confirm every line and scene, now and then lower a price;
     // between the phases walk back to the counter and open again.
     const int32_t moneyAtOpening = game.money;
-    int32_t deals = 0, ticks = 0;
+    int32_t deals = 0, ticks = 0, refused = 0;
     while (gGameMode == GAME_MODE_FIELD && ticks < 6000) {
         if (gEventReady == 0 && gShopFloor.shopFloorState == SHOP_FLOOR_WALKING && gShopDayPhase == 0 && gParty.actionState == 0 &&
             gCounter.shopOpening == 0) {
@@ -358,11 +365,9 @@ void playANewGamesFirstDay() {
         const int32_t before = gCounter.state;
         uint16_t buttons = ticks % 2 ? BUTTON_CONFIRM : (ticks % 8 == 2 ? BUTTON_DOWN : 0);
         if (game.storyFlags[FLAG_STORY_TUTORIAL] && gCounter.state == COUNTER_PRICE_ENTRY) {
-            // The lessons turn away a price far below the worth, and their
-            // visitors give up after a few rounds: come down to the
-            // visitor's offer, never below the lessons' limit.
-            const int32_t floorPrice = gCounter.basePrice * 4 / 5 + 1;
-            const int32_t target = gCounter.offer > floorPrice ? gCounter.offer : floorPrice;
+            // The lessons' visitors give up after a few rounds: come down
+            // to the visitor's offer (or a seller's ask).
+            const int32_t target = gCounter.offer;
             const int32_t digit = gCounter.counterPrice - 10 >= target ? 1 : 0;   // tens, then ones
             if (ticks % 2) buttons = 0;
             else if (gCounter.counterPrice <= target) buttons = BUTTON_CONFIRM;
@@ -373,7 +378,10 @@ void playANewGamesFirstDay() {
         holdButtons(buttons, 1);
         ++ticks;
         if (before == COUNTER_DEAL && gCounter.state == COUNTER_THANKS) ++deals;
+        if (before != COUNTER_COUNTER_OFFER && gCounter.state == COUNTER_COUNTER_OFFER && gCounter.badPriceInTutorial)
+            ++refused;
     }
+    EXPECT_EQ(refused, 0) << "the lessons turned away the visitor's own offer";
     ASSERT_EQ(gGameMode, GAME_MODE_OVERLAY) << "the night ends with the report; " << ticks << " ticks";
     EXPECT_EQ(game.dayPhase, 4);
     EXPECT_GE(deals, 3);
@@ -406,6 +414,42 @@ TEST(ShopDayFlow, ANewGamesFirstDayThroughTheTownToTheNightsReport) {
     ASSERT_EQ(harnessBoot(options), STARTUP_OK);
     playANewGamesFirstDay();
     EXPECT_EQ(gHeadlessMessageBoxes.total, 0) << "no file was missing on the way";
+    harnessShutdown();
+}
+
+// A player who sets every item out on the other shelves and leaves the
+// window row empty ends the stocking lesson all the same: the counter's
+// lessons, the first evening and the next days follow, and on the new
+// morning the door opens onto the town.
+TEST(StoryProgress, TheStockingLessonLeftWithAnEmptyWindowRowGoesOnToTheNextDaysOpenDoor) {
+    HarnessOptions options;
+    options.seed = SEED;
+    ASSERT_EQ(harnessBoot(options), STARTUP_OK);
+    playANewGamesFirstDay(false);
+    if (HasFatalFailure()) return;
+    const GameState& game = runningGameState();
+    // The lesson's closing scene (30), the counter's (33), the first
+    // evening's and night's (42, 44, 46) and the next morning's (49, 51).
+    for (int32_t flag : {30, 33, int32_t{FLAG_FAIRY_TALK}, 42, 44, 46, 49, 51})
+        EXPECT_EQ(game.storyFlags[flag], 1) << "flag " << flag;
+    EXPECT_EQ(game.storyFlags[FLAG_DOOR_CLOSED], 0) << "the door is no longer held";
+    EXPECT_EQ(game.storyFlags[FLAG_FRONT_ROW_STOCKED], 0);
+
+    // The morning's card and greetings, then its scenes.
+    ASSERT_TRUE(playUntil([] { return gShopFloor.shopFloorState == SHOP_FLOOR_WALKING && gFieldTicks > 300; }, 2000))
+        << "state " << gShopFloor.shopFloorState << " mode " << gGameMode;
+    ASSERT_GE(harnessPlayScenesThrough(), 0) << "the morning's scenes";
+    // From behind the counter round its end and up to the door.
+    ASSERT_TRUE(walkTo(1.2f, 8.0f, 0.3f)) << gParty.positions[0].x << ", " << gParty.positions[0].z;
+    ASSERT_TRUE(walkTo(1.2f, -3.4f, 0.3f)) << gParty.positions[0].x << ", " << gParty.positions[0].z;
+    ASSERT_TRUE(walkTo(2.9f, -3.4f, 0.3f)) << gParty.positions[0].x << ", " << gParty.positions[0].z;
+    holdButtons(BUTTON_RIGHT, 4);
+    holdButtons(0, 12);
+    EXPECT_EQ(gParty.promptKind, 7) << "the door's prompt";
+    EXPECT_GT(gParty.promptFade, 0);
+    tapButtons(BUTTON_CONFIRM, 2);
+    EXPECT_TRUE(playUntil([] { return gGameMode == GAME_MODE_WORLD_MAP && !isSceneLoading(); }, 600))
+        << "out to the town";
     harnessShutdown();
 }
 
@@ -484,10 +528,10 @@ TEST(SampleData, ANewGamesFirstDayWithSoundFindsEveryFileItAsksFor) {
         {1, 1, GAME_MODE_FIELD, "So this is the shop"},         {1, 2, GAME_MODE_FIELD, "First things first"},
         {1, 3, GAME_MODE_MARKET, "Welcome to the merchants'"},  {1, 16, GAME_MODE_MARKET, "Off already?"},
         {1, 4, GAME_MODE_FIELD, "Back home!"},                  {1, 5, GAME_MODE_FIELD, "Well done! The window row"},
-        {1, 6, GAME_MODE_FIELD, "Every shelf is stocked!"},     {1, 7, GAME_MODE_FIELD, "Customers look at the shelves"},
+        {1, 6, GAME_MODE_FIELD, "The goods are all set out!"},     {1, 7, GAME_MODE_FIELD, "Customers look at the shelves"},
         {1, 8, GAME_MODE_FIELD, "Evening already."},            {2, 1, GAME_MODE_FIELD, "Each night we count"},
         {2, 2, GAME_MODE_FIELD, "Remember, the guild wants"},   {2, 3, GAME_MODE_FIELD, "Time to sleep."},
-        {2, 5, GAME_MODE_FIELD, "Good morning!"},               {2, 6, GAME_MODE_FIELD, "Adventurers shop here too."},
+        {2, 5, GAME_MODE_FIELD, "Wake up, sleepyhead!"},               {2, 6, GAME_MODE_FIELD, "Good morning! Restock"},
     };
     ASSERT_EQ(sScenesSeen.size(), std::size(STORY));
     for (size_t i = 0; i < std::size(STORY); ++i) {
@@ -501,4 +545,35 @@ TEST(SampleData, ANewGamesFirstDayWithSoundFindsEveryFileItAsksFor) {
         EXPECT_EQ(t.background, got.mode == GAME_MODE_MARKET ? "bmp/ivent/bg_guild.bmp" : "bmp/ivent/bg_mise.bmp");
         EXPECT_EQ(t.firstLine.rfind(want.firstLine, 0), 0u) << t.firstLine;
     }
+}
+
+// The pause menu opened on the shop floor (its button, or Escape) closes
+// again with cancel on its entry column, as with its own button.
+TEST(PauseMenu, CancelOnTheEntryColumnClosesIt) {
+    HarnessOptions options;
+    options.seed = SEED;
+    ASSERT_TRUE(harnessBootSavedGame(options));
+    ASSERT_TRUE(runUntilShopFloor(400));
+    ASSERT_TRUE(playUntil([] { return gShopFloor.shopFloorState == SHOP_FLOOR_WALKING && gFieldTicks > 300; }, 2000));
+    struct Way {
+        const char* name;
+        bool escape;
+        uint16_t close;
+    };
+    const Way WAYS[] = {{"button, cancel", false, BUTTON_CANCEL},
+                        {"Escape, cancel", true, BUTTON_CANCEL},
+                        {"button, button", false, BUTTON_MENU}};
+    for (const Way& way : WAYS) {
+        if (way.escape) {
+            harnessPostEvent(WINDOW_EVENT_KEY_DOWN, WINDOW_KEY_ESCAPE);
+            holdButtons(0, 40);
+        } else {
+            tapButtons(BUTTON_MENU, 40);
+        }
+        ASSERT_EQ(gGameMode, GAME_MODE_OVERLAY) << way.name << ": the menu is open";
+        tapButtons(way.close, 40);
+        EXPECT_EQ(gGameMode, GAME_MODE_FIELD) << way.name << ": the menu closed";
+        holdButtons(0, 20);
+    }
+    harnessShutdown();
 }

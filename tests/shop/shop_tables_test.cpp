@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -637,5 +638,39 @@ TEST_F(ShopTablesFolder, SampleTablesLoadWithoutMessages) {
         }
         EXPECT_GT(rows, 3) << lesson;
         EXPECT_LT(rows, TUTORIAL_STEP_MAX) << lesson;
+    }
+}
+
+// The sample customers against the counter's rules. While the lessons run,
+// a buyer is refused a price at or below 80 % of the worth and a seller one
+// at or above 90 %; the lesson's customer (type 1) opens at a first offer
+// the lesson lets the player meet, and later offers only come closer. And
+// every ware worth anything draws a first offer of at least one gold from
+// every customer, so no sale comes out at a price that looks like nothing.
+TEST_F(ShopTablesFolder, SampleCustomersOfferWhatTheCounterAccepts) {
+    ASSERT_EQ(chdir(TOLLI_GAME_DATA_DIR), 0);
+    ASSERT_TRUE(openArchive());
+    loadItemTable();
+    loadCustomerTypes();
+    constexpr int32_t LESSON_CUSTOMER = 1;
+    const CustomerType& lesson = gCustomerTypes[LESSON_CUSTOMER];
+    ASSERT_TRUE(lesson.present);
+    int32_t lowestOffer = 100;
+    for (int32_t t = 1; t < CUSTOMER_TYPE_COUNT; t++) {
+        const CustomerType& type = gCustomerTypes[t];
+        if (type.present) lowestOffer = std::min(lowestOffer, type.firstOffer - type.firstOfferSpread);
+    }
+    for (int32_t r = 0; r < gItemDefinitionCount; r++) {
+        const ItemDefinition& d = gItemDefinitions[r];
+        if (d.price <= 0) continue;
+        EXPECT_GE(d.price * lowestOffer / 100, 1) << d.id << " " << d.name << ": worth " << d.price;
+        if (d.price < 10) continue;
+        const float B = static_cast<float>(d.price);
+        for (int32_t f = lesson.firstOffer - lesson.firstOfferSpread; f <= lesson.firstOffer + lesson.firstOfferSpread; f++) {
+            int32_t offer = static_cast<int32_t>(B * static_cast<float>(f) / 100.0f);
+            int32_t ask = static_cast<int32_t>(B * static_cast<float>(65 - (f - 100)) / 100.0f);
+            EXPECT_GT(static_cast<float>(offer), 0.8f * B) << d.id << ": the lesson buyer's offer " << offer << " is refused";
+            EXPECT_LT(static_cast<float>(ask), 0.9f * B) << d.id << ": the lesson seller's ask " << ask << " is refused";
+        }
     }
 }
