@@ -2,8 +2,9 @@
 // headless OpenGL device (Mesa's software renderer): the Hall of Trials'
 // first floor reached the way a run reaches it, 128 enemies around the
 // heroine, and the attack-object and effect-object pools full of swings,
-// beams, shots, sparks, smoke, rings and trails. At 640 x 480 and at
-// 1280 x 960; the shop floor's frame is beside it in shop_frame_bench.
+// beams, shots, sparks, smoke, rings and trails; beside it the same floor
+// with its enemies alone. At 640 x 480 and at 1280 x 960; the shop floor's
+// frame is in shop_frame_bench.
 // Wall time, as Mesa renders on its own threads.
 #include <benchmark/benchmark.h>
 
@@ -43,12 +44,16 @@ static bool reachFloor(int32_t width, int32_t height) {
 // Enemies in rings around the heroine; every attack record a drawn kind at
 // an age it shows; every effect record one of the drawn kinds, spawned as
 // the game spawns them.
-static void fillFight() {
+static void fillEnemies() {
     const Vector3 at = gParty.positions[0];
     for (int32_t i = 0; i < ENEMY_POOL_SIZE; ++i) {
         float a = (float)i * 0.37f, r = 3.0f + (float)(i % 16);
         if (!spawnEnemy(at.x + r * sinf(a), at.y, at.z + r * cosf(a), i % 4)) break;
     }
+}
+
+static void fillFight() {
+    const Vector3 at = gParty.positions[0];
     static const int32_t ATTACKS[] = {2, 3, 34, 103, 109, 30, 31, 33, 118, 131, 136, 79, 98, 104};
     for (int32_t i = 0; i < ATTACK_OBJECT_POOL_SIZE; ++i) {
         AttackObject& o = gAttackObjects[i];
@@ -71,13 +76,15 @@ static void fillFight() {
     for (int32_t i = 0; i < 8; ++i) updateEffectObjects();
 }
 
-static void BM_DungeonFloorFrameFullFight(benchmark::State& state) {
+// range(2): 1 fills both effect pools too, 0 leaves the 128 enemies alone.
+static void BM_DungeonFloorFrame(benchmark::State& state) {
     if (!reachFloor((int32_t)state.range(0), (int32_t)state.range(1))) {
         state.SkipWithError("the floor did not come up");
         harnessShutdown();
         return;
     }
-    fillFight();
+    fillEnemies();
+    if (state.range(2)) fillFight();
     for (auto _ : state) {
         renderFrame();
         benchmark::DoNotOptimize(gFrameCounter);
@@ -85,6 +92,11 @@ static void BM_DungeonFloorFrameFullFight(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     harnessShutdown();
 }
-BENCHMARK(BM_DungeonFloorFrameFullFight)->Args({640, 480})->Args({1280, 960})->UseRealTime();
+BENCHMARK(BM_DungeonFloorFrame)
+    ->Args({640, 480, 0})
+    ->Args({640, 480, 1})
+    ->Args({1280, 960, 0})
+    ->Args({1280, 960, 1})
+    ->UseRealTime();
 
 BENCHMARK_MAIN();
