@@ -331,8 +331,11 @@ int32_t resolveAttackHit(AttackObject& a);
 
 // ---- Effect objects: the hard-coded visual effects (dust, splashes,
 // sparks) started by the field's figures.
-// Starts effect objects of kind at a point; count is per kind. Until the
-// effect objects' kinds arrive nothing is started.
+// Starts effect objects of kind at a point in the first free records: a
+// fixed number per kind, or for some kinds count of them (none for a count
+// below 1, at least one for the smoke and dust kinds); for others count is
+// carried into the objects' words. A full pool starts fewer; a kind without
+// a recipe starts nothing and is logged.
 void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kind, float scale, int32_t count);
 // Starts the attack objects of one enemy's attack kind (one to eight of
 // them), owned by the enemy; side 1 hits the party, side 3 also the other

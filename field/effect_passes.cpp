@@ -13,6 +13,7 @@
 #include "engine/screen_mapping.h"
 #include "engine/sprites.h"
 #include "engine/stage_index.h"
+#include "field/effect_draw.h"
 #include "field/effect_meshes.h"
 #include "field/effect_objects.h"
 #include "field/field.h"
@@ -46,14 +47,9 @@ constexpr float SHELF_PROJECTION_FAR = 350.0f;
 constexpr int32_t DECAL_GROWTH_TICKS = 5;
 constexpr float FLARE_REACH = 448.0f;   // the distance from the screen centre at which the flare is gone
 
-void blend(GfxDevice* d, uint32_t source, uint32_t destination) {
-    d->setRenderState(GFX_RS_SRCBLEND, source);
-    d->setRenderState(GFX_RS_DESTBLEND, destination);
-}
+}  // namespace
 
-// The states the particle groups of the world passes and the overlay pass
-// share: blended, unlit, no fog, no culling, effect vertices.
-void particleStates(GfxDevice* d) {
+void setParticleStates(GfxDevice* d) {
     d->setRenderState(GFX_RS_FOGENABLE, 0);
     d->setRenderState(GFX_RS_ALPHABLENDENABLE, 1);
     d->setTextureStageState(0, GFX_TSS_MINFILTER, GFX_FILTER_LINEAR);
@@ -69,19 +65,7 @@ void particleStates(GfxDevice* d) {
     d->setVertexFormat(EFFECT_VERTEX_FORMAT);
 }
 
-// u0 on vertices 0 and 1, u1 on 2 and 3; v0 on 0 and 2, v1 on 1 and 3.
-void setQuadUv(EffectVertex* q, float u0, float v0, float u1, float v1) {
-    q[0].u = q[1].u = u0;
-    q[2].u = q[3].u = u1;
-    q[0].v = q[2].v = v0;
-    q[1].v = q[3].v = v1;
-}
-
-// One quad: a strip of two triangles under its own world transform.
-void drawQuad(GfxDevice* d, const EffectVertex* q, const Matrix4& world) {
-    d->setTransform(GFX_TS_WORLD, world.m);
-    d->drawPrimitiveUP(GFX_PT_TRIANGLESTRIP, 2, q, sizeof(EffectVertex));
-}
+namespace {
 
 Matrix4 scaledAt(const Matrix4& turn, float sx, float sy, float sz, const Vector3& at) {
     return matrixMultiply(matrixMultiply(turn, matrixScaling(sx, sy, sz)), matrixTranslation(at.x, at.y, at.z));
@@ -103,7 +87,7 @@ void drawItemIconQuad(GfxDevice* d, int32_t id, bool unidentified, const Matrix4
     // Mirrored left to right in local space; the billboard turns it back.
     setQuadUv(gIconQuad, (32.0f * c + 31.5f) / 256.0f, (32.0f * r + 0.5f) / height, (32.0f * c + 0.5f) / 256.0f,
               (32.0f * r + 31.0f) / height);
-    drawQuad(d, gIconQuad, world);
+    drawEffectQuad(d, gIconQuad, world);
 }
 
 int32_t gemCell(int32_t kind, int32_t age) {
@@ -133,7 +117,7 @@ void drawAttackDecals(GfxDevice* d, int32_t count) {
         Matrix4 turn = matrixMultiply(matrixRotationZ(PI - a.yaw), matrixRotationX(PI / 2.0f));
         setQuadColour(gEffectQuad, 0xFFFFFFFFu);
         setQuadUv(gEffectQuad, 1.0f / 128.0f, 1.0f / 128.0f, 127.0f / 128.0f, 127.0f / 128.0f);
-        drawQuad(d, gEffectQuad, scaledAt(turn, s, s, s, a.position));
+        drawEffectQuad(d, gEffectQuad, scaledAt(turn, s, s, s, a.position));
     }
     for (int32_t i = 0; i < count; ++i) {
         const AttackObject& a = gAttackObjects[i];
@@ -142,7 +126,7 @@ void drawAttackDecals(GfxDevice* d, int32_t count) {
         float s = a.scale;
         setQuadColour(gEffectQuad, 0xFFFFFFFFu);
         setQuadUv(gEffectQuad, 1.0f / 256.0f, 1.0f / 256.0f, 255.0f / 256.0f, 255.0f / 256.0f);
-        drawQuad(d, gEffectQuad, scaledAt(matrixRotationX(PI / 2.0f), s, s, s, a.position));
+        drawEffectQuad(d, gEffectQuad, scaledAt(matrixRotationX(PI / 2.0f), s, s, s, a.position));
     }
 }
 
@@ -158,7 +142,7 @@ void drawGems(GfxDevice* d, int32_t count) {
         float c = (float)(n % 8), r = (float)(n / 8);
         setQuadUv(gIconQuad, (64.0f * c + 0.5f) / 512.0f, (64.0f * r + 0.5f) / 256.0f, (64.0f * c + 63.5f) / 512.0f,
                   (64.0f * r + 63.0f) / 256.0f);
-        drawQuad(d, gIconQuad, scaledAt(gBillboardMatrix, s, s, s, Vector3{p.x, p.y, p.z}));
+        drawEffectQuad(d, gIconQuad, scaledAt(gBillboardMatrix, s, s, s, Vector3{p.x, p.y, p.z}));
     }
 }
 
@@ -196,7 +180,7 @@ void drawShotSprite(GfxDevice* d, const AttackObject& a) {
     setQuadColour(gEffectQuad, 0xFFFFFFFFu);
     setQuadUv(gEffectQuad, (x + 0.5f) / 256.0f, (y + 0.5f) / 256.0f, (x + 63.5f) / 256.0f, (y + 63.5f) / 256.0f);
     Matrix4 turn = matrixMultiply(matrixRotationZ(PI - a.yaw), gBillboardMatrix);
-    drawQuad(d, gEffectQuad, scaledAt(turn, s, s, s, a.position));
+    drawEffectQuad(d, gEffectQuad, scaledAt(turn, s, s, s, a.position));
 }
 
 // A streak lies along the flight: the quad's local y, once tilted, runs
@@ -220,7 +204,7 @@ void drawStreak(GfxDevice* d, const AttackObject& a, int32_t slot) {
     Matrix4 base;
     makeAttackBillboardMatrix(a, &base);
     Matrix4 world = matrixMultiply(matrixMultiply(matrixScaling(sx, sy, sz), matrixRotationX(PI / 2.0f)), base);
-    drawQuad(d, gEffectQuad, world);
+    drawEffectQuad(d, gEffectQuad, world);
 }
 
 void drawShots(GfxDevice* d, int32_t count) {
@@ -251,7 +235,7 @@ void drawConfetti(GfxDevice* d, int32_t count) {
                                       matrixRotationZ(o.angles[2]));
         const uint8_t* rgb = CONFETTI_COLOURS[i % CONFETTI_COLOUR_COUNT];
         setQuadColour(gConfettiQuad, 0xFF000000u + (uint32_t)rgb[0] * 65536u + (uint32_t)rgb[1] * 256u + rgb[2]);
-        drawQuad(d, gConfettiQuad, scaledAt(turn, s, s, s, Vector3{o.position[0], o.position[1], o.position[2]}));
+        drawEffectQuad(d, gConfettiQuad, scaledAt(turn, s, s, s, Vector3{o.position[0], o.position[1], o.position[2]}));
     }
 }
 
@@ -298,7 +282,7 @@ void drawEffectObjects3D() {
     d->setRenderState(GFX_RS_ZWRITEENABLE, 1);
     d->setRenderState(GFX_RS_ALPHABLENDENABLE, 1);
     d->setRenderState(GFX_RS_ALPHAREF, 0);
-    blend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
+    setBlend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
     d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
     d->setVertexFormat(EFFECT_VERTEX_FORMAT);
     drawAttackDecals(d, marks.attackObjects);
@@ -312,7 +296,7 @@ void drawEffectObjects3D() {
     d->setTextureStageState(0, GFX_TSS_MAGFILTER, GFX_FILTER_LINEAR);
     d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
     d->setRenderState(GFX_RS_ZWRITEENABLE, 1);
-    blend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
+    setBlend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
     d->lightEnable(0, false);
     d->setRenderState(GFX_RS_LIGHTING, 0);
     d->setVertexFormat(EFFECT_VERTEX_FORMAT);
@@ -338,33 +322,6 @@ void drawEffectObjects3D() {
     gTextureCache = nullptr;
 }
 
-// The world effect pass's trails and particles; its circles, arcs, sprites,
-// marks and snow arrive with the rest of the pass.
-void drawWorldEffects() {
-    if (gRun.trailDue == 1) {
-        gRun.trailDue = 0;
-        updateTrails();
-    }
-    GfxDevice* d = gGfxDevice;
-    if (!d) return;
-    particleStates(d);
-    d->setRenderState(GFX_RS_ZENABLE, 1);
-    d->setRenderState(GFX_RS_ZWRITEENABLE, 0);
-    // Method 4 darkens what lies behind it, method 0 adds.
-    blend(d, GFX_BLEND_ZERO, GFX_BLEND_INVSRCCOLOR);
-    drawParticles(4, 0);
-    blend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
-    drawParticles(0, 0);
-    d->setRenderState(GFX_RS_ALPHAREF, 0);
-    blend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
-    drawParticles(2, 0);
-    d->setRenderState(GFX_RS_SRCBLEND, GFX_BLEND_ZERO);
-    drawParticles(3, 0);
-    d->setRenderState(GFX_RS_ZENABLE, 0);
-    blend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
-    gTextureCache = nullptr;
-}
-
 void drawOverlayEffects() {
     GfxDevice* d = gGfxDevice;
     // Scenes without the world passes bind pictures without the cache: the
@@ -372,20 +329,20 @@ void drawOverlayEffects() {
     gTextureCache = nullptr;
     if (!d) return;
     setupScreenCamera();
-    particleStates(d);
+    setParticleStates(d);
     d->setRenderState(GFX_RS_ZENABLE, 0);
     d->setRenderState(GFX_RS_ZWRITEENABLE, 0);
-    blend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
+    setBlend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
     drawParticles(1, 1);
-    blend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
+    setBlend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
     drawParticles(0, 1);
     d->setRenderState(GFX_RS_ALPHAREF, 0);
-    blend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
+    setBlend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
     drawParticles(2, 1);
     d->setRenderState(GFX_RS_SRCBLEND, GFX_BLEND_ZERO);
     drawParticles(3, 1);
     // Method 4 has no overlay draw: such a particle stays unseen.
-    blend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
+    setBlend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
     gTextureCache = nullptr;
 }
 
@@ -453,7 +410,7 @@ void drawSunGlare() {
     d->setRenderState(GFX_RS_FOGENABLE, 0);
     d->setTexture(0, gFlareSlot.texture);
     d->setRenderState(GFX_RS_ALPHABLENDENABLE, 1);
-    blend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
+    setBlend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
     ScreenPoint at = {};
     if (stage.moonOn) {
         mapWorldToScreen(stage.sunpos[0], stage.sunpos[1], stage.sunpos[2], &at);
@@ -480,7 +437,7 @@ void drawSunGlare() {
         }
         flushFarSprites();
     }
-    blend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
+    setBlend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
 }
 
 void drawLensFlare() {
@@ -490,7 +447,7 @@ void drawLensFlare() {
     d->setVertexFormat(EFFECT_VERTEX_FORMAT);
     d->setRenderState(GFX_RS_FOGENABLE, 0);
     d->setRenderState(GFX_RS_ALPHABLENDENABLE, 1);
-    blend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
+    setBlend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
     float v = flareVisibility();
     if (!(v > 0.0f) || !(f.brightness > 0.0f) || gCurrentStage->sunMode == STAGE_SUN_NONE || !flareAtlasLoaded()) return;
     d->setTexture(0, gFlareSlot.texture);

@@ -9,8 +9,17 @@
 struct AttackObject;
 struct EffectObject;
 
+// The world-space effects, the second-to-last pass of the world scene:
+// particles, magic circles, swing arcs, the attack and effect sprites, the
+// paralysis marks and the snow (field/world_effects.cpp). It leaves the
+// projection at far plane 500, depth off, blending ONE / ONE.
 void drawWorldEffects();
 void drawSunGlare();
+
+// The states the particle groups of the world passes and the overlay pass
+// share: blended, unlit, no fog, no culling, effect vertices.
+class GfxDevice;
+void setParticleStates(GfxDevice* d);
 void drawLensFlare();
 
 // Velocity-aligned billboards: local z runs back along the velocity, local

@@ -45,6 +45,7 @@
 #include "tools/market_pictures.h"
 #include "tools/picture_canvas.h"
 #include "tools/departure_pictures.h"
+#include "tools/effect_pictures.h"
 #include "tools/town_pictures.h"
 
 namespace {
@@ -558,19 +559,6 @@ Canvas drawKatter() {
 }
 
 // Zigzag sparks in four 64 x 64 cells, on black.
-Canvas drawParalysisMarks() {
-    Canvas c = makeCanvas(256, 64, BLACK);
-    for (int32_t cell = 0; cell < 4; ++cell) {
-        float ox = 64.0f * (float)cell;
-        const float pts[5][2] = {{10, 8}, {34, 24}, {24, 34}, {52, 50}, {40, 56}};
-        for (int32_t w = -1; w <= 1; ++w)
-            for (int32_t i = 0; i < 4; ++i)
-                line(c, ox + pts[i][0] + (float)w, pts[i][1] + (float)cell, ox + pts[i + 1][0] + (float)w,
-                     pts[i + 1][1] + (float)cell, w == 0 ? 0xFFFFFFC0 : 0xFFE8C030);
-    }
-    return c;
-}
-
 // A dark blot fading into white, for modulated shadows.
 Canvas drawShade() {
     Canvas c = makeCanvas(256, 256, WHITE);
@@ -1131,12 +1119,12 @@ const PictureFile PICTURES[] = {
     {"bmp/hpmp_exp.tga", 128, 128, drawExperienceRing},
     {"bmp/ene_hp2.tga", 512, 256, drawEnemyPanel},
     {"bmp/magicjem.tga", 512, 256, drawMagicGems},
-    {"bmp/effect.bmp", 256, 256, [] { return drawGlows(256, 256, 64, 1.5f); }},
+    {"bmp/effect.bmp", 256, 256, drawEffectSheet},
     {"bmp/kumonosu.tga", 128, 128, drawCobweb},
     {"bmp/katter.tga", 64, 64, drawKatter},
-    {"bmp/effect_mahi.bmp", 256, 64, drawParalysisMarks},
+    {"bmp/effect_mahi.bmp", 256, 64, drawParalysisFrames},
     {"bmp/snow.bmp", 128, 128, [] { return drawGlows(128, 128, 128, 2.0f); }},
-    {"bmp/effect_shot.bmp", 256, 256, [] { return drawGlows(256, 256, 32, 1.0f); }},
+    {"bmp/effect_shot.bmp", 256, 256, drawEffectShotSheet},
     {"bmp/shade.bmp", 256, 256, drawShade},
     {"bmp/flare.tga", 256, 256, drawFlareAtlas},
     // The effect image groups "ef/grp1.idx" names: soft glows in 64-texel

@@ -9,6 +9,7 @@
 
 #include "dungeon/field_frame.h"
 #include "engine/random.h"
+#include "field/field.h"
 #include "field/field_state.h"
 
 namespace {
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         resetFloorObjects();
         resetFieldCamera();
+        resetEffects(0);   // the chests' sparkles find free effect records
         gRun.switchCutTimer = 0;
         seedRandom(42);
     }
@@ -84,6 +86,9 @@ TEST_F(FloorObjects, AFullPoolPlacesNothingAndLeavesSlotZeroAlone) {
     EXPECT_EQ(gRun.switchCutTimer, 0);
 }
 
+// A smoke sparkle (effect kind 14) draws its speed, direction, rise and turn.
+constexpr int32_t SPARKLE_START_DRAWS = 4;
+
 TEST_F(FloorObjects, AnOpenedChestGlowsSparklesOverItsLastNineFramesAndGoesAt120) {
     for (int32_t kind : {FLOOR_OBJECT_CHEST, FLOOR_OBJECT_TRAP_CHEST, FLOOR_OBJECT_MAGIC_CIRCLE}) {
         SCOPED_TRACE(kind);
@@ -99,7 +104,8 @@ TEST_F(FloorObjects, AnOpenedChestGlowsSparklesOverItsLastNineFramesAndGoesAt120
                 EXPECT_EQ(chest.counter, frame);
                 EXPECT_EQ(chest.fadeLevels[0], 17 * (frame < 88 ? frame : 88));
                 EXPECT_EQ(chest.fadeLevels[99], chest.fadeLevels[0]);
-                EXPECT_EQ(draws, frame > 110 ? 2 : 0) << "frame " << frame;
+                // The sparkle's two offsets, then the sparkle's own start.
+                EXPECT_EQ(draws, frame > 110 ? 2 + SPARKLE_START_DRAWS : 0) << "frame " << frame;
                 sparkleFrames += draws > 0;
             } else {
                 EXPECT_EQ(chest.kind, FLOOR_OBJECT_FREE);

@@ -82,9 +82,11 @@ TEST_F(WorldFixture, WorldRenderDrawCodeSelectsTheColourOperation) {
     // The frame's start, the background's, the layers' start, and the passes
     // that set their own: the floor objects (passes 0 to 2), the shadows'
     // end, the model pass, the 3D effect pass (three times, and ADD for its
-    // icons) and the world effect pass.
-    EXPECT_EQ(count(stageState(GFX_TSS_COLOROP, GFX_TOP_MODULATE)), 12);
-    EXPECT_EQ(count("setTextureStageState 0 0 "), 21);
+    // icons) and the world effect pass (at its start, and back from its
+    // glows' MODULATE4X).
+    EXPECT_EQ(count(stageState(GFX_TSS_COLOROP, GFX_TOP_MODULATE)), 13);
+    EXPECT_EQ(count(stageState(GFX_TSS_COLOROP, GFX_TOP_MODULATE4X)), 1);
+    EXPECT_EQ(count("setTextureStageState 0 0 "), 23);
 }
 
 TEST_F(WorldFixture, WorldRenderMeshDrawsGroupedByTextureThroughTheCache) {

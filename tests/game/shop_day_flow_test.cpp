@@ -39,7 +39,7 @@ namespace {
 
 
 constexpr uint32_t SEED = 20240611;
-constexpr uint32_t DEAL_SEED = 20240612;
+constexpr uint32_t DEAL_SEED = 20240614;
 
 // Whether a point a little above the ground at `at` lies inside the field
 // camera's view (its field of view and the 4:3 screen).

@@ -1,0 +1,149 @@
+// The attacks seen through the real OpenGL backend: each of the eight
+// adventurers, on the Hall of Trials' first floor begun the way the game
+// begins a run, swings (and, where she has one, uses her first skill) from
+// the pad; in the frames after, the pixels of the attack and effect objects
+// are told apart from the scene by drawing the same moment again with those
+// two pools emptied.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/dungeon_state.h"
+#include "engine/dialogs.h"
+#include "engine/frame_loop.h"
+#include "engine/input.h"
+#include "engine/loaders.h"
+#include "engine/stage_index.h"
+#include "field/field.h"
+#include "tests/harness/buttons.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/saved_game.h"
+
+namespace {
+
+constexpr int32_t W = 640;
+constexpr int32_t H = 480;
+constexpr int32_t HALL_OF_TRIALS = 0;
+constexpr int32_t HALL_STAGE_KEY = 5;
+constexpr int32_t LOOK_TICKS = 90;   // after a press: some skills wind up for a second
+constexpr int32_t LOOK_EVERY = 3;    // ticks between the frames looked at
+constexpr int32_t MIN_PIXELS = 20;   // changed pixels that make an effect seen
+// What the effect sprites do not show: adventurer 3's swing (attack kind
+// 77, which no sprite row draws), adventurer 1's first skill (particles
+// only) and adventurer 7's (an arrow mesh of the model pass).
+constexpr bool ATTACK_SEEN[ADVENTURER_COUNT] = {true, true, true, false, true, true, true, true};
+constexpr bool SKILL_SEEN[ADVENTURER_COUNT] = {true, false, true, true, true, true, true, false};
+
+int32_t stageWithKey(int32_t key) {
+    for (int32_t s = 0; s < gStageCount; ++s)
+        if (gStages[s].stageCode == key) return s;
+    return -1;
+}
+
+// Boots the saved game with the adventurer chosen and takes the run to its
+// first floor with the heroine free to move.
+bool reachTheFirstFloor(int32_t adventurer) {
+    HarnessOptions options = harnessDrawingOptions();
+    options.seed = 7;
+    if (!harnessBootSavedGame(options)) return false;
+    gChosenAdventurer = adventurer;
+    beginExpedition();
+    gRun.dungeonIndex = HALL_OF_TRIALS;
+    int32_t stage = stageWithKey(HALL_STAGE_KEY);
+    if (stage < 0) return false;
+    requestStageChange(stage, 0, 0, 0);
+    harnessRunTicks(18);
+    harnessRunTicksWhile(isSceneLoading);
+    for (int32_t t = 0; t < 600 && (gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE); ++t)
+        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+    // The floor's conditions are rolled once she is free; their banner
+    // holds the floor while it runs.
+    holdButtons(0, 2);
+    for (int32_t t = 0; t < 600 && gConditionBanner.counter != 0; ++t) holdButtons(0, 1);
+    return gRun.playerControl == PLAYER_FREE && gConditionBanner.counter == 0;
+}
+
+int32_t brightness(uint32_t argb) {
+    return (int32_t)((argb >> 16) & 0xFF) + (int32_t)((argb >> 8) & 0xFF) + (int32_t)(argb & 0xFF);
+}
+
+// The effect objects live before the press; the others are the press's,
+// but for the weather and the fairy's sparkle, which the floor goes on
+// making meanwhile.
+bool gLiveBefore[EFFECT_OBJECT_POOL_SIZE];
+bool ambient(int32_t kind) {
+    switch (kind) {
+    case 24: case 31: case 63: case 79: case 86: case 88: return true;
+    default: return false;
+    }
+}
+
+// The pixels the attack objects and the press's effect objects change in
+// this moment's frame: drawn as it is, then again without them (and put
+// back).
+int32_t effectPixels() {
+    static std::vector<uint32_t> with((size_t)W * H), without((size_t)W * H);
+    static AttackObject attacks[ATTACK_OBJECT_POOL_SIZE];
+    static EffectObject effects[EFFECT_OBJECT_POOL_SIZE];
+    renderFrame();
+    if (!harnessReadFrame(with.data(), W, H)) return -1;
+    memcpy(attacks, gAttackObjects, sizeof attacks);
+    memcpy(effects, gEffectObjects, sizeof effects);
+    int32_t trailDue = gRun.trailDue;
+    for (AttackObject& a : gAttackObjects) a.kind = 0;
+    for (int32_t i = 0; i < EFFECT_OBJECT_POOL_SIZE; ++i)
+        if (!gLiveBefore[i] && !ambient(gEffectObjects[i].kind)) gEffectObjects[i].kind = -1;
+    renderFrame();
+    bool read = harnessReadFrame(without.data(), W, H);
+    memcpy(gAttackObjects, attacks, sizeof attacks);
+    memcpy(gEffectObjects, effects, sizeof effects);
+    gRun.trailDue = trailDue;
+    if (!read) return -1;
+    int32_t n = 0;
+    for (size_t i = 0; i < with.size(); ++i) n += std::abs(brightness(with[i]) - brightness(without[i])) > 24;
+    return n;
+}
+
+// The most effect pixels in one of the frames after pressing the buttons.
+int32_t mostPixelsAfterPressing(uint16_t buttons) {
+    for (int32_t i = 0; i < EFFECT_OBJECT_POOL_SIZE; ++i) gLiveBefore[i] = gEffectObjects[i].kind != -1;
+    tapButtons(buttons, 1);
+    int32_t most = 0;
+    for (int32_t t = 0; t < LOOK_TICKS; t += LOOK_EVERY) {
+        holdButtons(0, LOOK_EVERY);
+        int32_t n = effectPixels();
+        if (n > most) most = n;
+    }
+    return most;
+}
+
+class EffectSpritePixels : public ::testing::TestWithParam<int32_t> {
+protected:
+    void TearDown() override { harnessShutdown(); }
+};
+
+TEST_P(EffectSpritePixels, AnAttackAndASkillShowOnScreen) {
+    int32_t adventurer = GetParam();
+    ASSERT_TRUE(reachTheFirstFloor(adventurer)) << "adventurer " << adventurer;
+    int32_t attack = mostPixelsAfterPressing(BUTTON_CONFIRM);
+    if (ATTACK_SEEN[adventurer]) {
+        EXPECT_GT(attack, MIN_PIXELS) << "adventurer " << adventurer << "'s attack";
+    }
+    // Back to rest before the skill.
+    for (int32_t t = 0; t < 120 && gParty.actionState != 0; ++t) holdButtons(0, 1);
+    ASSERT_GT(gSkillCounts[adventurer], 0) << "adventurer " << adventurer << " has a skill to use";
+    int32_t skill = mostPixelsAfterPressing(BUTTON_CANCEL);
+    if (SKILL_SEEN[adventurer]) {
+        EXPECT_GT(skill, MIN_PIXELS) << "adventurer " << adventurer << "'s skill";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAdventurer, EffectSpritePixels, ::testing::Range(0, ADVENTURER_COUNT));
+
+}  // namespace
