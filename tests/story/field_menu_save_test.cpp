@@ -243,6 +243,18 @@ void departWithVuror() {
     ASSERT_TRUE(playUntil([] { return gRun.floorIntroTimer == 0 && gRun.playerControl == PLAYER_FREE; }, 400));
 }
 
+// The pause menu over the floor, and the entry's page opened with the pad.
+void openMenuPage(int32_t entry) {
+    openPauseMenu();
+    ASSERT_TRUE(playUntil([] { return gGameMode == GAME_MODE_OVERLAY && gOverlayScreen.openCounter >= OVERLAY_OPEN_COUNT; },
+                          100));
+    holdButtons(0, 2);
+    for (int32_t i = 0; i < 8 && gFieldMenu.entryIds[gFieldMenu.menuCursor] != entry; ++i) tapButtons(BUTTON_DOWN, 2);
+    ASSERT_EQ(gFieldMenu.entryIds[gFieldMenu.menuCursor], entry);
+    tapButtons(BUTTON_CONFIRM, 2);
+    ASSERT_TRUE(playUntil([] { return gFieldMenu.pageSlide == 10; }, 60));
+}
+
 void bootShopMorning() {
     HarnessOptions options;
     options.seed = 4242;
@@ -265,10 +277,18 @@ TEST(FieldMenuDungeonSave, TheSlotHoldsTheGameAsItStoodAtTheDepartureScreen) {
     ASSERT_EQ(game.departedFlag, 1);
     const int32_t moneyOut = game.money, phaseOut = game.dayPhase, adventures = game.adventurers[0].adventures;
 
-    // The menu over the floor saves into slot 6.
-    gOverlayScreen.savedMode = GAME_MODE_FIELD;
-    saveNow(6);
+    // The pause menu over the floor: its save page, past the notice, into slot 6.
+    ASSERT_NO_FATAL_FAILURE(openMenuPage(MENU_SAVE));
+    ASSERT_TRUE(playUntil([] { return gFieldMenu.noticeState == 2; }, 100)) << "the notice is read first";
+    holdButtons(0, 2);
+    for (int32_t i = 0; i < SAVE_SLOT_COUNT && gFieldMenu.slotCursor != 6; ++i)
+        tapButtons(gFieldMenu.slotCursor < 6 ? BUTTON_DOWN : BUTTON_UP, 8);
+    ASSERT_EQ(gFieldMenu.slotCursor, 6);
+    ASSERT_EQ(gSaveImage.slots[6].playTicks, 0) << "an empty slot saves at once";
+    tapButtons(BUTTON_CONFIRM, 2);
+    ASSERT_TRUE(playUntil([] { return gFieldMenu.saveCounter == 0; }, 100));
     EXPECT_EQ(gFieldMenu.saveFailed, 0);
+    EXPECT_EQ(gLastSaveSlot, 6);
     const GameState& slot = gSaveImage.slots[6];
     EXPECT_EQ(slot.resumeLocation, resumeBefore);
     EXPECT_EQ(slot.money, moneyBefore);
@@ -289,16 +309,7 @@ TEST(FieldMenuEquipPage, TheInformationPanelShowsTheRowUnderTheCursor) {
     ASSERT_NO_FATAL_FAILURE(departWithVuror());
     const AdventurerRecord& vuror = runningGameState().adventurers[0];
     ASSERT_GE(vuror.equipment[0], 0) << "Vuror sets out armed";
-    openPauseMenu();
-    for (int32_t t = 0; t < 100 && !(gGameMode == GAME_MODE_OVERLAY && gOverlayScreen.openCounter >= OVERLAY_OPEN_COUNT); ++t)
-        holdButtons(0, 1);
-    ASSERT_EQ(gGameMode, GAME_MODE_OVERLAY);
-    holdButtons(0, 2);
-    for (int32_t i = 0; i < 8 && gFieldMenu.entryIds[gFieldMenu.menuCursor] != MENU_EQUIPMENT; ++i) tapButtons(BUTTON_DOWN, 2);
-    ASSERT_EQ(gFieldMenu.entryIds[gFieldMenu.menuCursor], MENU_EQUIPMENT);
-    tapButtons(BUTTON_CONFIRM, 2);
-    for (int32_t t = 0; t < 60 && gFieldMenu.pageSlide < 10; ++t) holdButtons(0, 1);
-    holdButtons(0, 2);
+    ASSERT_NO_FATAL_FAILURE(openMenuPage(MENU_EQUIPMENT));
     ASSERT_EQ(gFieldMenu.actionCursor, 0);
     EXPECT_EQ(gItemList.infoItemKey, ITEM_KEY_EQUIP_OPTIMUM);
     tapButtons(BUTTON_DOWN, 2);
