@@ -4,6 +4,7 @@
 // dungeons' sizes and the stage a run's floor plays on. Its words are
 // gDepartureScreen (dungeon/dungeon_state.h). Main thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "dungeon/departure_cells.h"
@@ -61,6 +62,9 @@ DepartureTarget departureTarget(int32_t dungeon, int32_t floorCursor);
 // The best-time record shown beside block-list entry of a dungeon: an index
 // into GameState::bestTimes row by row, or -1.
 int32_t departureBestTimeSlot(int32_t dungeon, int32_t entry);
+// The block list's row for the entry: "Floor 1～5" (Shift-JIS), or
+// "Boss Rush" for the entry after the blocks.
+void departureBlockLabel(int32_t dungeon, int32_t entry, char* text, size_t size);
 
 // Where the pointer stands for the focused row.
 struct PointerSpot {

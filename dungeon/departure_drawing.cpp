@@ -98,6 +98,16 @@ static void drawBestTime(float x, float y, int32_t slot) {
     drawTextRight(x, y, text, DIM, 0.9f);
 }
 
+// "Floor 1～5": the range's dash is the full-width wave dash.
+constexpr const char* FLOOR_RANGE_FORMAT = "Floor %d\x81\x60%d";
+
+void departureBlockLabel(int32_t dungeon, int32_t entry, char* text, size_t size) {
+    bool bossRush = dungeon == BOSS_RUSH_DUNGEON ? entry == 3 : entry == DUNGEON_FLOOR_BLOCKS[dungeon];
+    int32_t span = dungeon == BOSS_RUSH_DUNGEON ? 10 : 5;
+    if (bossRush) snprintf(text, size, "Boss Rush");
+    else snprintf(text, size, FLOOR_RANGE_FORMAT, (int)(span * entry + 1), (int)(span * entry + span));
+}
+
 static void drawBlockList() {
     const DepartureScreenState& d = screen();
     int32_t dungeon = std::clamp(d.dungeonCursor, 0, DEPARTURE_DUNGEONS - 1);
@@ -107,10 +117,7 @@ static void drawBlockList() {
         if (entry >= d.unlocked[dungeon]) break;
         float y = 144.0f + 40.0f * (float)k;
         char text[48];
-        bool bossRush = dungeon == BOSS_RUSH_DUNGEON ? entry == 3 : entry == DUNGEON_FLOOR_BLOCKS[dungeon];
-        int32_t span = dungeon == BOSS_RUSH_DUNGEON ? 10 : 5;
-        if (bossRush) snprintf(text, sizeof text, "Boss Rush");
-        else snprintf(text, sizeof text, "Floor %d - %d", (int)(span * entry + 1), (int)(span * entry + span));
+        departureBlockLabel(dungeon, entry, text, sizeof text);
         drawText(216.0f, y, text, entry == d.floorCursor ? WHITE : DIM, 1.0f);
         drawBestTime(560.0f, y, departureBestTimeSlot(dungeon, entry));
     }

@@ -53,8 +53,10 @@ void resetEffectBanks() {
 void sanitizeEffectDefinition(EffectDefinition& d) {
     d.name[EFFECT_NAME_SIZE - 1] = 0;
     if (d.image < 0 || d.image >= EFFECT_IMAGE_ROWS) d.image = 0;
-    if (d.type < 0 || d.type > EFFECT_TYPE_MAX) d.type = 0;
-    if (d.drawMethod < 0 || d.drawMethod > EFFECT_DRAW_METHOD_MAX) d.drawMethod = 0;
+    // Types 11 and up are flat quads; a negative type has no shape at all.
+    // Any draw method stays: a pass draws only its own, so one that no pass
+    // asks for is never seen, as a bank that holds it expects.
+    if (d.type < 0) d.type = 0;
     if (d.appearMode < 0 || d.appearMode > EFFECT_APPEAR_MODE_MAX) d.appearMode = 0;
 }
 

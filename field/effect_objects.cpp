@@ -436,6 +436,17 @@ bool updateObject(Obj& o) {
         if (o.paramB == -1) return gParty.skillActive == 0;
         return o.paramB < 0 || o.paramB >= ATTACK_OBJECT_POOL_SIZE || gAttackObjects[o.paramB].kind == 0;
     }
+    case 26: {
+        // The stun mark rides on its enemy while the enemy is held; then it
+        // bursts into one spark.
+        const Enemy* e = enemyOf(o);
+        if (e && e->state != ENEMY_FREE && e->dormancy < 1) {
+            place(o, e->centre, 0.0f, 0.0f, 0.0f);
+            if (e->paralysis > 0 || e->hitStun > 0) return false;
+        }
+        spawnEffectObject(nullptr, o.position[0], o.position[1], o.position[2], 1, 0.2f, 1);
+        return true;
+    }
     case 6: case 7: case 8: case 9:
         flyToParty(o);
         ++o.frame;

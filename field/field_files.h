@@ -13,8 +13,6 @@ constexpr int32_t EFFECT_BANK_SIZE = 100;   // definitions (and sets) per bank
 constexpr int32_t EFFECT_COUNT = EFFECT_BANK_COUNT * EFFECT_BANK_SIZE;
 constexpr int32_t EFFECT_NAME_SIZE = 100;   // 99 characters and the terminator
 constexpr int32_t EFFECT_SET_SLOTS = 7;
-constexpr int32_t EFFECT_TYPE_MAX = 10;
-constexpr int32_t EFFECT_DRAW_METHOD_MAX = 4;
 constexpr int32_t EFFECT_APPEAR_MODE_MAX = 2;
 constexpr int32_t EFFECT_IMAGE_ROWS = 999;   // rows of the effect image table
 
@@ -25,7 +23,7 @@ constexpr const char* EFFECT_BANK_PATH_FORMAT = "ef/effect%d.dat";
 struct EffectDefinition {
     char name[EFFECT_NAME_SIZE];
     int32_t image;            // row of the effect image table
-    int32_t type;             // motion and shape kind 0..10
+    int32_t type;             // motion and shape kind 0..10; 11 and up a flat, unrotated quad
     int32_t count;            // particles per emission
     float overallScale;
     float initialSpeed;       // or the ring radius of type 5

@@ -76,21 +76,23 @@ void drawCounter(float x, float y, int32_t current, int32_t maximum) {
 }
 
 void drawDayNumber(float x, float y, int32_t value, uint32_t argb) {
-    char text[16];
-    snprintf(text, sizeof text, "%d", value + 1);
+    // Two digits at most: a larger number shows as 99.
+    int32_t shown = value + 1 < 0 ? 0 : value + 1 > 99 ? 99 : value + 1;
+    int32_t digits[2] = {shown / 10, shown % 10};
+    int32_t length = shown >= 10 ? 2 : 1;
+    const int32_t* first = length == 2 ? digits : digits + 1;
     float s = 1.0f;
     if (gHud.levelUpTimer >= 1 && gHud.levelUpTimer <= 10) s = 1.0f + std::sin(gHud.levelUpTimer * PI / 10.0f);
-    int32_t length = static_cast<int32_t>(strlen(text));
     float w = ITEMWIN_LEVEL_DIGIT_WIDTH, h = ITEMWIN_LEVEL_DIGIT_HEIGHT;
+    // While the level-up pulse runs the digits grow about their middle
+    // height, and a lone digit about its middle width too.
+    float left = length == 1 ? x - 8.0f + 16.0f - 16.0f * s : x - 20.0f;
+    float top = y - (20.0f * s - 20.0f);
     bindSpriteTexture(gItemWindowTexture);
-    // Two digits side by side, each 16 apart, about the middle of the pair.
     for (int32_t i = 0; i < length; ++i) {
-        int32_t d = text[i] - '0';
-        if (d < 0 || d > 9) continue;
+        int32_t d = first[i];
         SpriteSource cell = {w * d, ITEMWIN_LEVEL_DIGIT_TOP, w * d + w, ITEMWIN_LEVEL_DIGIT_TOP + h};
-        float cx = x + 16.0f * i - 8.0f * (length - 1) + 16.0f;
-        float cy = y + 20.0f;
-        addSpriteRect(cx - 16.0f * s, cy - 20.0f * s, w * s, h * s, cell, gItemWindowTexture, argb);
+        addSpriteRect(left + 20.0f * i, top, w * s, h * s, cell, gItemWindowTexture, argb);
     }
     flushSprites();
 }

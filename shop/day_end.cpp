@@ -21,6 +21,7 @@
 #include "engine/sound.h"
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
+#include "field/field.h"
 #include "field/field_state.h"
 #include "shop/item_db.h"
 #include "shop/item_list.h"
@@ -184,6 +185,7 @@ void openDayReport() {
     gShopSequence = SHOP_SEQUENCE_MORNING;
     gFrozenFrameStep = 0;
     gAfterimageStep = 0;
+    resetEffects(1);
 }
 
 // The shop stays in view behind the report, seen from further and lower.

@@ -13,7 +13,6 @@
 
 // Pseudo keys that stand in entries and in gItemList.infoItemKey.
 constexpr int32_t ITEM_KEY_LIST_ROW = -1;          // a page's "Nothing" or "Rearrange" row
-constexpr int32_t ITEM_KEY_EQUIP_OPTIMUM = -2;     // "Equip Optimum Items"
 constexpr int32_t ITEM_KEY_FUSION_UNKNOWN = -6;    // a fusion product not yet known
 
 // The entry under the cursor; -1 and 0 on a page without entries.

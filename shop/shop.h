@@ -23,6 +23,9 @@ constexpr int32_t ITEM_CATEGORY_COUNT = 256;      // indexed by id / 100
 // ItemKey: id * 64 + flags + plus level; -1 an empty slot. Item lists use
 // further negative pseudo keys.
 constexpr int32_t ITEM_KEY_NONE = -1;
+// Shown by the item information panel as "Equip Optimum Items" (the field
+// menu's equipment page).
+constexpr int32_t ITEM_KEY_EQUIP_OPTIMUM = -2;
 constexpr int32_t ITEM_KEY_PLUS_MASK = 0x0F;      // plus level 0..15
 constexpr int32_t ITEM_KEY_UNIDENTIFIED = 0x10;
 constexpr int32_t ITEM_KEY_POSSESSED = 0x20;      // belongs to an adventurer

@@ -63,8 +63,9 @@ int32_t checkQuestIngredients() {
     return days <= 3 ? 3 : 4;
 }
 
-// One copy of the ingredient leaves the shop, logged as sold: the first in
-// storage, else the first on the shelves.
+// One copy of the ingredient leaves the shop: the first in storage, logged
+// as sold, else the first on the shelves, which no log records (the day's
+// report must not count it as a sale).
 static void takeQuestIngredient(GameState& game, int32_t id) {
     int32_t stored = game.storageCount < 0 ? 0 : game.storageCount < STORAGE_ENTRY_COUNT ? game.storageCount : STORAGE_ENTRY_COUNT;
     for (int32_t i = 0; i < stored; i++) {
@@ -77,7 +78,6 @@ static void takeQuestIngredient(GameState& game, int32_t id) {
     for (auto& row : game.shelves) {
         for (int32_t& key : row) {
             if (key < 0 || itemKeyId(key) != id) continue;
-            logSoldItem(key, 0);
             key = ITEM_KEY_NONE;
             return;
         }

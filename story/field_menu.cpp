@@ -152,6 +152,15 @@ static void openSaveList() {
     m.slotTop = std::clamp(m.slotCursor - 2, 0, SLOT_TOP_MAX);
 }
 
+// The equipment page's slot column: the pointer goes to the row, and the
+// information panel shows the row's item ("Equip Optimum Items" on row 0).
+static void slotPointer() {
+    const FieldMenuState& m = gFieldMenu;
+    glidePointerTo(16.0f, 80.0f + 36.0f * (float)m.actionCursor);
+    if (m.actionCursor == 0) showItemInfo(ITEM_KEY_EQUIP_OPTIMUM);
+    else showItemInfo(runningGameState().adventurers[chosenAdventurer()].equipment[m.actionCursor - 1]);
+}
+
 static void openChosenPage() {
     FieldMenuState& m = gFieldMenu;
     int32_t entry = selectedEntry();
@@ -175,7 +184,7 @@ static void openChosenPage() {
         m.actionCursor = 0;
         m.pageMode = 1;
         showPointer();
-        glidePointerTo(16.0f, 80.0f);
+        slotPointer();
         break;
     case MENU_COLLECTION:
         showPointer();
@@ -350,8 +359,6 @@ static void updateItemUsePage() {
 
 // ---- Equipment -------------------------------------------------------------
 
-static void slotPointer() { glidePointerTo(16.0f, 80.0f + 36.0f * (float)gFieldMenu.actionCursor); }
-
 static int32_t& equipSlotKey(int32_t adventurer, int32_t slot) {
     return runningGameState().adventurers[adventurer].equipment[slot];
 }
@@ -482,7 +489,7 @@ static void updateOptionsPage() {
         return;
     }
     int32_t step = (repeat & BUTTON_LEFT) ? -1 : (repeat & BUTTON_RIGHT) ? 1 : 0;
-    if (step != 0 && changeOptionSetting(m.optionsRow, step)) m.optionsState = 1;
+    if (step != 0 && changeOptionSetting(m.optionsRow, step, false)) m.optionsState = 1;
     if (repeat & (BUTTON_UP | BUTTON_DOWN)) {
         int32_t rows = OPTION_ROW_TEXT_SKIP + 1;
         m.optionsRow = (m.optionsRow + ((repeat & BUTTON_UP) ? rows - 1 : 1)) % rows;
@@ -493,36 +500,41 @@ static void updateOptionsPage() {
 
 // ---- Saving ----------------------------------------------------------------
 
-// Where a game saved now resumes, and the bag a departure screen had packed.
-static void prepareResumePoint(GameState& game) {
-    for (int32_t& key : game.keptBag) key = ITEM_KEY_NONE;
-    for (int32_t i = 0; i < KEPT_BAG2_USED; ++i) game.keptBag2[i] = ITEM_KEY_NONE;
+// Where a game saved now resumes, by the mode the menu interrupted.
+static int32_t resumeLocationHere() {
     switch (interruptedMode()) {
-    case GAME_MODE_FIELD: game.resumeLocation = onDungeonStage() ? 1 : 0; break;
-    case GAME_MODE_GAME_OVER: game.resumeLocation = 2; break;
-    case GAME_MODE_ENDING_SAVE: game.resumeLocation = 0; break;
-    case GAME_MODE_MARKET: game.resumeLocation = gMarketMode == MARKET_MODE_GUILD ? 3 : 4; break;
-    case GAME_MODE_DEPARTURE:
-        game.resumeLocation = 1;
-        for (int32_t i = 0; i < KEPT_BAG_SIZE; ++i) game.keptBag[i] = gBag[i];
-        for (int32_t i = 0; i < KEPT_BAG2_USED; ++i) game.keptBag2[i] = gBag[KEPT_BAG_SIZE + i];
-        break;
-    default: game.resumeLocation = 1; break;
+    case GAME_MODE_FIELD: return onDungeonStage() ? 1 : 0;
+    case GAME_MODE_GAME_OVER: return 2;
+    case GAME_MODE_ENDING_SAVE: return 0;
+    case GAME_MODE_MARKET: return gMarketMode == MARKET_MODE_GUILD ? 3 : 4;
+    default: return 1;   // the departure screen and the town map
     }
 }
 
-// The game goes into the slot as it stands (in the dungeon: as it stood at
-// the departure screen) with its resume point; the running game itself is
-// left exactly as it was. A failed write leaves the slot as it was, in the
-// file and in the image, and says so.
+// The save: the running game takes its resume point and empties its kept
+// bags; then the slot takes the game (in the dungeon: the game as it stood
+// when the departure screen opened, resume point and kept bags included),
+// and the running game is put back as it was after the first step. The bag
+// a departure screen has packed goes into the slot only: a copy left in the
+// running game would come back into storage beside the items themselves
+// when a later save in the dungeon stored it. A failed write leaves the
+// slot as it was, in the file and in the image, and says so.
 static void saveIntoSlot(int32_t slot) {
+    GameState& game = runningGameState();
+    for (int32_t& key : game.keptBag) key = ITEM_KEY_NONE;
+    for (int32_t i = 0; i < KEPT_BAG2_USED; ++i) game.keptBag2[i] = ITEM_KEY_NONE;
+    game.resumeLocation = resumeLocationHere();
     playVoice(MENU_SAVE_VOICE);
     gLastSaveSlot = slot;
     static GameState previous;
     previous = gSaveImage.slots[slot];
     backupGameState(1);
-    if (onDungeonStage()) restoreGameState(0);
-    prepareResumePoint(runningGameState());
+    if (onDungeonStage()) {
+        restoreGameState(0);
+    } else if (interruptedMode() == GAME_MODE_DEPARTURE) {
+        for (int32_t i = 0; i < KEPT_BAG_SIZE; ++i) game.keptBag[i] = gBag[i];
+        for (int32_t i = 0; i < KEPT_BAG2_USED; ++i) game.keptBag2[i] = gBag[KEPT_BAG_SIZE + i];
+    }
     bool written = writeSaveSlot(slot);
     restoreGameState(1);
     gFieldMenu.saveFailed = !written;
@@ -743,6 +755,54 @@ static void drawCalendarPanel() {
     drawNumber(24.0f + 45.0f * 7.0f - 4.0f + 12.8f + shift, py, getQuota(), 0, 0xFFFFFFFF, 1);
 }
 
+static_assert(sizeof CONTROL_SKILL_ROW_OFFSETS / sizeof CONTROL_SKILL_ROW_OFFSETS[0] == ADVENTURER_COUNT);
+static_assert(CONTROL_SKILL_CELLS == SKILL_SLOTS);
+
+static SpriteSource pauseCell(int32_t left, int32_t top, int32_t width, int32_t height) {
+    return SpriteSource{(float)left, (float)top, (float)(left + width), (float)(top + height)};
+}
+
+// The equipment the adventurer wears, one slot a row.
+static void drawWornColumn(float x, float y, const AdventurerRecord& r) {
+    for (int32_t slot = 0; slot < EQUIPMENT_SLOTS; ++slot)
+        if (r.equipment[slot] >= 0) drawItemListEntry(x, y + 29.0f * (float)slot, r.equipment[slot], 255);
+}
+
+// Why the adventurer can be taken: the story, and the True Card.
+static void drawAvailabilityBadges(float x, float y, int32_t a) {
+    const GameState& game = runningGameState();
+    const TextureSlot& sheet = gPauseTextures[0];
+    bindSpriteTexture(sheet);
+    if (game.storyFlags[FLAG_ADVENTURER_AVAILABLE + a])
+        addSpriteRect(x, y, (float)PAUSE_BADGE_WIDTH, (float)PAUSE_BADGE_HEIGHT,
+                      pauseCell(PAUSE_BADGE_STORY_LEFT, PAUSE_BADGE_TOP, PAUSE_BADGE_WIDTH, PAUSE_BADGE_HEIGHT), sheet,
+                      0xFFFFFFFF);
+    if (game.storyFlags[FLAG_ADVENTURER_CARD + a])
+        addSpriteRect(x + (float)PAUSE_BADGE_WIDTH + 8.0f, y, (float)PAUSE_BADGE_WIDTH, (float)PAUSE_BADGE_HEIGHT,
+                      pauseCell(PAUSE_BADGE_CARD_LEFT, PAUSE_BADGE_TOP, PAUSE_BADGE_WIDTH, PAUSE_BADGE_HEIGHT), sheet,
+                      0xFFFFFFFF);
+    flushSprites();
+}
+
+// The skill view: the control board, and the cell of each unlocked skill
+// in its row.
+static void drawSkillView(float x, int32_t a) {
+    const TextureSlot& controls = gPausePictures[a];
+    bindSpriteTexture(controls);
+    addSpriteRect(x, 0.0f, (float)CONTROL_BOARD_WIDTH, (float)CONTROL_BOARD_HEIGHT,
+                  pauseCell(0, 0, CONTROL_BOARD_WIDTH, CONTROL_BOARD_HEIGHT), controls, 0xFFFFFFFF);
+    int32_t count = std::clamp(gSkillCounts[a], 0, SKILL_SLOTS);
+    for (int32_t k = 0; k < count; ++k) {
+        int32_t skill = gSkillSlots[a][k];
+        if (skill < 0 || skill >= CONTROL_SKILL_CELLS) continue;
+        float y = (float)(CONTROL_SKILL_Y + CONTROL_SKILL_HEIGHT * (CONTROL_SKILL_ROW_OFFSETS[a] + k));
+        addSpriteRect(x + (float)CONTROL_SKILL_X, y, (float)CONTROL_SKILL_WIDTH, (float)CONTROL_SKILL_HEIGHT,
+                      pauseCell(CONTROL_SKILL_LEFT, CONTROL_SKILL_HEIGHT * skill, CONTROL_SKILL_WIDTH, CONTROL_SKILL_HEIGHT),
+                      controls, 0xFFFFFFFF);
+    }
+    flushSprites();
+}
+
 static void drawPartyStatusPage(float x) {
     const FieldMenuState& m = gFieldMenu;
     if (gAvailableAdventurerCount <= 0) return;
@@ -773,14 +833,19 @@ static void drawPartyStatusPage(float x) {
         drawText(x + 320.0f, 200.0f + 26.0f * (float)i, STAT_LABELS[i], 0xFFC0C0C0, 0.8f);
         drawText(x + 470.0f, 200.0f + 26.0f * (float)i, text, 0xFFFFFFFF, 0.8f);
     }
-    drawAdventurerPanel(x + 320.0f, 320.0f, a, 1);
-    if (game.storyFlags[FLAG_ADVENTURER_CARD + a]) drawText(x + 320.0f, 400.0f, "True Card", 0xFFFFD040, 0.8f);
+    drawWornColumn(x + 320.0f, 298.0f, r);
+    // The panel stands on the page's lower edge.
+    drawAdventurerPanel(x + 16.0f, 0.0f, a, 1);
+    drawAvailabilityBadges(x + 320.0f, 4.0f, a);
     if (m.detailShown) {
-        const TextureSlot& controls = gPausePictures[a];
-        bindSpriteTexture(controls);
-        addSpriteRect(x, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, controls, 0xFFFFFFFF);
-        flushSprites();
+        drawSkillView(x, a);
+        return;
     }
+    const TextureSlot& sheet = gPauseTextures[0];
+    bindSpriteTexture(sheet);
+    addSpriteRect(x + 368.0f, 428.0f, (float)PAUSE_HINT_WIDTH, (float)PAUSE_HINT_HEIGHT,
+                  pauseCell(PAUSE_HINT_LEFT, PAUSE_HINT_TOP, PAUSE_HINT_WIDTH, PAUSE_HINT_HEIGHT), sheet, 0xFFFFFFFF);
+    flushSprites();
 }
 
 static void drawItemPage(float x) {
@@ -854,8 +919,9 @@ static void drawEquipPage(float x) {
     const FieldMenuState& m = gFieldMenu;
     drawOptimumEquipButton(x);
     if (m.actionCursor > 0) drawStatCompare(x + 16.0f, 300.0f, m.actionCursor - 1, chosenAdventurer(), getSelectedListItemKey());
+    // The list window draws the information panel, and the item popup
+    // while it is open.
     drawItemListWindow(0.0f, 0.0f);
-    drawItemInfoPanel();
 }
 
 void drawSlotListPage() {

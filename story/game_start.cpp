@@ -154,6 +154,9 @@ static void switchToChosenGame() {
     resetHudState();
     closeLoaderThread();
     gEventReady = 0;
+    // The last game's week end is over: a game loaded at its game-over scene
+    // must not carry over again.
+    gDayEndUnpaid = gDayEndFinal = 0;
     GameState& game = runningGameState();
     if (gTitle.newGameChosen) {
         // Zeroed, with empty storage, on day 0 in the morning.

@@ -55,7 +55,7 @@ static int32_t optionValue(int32_t row) {
     return std::clamp(value, 0, optionMaximum(row));
 }
 
-bool changeOptionSetting(int32_t row, int32_t step) {
+bool changeOptionSetting(int32_t row, int32_t step, bool voiceSample) {
     if (row < OPTION_ROW_MUSIC || row > OPTION_ROW_TEXT_SKIP) return false;
     int32_t value = optionValue(row) + step;
     if (value < 0 || value > optionMaximum(row)) return false;
@@ -70,7 +70,7 @@ bool changeOptionSetting(int32_t row, int32_t step) {
         break;
     case OPTION_ROW_VOICE:
         gOptionVoiceLevel = value;
-        playVoice(OPTION_VOICE_SAMPLE);
+        if (voiceSample) playVoice(OPTION_VOICE_SAMPLE);
         break;
     case OPTION_ROW_MESSAGE_SPEED:
         gOptionMessageSpeed = value;
@@ -146,7 +146,7 @@ void updateTitleOptions() {
         glidePointerTo(168.0f, pointerY(t.rowCursor));
     }
     int32_t step = (repeat & BUTTON_LEFT) ? -1 : (repeat & BUTTON_RIGHT) ? 1 : 0;
-    if (step != 0 && changeOptionSetting(t.rowCursor, step)) t.optionsState = 1;
+    if (step != 0 && changeOptionSetting(t.rowCursor, step, true)) t.optionsState = 1;
 }
 
 static void drawBoard(float x, float y) {

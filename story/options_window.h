@@ -22,7 +22,9 @@ constexpr int32_t RECORD_ROW_COUNT = 4;
 
 // Moves the row's setting by step (-1 or 1) inside its range and plays the
 // row's feedback; false when the setting stood at its bound (nothing sounds).
-bool changeOptionSetting(int32_t row, int32_t step);
+// The voice row plays its sample clip only when voiceSample is set (the
+// title's window); the field menu's changes it silently.
+bool changeOptionSetting(int32_t row, int32_t step, bool voiceSample);
 // The value text of rows 0..4 for the header as it stands (out of range
 // values shown as their nearest bound).
 void formatOptionValue(char* out, int32_t size, int32_t row);

@@ -15,3 +15,33 @@ constexpr int32_t PAUSE_LABEL_COUNT = 7;
 // equipment, collection.
 constexpr const char* PAUSE_LABELS[PAUSE_LABEL_COUNT] = {"STATUS", "ITEMS", "OPTIONS", "SAVE",
                                                          "TITLE",  "EQUIP", "COLLECTION"};
+
+// The party page's plates on the pause sheet, below the labels: the two
+// availability badges (by story, by True Card) side by side, and the hint
+// plate the summary shows over the menu's fixed plate, of its size.
+constexpr int32_t PAUSE_BADGE_TOP = 290;
+constexpr int32_t PAUSE_BADGE_WIDTH = 120;
+constexpr int32_t PAUSE_BADGE_HEIGHT = 32;
+constexpr int32_t PAUSE_BADGE_STORY_LEFT = 648;
+constexpr int32_t PAUSE_BADGE_CARD_LEFT = 776;
+constexpr const char* PAUSE_BADGE_LABELS[2] = {"STORY", "TRUE CARD"};
+constexpr int32_t PAUSE_HINT_LEFT = 648;
+constexpr int32_t PAUSE_HINT_TOP = 328;
+constexpr int32_t PAUSE_HINT_WIDTH = 256;
+constexpr int32_t PAUSE_HINT_HEIGHT = 40;
+constexpr const char* PAUSE_HINT_LABEL = "CONFIRM: SKILLS";
+
+// An adventurer's control sheet ("bmp/sousa_*.tga", 1024 x 512): the board
+// of controls in its left 640 x 480, and the cells of its five skills, by
+// skill id, down the strip on the right. The party page's skill view shows
+// the board, and over it the cell of each unlocked skill k in the row at
+// y = 128 + 80 x (the adventurer's row offset + k), from x 128.
+constexpr int32_t CONTROL_BOARD_WIDTH = 640;
+constexpr int32_t CONTROL_BOARD_HEIGHT = 480;
+constexpr int32_t CONTROL_SKILL_LEFT = 640;
+constexpr int32_t CONTROL_SKILL_WIDTH = 384;
+constexpr int32_t CONTROL_SKILL_HEIGHT = 80;
+constexpr int32_t CONTROL_SKILL_CELLS = 5;
+constexpr int32_t CONTROL_SKILL_X = 128;
+constexpr int32_t CONTROL_SKILL_Y = 128;
+constexpr int32_t CONTROL_SKILL_ROW_OFFSETS[8] = {2, 1, -1, 0, 1, 0, 1, 3};

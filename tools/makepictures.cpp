@@ -779,6 +779,18 @@ Canvas drawPauseSheet() {
         }
     panel(c, 722, 370, 862, 414, 12, 0xF04A3A20, 0xF02A1E10, GOLD, 2);
     text(c, 740, 385, "SHOP LV", 2, CREAM, GOLD, INK);
+    // The party page's badges and hint plate.
+    const int32_t badgeLefts[2] = {PAUSE_BADGE_STORY_LEFT, PAUSE_BADGE_CARD_LEFT};
+    for (int32_t b = 0; b < 2; ++b) {
+        int32_t x = badgeLefts[b], y = PAUSE_BADGE_TOP;
+        panel(c, x, y, x + PAUSE_BADGE_WIDTH - 1, y + PAUSE_BADGE_HEIGHT - 1, 10, b ? 0xF0A07820 : 0xF0306040,
+              b ? 0xF0604810 : 0xF0183020, GOLD, 2);
+        textCentered(c, x + PAUSE_BADGE_WIDTH / 2, y + PAUSE_BADGE_HEIGHT / 2, PAUSE_BADGE_LABELS[b], 2, CREAM, GOLD, INK);
+    }
+    panel(c, PAUSE_HINT_LEFT, PAUSE_HINT_TOP, PAUSE_HINT_LEFT + PAUSE_HINT_WIDTH - 1, PAUSE_HINT_TOP + PAUSE_HINT_HEIGHT - 1,
+          10, 0xE02A1E10, 0xE02A1E10, GOLD_DARK, 2);
+    textCentered(c, PAUSE_HINT_LEFT + PAUSE_HINT_WIDTH / 2, PAUSE_HINT_TOP + PAUSE_HINT_HEIGHT / 2, PAUSE_HINT_LABEL, 2,
+                 CREAM, GOLD, INK);
     return c;
 }
 
@@ -925,6 +937,39 @@ Canvas drawDungeonTitle(int32_t dungeon) {
     for (char& ch : name) ch = (char)toupper((unsigned char)ch);
     int32_t scale = textWidth(name.c_str(), 4) <= w - 96 ? 4 : 3;
     textCentered(c, w / 2, h / 2 + 14, name.c_str(), scale, WHITE, CREAM, 0xC0000000, 2);
+    return c;
+}
+
+// An adventurer's control sheet (story/pause_cells.h): the board with its
+// name, a plate of controls above the skill rows and a locked plate in each
+// skill row that fits the screen; the five skill cells down the right.
+Canvas drawControlSheet(const char* name, int32_t adventurer) {
+    Canvas c = makeCanvas(1024, 512, CLEAR);
+    panel(c, 0, 0, CONTROL_BOARD_WIDTH, CONTROL_BOARD_HEIGHT, 20, NAVY_TOP, NAVY_TOP, GOLD, 3);
+    namePlate(c, CONTROL_BOARD_WIDTH / 2, 28, name, 2);
+    int32_t offset = CONTROL_SKILL_ROW_OFFSETS[adventurer];
+    int32_t firstRow = CONTROL_SKILL_Y + CONTROL_SKILL_HEIGHT * offset;
+    if (firstRow - 8 - 56 >= 40) {
+        panel(c, 24, 56, CONTROL_BOARD_WIDTH - 24, firstRow - 8, 8, 0xF04A3A20, 0xF04A3A20, GOLD_DARK, 2);
+        textCentered(c, CONTROL_BOARD_WIDTH / 2, (56 + firstRow - 8) / 2, "MOVE  ATTACK  GUARD", 2, CREAM, GOLD, INK);
+    }
+    for (int32_t k = 0; k < CONTROL_SKILL_CELLS; ++k) {
+        int32_t y = firstRow + CONTROL_SKILL_HEIGHT * k;
+        if (y < 48 || y + CONTROL_SKILL_HEIGHT > CONTROL_BOARD_HEIGHT) continue;
+        panel(c, CONTROL_SKILL_X + 4, y + 4, CONTROL_SKILL_X + CONTROL_SKILL_WIDTH - 4, y + CONTROL_SKILL_HEIGHT - 4, 10,
+              0xF0202830, 0xF0202830, GOLD_DARK, 2);
+        textCentered(c, CONTROL_SKILL_X + CONTROL_SKILL_WIDTH / 2, y + CONTROL_SKILL_HEIGHT / 2, "LOCKED", 2, 0xFF707880,
+                     0xFF707880, INK);
+    }
+    for (int32_t skill = 0; skill < CONTROL_SKILL_CELLS; ++skill) {
+        int32_t y = CONTROL_SKILL_HEIGHT * skill;
+        panel(c, CONTROL_SKILL_LEFT + 4, y + 4, CONTROL_SKILL_LEFT + CONTROL_SKILL_WIDTH - 4, y + CONTROL_SKILL_HEIGHT - 4,
+              10, 0xF08A6A30, 0xF05A4A20, GOLD, 2);
+        char label[16];
+        snprintf(label, sizeof label, "SKILL %d", skill + 1);
+        textCentered(c, CONTROL_SKILL_LEFT + CONTROL_SKILL_WIDTH / 2, y + CONTROL_SKILL_HEIGHT / 2, label, 3, CREAM, GOLD,
+                     INK);
+    }
     return c;
 }
 
@@ -1357,9 +1402,10 @@ std::vector<PictureFile> allPictures() {
     std::vector<PictureFile> all(std::begin(PICTURES), std::end(PICTURES));
     for (int32_t i = 0; i < EVENT_PICTURE_FILE_COUNT; ++i)
         all.push_back({EVENT_PICTURES[i].path, EVENT_PICTURES[i].width, EVENT_PICTURES[i].height, EVENT_PICTURES[i].draw});
-    for (const Adventurer& a : ADVENTURERS) {
+    for (int32_t i = 0; i < 8; ++i) {
+        const Adventurer& a = ADVENTURERS[i];
         all.push_back({a.picture, 512, 512, [a] { return drawFigure(512, a.hue, a.name, 0); }});
-        all.push_back({a.controls, 1024, 512, [a] { return drawPlates(1024, 512, 640, 480, a.name, 6); }});
+        all.push_back({a.controls, 1024, 512, [a, i] { return drawControlSheet(a.name, i); }});
     }
     char path[64];
     for (int32_t i = 1; i <= 11; ++i) {

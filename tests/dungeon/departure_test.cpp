@@ -127,6 +127,26 @@ TEST(DepartureRules, BossRushCoursesCountTheirBattles) {
     gRun.bossRushCourse = -1;
 }
 
+TEST(DepartureRules, BlockRowsReadFloorRangesWithTheWaveDash) {
+    struct Case {
+        int32_t dungeon, entry;
+        const char* want;   // Shift-JIS: 0x81 0x60 is the full-width wave dash
+    };
+    const Case cases[] = {
+        {0, 0, "Floor 1\x81\x60" "5"},
+        {1, 2, "Floor 11\x81\x60" "15"},
+        {1, DUNGEON_FLOOR_BLOCKS[1], "Boss Rush"},
+        {BOSS_RUSH_DUNGEON, 0, "Floor 1\x81\x60" "10"},
+        {BOSS_RUSH_DUNGEON, 2, "Floor 21\x81\x60" "30"},
+        {BOSS_RUSH_DUNGEON, 3, "Boss Rush"},
+    };
+    for (const Case& c : cases) {
+        char text[48];
+        departureBlockLabel(c.dungeon, c.entry, text, sizeof text);
+        EXPECT_STREQ(text, c.want) << "dungeon " << c.dungeon << " entry " << c.entry;
+    }
+}
+
 // The screen's set-up: the bag's size by merchant level, the remembered
 // adventurer and dungeon (clamped to the dungeons offered), the dungeons
 // offered by the story.

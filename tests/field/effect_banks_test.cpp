@@ -89,6 +89,30 @@ TEST_F(EffectBank, AShortLooseFileChangesOnlyTheLeadingDefinitionsOfItsBank) {
     EXPECT_EQ(gEffectBanks.definitions[0].count, 16);
 }
 
+// Types above 10 are flat quads and keep their number; a draw method no
+// pass asks for stays as written (such particles are simply never drawn).
+TEST_F(EffectBank, FlatTypesAndUndrawnMethodsLoadAsWritten) {
+    resetEffectBanks();
+    struct Case {
+        int32_t type;
+        int8_t drawMethod;
+        int32_t wantType;
+    };
+    const Case cases[] = {{10, 4, 10}, {11, 0, 11}, {12, 5, 12}, {1000, 9, 1000}, {-3, 2, 0}};
+    for (int32_t i = 0; i < (int32_t)(sizeof cases / sizeof cases[0]); i++) {
+        gEffectBanks.definitions[200 + i].type = cases[i].type;
+        gEffectBanks.definitions[200 + i].drawMethod = cases[i].drawMethod;
+    }
+    folder.write("ef/effect3.dat", bankImage(2, EFFECT_BANK_FILE_BYTES));
+    resetEffectBanks();
+    loadEffectBanks();
+    for (int32_t i = 0; i < (int32_t)(sizeof cases / sizeof cases[0]); i++) {
+        const EffectDefinition& d = gEffectBanks.definitions[200 + i];
+        EXPECT_EQ(d.type, cases[i].wantType) << "definition " << 200 + i;
+        EXPECT_EQ(d.drawMethod, cases[i].drawMethod) << "definition " << 200 + i;
+    }
+}
+
 TEST_F(EffectBank, TheArchiveEntryFillsABankWithoutALooseFileAndExtraBytesAreIgnored) {
     resetEffectBanks();
     gEffectBanks.definitions[299].type = 5;
@@ -112,8 +136,8 @@ TEST_F(EffectBank, DamagedRecordsAreMadeSound) {
     const EffectDefinition& d = gEffectBanks.definitions[0];
     EXPECT_EQ(d.name[EFFECT_NAME_SIZE - 1], 0);
     EXPECT_EQ(d.image, 0);           // -1
-    EXPECT_EQ(d.type, 0);            // -1
-    EXPECT_EQ(d.drawMethod, 0);      // -1
+    EXPECT_EQ(d.type, 0);            // -1: no shape
+    EXPECT_EQ(d.drawMethod, -1);     // stays: no pass draws it
     EXPECT_EQ(d.appearMode, 0);
     EXPECT_EQ(d.count, -1);          // counts are the particles' business
     EXPECT_EQ(gEffectBanks.sets[0].name[EFFECT_NAME_SIZE - 1], 0);
@@ -121,12 +145,8 @@ TEST_F(EffectBank, DamagedRecordsAreMadeSound) {
 
     EffectDefinition big = defaultEffectDefinition();
     big.image = EFFECT_IMAGE_ROWS;
-    big.type = EFFECT_TYPE_MAX + 1;
-    big.drawMethod = EFFECT_DRAW_METHOD_MAX + 1;
     sanitizeEffectDefinition(big);
     EXPECT_EQ(big.image, 0);
-    EXPECT_EQ(big.type, 0);
-    EXPECT_EQ(big.drawMethod, 0);
     EffectSet set = defaultEffectSet();
     set.effect[0] = EFFECT_COUNT;
     set.effect[1] = EFFECT_COUNT - 1;

@@ -115,6 +115,52 @@ TEST_F(EffectObjectTicks, ConvergingSparkEndsAt24) {
     EXPECT_EQ(ticksToEnd(o, 100), 24);
 }
 
+TEST_F(EffectObjectTicks, StunMarkRidesItsEnemyWhileItIsHeldAndThenEnds) {
+    resetEnemyPool();
+    Enemy* e = spawnEnemy(4.0f, 0.0f, -3.0f, 0);
+    ASSERT_NE(e, nullptr);
+    e->centre = Vector3{4.0f, 1.5f, -3.0f};
+    e->paralysis = 5;   // bound
+    EffectObject& mark = place(0, 26, 0.0f, 0.0f, 0.0f);
+    mark.paramB = e->index;
+    updateEffectObjects();
+    ASSERT_EQ(mark.kind, 26);
+    EXPECT_FLOAT_EQ(mark.position[0], 4.0f);
+    EXPECT_FLOAT_EQ(mark.position[1], 1.5f);
+    EXPECT_FLOAT_EQ(mark.position[2], -3.0f);
+    // Hit stun alone holds it as well; the enemy moves and the mark with it.
+    e->paralysis = 0;
+    e->hitStun = 2;
+    e->centre = Vector3{5.0f, 1.5f, -3.0f};
+    updateEffectObjects();
+    ASSERT_EQ(mark.kind, 26);
+    EXPECT_FLOAT_EQ(mark.position[0], 5.0f);
+    e->hitStun = 0;
+    updateEffectObjects();
+    EXPECT_EQ(mark.kind, -1) << "both timers out: the mark ends";
+
+    // A mark whose enemy is gone, or has fallen asleep, ends at once.
+    struct Case {
+        const char* what;
+        int32_t state, dormancy, paramB;
+    };
+    const Case cases[] = {
+        {"freed", ENEMY_FREE, ENEMY_AWAKE, e->index},
+        {"asleep", ENEMY_ALIVE, ENEMY_ASLEEP_WHILE_FAR, e->index},
+        {"no enemy of the pool", ENEMY_ALIVE, ENEMY_AWAKE, ENEMY_POOL_SIZE},
+    };
+    for (const Case& c : cases) {
+        e->state = c.state;
+        e->dormancy = c.dormancy;
+        e->paralysis = 10;
+        EffectObject& held = place(1, 26, 0.0f, 0.0f, 0.0f);
+        held.paramB = c.paramB;
+        updateEffectObjects();
+        EXPECT_EQ(held.kind, -1) << c.what;
+    }
+    resetEnemyPool();
+}
+
 TEST_F(EffectObjectTicks, ResetFreesThePoolsAndThePickupsOnlyWithAll) {
     gPickups[3].kind = 2;
     gAttackObjects[5].kind = 40;

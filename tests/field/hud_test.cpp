@@ -381,6 +381,41 @@ TEST_F(HudNumbers, MillionsTakeTwoCommas) {
     EXPECT_EQ(quadsOf(gItemWindowTexture)[0].left, std::trunc(300.0f - 12.8f));
 }
 
+TEST_F(HudNumbers, DayNumberDigitsStand20ApartFromXLess8OrXLess20) {
+    struct Case {
+        int32_t value;                // shown as value + 1
+        int32_t levelUpTimer;
+        std::vector<float> lefts;     // each digit's left edge
+        std::vector<float> uLefts;    // each digit's cell, by its left texel
+        float top, width;
+    };
+    const float s5 = 2.0f;   // 1 + sin(pi x 5 / 10): the pulse at its widest
+    const Case cases[] = {
+        {4, 0, {92.0f}, {160.0f}, 60.0f, 32.0f},                          // "5": from x - 8
+        {11, 0, {80.0f, 100.0f}, {32.0f, 64.0f}, 60.0f, 32.0f},           // "12": from x - 20, 20 apart
+        {98, 0, {80.0f, 100.0f}, {288.0f, 288.0f}, 60.0f, 32.0f},         // "99"
+        {150, 0, {80.0f, 100.0f}, {288.0f, 288.0f}, 60.0f, 32.0f},        // two digits at most
+        {4, 5, {92.0f + 16.0f - 16.0f * s5}, {160.0f}, 60.0f - (20.0f * s5 - 20.0f), 32.0f * s5},
+        {11, 5, {80.0f, 100.0f}, {32.0f, 64.0f}, 60.0f - (20.0f * s5 - 20.0f), 32.0f * s5},
+    };
+    for (const Case& c : cases) {
+        quads().clear();
+        gHud.levelUpTimer = c.levelUpTimer;
+        drawDayNumber(100.0f, 60.0f, c.value, 0xFFFFFFFF);
+        std::vector<DrawnQuad> drawn = quadsOf(gItemWindowTexture);
+        ASSERT_EQ(drawn.size(), c.lefts.size()) << "value " << c.value;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].left, std::trunc(c.lefts[i])) << "value " << c.value << " digit " << i;
+            EXPECT_EQ(drawn[i].top, std::trunc(c.top)) << "value " << c.value << " digit " << i;
+            EXPECT_EQ(drawn[i].right - drawn[i].left, std::trunc(c.lefts[i] + c.width) - std::trunc(c.lefts[i]))
+                << "value " << c.value;
+            EXPECT_EQ(drawn[i].uLeft, (c.uLefts[i] + 0.5f) / 1024.0f) << "value " << c.value << " digit " << i;
+            EXPECT_EQ(drawn[i].vTop, (848.0f + 0.5f) / 1024.0f) << "value " << c.value;
+        }
+    }
+    gHud.levelUpTimer = 0;
+}
+
 TEST_F(HudNumbers, CounterBlanksAdvanceWithoutDrawing) {
     bindSpriteTexture(gHpMpBaseTexture);
     drawCounter(100.0f, 50.0f, 5, 120);

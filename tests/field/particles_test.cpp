@@ -322,6 +322,29 @@ TEST_F(ParticleDrawing, EachGroupBindsOnceAndOnlyTheAskedParticlesDraw) {
     EXPECT_EQ(count("drawPrimitiveUP"), 0);
 }
 
+// A bank may hold flat types above 10 and draw methods that no pass asks
+// for: the first are drawn by their method's pass, the second by none.
+TEST_F(ParticleDrawing, FlatTypesDrawAndUnaskedMethodsNeverDo) {
+    struct Case {
+        int32_t type;
+        int8_t drawMethod;
+        int32_t strips;   // drawn over every pass's method in both spaces
+    };
+    const Case cases[] = {{11, 0, 1}, {12, 2, 1}, {40, 4, 1}, {12, 5, 0}, {2, -1, 0}};
+    for (const Case& c : cases) {
+        clearEffectPools();
+        EffectDefinition& d = definition(0);
+        d.count = 1;
+        d.type = c.type;
+        d.drawMethod = c.drawMethod;
+        spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, 0, 1.0f, -1, 0.0f, 0);
+        gfxRecordClear();
+        for (int32_t method = 0; method <= 4; ++method)
+            for (int32_t screen = 0; screen <= 1; ++screen) drawParticles(method, screen);
+        EXPECT_EQ(count("drawPrimitiveUP"), c.strips) << "type " << c.type << " method " << (int)c.drawMethod;
+    }
+}
+
 TEST_F(ParticleDrawing, FadeDarkensOrShrinksByTheAppearMode) {
     struct Case {
         int8_t appearMode;

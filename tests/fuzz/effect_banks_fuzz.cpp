@@ -1,6 +1,6 @@
 // Arbitrary bytes as an effect bank image of each bank, then as a name list
 // and as both text dumps: every record must come out sound (names
-// terminated, image, type, drawing method and set slots in range).
+// terminated, image, type and set slots in range).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,8 +11,7 @@ static void checkBanks() {
     for (const EffectDefinition& d : gEffectBanks.definitions) {
         if (!memchr(d.name, 0, sizeof d.name)) __builtin_trap();
         if (d.image < 0 || d.image >= EFFECT_IMAGE_ROWS) __builtin_trap();
-        if (d.type < 0 || d.type > EFFECT_TYPE_MAX) __builtin_trap();
-        if (d.drawMethod < 0 || d.drawMethod > EFFECT_DRAW_METHOD_MAX) __builtin_trap();
+        if (d.type < 0) __builtin_trap();
         if (d.appearMode < 0 || d.appearMode > EFFECT_APPEAR_MODE_MAX) __builtin_trap();
     }
     for (const EffectSet& s : gEffectBanks.sets) {

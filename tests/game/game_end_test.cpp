@@ -8,6 +8,8 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "engine/dialogs.h"
+#include "engine/fades.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
@@ -111,5 +113,73 @@ TEST(StoryVisitWholeGame, TheMorningOfDayEightPlaysTheVisitAndGivesTheShopBack) 
     const float x = gParty.positions[0].x;
     holdButtons(BUTTON_RIGHT, 20);
     EXPECT_GT(gParty.positions[0].x, x + 1.0f) << "the pad walks her again";
+    harnessShutdown();
+}
+
+namespace {
+
+// Confirms through scenes and questions every other tick until done.
+template <typename Condition>
+bool playUntil(Condition done, int32_t limit) {
+    for (int32_t t = 0; t < limit; ++t) {
+        if (done()) return true;
+        holdButtons((gEventReady != 0 || isDialogActive()) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+    }
+    return done();
+}
+
+}  // namespace
+
+// A loop that ended before the return to the title is over: a slot saved at
+// a game-over scene, after its carry-over, comes back as it was saved and is
+// not carried over a second time.
+TEST(GameOverWholeGame, ASlotSavedAtGameOverLoadsWithoutASecondCarryOver) {
+    GameState& game = runningGameState();
+    WeekEnd end = endFirstWeek(500);
+    ASSERT_TRUE(end.sawGameOver);
+    ASSERT_EQ(gGameMode, GAME_MODE_FIELD);
+    ASSERT_EQ(game.loopCount, 1);
+
+    // Slot 4 holds a later loop saved at its game-over scene, by the game's
+    // own writer.
+    GameState running = game;
+    game.resumeLocation = 2;
+    game.loopCount = 2;
+    game.money = 5000;
+    game.date = 1;
+    ASSERT_TRUE(writeSaveSlot(4));
+    game = running;
+
+    // Back to the title through the pause menu: its last entry, then yes.
+    // The morning's scenes first: the menu opens once the shop is the player's.
+    ASSERT_TRUE(playUntil([] { return gShopFloor.shopFloorState == SHOP_FLOOR_WALKING && !isDialogActive(); }, 2000));
+    ASSERT_GE(harnessPlayScenesThrough(), 0);
+    for (int32_t t = 0; t < 600 && gGameMode != GAME_MODE_OVERLAY; ++t) {
+        openPauseMenu();
+        holdButtons(0, 1);
+    }
+    ASSERT_TRUE(playUntil([] { return gGameMode == GAME_MODE_OVERLAY && gOverlayScreen.openCounter >= OVERLAY_OPEN_COUNT; },
+                          100)) << "shop floor " << gShopFloor.shopFloorState << " fade " << gFadeState;
+    holdButtons(0, 2);
+    tapButtons(BUTTON_UP, 2);
+    tapButtons(BUTTON_CONFIRM, 2);
+    ASSERT_TRUE(playUntil([] { return gYesNoWindow.openCounter >= 4; }, 60));
+    ASSERT_GT(gFieldMenu.exitStep, 0) << "the return to the title asks";
+    holdButtons(BUTTON_CONFIRM, 1);
+    ASSERT_TRUE(playUntil([] { return gGameMode == GAME_MODE_TITLE && !isSceneLoading(); }, 200));
+
+    // Load, slot 4.
+    holdButtons(0, 40);
+    for (int32_t i = 0; i < 8 && gTitle.menuCodes[gTitle.menuCursor] != TITLE_LOAD; ++i) tapButtons(BUTTON_DOWN, 2);
+    ASSERT_EQ(gTitle.menuCodes[gTitle.menuCursor], TITLE_LOAD);
+    tapButtons(BUTTON_CONFIRM, 30);
+    for (int32_t i = 0; i < 10 && gTitle.slotList[gTitle.rowCursor] != 4; ++i) tapButtons(BUTTON_DOWN, 8);
+    ASSERT_EQ(gTitle.slotList[gTitle.rowCursor], 4);
+    tapButtons(BUTTON_CONFIRM, 1);
+    ASSERT_TRUE(playUntil([] { return gGameMode == GAME_MODE_GAME_OVER; }, 300));
+    ASSERT_TRUE(playUntil([] { return gGameMode == GAME_MODE_FIELD && !isSceneLoading(); }, 600));
+    EXPECT_EQ(game.loopCount, 2);
+    EXPECT_EQ(game.money, 5000);
+    EXPECT_EQ(game.date, 1);
     harnessShutdown();
 }

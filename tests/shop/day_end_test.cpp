@@ -217,6 +217,24 @@ TEST_F(EffectObjectDayReport, EveryTickMovesThemWithAllSlotsCounted) {
     resetFieldCamera();
 }
 
+// The day's effects end with it: the report opens on empty pools, the
+// pickups lying in the shop included.
+TEST_F(EffectObjectDayReport, OpeningClearsEveryEffectAndPickup) {
+    game().date = 3;
+    gEffectObjects[5].kind = 1;
+    gPickups[2].kind = 3;
+    gAttackObjects[7].kind = 40;
+    gNumberPopups[0].timer = 12;
+    gParticles[9].definition = 4;
+    openDayReport();
+    EXPECT_EQ(gEffectObjects[5].kind, -1);
+    EXPECT_EQ(gPickups[2].kind, -1);
+    EXPECT_EQ(gAttackObjects[7].kind, 0);
+    EXPECT_EQ(gNumberPopups[0].timer, 0);
+    EXPECT_EQ(gParticles[9].definition, -1);
+    resetFieldCamera();
+}
+
 TEST_F(DayReportTest, TheCountUpReachesProfitAndScoreWithoutPassingThem) {
     game().money = 12345;
     game().dayStartMoney = 10000;

@@ -208,7 +208,8 @@ TEST_F(QuestTest, TakesOneShelfCopyOfEachIngredientWhenStorageHasNone) {
     for (auto& row : game().shelves)
         for (int32_t key : row) left += key != ITEM_KEY_NONE;
     EXPECT_EQ(left, 6) << "two of each of the three stay";
-    EXPECT_EQ(game().dayLogCounts[0], 3);
+    EXPECT_EQ(game().dayLogCounts[0], 0) << "taken from the shelves, not sold";
+    for (int32_t i = 0; i < DAY_LOG_ENTRIES; i++) EXPECT_EQ(game().dayLogs[0][i], -1) << "sold log entry " << i;
 }
 
 TEST_F(QuestTest, TheDaysSinceTheQuestAreCountedModulo256) {

@@ -147,7 +147,7 @@ TEST(OptionsSettings, StayInsideTheirRangesAndStopSilentlyAtTheBounds) {
         case OPTION_ROW_TEXT_SKIP: gOptionTextSkip = (uint16_t)c.start; break;
         default: break;
         }
-        EXPECT_EQ(changeOptionSetting(c.row, c.step), c.changed) << c.name;
+        EXPECT_EQ(changeOptionSetting(c.row, c.step, true), c.changed) << c.name;
         int32_t now = c.row == OPTION_ROW_MUSIC ? gOptionMusicLevel
                       : c.row == OPTION_ROW_SOUND ? gOptionSoundLevel
                       : c.row == OPTION_ROW_VOICE ? gOptionVoiceLevel
