@@ -553,18 +553,32 @@ TEST_F(AttackObjectKinds, TheHeldBeamHitsAgainEveryFiveTicksWhileTheActionLasts)
     EXPECT_EQ(beam.kind, 0);
 }
 
-TEST_F(AttackObjectKinds, TheSeventhWaitingSatelliteLaunchesThemAll) {
+TEST_F(AttackObjectKinds, TheSeventhWaitingSatelliteLaunchesTheWaitingOnes) {
     gParty.positions[0] = {0.0f, 0.0f, 0.0f};
     for (int32_t i = 0; i < 6; ++i) object(117, ATTACK_SIDE_PARTY, {0.0f, 2.0f, 0.0f});
     ticks(150);
     for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(gAttackObjects[i].age, 100) << i;   // six orbit and wait
-    // The seventh: the first that then finds seven launches all seven at once.
-    object(117, ATTACK_SIDE_PARTY, {0.0f, 2.0f, 0.0f});
+    // A seventh still spreading out launches nothing, nor goes itself.
+    AttackObject& seventh = object(117, ATTACK_SIDE_PARTY, {0.0f, 2.0f, 0.0f});
+    ticks(99);
+    for (int32_t i = 0; i < 6; ++i) ASSERT_EQ(gAttackObjects[i].age, 100) << i;
+    EXPECT_EQ(seventh.age, 99);
+    // Once it waits too, the seven launch together.
     updateAttackObjects();
     for (int32_t i = 0; i < 7; ++i) {
         EXPECT_GE(gAttackObjects[i].age, 200) << i;
+        EXPECT_EQ(gAttackObjects[i].variant, 0) << i;   // no bounce yet
         EXPECT_NEAR(gAttackObjects[i].velocity.z, 0.24f, 1e-5f) << i;   // along her heading
     }
+}
+
+TEST_F(AttackObjectKinds, FewerThanSevenSatellitesEndAtAge400) {
+    gParty.positions[0] = {0.0f, 0.0f, 0.0f};
+    for (int32_t i = 0; i < 6; ++i) object(117, ATTACK_SIDE_PARTY, {0.0f, 2.0f, 0.0f});
+    ticks(399);
+    for (int32_t i = 0; i < 6; ++i) ASSERT_EQ(gAttackObjects[i].kind, 117) << i;
+    updateAttackObjects();
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(gAttackObjects[i].kind, 0) << i;
 }
 
 TEST_F(AttackObjectKinds, EveryHitOfTheIcePillarShortensItsLife) {
