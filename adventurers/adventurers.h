@@ -73,6 +73,12 @@ int32_t getExpForLevel(int32_t n);
 // to them, and such a level or an experience range that runs backwards gets
 // its level's range again.
 void repairAdventurerLevels(GameState& game);
+// The largest base stat, and sum of a base stat and the equipment's, the
+// game keeps (either sign); far beyond any the tables give.
+constexpr int32_t ADVENTURER_STAT_MAX = 99999;
+// A loaded game's adventurers: attack, defence, magic and magic defence held
+// within +-ADVENTURER_STAT_MAX, so that adding the equipment cannot overflow.
+void repairAdventurerStats(GameState& game);
 // Puts the eight adventurers of a game record back at the start of a level
 // with their chara rows' level-1 stats and no experience: level 0 for all,
 // or with startLevels each chara row's start level (adventurer 0 always at

@@ -1093,27 +1093,42 @@ bool pull(AttackObject& a, int32_t) {
     return true;
 }
 
+// Satellites spread around the leader until age 100, then wait there with
+// their age held; the seventh waiting one launches every waiting one at once
+// (one by one, the count would drop below seven after the first), and one
+// still spreading out stays behind. A waiting satellite counts its waiting
+// ticks in `variant` (its bounce counter once launched), so that with fewer
+// than seven it ends when it has lived 400 ticks.
 bool satellite(AttackObject& a, int32_t index) {
-    if (a.age < 200) {
+    constexpr int32_t WAIT_AGE = 100, LAUNCHED_AGE = 200, LIFE = 400, LAUNCH_COUNT = 7;
+    auto waiting = [](const AttackObject& s) { return s.kind == 117 && s.age >= WAIT_AGE && s.age < LAUNCHED_AGE; };
+    if (a.age < LAUNCHED_AGE) {
         a.scale = 0.5f;
-        if (a.age > 100) a.age = 100;
-        int32_t n = 0, rank = 0;
+        if (a.age > WAIT_AGE) {
+            a.age = WAIT_AGE;
+            a.variant++;
+        }
+        int32_t n = 0, rank = 0, ready = 0;
         for (int32_t i = 0; i < ATTACK_OBJECT_POOL_SIZE; ++i) {
             const AttackObject& s = gAttackObjects[i];
-            if (s.kind != 117 || s.age >= 200) continue;
+            if (s.kind != 117 || s.age >= LAUNCHED_AGE) continue;
             if (i < index) rank++;
             n++;
+            ready += waiting(s);
         }
-        if (a.age >= 100 && n >= 7) {
-            // Seven satellites launch together: launching them one by one
-            // would drop the count below seven after the first.
+        if (a.age >= WAIT_AGE && ready >= LAUNCH_COUNT) {
             for (AttackObject& s : gAttackObjects) {
-                if (s.kind != 117 || s.age >= 200) continue;
-                s.age = 200;
+                if (!waiting(s)) continue;
+                s.age = LAUNCHED_AGE;
+                s.variant = 0;
                 s.velocity = mul(dir(gParty.facing), 0.24f);
                 s.velocity.y = 0.1f;
             }
         } else {
+            if (a.age >= WAIT_AGE && WAIT_AGE + a.variant >= LIFE) {
+                end(a);
+                return true;
+            }
             a.yaw = turnToward(a.yaw, 2.0f * PI_F * (float)rank / (float)n + 0.04f * (float)gTickCounter, 0.08f);
             a.position = up(add(leader(), mul(dir(a.yaw), fminf((float)a.age * 0.1f, 3.0f))), 2.1f);
             return true;

@@ -77,17 +77,26 @@ void resetBagState() {
     gBrokenItemKey = ITEM_KEY_NONE;
 }
 
+// The run's adventurer; null when gChosenAdventurer names none, who then
+// wears nothing and says nothing.
+static AdventurerRecord* chosenRecord() {
+    if (gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT) return nullptr;
+    return &runningGameState().adventurers[gChosenAdventurer];
+}
+
 bool isItemEquipped(int32_t itemId) {
-    const AdventurerRecord& a = runningGameState().adventurers[gChosenAdventurer & 7];
-    for (int32_t key : a.equipment)
+    const AdventurerRecord* a = chosenRecord();
+    if (!a) return false;
+    for (int32_t key : a->equipment)
         if (key != ITEM_KEY_NONE && key >> ITEM_KEY_ID_SHIFT == itemId) return true;
     return false;
 }
 
 // The equipment slot of the chosen adventurer that holds the item; null when none does.
 static int32_t* equippedSlot(int32_t itemId) {
-    AdventurerRecord& a = runningGameState().adventurers[gChosenAdventurer & 7];
-    for (int32_t& key : a.equipment)
+    AdventurerRecord* a = chosenRecord();
+    if (!a) return nullptr;
+    for (int32_t& key : a->equipment)
         if (key != ITEM_KEY_NONE && key >> ITEM_KEY_ID_SHIFT == itemId) return &key;
     return nullptr;
 }
@@ -124,7 +133,8 @@ void announceBrokenItem() {
 }
 
 void playDamageVoice(int32_t fatal) {
-    int32_t who = gChosenAdventurer & 7;
+    if (!chosenRecord()) return;
+    int32_t who = gChosenAdventurer;
     const DamageVoiceSet& set = fatal && who == 6 ? DEDAR_FATAL_VOICES : DAMAGE_VOICES[who];
     playVoice(set.paths[randomInt() % set.count]);
 }
@@ -202,29 +212,27 @@ static int32_t eatenValue(int32_t v, int32_t lowSpan, int32_t midSpan, int32_t h
     return v;
 }
 
+// HP and SP are held in range even by a food that gives nothing: a
+// character eating at 0 HP stands up with 1.
 int32_t useFood(int32_t key, int32_t* hpGain, int32_t* spGain) {
     PartyState& party = gParty;
     int32_t d = getFoodHp(key);
+    if (d != 0) d = eatenValue(d, 3, 7, 9);
+    int32_t oldHp = static_cast<int32_t>(party.hp);
+    if (party.hp > 0.0f) party.hp += static_cast<float>(d);
+    float mostHp = static_cast<float>(chosenMaxHp());
+    if (party.hp < 1.0f) party.hp = 1.0f;
+    if (party.hp > mostHp) party.hp = mostHp;
+    *hpGain = static_cast<int32_t>(party.hp) - oldHp;
+
     int32_t s = getFoodSp(key);
-    *hpGain = *spGain = 0;
-    if (d != 0) {
-        d = eatenValue(d, 3, 7, 9);
-        int32_t old = static_cast<int32_t>(party.hp);
-        if (party.hp > 0.0f) party.hp += static_cast<float>(d);
-        float most = static_cast<float>(chosenMaxHp());
-        if (party.hp < 1.0f) party.hp = 1.0f;
-        if (party.hp > most) party.hp = most;
-        *hpGain = static_cast<int32_t>(party.hp) - old;
-    }
-    if (s != 0) {
-        s = eatenValue(s, 1, 2, 3);
-        int32_t old = static_cast<int32_t>(party.sp);
-        party.sp += static_cast<float>(s);
-        float most = static_cast<float>(chosenMaxSp());
-        if (party.sp < 0.0f) party.sp = 0.0f;
-        if (party.sp > most) party.sp = most;
-        *spGain = static_cast<int32_t>(party.sp) - old;
-    }
+    if (s != 0) s = eatenValue(s, 1, 2, 3);
+    int32_t oldSp = static_cast<int32_t>(party.sp);
+    party.sp += static_cast<float>(s);
+    float mostSp = static_cast<float>(chosenMaxSp());
+    if (party.sp < 0.0f) party.sp = 0.0f;
+    if (party.sp > mostSp) party.sp = mostSp;
+    *spGain = static_cast<int32_t>(party.sp) - oldSp;
     return (d != 0 ? 1 : 0) | (s != 0 ? 2 : 0);
 }
 
@@ -241,10 +249,11 @@ int32_t useMedicine(int32_t key) {
         int32_t i = id - MEDICINE_FIRST;
         gain = LOW[i] + randomInt() % (HIGH[i] - LOW[i] + 1);
     }
-    AdventurerRecord& a = runningGameState().adventurers[gChosenAdventurer & 7];
+    AdventurerRecord* a = chosenRecord();
+    if (!a) return 0;
     int32_t old = chosenMaxHp();
-    int32_t bonus = a.hpBonus + gain;
-    a.hpBonus = static_cast<int16_t>(bonus > HP_BONUS_MAX ? HP_BONUS_MAX : bonus);
+    int32_t bonus = a->hpBonus + gain;
+    a->hpBonus = static_cast<int16_t>(bonus > HP_BONUS_MAX ? HP_BONUS_MAX : bonus);
     int32_t most = chosenMaxHp();
     if (gParty.hp > 0.0f) {
         gParty.hp += static_cast<float>(gain);

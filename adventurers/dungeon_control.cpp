@@ -43,7 +43,11 @@ const int32_t SKILL_SP_COSTS[ADVENTURER_COUNT][SKILL_SLOTS] = {
 
 DungeonControlState gDungeonControl;
 
-int32_t chosenAdventurer() { return gChosenAdventurer & 7; }
+// The departure names the run's adventurer; a value naming none is read as
+// adventurer 0, as the floor start reads it.
+int32_t chosenAdventurer() {
+    return gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT ? 0 : gChosenAdventurer;
+}
 
 AdventurerRecord& chosenAdventurerRecord() { return runningGameState().adventurers[chosenAdventurer()]; }
 

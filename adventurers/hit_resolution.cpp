@@ -340,22 +340,24 @@ int32_t guardOf(AttackObject& a, PartyState& p, float px, float pz) {
     return 0;
 }
 
-float playerDamage(const AttackObject& a, const PartyState& p) {
+// Whole numbers throughout, as the blows dealt to enemies are once their
+// attack is known: only the attacker's level scale is a float product.
+int32_t playerDamage(const AttackObject& a, const PartyState& p) {
     const EnemyKind& row = attackerRow(a);
     float l = getEnemyLevelScale(attackerKind(a));
-    float damage;
+    int32_t damage;
     if (magicKind(a.kind)) {
-        damage = (float)row.magic * l / 2.0f - (float)p.totals[3] / 4.0f;
-        if (tryItemEffect(2503, 10, 5)) damage /= 4.0f;
+        damage = (int32_t)((float)row.magic * l) / 2 - p.totals[3] / 4;
+        if (tryItemEffect(2503, 10, 5)) damage /= 4;
     } else {
-        float atk = (float)row.attack * l;
-        damage = (a.kind == 15 ? atk / 4.0f : atk / 2.0f) - (float)p.totals[1] / 4.0f;
-        if (tryItemEffect(2502, 10, 5)) damage /= 4.0f;
+        int32_t atk = (int32_t)((float)row.attack * l);
+        damage = (a.kind == 15 ? atk / 4 : atk / 2) - p.totals[1] / 4;
+        if (tryItemEffect(2502, 10, 5)) damage /= 4;
     }
-    if (p.berserkTimer > 0 || p.darkSoulTimer > 0) damage /= 2.0f;
-    if (isFloorConditionActive(0) || isFloorConditionActive(3)) damage *= 2.0f;
-    if (isFloorConditionActive(8) || isFloorConditionActive(6)) damage /= 2.0f;
-    if (buffRuns(p, 4110) || buffRuns(p, 4111)) damage /= 2.0f;
+    if (p.berserkTimer > 0 || p.darkSoulTimer > 0) damage /= 2;
+    if (isFloorConditionActive(0) || isFloorConditionActive(3)) damage *= 2;
+    if (isFloorConditionActive(8) || isFloorConditionActive(6)) damage /= 2;
+    if (buffRuns(p, 4110) || buffRuns(p, 4111)) damage /= 2;
     return damage;
 }
 
@@ -375,8 +377,10 @@ int32_t resolvePlayer(AttackObject& a) {
     }
     if (!inside) return 0;
     float ix = t.x - 2.0f * dx / h, iy = a.position.y, iz = t.z - 2.0f * dz / h;
+    // A moving object pushes along its own path, even one falling straight
+    // down (whose push is then nil); only a still one pushes away from itself.
     float px = a.velocity.x, pz = a.velocity.z;
-    if (px == 0.0f && pz == 0.0f) {
+    if (a.velocity.x == 0.0f && a.velocity.y == 0.0f && a.velocity.z == 0.0f) {
         px = dx;
         pz = dz;
     }
@@ -393,11 +397,11 @@ int32_t resolvePlayer(AttackObject& a) {
     }
     gRun.hitStopTimer = HIT_STOP;
 
-    float damage = playerDamage(a, p);
+    int32_t damage = playerDamage(a, p);
     int32_t dmg = 0;
     if (!guard) {
         if (a.kind == 17 && p.ailmentTimers[0] < 120) p.ailmentTimers[0] = 120;
-        dmg = withBonus((int32_t)(damage * a.power));
+        dmg = withBonus((int32_t)((float)damage * a.power));
         // A trap enemy never finishes the character. Owner-less objects
         // (falling rocks, rolling logs) have no such mark.
         if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE && gEnemies[a.ownerEnemy].trapSpawned == 2) {

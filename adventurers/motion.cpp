@@ -476,7 +476,9 @@ void pushFromWalls() {
 
 }  // namespace
 
-void moveAndCollide() {
+namespace {
+
+void moveAndCollideOnce() {
     PartyState& party = gParty;
     Vector3& p = party.positions[0];
     Vector3& v = party.velocity;
@@ -528,6 +530,23 @@ void moveAndCollide() {
     p.y = ground;
     if (airborne && party.stunTimer > 0) playSoundEffect(SOUND_KNOCKED_LANDING);
     if (v.y < 0.0f) v.y = 0.0f;
+}
+
+bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+// A body point or a surface out of all range (a damaged model) may push the
+// party by an infinity: a position that would stop being a number stays
+// where it was, and such a velocity stops.
+void moveAndCollide() {
+    PartyState& party = gParty;
+    Vector3 before[FOLLOWER + 1];
+    for (int32_t k = 0; k <= FOLLOWER; k++) before[k] = party.positions[k];
+    moveAndCollideOnce();
+    if (!finite(party.velocity)) party.velocity = {0.0f, 0.0f, 0.0f};
+    for (int32_t k = 0; k <= FOLLOWER; k++)
+        if (!finite(party.positions[k])) party.positions[k] = before[k];
 }
 
 void placePlayer(float x, float z, float angle) {

@@ -25,6 +25,15 @@ void resetPartyState() {
     }
 }
 
+static int32_t heldStat(int64_t v) {
+    return static_cast<int32_t>(v < -ADVENTURER_STAT_MAX ? -ADVENTURER_STAT_MAX : v > ADVENTURER_STAT_MAX ? ADVENTURER_STAT_MAX : v);
+}
+
+void repairAdventurerStats(GameState& game) {
+    for (AdventurerRecord& a : game.adventurers)
+        for (int32_t* stat : {&a.attack, &a.defence, &a.magic, &a.magicDefence}) *stat = heldStat(*stat);
+}
+
 void recomputeAdventurerTotals() {
     gParty.equipEffectValue = 0.0f;
     for (int32_t& w : gParty.equipEffectWords) w = 0;
@@ -33,9 +42,14 @@ void recomputeAdventurerTotals() {
     gParty.equipEffectCount = 5;
     if (gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT) return;
     const AdventurerRecord& a = runningGameState().adventurers[gChosenAdventurer];
-    int32_t totals[4] = {a.attack, a.defence, a.magic, a.magicDefence};
-    for (int32_t key : a.equipment) getItemStats(key, totals);
-    for (int32_t i = 0; i < 4; i++) gParty.totals[i] = totals[i];
+    // Each item's stats are added alone, so a sum out of range is held.
+    int64_t totals[4] = {a.attack, a.defence, a.magic, a.magicDefence};
+    for (int32_t key : a.equipment) {
+        int32_t item[4] = {};
+        getItemStats(key, item);
+        for (int32_t i = 0; i < 4; i++) totals[i] += item[i];
+    }
+    for (int32_t i = 0; i < 4; i++) gParty.totals[i] = heldStat(totals[i]);
 }
 
 int32_t getExpForLevel(int32_t n) {
@@ -134,10 +148,10 @@ void recomputeLevelStats(GameState& game) {
     for (int32_t k = 0; k < ADVENTURER_COUNT; k++) {
         AdventurerRecord& a = game.adventurers[k];
         const CharaRecord& c = gCharaTable[k];
-        a.attack = statForLevel(c.attack, c.attack100, a.level);
-        a.defence = statForLevel(c.defence, c.defence100, a.level);
-        a.magic = statForLevel(c.magic, c.magic100, a.level);
-        a.magicDefence = statForLevel(c.magicDefence, c.magicDefence100, a.level);
+        a.attack = heldStat(statForLevel(c.attack, c.attack100, a.level));
+        a.defence = heldStat(statForLevel(c.defence, c.defence100, a.level));
+        a.magic = heldStat(statForLevel(c.magic, c.magic100, a.level));
+        a.magicDefence = heldStat(statForLevel(c.magicDefence, c.magicDefence100, a.level));
         // HP and SP live in 16-bit fields.
         a.hpBase = static_cast<int16_t>(statForLevel(c.hp, c.hp100, a.level));
         a.spBase = static_cast<int16_t>(statForLevel(c.sp, c.sp100, a.level));

@@ -14,15 +14,6 @@ void showTableMessage(const char* from, const char* end, const char* caption) {
     showMessageBox(text, caption, MESSAGE_BOX_OK);
 }
 
-int32_t findItemIdByPrefix(const char* name) {
-    size_t length = strlen(name);
-    for (int32_t r = 0; r < gItemDefinitionCount && r < ITEM_DEFINITION_MAX; r++) {
-        const ItemDefinition& d = gItemDefinitions[r];
-        if (d.valid == 1 && strncmp(d.name, name, length) == 0) return d.id;
-    }
-    return -1;
-}
-
 int32_t findItemIdByName(const char* name) {
     for (int32_t r = 0; r < gItemDefinitionCount && r < ITEM_DEFINITION_MAX; r++) {
         const ItemDefinition& d = gItemDefinitions[r];

@@ -90,7 +90,10 @@ void resetEnemyKinds();
 int32_t findEnemyKindAt(const char* line, const char* end);
 // "data/enemy.txt": the compiled rows, then the file's stats and drops.
 void loadEnemyKinds();
-// The lines of an enemy table over gEnemyKinds as it stands.
+// The lines of an enemy table over gEnemyKinds as it stands. Each stat is
+// held within 0..ENEMY_STAT_MAX; drops name whole items, and a name no item
+// has is told once, with the file and line.
+constexpr int32_t ENEMY_STAT_MAX = 9999;
 void parseEnemyKinds(const char* text, int32_t length);
 
 // Which enemies a dungeon floor holds, from "data/enemylist.txt".

@@ -254,10 +254,12 @@ void dying3DBoss(Enemy& e, int32_t n, int32_t motion) {
             e.alpha = 0;
             freeEnemy(e);
         }
-        // The golem arms go with the body (the jellyfish carry none).
+        // The golem arms go with the body (the jellyfish carry none). A free
+        // record keeps the kind it last had: an arm left from an earlier
+        // floor is no arm of this one.
         if (e.kind != KIND_JELLYFISH && e.kind != KIND_JELLYFISH_RED)
             for (Enemy& arm : gEnemies)
-                if (isGolemArm(arm.kind)) {
+                if (arm.state != ENEMY_FREE && isGolemArm(arm.kind)) {
                     arm.alpha = e.alpha;
                     arm.state = e.state;
                 }

@@ -56,7 +56,26 @@ static const char* readItemName(const char* p, const char* end, const char* stop
     return p;
 }
 
-static void parseEnemyLine(const TextLine& line) {
+// The drop names "data/enemy.txt" named that no item has, each told once.
+struct UnknownDrops {
+    static constexpr int32_t CAPACITY = 32;
+    char names[CAPACITY][TABLE_ITEM_NAME_MAX + 1];
+    int32_t count;
+};
+
+static void tellUnknownDrop(UnknownDrops& told, const char* name, int32_t lineNumber) {
+    for (int32_t i = 0; i < told.count; i++)
+        if (strcmp(told.names[i], name) == 0) return;
+    // Past the list's room a name may be told again; none goes untold.
+    if (told.count < UnknownDrops::CAPACITY) memcpy(told.names[told.count++], name, TABLE_ITEM_NAME_MAX + 1);
+    char text[TABLE_MESSAGE_MAX + 1];
+    snprintf(text, sizeof text, "data/enemy.txt line %d: %s", (int)lineNumber, name);
+    showMessageBox(text, UNKNOWN_ITEM2_CAPTION, MESSAGE_BOX_OK);
+}
+
+static int32_t clampStat(int32_t v) { return v < 0 ? 0 : v > ENEMY_STAT_MAX ? ENEMY_STAT_MAX : v; }
+
+static void parseEnemyLine(const TextLine& line, int32_t lineNumber, UnknownDrops& told) {
     int32_t k = findEnemyKindAt(line.start, line.end);
     if (k < 0) {
         showTableMessage(line.start, line.end, UNKNOWN_KIND_CAPTION);
@@ -71,13 +90,16 @@ static void parseEnemyLine(const TextLine& line) {
         if (!strchr("#:,;", *p) || !*p) continue;
         const char* value = p + 1;
         if (field < 6) {
-            *stats[field] = parseTextInt(value, end);
+            *stats[field] = clampStat(parseTextInt(value, end));
         } else if (field < 8) {
             char name[TABLE_ITEM_NAME_MAX + 1];
             const char* after = readItemName(value, end, ":#", name);
-            int32_t id = findItemIdByPrefix(name);
-            if (id < 0) showTableMessage(name, name + strlen(name), UNKNOWN_ITEM2_CAPTION);
-            else kind.dropItems[field - 6] = id;
+            // An empty name leaves the slot without a drop.
+            if (name[0]) {
+                int32_t id = findItemIdByName(name);
+                if (id < 0) tellUnknownDrop(told, name, lineNumber);
+                else kind.dropItems[field - 6] = id;
+            }
             // A ',' or ';' inside the name belongs to it.
             p = after - 1;
         } else {
@@ -87,12 +109,25 @@ static void parseEnemyLine(const TextLine& line) {
     }
 }
 
+// Line breaks from..to: CR LF, CR or LF each end one line.
+static int32_t countLineBreaks(const char* from, const char* to) {
+    int32_t n = 0;
+    for (const char* p = from; p < to; p++)
+        if (*p == '\n' || (*p == '\r' && (p + 1 == to || p[1] != '\n'))) n++;
+    return n;
+}
+
 void parseEnemyKinds(const char* text, int32_t length) {
+    UnknownDrops told = {};
     TextCursor cursor = beginText(text, length);
     TextLine line;
+    const char* counted = text;
+    int32_t lineNumber = 1;
     while (nextDataLine(cursor, line)) {
+        lineNumber += countLineBreaks(counted, line.start);
+        counted = line.start;
         if (*line.start == ' ') continue;
-        parseEnemyLine(line);
+        parseEnemyLine(line, lineNumber, told);
     }
 }
 
@@ -104,9 +139,9 @@ void loadEnemyKinds() {
 
 // Where the enemy list's lines go.
 struct ListCursor {
-    int32_t dungeon;   // 0..5
-    int32_t rows;      // rows opened in the dungeon
-    FloorSpawnRange* row;   // null until an "f:" line opens one
+    int32_t dungeon;        // 0..5; lines before the first "DungeonNum_" are dungeon 0's
+    int32_t rows;           // rows opened in the dungeon
+    FloorSpawnRange* row;   // the row entry lines fill: row 0 until an "f:" line opens one
     int32_t entries;
 };
 
@@ -135,14 +170,15 @@ static void parseWispLine(const TextLine& line) {
     else gWispDrops[digit - '1'] = id;
 }
 
-// "f:" a-b, 1-based: opens the dungeon's next row for floors a-1..b-1. A row
-// without a floor number of 1 or more ends the dungeon's list.
+// "f:" a-b, 1-based: opens the dungeon's next row for floors a-1..b-1. A
+// line without a floor number of 1 or more ends the dungeon's list there
+// without using the row up: the next "f:" line fills that same row.
 static void parseFloorRangeLine(ListCursor& c, const char* value, const char* end) {
-    if (c.dungeon < 0 || c.rows >= SPAWN_ROWS) {
+    if (c.rows >= SPAWN_ROWS) {
         c.row = nullptr;
         return;
     }
-    FloorSpawnRange& row = gFloorSpawnTable[c.dungeon][c.rows++];
+    FloorSpawnRange& row = gFloorSpawnTable[c.dungeon][c.rows];
     c.row = &row;
     c.entries = 0;
     row.entries[0].kind = -1;
@@ -152,6 +188,7 @@ static void parseFloorRangeLine(ListCursor& c, const char* value, const char* en
         row.floorFrom = -1;
         return;
     }
+    c.rows++;
     const char* dash = static_cast<const char*>(memchr(value, '-', static_cast<size_t>(end - value)));
     int32_t to = dash ? parseTextInt(dash + 1, end) : from;
     row.floorFrom = from - 1;
@@ -202,7 +239,7 @@ static void parseEntryLine(ListCursor& c, const TextLine& line) {
 
 void parseFloorEnemyLists(const char* text, int32_t length) {
     clearSpawnTable();
-    ListCursor c = {-1, 0, nullptr, 0};
+    ListCursor c = {0, 0, &gFloorSpawnTable[0][0], 0};
     TextCursor cursor = beginText(text, length);
     TextLine line;
     while (nextDataLine(cursor, line)) {
@@ -215,7 +252,7 @@ void parseFloorEnemyLists(const char* text, int32_t length) {
                 showTableMessage(line.start, line.end, UNKNOWN_KIND_CAPTION);
                 continue;
             }
-            c = ListCursor{number - 1, 0, nullptr, 0};
+            c = ListCursor{number - 1, 0, &gFloorSpawnTable[number - 1][0], 0};
         } else if ((v = lineValue(line, "f:"))) {
             parseFloorRangeLine(c, v, line.end);
         } else {

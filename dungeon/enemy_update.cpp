@@ -18,7 +18,7 @@ constexpr float RESPAWN_DISTANCE = 40.0f;    // a held record counts down only f
 constexpr float WAKE_NEAR = 12.0f;           // dormancy 1 ends nearer than this
 constexpr float SLEEP_FAR = 24.0f;           // dormancy 2 beyond this
 constexpr float LEASH = 300.0f;
-constexpr int32_t BLINK_COUNTER_END = 40;
+constexpr int32_t SPLIT_TIMER_END = 40;   // a split sprite closes after this many frames
 constexpr int32_t HEAL_FLASH = 20;
 constexpr int32_t SOUND_FELL = 319;
 constexpr int32_t SOUND_ARM_LANDS = 328;
@@ -194,8 +194,8 @@ void animate(Enemy& e, const EnemyKind& kind) {
         for (auto& slot : e.motionTimes)
             for (float& t : slot) t += 1.0f;
     }
-    // The blink counter: once started it runs to 40 and stops.
-    if (e.motion.tint > 0 && ++e.motion.tint > BLINK_COUNTER_END) e.motion.tint = 0;
+    // A split (the assassin's blow starts it at 1) opens, holds and closes.
+    if (e.motion.splitTimer > 0 && ++e.motion.splitTimer > SPLIT_TIMER_END) e.motion.splitTimer = 0;
 }
 
 void updateOne(Enemy& e) {
@@ -396,9 +396,11 @@ namespace {
 
 int32_t toModelTime(float frames) { return static_cast<int32_t>(frames * 1000.0f / 60.0f); }
 
-// The frame of a motion at time t: wrapped for a looping motion (by
-// repeated subtraction when wrapAll), held at its end otherwise.
-float motionFrame(const EnemyMotionRange& r, float t, bool wrapAll) {
+// The frame of a motion at time t, wrapping t in place: past the end a
+// looping motion starts over (by repeated subtraction when wrapAll) and a
+// held one stays on its end. The stored time is wrapped so that a motion
+// played for long never runs into the next motion's frames.
+float motionFrame(const EnemyMotionRange& r, float& t, bool wrapAll) {
     float length = static_cast<float>(r.end - r.start);
     if (length > 0.0f && t >= length) {
         if (r.hold) t = length;

@@ -122,9 +122,12 @@ void parseFloorConditions(const char* text, int32_t length) {
     for (FloorCondition& c : gFloorConditions) c = FloorCondition{};
     gFloorConditionCount = 0;
 
-    int32_t dungeon = -1;
+    // An "f:" line closes the row the lines above it filled, giving it its
+    // floors, and starts the dungeon's next row; the lines before the first
+    // one fill dungeon 0's row 0.
+    int32_t dungeon = 0;
     int32_t rows = 0;
-    FloorConditionRange* row = nullptr;   // entries go here; none until an "f:" line
+    FloorConditionRange* row = &gFloorConditionRanges[0][0];   // null once a dungeon's rows run out
     TextCursor cursor = beginText(text, length);
     TextLine line;
     while (nextDataLine(cursor, line)) {
@@ -132,24 +135,20 @@ void parseFloorConditions(const char* text, int32_t length) {
         if ((v = lineValue(line, "DungeonNum_")) && v < line.end && *v >= '1' && *v <= '0' + CONDITION_DUNGEONS) {
             dungeon = *v - '1';
             rows = 0;
-            row = nullptr;
             continue;
         }
         if ((v = lineValue(line, "f:"))) {
             int32_t from = v < line.end ? parseTextInt(v, line.end) : 0;
             if (v == line.end || from < 1) {
                 writeDebugLog("loop err 14\n");
-                row = nullptr;
                 continue;
             }
-            if (dungeon < 0 || rows >= CONDITION_ROWS) {
-                row = nullptr;
-                continue;
+            if (row) {
+                const char* dash = static_cast<const char*>(memchr(v, '-', static_cast<size_t>(line.end - v)));
+                row->floorFrom = from;
+                row->floorTo = dash ? parseTextInt(dash + 1, line.end) : from;
             }
-            row = &gFloorConditionRanges[dungeon][rows++];
-            const char* dash = static_cast<const char*>(memchr(v, '-', static_cast<size_t>(line.end - v)));
-            row->floorFrom = from;
-            row->floorTo = dash ? parseTextInt(dash + 1, line.end) : from;
+            row = rows < CONDITION_ROWS ? &gFloorConditionRanges[dungeon][rows++] : nullptr;
             continue;
         }
         int32_t id = leadingConditionId(line);

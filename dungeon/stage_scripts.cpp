@@ -149,7 +149,7 @@ void applyEffect(TriggerEffect effect) {
         }
         break;
     case EFFECT_NEXT_DAY:
-        game.date++;
+        if (game.date < GAME_DATE_MAX) game.date++;
         game.dayPhase = 0;
         gTimeOfDay = 0.0f;
         clearPlaceEventFlags();

@@ -140,7 +140,9 @@ int updateTick() {
     ++gUpdateCount;
     pollLoaderThread();
     pollSaveWrite();
-    if (gGameMode != GAME_MODE_TITLE) ++runningGameState().playTicks;
+    // The play time stops at its largest value rather than wrapping to "unused".
+    int32_t& playTicks = runningGameState().playTicks;
+    if (gGameMode != GAME_MODE_TITLE && playTicks < INT32_MAX) ++playTicks;
     ageGlyphCache();
     if (gSceneLoading) {
         stepScreenEffects();

@@ -327,6 +327,13 @@ static bool hasDamagedSlot(SaveFileBytes file, const SaveLayout& layout) {
     return false;
 }
 
+void repairLoadedGame(GameState& game) {
+    if (game.playTicks == 0) return;   // NO-DATA: never read as a game
+    clampTo(game.date, 0, GAME_DATE_MAX);
+    clampTo(game.loopCount, 0, LOOP_COUNT_MAX);
+    if (gSceneHooks.repairLoadedGame) gSceneHooks.repairLoadedGame(game);
+}
+
 void loadSaveImage(SaveFileBytes primary, SaveFileBytes backup, int32_t slotCount) {
     const SaveLayout layout = layoutOf(slotCount);
     gSaveConverted = 0;
@@ -344,6 +351,7 @@ void loadSaveImage(SaveFileBytes primary, SaveFileBytes backup, int32_t slotCoun
     applyMusicVolume();
     SaveFileBytes none = {nullptr, -1};
     validateSlots(layout, !chosen ? none : chosen == &primary ? backup : primary);
+    for (int32_t k = 0; k < layout.slots; k++) repairLoadedGame(gSaveImage.slots[k]);
     copyRunningSlotToWork();
 }
 

@@ -179,6 +179,11 @@ enum PlayMode : int32_t {
     PLAY_MODE_ENDLESS = 3,   // endless play after the ending: a cleared game
 };
 
+// The highest values of the counters a game only ever raises; a loaded game
+// is held to them and a counter stops there.
+constexpr int32_t GAME_DATE_MAX = 10000;   // 0-based day
+constexpr int32_t LOOP_COUNT_MAX = 998;    // 0-based; shown as loop 999
+
 // One game: a save slot, or the running game. 188,360 bytes. Item values are
 // ItemKeys (id * 64 + flags + plus level, -1 empty).
 //
@@ -390,6 +395,12 @@ struct SaveFileBytes {
     int64_t length;
 };
 void loadSaveImage(SaveFileBytes primary, SaveFileBytes backup, int32_t slotCount = SAVE_SLOT_COUNT);
+
+// A slot in use that passed its check may still hold values out of range (a
+// file edited and resealed): its date and loop count are held within their
+// ranges and the scenes repair what they own (the repairLoadedGame hook),
+// before anything reads the slot. loadSaveImage runs it on every slot.
+void repairLoadedGame(GameState& game);
 
 // Renews a header without SAVE_MAGIC (the whole image zeroed, the header's
 // renewed values, the music volume applied again) and, unless this run

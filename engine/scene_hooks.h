@@ -60,6 +60,8 @@ struct SceneHooks {
     void (*readMusicInputs)(MusicInputs& inputs);
     // A new game's slot: its collection and the adventurers' stats.
     void (*fillNewGame)(GameState& game);
+    // A loaded slot in use: the levels and stats held to what there is.
+    void (*repairLoadedGame)(GameState& game);
 
     // Skinned models' bone export (engine/skin_models.h): the frame name the
     // model table row of a model number exports as bone k (null when its flag

@@ -255,6 +255,30 @@ void releaseContainers(GfxDevice* device, SkinModelData* data) {
     }
 }
 
+// Whether every number that places, animates or weights the model lies
+// within +-SKIN_MODEL_NUMBER_MAX: a finite but absurd one (3.4e38) turns the
+// bones' matrices, and the body points drawn from them, into infinities.
+bool within(const float* values, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!(fabsf(values[i]) <= SKIN_MODEL_NUMBER_MAX)) return false;
+    return true;
+}
+bool within(const std::vector<float>& values) { return within(values.data(), values.size()); }
+
+bool sceneNumbersInRange(const XFileScene& scene) {
+    for (const XFileFrame& f : scene.frames)
+        if (!within(f.matrix, 16)) return false;
+    for (const XFileAnimation& a : scene.animations)
+        for (const XFileKeyList& k : a.keys)
+            if (!within(k.values)) return false;
+    for (const XFileMesh& m : scene.meshes) {
+        if (!within(m.positions) || !within(m.normals) || !within(m.texCoords)) return false;
+        for (const XFileSkinWeights& s : m.skin)
+            if (!within(s.weights) || !within(s.offset, 16)) return false;
+    }
+    return true;
+}
+
 int32_t readScene(const char* path, XFileScene* scene) {
     FILE* file = openLooseFile(path);
     if (!file) {
@@ -267,6 +291,10 @@ int32_t readScene(const char* path, XFileScene* scene) {
     fclose(file);
     if (!xfileRead(bytes.data(), bytes.size(), scene)) {
         logLine("model %s: %s", path, scene->error);
+        return SKIN_LOAD_BAD_FILE;
+    }
+    if (!sceneNumbersInRange(*scene)) {
+        logLine("model %s: a number beyond +-%g", path, (double)SKIN_MODEL_NUMBER_MAX);
         return SKIN_LOAD_BAD_FILE;
     }
     return SKIN_LOAD_OK;

@@ -41,6 +41,9 @@ constexpr int32_t SKIN_LOAD_FAILED = (int32_t)0x80004005;          // empty path
 constexpr int32_t SKIN_LOAD_OUT_OF_MEMORY = (int32_t)0x8007000E;
 constexpr int32_t SKIN_LOAD_BAD_ARGUMENT = (int32_t)0x80070057;    // a malformed animation
 constexpr int32_t SKIN_LOAD_BAD_FILE = (int32_t)0x8876F000;        // our .x reader refused the file
+// The largest magnitude of a model's coordinates, matrix entries, keys and
+// weights; a file with a larger one is refused as SKIN_LOAD_BAD_FILE.
+constexpr float SKIN_MODEL_NUMBER_MAX = 1.0e6f;
 
 // Times are in ticks of 1/4800 s.
 struct VectorKey {     // position and scale

@@ -129,6 +129,14 @@ static void readMusicInputs(MusicInputs& in) {
 
 static void movieSkipped() { gTitle.idleTicks = 0; }
 
+// A loaded game's levels and stats, before the title's save list or the
+// game start reads them.
+static void repairLoadedRecords(GameState& game) {
+    repairMerchantLevel(game);
+    repairAdventurerLevels(game);
+    repairAdventurerStats(game);
+}
+
 // The collection counts the item table's rows; the adventurers start at
 // their chara rows' levels (the first at level 1) with the first skill.
 static void fillNewGame(GameState& game) {
@@ -204,6 +212,7 @@ void installGameWiring() {
     h.loadItemIconSheets = loadItemIconSheets;
     h.readMusicInputs = readMusicInputs;
     h.fillNewGame = fillNewGame;
+    h.repairLoadedGame = repairLoadedRecords;
     h.modelPartName = modelPartName;
     h.exportModelBone = exportEnemyBone;
 }

@@ -61,7 +61,6 @@ void resetDayCounters(GameState& game) {
 
 constexpr int32_t STORY_CHECK_DAY = 8;
 constexpr int32_t STORY_LAST_DAY = 36;
-constexpr int32_t DATE_MAX = 9999;
 
 int32_t quotaFor(int32_t playMode, int32_t date, int32_t weekEndDay, bool divided) {
     int32_t quota;
@@ -271,7 +270,7 @@ static void runReportPhase() {
     if (r.timer == RANK_VOICE_TIME && r.rank >= 0 && r.rank < REPORT_RANK_COUNT) playVoice(RANK_VOICES[r.rank]);
     if (r.timer == RANK_SOUND_TIME) playSoundEffect(SOUND_RANK);
     if (r.timer < REPORT_CONFIRM_TIME || !(pressed() & BUTTON_CONFIRM)) return;
-    if (game.date > DATE_MAX) game.date = DATE_MAX;
+    if (game.date > GAME_DATE_MAX - 1) game.date = GAME_DATE_MAX - 1;
     bool payment = game.playMode != PLAY_MODE_ENDLESS &&
                    (storyFlag(FLAG_PAY_EVERY_DAY) || getDayInSeason(game) == getWeekEndDay());
     if (payment) {

@@ -51,7 +51,7 @@ void carryOverRecord(GameState& game, int32_t mode) {
         game.storyFlags[SUMMARY_SOURCES[SUMMARY_PAIR_INDEX]] == 1 && game.storyFlags[SUMMARY_PAIR_SECOND] == 1;
     bool reported = game.storyFlags[FLAG_REPORTED_SOURCE] != 0;
 
-    game.loopCount += 1;
+    if (game.loopCount < LOOP_COUNT_MAX) game.loopCount += 1;
     game.money = LOOP_START_MONEY;
     game.totalScore = 0;
     game.weekEndDay = LOOP_START_WEEK_END;

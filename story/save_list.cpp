@@ -173,7 +173,7 @@ static void drawSlotNumber(float x, float y, int32_t value, bool money, uint32_t
 // The merchant level (0-based) shown + 1 in the level digits, at most two,
 // 20 pixels apart, from x - 8 for one digit and x - 20 for two.
 static void drawLevelDigits(float x, float y, int32_t level, uint32_t argb) {
-    int32_t shown = level + 1 < 1 ? 1 : level + 1 > 99 ? 99 : level + 1;
+    int32_t shown = level < 0 ? 1 : level >= 98 ? 99 : level + 1;
     char digits[4];
     int32_t n = snprintf(digits, sizeof digits, "%d", shown);
     float left = n == 1 ? x - 8.0f : x - 20.0f;

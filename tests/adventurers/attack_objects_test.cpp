@@ -225,6 +225,26 @@ TEST_F(HitResolutionEnemy, CriticalBerserkAndFloorConditionsStackAndSmallDamageS
     (void)e;
 }
 
+// The assassin's split blow starts the split; the enemy update closes it.
+TEST_F(HitResolutionEnemy, TheSplitBlowSplitsAnEnemyForFortyFrames) {
+    gParty.totals[0] = 40;
+    gParty.positions[0] = {0.0f, 0.0f, 5.0f};
+    stage.deathheight = -100;   // the room has no floor: the enemy may sink below 0 without falling out
+    Enemy& e = enemyAt(0.0f, 0.0f);
+    AttackObject& a = object(130, ATTACK_SIDE_PARTY, {0.0f, 0.0f, 0.5f});
+    ASSERT_EQ(resolveAttackHit(a), 1);
+    EXPECT_EQ(e.motion.splitTimer, 1);
+    EXPECT_EQ(e.flinchTimer, 60);
+    for (int32_t frame = 1; frame < 40; frame++) {
+        updateEnemies();
+        ASSERT_EQ(e.motion.splitTimer, 1 + frame) << "frame " << frame;
+    }
+    updateEnemies();
+    EXPECT_EQ(e.motion.splitTimer, 0) << "closed after 40";
+    updateEnemies();
+    EXPECT_EQ(e.motion.splitTimer, 0) << "and stays closed";
+}
+
 TEST_F(HitResolutionEnemy, ACrabIsHurtOnlyFromTheFrontUnlessTurnedOver) {
     gParty.totals[0] = 40;
     struct Case {
@@ -416,6 +436,80 @@ TEST_F(HitResolutionPlayer, ATrapEnemyLeavesOneHpAndAZeroBlowBarelyStuns) {
     EXPECT_EQ(gRun.runEndState, RUN_DEFEATED);
 }
 
+TEST_F(HitResolutionPlayer, DamageTakenIsWholeNumbersWithEachConditionOnTheTruncatedValue) {
+    constexpr int32_t NONE = -1;
+    struct Case {
+        const char* what;
+        int32_t kind;          // the attack object's kind
+        int32_t attack, magic; // the owner's row, at level scale 1
+        int32_t def, mdef;     // her totals
+        int32_t condition;     // an active floor condition, or NONE
+        int32_t berserk;
+        int32_t base;          // before the at-least-1 and the bonus
+    };
+    const Case CASES[] = {
+        {"a quarter of DEF 3 is 0", 13, 20, 0, 3, 0, NONE, 0, 10},
+        {"a quarter of MDEF 7 is 1", 18, 0, 20, 0, 7, NONE, 0, 9},
+        {"condition 0 doubles the halved 21", 13, 21, 0, 0, 0, 0, 0, 20},
+        {"kind 15 takes a quarter of the attack", 15, 22, 0, 0, 0, 3, 0, 10},
+        {"berserk halves before condition 3 doubles", 13, 30, 0, 0, 0, 3, 1, 14},
+        {"condition 8 halves 5 to 2", 13, 10, 0, 0, 0, 8, 0, 2},
+        {"below the defence still deals 1", 13, 2, 0, 20, 0, NONE, 0, -4},
+    };
+    for (const Case& c : CASES) {
+        resetGameState();
+        gCurrentStage = &stage;
+        gFloorIndex = 0;   // level 0: the owner's rows count once
+        gChosenAdventurer = VUROR;
+        gParty.hp = 100.0f;
+        gParty.positions[0] = {0.0f, 0.0f, 0.0f};
+        gParty.facing = PI_F / 2.0f;   // side on: no guard
+        gParty.totals[1] = c.def;
+        gParty.totals[3] = c.mdef;
+        gParty.berserkTimer = c.berserk;
+        gFloorConditionList.count = c.condition == NONE ? 0 : 1;
+        gFloorConditionList.ids[0] = c.condition;
+        gEnemyKinds[TARGET_KIND].attack = c.attack;
+        gEnemyKinds[TARGET_KIND].magic = c.magic;
+        Enemy& owner = enemyAt(20.0f, 20.0f);
+        AttackObject& a = object(c.kind, ATTACK_SIDE_ENEMY, {0.0f, 1.0f, 1.0f});
+        a.ownerEnemy = owner.index;
+        a.velocity = {0.0f, 0.0f, -0.2f};
+        int32_t dealt = c.base < 1 ? 1 : c.base;
+        int32_t bonus = bonusFor(dealt, 77);
+        ASSERT_EQ(resolveAttackHit(a), 1) << c.what;
+        EXPECT_EQ(gCombat.lastDamage, dealt + bonus) << c.what;
+        EXPECT_EQ(gParty.hp, 100.0f - (float)(dealt + bonus)) << c.what;
+    }
+}
+
+TEST_F(HitResolutionPlayer, AMovingObjectPushesAlongItsPathAndOnlyAStillOnePushesAway) {
+    struct Case {
+        const char* what;
+        Vector3 velocity;
+        Vector3 push;
+    };
+    // The object stands one unit along -x from her.
+    const Case CASES[] = {
+        {"still: away from it", {0.0f, 0.0f, 0.0f}, {0.3f, 0.4f, 0.0f}},
+        {"falling straight down: no sideways push", {0.0f, -0.5f, 0.0f}, {0.0f, 0.4f, 0.0f}},
+        {"flying along -z: along its path", {0.0f, 0.0f, -0.2f}, {0.0f, 0.4f, -0.3f}},
+    };
+    for (const Case& c : CASES) {
+        resetGameState();
+        gChosenAdventurer = VUROR;
+        gParty.hp = 100.0f;
+        gParty.positions[0] = {0.0f, 0.0f, 0.0f};
+        gParty.facing = PI_F / 2.0f;
+        AttackObject& rock = object(44, ATTACK_SIDE_TRAP, {-1.0f, 1.0f, 0.0f});
+        rock.velocity = c.velocity;
+        ASSERT_EQ(resolveAttackHit(rock), 1) << c.what;
+        EXPECT_NEAR(gParty.velocity.x, c.push.x, 1e-6f) << c.what;
+        EXPECT_EQ(gParty.velocity.y, c.push.y) << c.what;
+        EXPECT_NEAR(gParty.velocity.z, c.push.z, 1e-6f) << c.what;
+    }
+}
+
 TEST_F(AttackObjectKinds, ABeamSweepHitsEachEnemyOnceAndEndsTheTickAfterItsOwnerDies) {
     Enemy& owner = enemyAt(0.0f, 0.0f);
     Enemy& target = enemyAt(0.0f, 30.0f);
@@ -459,18 +553,32 @@ TEST_F(AttackObjectKinds, TheHeldBeamHitsAgainEveryFiveTicksWhileTheActionLasts)
     EXPECT_EQ(beam.kind, 0);
 }
 
-TEST_F(AttackObjectKinds, TheSeventhWaitingSatelliteLaunchesThemAll) {
+TEST_F(AttackObjectKinds, TheSeventhWaitingSatelliteLaunchesTheWaitingOnes) {
     gParty.positions[0] = {0.0f, 0.0f, 0.0f};
     for (int32_t i = 0; i < 6; ++i) object(117, ATTACK_SIDE_PARTY, {0.0f, 2.0f, 0.0f});
     ticks(150);
     for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(gAttackObjects[i].age, 100) << i;   // six orbit and wait
-    // The seventh: the first that then finds seven launches all seven at once.
-    object(117, ATTACK_SIDE_PARTY, {0.0f, 2.0f, 0.0f});
+    // A seventh still spreading out launches nothing, nor goes itself.
+    AttackObject& seventh = object(117, ATTACK_SIDE_PARTY, {0.0f, 2.0f, 0.0f});
+    ticks(99);
+    for (int32_t i = 0; i < 6; ++i) ASSERT_EQ(gAttackObjects[i].age, 100) << i;
+    EXPECT_EQ(seventh.age, 99);
+    // Once it waits too, the seven launch together.
     updateAttackObjects();
     for (int32_t i = 0; i < 7; ++i) {
         EXPECT_GE(gAttackObjects[i].age, 200) << i;
+        EXPECT_EQ(gAttackObjects[i].variant, 0) << i;   // no bounce yet
         EXPECT_NEAR(gAttackObjects[i].velocity.z, 0.24f, 1e-5f) << i;   // along her heading
     }
+}
+
+TEST_F(AttackObjectKinds, FewerThanSevenSatellitesEndAtAge400) {
+    gParty.positions[0] = {0.0f, 0.0f, 0.0f};
+    for (int32_t i = 0; i < 6; ++i) object(117, ATTACK_SIDE_PARTY, {0.0f, 2.0f, 0.0f});
+    ticks(399);
+    for (int32_t i = 0; i < 6; ++i) ASSERT_EQ(gAttackObjects[i].kind, 117) << i;
+    updateAttackObjects();
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(gAttackObjects[i].kind, 0) << i;
 }
 
 TEST_F(AttackObjectKinds, EveryHitOfTheIcePillarShortensItsLife) {

@@ -148,6 +148,43 @@ TEST_F(ItemUse, AMealNeverLeavesHpBelowOneNorAboveTheMaximum) {
     EXPECT_EQ(sp, 40);
 }
 
+// A food that gives no HP (or no SP) still holds that value in its range.
+TEST_F(ItemUse, AMealWithoutHpOrSpStillHoldsThemInRange) {
+    int32_t hp = 0, sp = 0;
+    gParty.hp = 0.0f;
+    EXPECT_EQ(useFood(key(SWEET), &hp, &sp), 2);
+    EXPECT_FLOAT_EQ(gParty.hp, 1.0f) << "eating with 0 HP leaves 1, whatever the food";
+    EXPECT_EQ(hp, 1);
+
+    // A maximum lowered under the current values (a charm taken off).
+    gParty.hp = 150.0f;
+    gParty.sp = 70.0f;
+    EXPECT_EQ(useFood(key(SMALL), &hp, &sp), 1);
+    EXPECT_FLOAT_EQ(gParty.sp, 50.0f);
+    EXPECT_EQ(sp, -20);
+    EXPECT_EQ(useFood(key(SWEET), &hp, &sp), 2);
+    EXPECT_FLOAT_EQ(gParty.hp, 100.0f);
+    EXPECT_EQ(hp, 0) << "already held by the previous meal";
+}
+
+// A chosen adventurer outside 0..7 is none: not adventurer 7, whose
+// equipment and record stay out of it.
+TEST_F(ItemUse, NoChosenAdventurerWearsNothingAndTakesNoMedicine) {
+    AdventurerRecord& seventh = runningGameState().adventurers[7];
+    seventh.equipment[2] = key(2504);
+    seventh.hpBonus = 0;
+    for (int32_t none : {-1, 8, 15}) {
+        gChosenAdventurer = none;
+        EXPECT_FALSE(isItemEquipped(2504)) << none;
+        EXPECT_EQ(tryItemEffect(2504, 5, 30), 0) << none;
+        EXPECT_EQ(seventh.equipment[2], key(2504)) << none;
+        EXPECT_EQ(useMedicine(key(4101)), 0) << none;
+        EXPECT_EQ(seventh.hpBonus, 0) << none;
+    }
+    gChosenAdventurer = 7;
+    EXPECT_TRUE(isItemEquipped(2504));
+}
+
 TEST_F(ItemUse, MedicinesRaiseTheMaximumUpToABonusOf200AndStartBuffs) {
     EXPECT_EQ(getMaxHpGain(key(4104)), 5);
     EXPECT_EQ(getMaxHpGain(key(4108)), 0);

@@ -302,3 +302,25 @@ TEST_F(EnemyPush, TheCharacterStopsAtAnEnemysBodyUnlessItDashes) {
     EXPECT_GT(gParty.positions[0].z, 3.0f + body);
     resetEnemyPool();
 }
+
+// A body point a damaged model made no number of (its bones multiplied out
+// to infinities): the character stays where she was instead of moving to a
+// position that is no number, and her velocity stops.
+TEST_F(EnemyPush, ABodyPointThatIsNoNumberLeavesThePositionWhereItWas) {
+    buildCollisionRoom({FLAT_FLOOR});
+    resetEnemyKinds();
+    resetEnemyPool();
+    Enemy* crab = spawnEnemy(0.0f, 0.0f, 3.0f, 68);
+    ASSERT_NE(crab, nullptr);
+    const float nan = std::nanf("");
+    crab->attachPos[4] = Vector3{nan, nan, nan};
+    crab->attachWritten |= 1 << 4;
+    gParty.positions[0] = Vector3{0.0f, 0.0f, -3.0f};
+    walk(0.0f, 0.1f, 5);
+    const Vector3& p = gParty.positions[0];
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.z, -3.0f) << "kept where it was";
+    EXPECT_EQ(gParty.velocity.z, 0.0f);
+    resetEnemyPool();
+}

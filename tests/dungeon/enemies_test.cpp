@@ -410,6 +410,25 @@ TEST_F(EnemyMotion, MotionRangesHoldTheLastRowPastTheTable) {
     EXPECT_EQ(e->activeChannel, 1);
 }
 
+TEST_F(EnemyMotion, ALoopingMotionPlayedForLongStaysInItsOwnFrames) {
+    Enemy* crab = spawnEnemy(0.0f, 0.0f, 0.0f, KIND_CRAB);
+    ASSERT_NE(crab, nullptr);
+    EnemyMotionRange idle = enemyMotionRange(KIND_CRAB, crab->motionIds[0][crab->activeChannel]);
+    float length = static_cast<float>(idle.end - idle.start);
+    ASSERT_GT(length, 0.0f);
+    ASSERT_EQ(idle.hold, 0);
+    int32_t first = static_cast<int32_t>(static_cast<float>(idle.start) * 1000.0f / 60.0f);
+    int32_t last = static_cast<int32_t>(static_cast<float>(idle.end) * 1000.0f / 60.0f);
+    // Several loops of the animation tick, as the field frame runs it.
+    for (int32_t tick = 0; tick < 5 * static_cast<int32_t>(length); tick++) {
+        tickEnemyAnimations();
+        int32_t frame = crab->partFrames[crab->activeChannel][0];
+        ASSERT_GE(frame, first) << "tick " << tick;
+        ASSERT_LE(frame, last) << "tick " << tick;
+        ASSERT_LT(crab->motionTimes[0][crab->activeChannel], length) << "tick " << tick;
+    }
+}
+
 TEST_F(EnemyMotion, TurnsTowardThePlayerTheShortWay) {
     Enemy* e = spawnEnemy(0.0f, 0.0f, 0.0f, 0);
     ASSERT_NE(e, nullptr);
@@ -518,6 +537,25 @@ TEST_F(EnemyArms, ArmsRideTheirOwnGolemLetGoAndSink) {
     for (int32_t i = 0; i < 200; i++) updateEnemies();
     EXPECT_GT(right.noPlayerBlock, 0);
     EXPECT_FLOAT_EQ(right.position.y, -10.0f);
+}
+
+TEST_F(EnemyArms, ADyingCrabLeavesTheArmsOfAnEarlierFloorFree) {
+    Enemy* golem = spawnGolemGroup(0.0f, 0.0f, 0.0f, KIND_GOLEM);
+    ASSERT_NE(golem, nullptr);
+    const int32_t armIndex = golem->index + 1;
+    resetEnemies();   // the next floor starts; the records keep their kinds
+    Enemy* crab = spawnEnemy(0.0f, 0.0f, 0.0f, KIND_CRAB);
+    ASSERT_NE(crab, nullptr);
+    ASSERT_NE(crab->index, armIndex);
+    ASSERT_TRUE(isGolemArm(gEnemies[armIndex].kind));
+    crab->noGround = 1;
+    killEnemy(*crab);
+    for (int32_t n = 0; n < 200; n++) {
+        updateEnemies();
+        ASSERT_EQ(gEnemies[armIndex].state, ENEMY_FREE) << "frame " << n;
+        ASSERT_EQ(gEnemies[armIndex + 1].state, ENEMY_FREE) << "frame " << n;
+    }
+    EXPECT_EQ(crab->state, ENEMY_FREE) << "the crab itself faded out";
 }
 
 TEST_F(EnemyArms, ADyingGolemTakesItsArmsAlong) {

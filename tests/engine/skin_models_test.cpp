@@ -194,6 +194,42 @@ TEST_F(SkinModelLoading, MalformedAnimationsFailAndKeepThePreviousModel) {
     EXPECT_EQ(gHeadlessMessageBoxes.total, 0) << "a failed load shows nothing";
 }
 
+struct NumberCase {
+    const char* what;
+    int32_t want;
+    bool boneRow;   // the row of bones (with skin weights), else the chest (with an animation)
+    void (*change)(XFileScene& scene);
+};
+const NumberCase NUMBER_CASES[] = {
+    {"a frame placed at 3.4e38", SKIN_LOAD_BAD_FILE, false, [](XFileScene& s) { s.frames[0].matrix[12] = 3.4e38f; }},
+    {"a vertex at -3.4e38", SKIN_LOAD_BAD_FILE, false, [](XFileScene& s) { s.meshes[0].positions[1] = -3.4e38f; }},
+    {"a key of 3.4e38", SKIN_LOAD_BAD_FILE, false, [](XFileScene& s) { s.animations[0].keys[0].values[0] = 3.4e38f; }},
+    {"a bone offset of 3.4e38", SKIN_LOAD_BAD_FILE, true, [](XFileScene& s) { s.meshes[0].skin[0].offset[13] = 3.4e38f; }},
+    {"a weight of 3.4e38", SKIN_LOAD_BAD_FILE, true, [](XFileScene& s) { s.meshes[0].skin[0].weights[0] = 3.4e38f; }},
+    {"a frame at the largest distance", SKIN_LOAD_OK, false,
+     [](XFileScene& s) { s.frames[0].matrix[12] = SKIN_MODEL_NUMBER_MAX; }},
+};
+
+// A finite but absurd number would turn the bones, and the body points the
+// collision takes from them, into infinities: such a model is refused like a
+// damaged file, silently, and the previous one stays.
+TEST_F(SkinModelLoading, NumbersBeyondAnyModelAreRefused) {
+    ASSERT_EQ(load(untextured(doorScene())), SKIN_LOAD_OK);
+    for (const NumberCase& c : NUMBER_CASES) {
+        const SkinModelData* before = model.data.get();
+        XFileScene scene = untextured(c.boneRow ? boneRow(2, "b") : chestScene());
+        c.change(scene);
+        int32_t result = load(scene);
+        EXPECT_EQ(result, c.want) << c.what;
+        if (result != SKIN_LOAD_OK) {
+            EXPECT_EQ(model.data.get(), before) << c.what << ": the previous model stays";
+        } else {
+            EXPECT_TRUE(std::isfinite(model.data->radius)) << c.what;
+        }
+    }
+    EXPECT_EQ(gHeadlessMessageBoxes.total, 0) << "a failed load shows nothing";
+}
+
 TEST_F(SkinModelLoading, DamagedOrMissingFilesAndBadPathsFail) {
     std::string text = xfileWriteText(untextured(chestScene()));
     folder.write("xfile/cut.x", text.substr(0, text.size() / 2));

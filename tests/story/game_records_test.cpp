@@ -117,6 +117,15 @@ TEST(RecordsCarryOver, ANewLoopStartsOverButKeepsTheShopAndTheLevels) {
     EXPECT_EQ(memcmp(game.collection, before.collection, sizeof game.collection), 0);
 }
 
+TEST(RecordsCarryOver, TheLoopCountStopsAtItsLast) {
+    GameState& game = finishedGame();
+    game.loopCount = LOOP_COUNT_MAX - 1;
+    carryOverRecord(game, CARRY_OVER_NEW_LOOP);
+    EXPECT_EQ(game.loopCount, LOOP_COUNT_MAX);
+    carryOverRecord(game, CARRY_OVER_NEW_LOOP);
+    EXPECT_EQ(game.loopCount, LOOP_COUNT_MAX);
+}
+
 // The loop's first day counts from the money it was carried over with, not
 // from the last day of the run that ended.
 TEST(RecordsCarryOver, TheNewLoopsDayCountsFromTheCarriedMoney) {

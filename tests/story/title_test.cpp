@@ -427,6 +427,44 @@ TEST_F(TitleStart, ADamagedLevelOrExperienceRangeIsRepairedOnLoad) {
     run(10);   // the shop's HUD draws the gauge from the repaired range
 }
 
+// A resealed save whose numbers are past every range: held before the save
+// list draws the slot and before the game start reads it, and the counters
+// that only grow stop at their ends.
+TEST_F(TitleStart, ASaveWithValuesPastTheirRangesIsHeldBeforeAnythingReadsIt) {
+    GameState& saved = playedSlot(0, INT32_MAX - 3);
+    saved.merchantLevel = INT32_MAX;
+    saved.loopCount = INT32_MAX;
+    saved.date = INT32_MAX;
+    for (AdventurerRecord& a : saved.adventurers) {
+        a.level = INT32_MAX;
+        a.attack = INT32_MAX;
+        a.defence = INT32_MIN;
+        a.magic = INT32_MAX;
+        a.magicDefence = INT32_MAX;
+    }
+    boot();
+    const GameState& listed = gSaveImage.slots[0];
+    EXPECT_EQ(listed.merchantLevel, 98);
+    EXPECT_EQ(listed.loopCount, LOOP_COUNT_MAX);
+    EXPECT_EQ(listed.date, GAME_DATE_MAX);
+    EXPECT_EQ(listed.adventurers[0].level, 98);
+    EXPECT_EQ(listed.adventurers[0].attack, ADVENTURER_STAT_MAX);
+    EXPECT_EQ(listed.adventurers[0].defence, -ADVENTURER_STAT_MAX);
+    EXPECT_EQ(gSaveImage.slots[1].playTicks, 0) << "an empty slot stays empty";
+    chooseEntry(TITLE_LOAD);
+    run(TITLE_WINDOW_SLIDE);   // the list draws the slot's digits
+    tapButtons(BUTTON_CONFIRM, 0);
+    ASSERT_TRUE(runUntil([] { return gGameMode != GAME_MODE_TITLE; }, 100));
+    run(10);
+    const GameState& game = runningGameState();
+    EXPECT_EQ(game.playTicks, INT32_MAX) << "the play time stops at its end";
+    EXPECT_EQ(game.adventurers[5].level, 98);
+    EXPECT_LE(game.adventurers[5].magicDefence, ADVENTURER_STAT_MAX);   // the game start may recompute it for the level
+    EXPECT_LE(gParty.totals[1], ADVENTURER_STAT_MAX);
+    EXPECT_GE(gParty.totals[1], -ADVENTURER_STAT_MAX);
+    EXPECT_EQ(game.date, GAME_DATE_MAX);
+}
+
 TEST_F(TitleStart, ADamagedShopSizeStartsInTheSmallestShop) {
     playedSlot(0).shopSize = 40;
     boot();
