@@ -17,12 +17,25 @@
 
 constexpr const char* FUZZ_MODEL_PATH = "xfile/model.x";
 
+inline char gModelFolder[] = "/tmp/tolli_model_fuzz_XXXXXX";
+
+// The folder goes when the run ends.
+inline void removeModelFolder() {
+    if (chdir("/") != 0) return;
+    char path[sizeof gModelFolder + 32];
+    snprintf(path, sizeof path, "%s/%s", gModelFolder, FUZZ_MODEL_PATH);
+    remove(path);
+    snprintf(path, sizeof path, "%s/xfile", gModelFolder);
+    rmdir(path);
+    rmdir(gModelFolder);
+}
+
 inline void openModelFolder() {
     static bool ready = [] {
         threadMarkMain();
         gWindow = &WINDOW_HEADLESS;
-        char folder[] = "/tmp/tolli_model_fuzz_XXXXXX";
-        if (!mkdtemp(folder) || chdir(folder) != 0 || mkdir("xfile", 0700) != 0) abort();
+        if (!mkdtemp(gModelFolder) || chdir(gModelFolder) != 0 || mkdir("xfile", 0700) != 0) abort();
+        atexit(removeModelFolder);
         if (!GFX_RECORDING.open()) abort();
         gGfxDevice = GFX_RECORDING.createDevice(
             GfxPresentParams{64, 48, GFX_FORMAT_A8R8G8B8, true, true, GFX_FORMAT_D16, false});
