@@ -8,6 +8,7 @@
 #include "adventurers/attack_geometry.h"
 #include "adventurers/bag.h"
 #include "adventurers/hero_attacks.h"
+#include "adventurers/hit_broad_phase.h"
 #include "adventurers/motion.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
@@ -83,6 +84,8 @@ void hits(AttackObject& a, int32_t n) {
 }
 // A beam tested along its length: n steps of its velocity, then back.
 void sweep(AttackObject& a, int32_t n, bool testFirst, float viewMargin = -1.0f) {
+    Vector3 first = testFirst ? a.position : add(a.position, a.velocity);
+    expectHitsAlong(a, first, add(first, mul(a.velocity, (float)(n - 1))));
     for (int32_t i = 0; i < n; ++i) {
         if (!testFirst) a.position = add(a.position, a.velocity);
         if (viewMargin < 0.0f || inView(a.position, viewMargin)) hit(a);

@@ -7,6 +7,7 @@
 #include "adventurers/adventurers_state.h"
 #include "adventurers/attack_geometry.h"
 #include "adventurers/attack_kinds.h"
+#include "adventurers/hit_broad_phase.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/screen_mapping.h"
@@ -164,6 +165,7 @@ int32_t findHomingTarget(AttackObject& a, float maxSpeed, float maxSteer, float 
 }
 
 void updateAttackObjects() {
+    beginHitBroadPhase();
     for (int32_t i = 0; i < ATTACK_OBJECT_POOL_SIZE; ++i) {
         AttackObject& a = gAttackObjects[i];
         if (a.kind == 0) continue;
@@ -173,4 +175,5 @@ void updateAttackObjects() {
         bool wall = runAttackKindRule(a, i);
         if (wall && a.kind != 0 && a.wallCheck != 0 && gCombat.hitCheckRan == 1) wallStage(a);
     }
+    endHitBroadPhase();
 }

@@ -9,6 +9,7 @@
 #include "adventurers/adventurers_state.h"
 #include "adventurers/balloon.h"
 #include "adventurers/bag.h"
+#include "adventurers/hit_broad_phase.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/loaders.h"
@@ -85,7 +86,6 @@ struct EnemyHit {
 };
 
 bool crab(int32_t kind) { return kind == 68 || kind == 69; }
-bool jellyfish(int32_t kind) { return kind == 70 || kind == 71; }
 
 bool testPoint(const AttackObject& a, const Enemy& e, const Vector3& p, float r, bool centre, EnemyHit& out) {
     const EnemyKind& row = gEnemyKinds[e.kind];
@@ -100,18 +100,11 @@ bool testPoint(const AttackObject& a, const Enemy& e, const Vector3& p, float r,
 }
 
 bool findEnemyPoint(const AttackObject& a, const Enemy& e, EnemyHit& out) {
-    if (crab(e.kind)) {
-        if (testPoint(a, e, e.centre, e.hitSize, true, out)) return true;
-        for (int32_t k : {0, 1, 2, 3, 6, 7})
-            if (testPoint(a, e, e.attachPos[k], e.hitSize / 2.0f, false, out)) return true;
-        return false;
-    }
-    if (jellyfish(e.kind)) {
-        for (int32_t k : {1, 2})
-            if (testPoint(a, e, e.attachPos[k], e.hitSize / 2.0f, false, out)) return true;
-        return false;
-    }
-    return testPoint(a, e, e.centre, e.hitSize, true, out);
+    EnemyHitPoint points[ENEMY_HIT_POINTS_MAX];
+    int32_t n = enemyHitPoints(e, points);
+    for (int32_t k = 0; k < n; ++k)
+        if (testPoint(a, e, *points[k].at, points[k].radius, points[k].centre, out)) return true;
+    return false;
 }
 
 bool skipEnemy(const AttackObject& a, const Enemy& e) {
@@ -296,8 +289,13 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     return 1;
 }
 
+// The first enemy, in pool order, that the object hits.
 int32_t resolveEnemies(AttackObject& a) {
-    for (Enemy& e : gEnemies) {
+    const int16_t* list = nullptr;
+    int32_t n = hitCandidates(a, &list);
+    if (n < 0) n = ENEMY_POOL_SIZE;
+    for (int32_t c = 0; c < n; ++c) {
+        Enemy& e = gEnemies[list ? list[c] : c];
         if (skipEnemy(a, e)) continue;
         EnemyHit hit;
         if (findEnemyPoint(a, e, hit)) return hitEnemy(a, e, hit);

@@ -2,8 +2,9 @@
 // enemies: swings, held beams, ice shards, thrown rocks and enemy beams
 // sweeping 40 steps, every one testing the enemies (or the character) at
 // each step. Serials are renewed before every tick so the objects keep
-// finding targets instead of skipping them. Set up once (no boot;
-// tests/harness/harness.h only links the game).
+// finding targets instead of skipping them. Their hit tests look only at
+// the enemies near them; much of what is left is the hits' effects. Set up
+// once (no boot; tests/harness/harness.h only links the game).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
+#include "field/field_state.h"
 #include "game/state_registry.h"
 #include "tests/harness/harness.h"
 
@@ -66,7 +68,10 @@ static void fillPool() {
     }
 }
 
-static void BM_AttackObjectsTick(benchmark::State& state) {
+// drained: the particles and pickups the hits start are freed before each
+// tick, as their own update would end them over time, so that spawning them
+// does not scan a pool that only fills.
+static void attackObjectsTick(benchmark::State& state, bool drained) {
     setUpFight();
     fillPool();
     int64_t live = 0;
@@ -76,6 +81,10 @@ static void BM_AttackObjectsTick(benchmark::State& state) {
         for (AttackObject& a : gAttackObjects) a.serial = takeAttackSerial();
         gParty.invincibility = 0;
         gParty.stunTimer = 0;
+        if (drained) {
+            for (Particle& p : gParticles) p.definition = -1;
+            for (Pickup& p : gPickups) p.kind = -1;
+        }
         state.ResumeTiming();
         updateAttackObjects();
         benchmark::DoNotOptimize(gEnemies[0].hp);
@@ -84,6 +93,9 @@ static void BM_AttackObjectsTick(benchmark::State& state) {
     state.counters["live"] = (double)live;
     resetGameState();
 }
+static void BM_AttackObjectsTick(benchmark::State& state) { attackObjectsTick(state, false); }
 BENCHMARK(BM_AttackObjectsTick);
+static void BM_AttackObjectsTickEffectsDrained(benchmark::State& state) { attackObjectsTick(state, true); }
+BENCHMARK(BM_AttackObjectsTickEffectsDrained);
 
 BENCHMARK_MAIN();

@@ -53,6 +53,9 @@ protected:
         resetFloorStatus();
         resetFloorObjects();
         resetFloorConditions();
+        // Floors without conditions: the frame's condition roll then finds
+        // none, whatever tables an earlier test left loaded.
+        parseFloorConditions("", 0);
         resetPartyState();
         resetDialogState();
         resetInputState();

@@ -29,7 +29,8 @@ static void checkTables() {
     for (const ModelEntry& m : gModelTable) {
         checkTerminated(m.fileName);
         for (int32_t p = 0; p < MODEL_TABLE_PARTS; p++) checkTerminated(m.partNames[p]);
-        if (m.partCount < 0 || m.partCount > MODEL_TABLE_PARTS) __builtin_trap();
+        // The count is of part lines, and a row may name a part again.
+        if (m.partCount < 0) __builtin_trap();
     }
     if (gEffectGroupCount < 0 || gEffectGroupCount > EFFECT_GROUP_MAX) __builtin_trap();
     for (int32_t g = 0; g < gEffectGroupCount; g++) checkTerminated(gEffectImageGroups[g]);
