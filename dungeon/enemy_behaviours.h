@@ -74,6 +74,11 @@ void thinkMushroomVariant1(Enemy& e); // burrows and surfaces every 140 frames
 void thinkMushroomVariant2(Enemy& e); // rises once, then stands
 void thinkStoneGolem(Enemy& e);
 
+// ---- The story's creatures (dungeon/story_creatures.cpp): never fought.
+void thinkWren(Enemy& e);             // starts its event once, met within 3
+void thinkEventCreature(Enemy& e);    // kind 29: the next of four meetings, then it flees
+void thinkHydra(Enemy& e);            // the hydra and the father: idle for their floor's sequence
+
 // ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
 // then the enemy stands where it is and only falls.
 void thinkKingSlime(Enemy& e);
@@ -81,10 +86,7 @@ void thinkMouse(Enemy& e);
 void thinkRerado(Enemy& e);
 void thinkZazuru(Enemy& e);
 void thinkGlyph(Enemy& e);
-void thinkEventCreature(Enemy& e);
-void thinkWren(Enemy& e);
 void thinkAlma(Enemy& e);
-void thinkHydra(Enemy& e);
 void thinkKingKnight(Enemy& e);
 void thinkKingBat(Enemy& e);
 void thinkKingPumpkin(Enemy& e);

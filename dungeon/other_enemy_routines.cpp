@@ -14,14 +14,8 @@ void thinkRerado(Enemy&) {}
 void thinkZazuru(Enemy&) {}
 // The glyph boss.
 void thinkGlyph(Enemy&) {}
-// The story's event creature (kind 29).
-void thinkEventCreature(Enemy&) {}
-// The wren.
-void thinkWren(Enemy&) {}
 // The alma boss.
 void thinkAlma(Enemy&) {}
-// The hydra and the father.
-void thinkHydra(Enemy&) {}
 // The king knight boss.
 void thinkKingKnight(Enemy&) {}
 // The king bat boss.
