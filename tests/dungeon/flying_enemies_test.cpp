@@ -165,8 +165,8 @@ TEST_F(FlyingEnemy, ABouncerRollsAtAQuarterAndHomesFromAfar) {
         playerAt(e.position.x, e.position.z + 3.0f);
         thinkEnemy(e);
         ASSERT_NEAR(speedOf(e), 0.25f, 1e-5f) << "frame " << frame;
-        if (frame > 0 && (std::signbit(e.velocity.x) != std::signbit(vx) || std::signbit(e.velocity.z) != std::signbit(vz)))
-            flips++;
+        bool turned = std::signbit(e.velocity.x) != std::signbit(vx) || std::signbit(e.velocity.z) != std::signbit(vz);
+        if (frame > 0 && turned) flips++;
         vx = e.velocity.x;
         vz = e.velocity.z;
         moveEnemy(e);
