@@ -369,6 +369,9 @@ int32_t bagCapacityForLevel(int32_t merchantLevel);
 int32_t addToBag(int32_t key, int32_t capacity);
 // Every entry empty.
 void emptyBag();
+// The filled usable entries plus the items rising into the bag reach
+// gBagCapacity.
+bool isBagFull();
 // Member 0 takes amount of HP damage (hit resolution, falls): the voice, the
 // revive (2510) at 0 HP and the emergency heal (2505) below half.
 void applyDamageToPlayer(int32_t amount);

@@ -17,9 +17,6 @@ int32_t tryItemEffect(int32_t itemId, int32_t breakDivisor, int32_t hitStop);
 // Takes the party's nearest pickup: a gem into the gem queue, an item into
 // the bag, or with the bag full the fairy's complaint (the item stays).
 void pickUpNearest();
-// The filled usable entries plus the items rising into the bag reach
-// gBagCapacity.
-bool isBagFull();
 void playDamageVoice(int32_t fatal);
 // The HP or SP actually gained; HP rises only while above 0.
 int32_t healHp(int32_t amount, int32_t popup);

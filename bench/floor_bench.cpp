@@ -58,10 +58,12 @@ static void BM_StartFloor(benchmark::State& state) {
 BENCHMARK(BM_StartFloor)->Unit(benchmark::kMicrosecond);
 
 // One tick of a full enemy pool thinking on a real floor (the sample's
-// first dungeon stage, its collision blocks under them): 128 walking enemies
-// of the first floors' kinds around the party, all awake, with the attacks
-// they start flying and resolving. Their HP is kept high so the pool stays
-// full while it is measured.
+// first dungeon stage, its collision blocks under them): 128 enemies around
+// the party, all awake, with the attacks they start flying and resolving.
+// Argument 0: walking kinds of the first floors; 1: those mixed with the
+// flyers, the bouncing and spinning pumpkins, a burrowing mushroom, ghosts
+// and a golem turret. Their HP is kept high so the pool stays full while it
+// is measured.
 static void BM_EnemiesThinkOnAFloor(benchmark::State& state) {
     harnessBoot(HarnessOptions{});
     const InputScriptStep START[] = {{0, 0}, {10, BUTTON_CONFIRM}, {12, 0}};
@@ -80,11 +82,19 @@ static void BM_EnemiesThinkOnAFloor(benchmark::State& state) {
     resetEnemies();
     seedRandom(7);
     const Vector3 start = gFloorPlan.floorStartPos;
-    static const int32_t KINDS[] = {0, 1, 2, 4, 13, 16, 17, 19, 22, 31, 44, 46};
+    struct KindVariant {
+        int32_t kind, variant;
+    };
+    static const KindVariant WALKING[12] = {{0, 0},  {1, 0},  {2, 0},  {4, 0},  {13, 0}, {16, 0},
+                                            {17, 0}, {19, 0}, {22, 0}, {31, 0}, {44, 0}, {46, 0}};
+    static const KindVariant MIXED[12] = {{0, 0},  {6, 0},  {7, 0},  {10, 0}, {13, 1}, {15, 0},
+                                          {15, 1}, {15, 2}, {37, 0}, {52, 0}, {53, 1}, {35, 0}};
+    const KindVariant* kinds = state.range(0) == 0 ? WALKING : MIXED;
     for (int32_t i = 0; i < ENEMY_POOL_SIZE; i++) {
         float a = (float)i * 0.37f, r = 3.0f + (float)(i % 12);
-        Enemy* e = spawnEnemy(start.x + r * sinf(a), start.y, start.z + r * cosf(a), KINDS[i % 12]);
+        Enemy* e = spawnEnemy(start.x + r * sinf(a), start.y, start.z + r * cosf(a), kinds[i % 12].kind);
         if (!e) break;
+        e->variant = kinds[i % 12].variant;
         e->hp = e->maxHp = e->shownHp = 1.0e6f;
         e->neverDormant = 1;
     }
@@ -101,6 +111,6 @@ static void BM_EnemiesThinkOnAFloor(benchmark::State& state) {
     state.counters["attacks"] = attacks;
     harnessShutdown();
 }
-BENCHMARK(BM_EnemiesThinkOnAFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemiesThinkOnAFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

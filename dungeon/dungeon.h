@@ -179,8 +179,9 @@ void killEnemy(Enemy& e);
 // The floor's boss fight: dungeon 0 floor 4 and dungeon 4 floors 29 and 99;
 // otherwise a boss floor whose spawn row lists a boss kind.
 bool hasBossOnFloor();
-// Breakable block i (gBreakableObjects) breaks apart. Until the breakable
-// blocks' breaking arrives it only stops being alive.
+// Breakable block i (gBreakableObjects) breaks apart: it stops being alive,
+// throws up debris with a sound and a shake, and one time in four lets out
+// an enemy, else one in eight a chest's loot (skipped with the bag full).
 void destroyBreakableObject(int32_t i);
 // Springs a trap of kind (1..10; others go off doing nothing) at (x, z): 1
 // when it went off, 0 when story flag 216 or the worn trap ward (2508)

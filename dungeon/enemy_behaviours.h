@@ -57,31 +57,37 @@ void thinkRoper(Enemy& e);
 void thinkKobold(Enemy& e);         // variants 0 to 2
 void thinkWanderer(Enemy& e);
 
+// ---- The flying kinds (dungeon/flying_enemies.cpp).
+void thinkBat(Enemy& e);              // variants other than 3
+void thinkBee(Enemy& e);
+void thinkBomb(Enemy& e);             // ai[0] 8: a spawner's 240-frame wait first
+void thinkPumpkin(Enemy& e);          // variant 0: the dropper
+void thinkPumpkinVariant1(Enemy& e);  // the spinner
+void thinkPumpkinVariant2(Enemy& e);  // variants 2 and up: the bouncer
+void thinkGhost(Enemy& e);            // variant 0: the teleporter
+void thinkGhostVariant(Enemy& e);
+void thinkSalamander(Enemy& e);       // kind 34, released by the floor timer
+
+// ---- The kinds that place themselves (dungeon/special_enemies.cpp).
+void thinkOrbitingMinion(Enemy& e);   // any kind a trap set circling
+void thinkMushroomVariant1(Enemy& e); // burrows and surfaces every 140 frames
+void thinkMushroomVariant2(Enemy& e); // rises once, then stands
+void thinkStoneGolem(Enemy& e);
+
+// ---- The story's creatures (dungeon/story_creatures.cpp): never fought.
+void thinkWren(Enemy& e);             // starts its event once, met within 3
+void thinkEventCreature(Enemy& e);    // kind 29: the next of four meetings, then it flees
+void thinkHydra(Enemy& e);            // the hydra and the father: idle for their floor's sequence
+
 // ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
 // then the enemy stands where it is and only falls.
-void thinkOrbitingMinion(Enemy& e);
-void thinkMushroomVariant1(Enemy& e);
-void thinkMushroomVariant2(Enemy& e);
-void thinkBat(Enemy& e);
-void thinkBee(Enemy& e);
-void thinkPumpkin(Enemy& e);
-void thinkPumpkinVariant1(Enemy& e);
-void thinkPumpkinVariant2(Enemy& e);
 void thinkKingSlime(Enemy& e);
 void thinkMouse(Enemy& e);
 void thinkRerado(Enemy& e);
 void thinkZazuru(Enemy& e);
 void thinkGlyph(Enemy& e);
-void thinkEventCreature(Enemy& e);
-void thinkWren(Enemy& e);
-void thinkSalamander(Enemy& e);
-void thinkStoneGolem(Enemy& e);
-void thinkBomb(Enemy& e);
 void thinkAlma(Enemy& e);
-void thinkHydra(Enemy& e);
 void thinkKingKnight(Enemy& e);
-void thinkGhost(Enemy& e);
-void thinkGhostVariant(Enemy& e);
 void thinkKingBat(Enemy& e);
 void thinkKingPumpkin(Enemy& e);
 void thinkGolem(Enemy& e);

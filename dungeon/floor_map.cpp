@@ -16,7 +16,3 @@ void resetFloorMap() {
     gBreakableObjects = BreakableObjects{};
     gLayoutCells = LayoutCells{};
 }
-
-void destroyBreakableObject(int32_t i) {
-    if (i >= 0 && i < BREAKABLE_OBJECT_MAX) gBreakableObjects.alive[i] = 0;
-}

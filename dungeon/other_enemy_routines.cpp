@@ -4,22 +4,6 @@
 // makes it fall) and a hit changes nothing beyond its HP.
 #include "dungeon/enemy_behaviours.h"
 
-// A trap's minions circling their trap.
-void thinkOrbitingMinion(Enemy&) {}
-// The mushrooms that burrow (variant 1).
-void thinkMushroomVariant1(Enemy&) {}
-// The mushrooms that scatter spores (variant 2).
-void thinkMushroomVariant2(Enemy&) {}
-// The ordinary bats.
-void thinkBat(Enemy&) {}
-// The bees.
-void thinkBee(Enemy&) {}
-// The pumpkin, variant 0.
-void thinkPumpkin(Enemy&) {}
-// The pumpkin, variant 1.
-void thinkPumpkinVariant1(Enemy&) {}
-// The pumpkin, variants 2 and up.
-void thinkPumpkinVariant2(Enemy&) {}
 // The king slime boss.
 void thinkKingSlime(Enemy&) {}
 // The mouse bosses.
@@ -30,26 +14,10 @@ void thinkRerado(Enemy&) {}
 void thinkZazuru(Enemy&) {}
 // The glyph boss.
 void thinkGlyph(Enemy&) {}
-// The story's event creature (kind 29).
-void thinkEventCreature(Enemy&) {}
-// The wren.
-void thinkWren(Enemy&) {}
-// The salamander.
-void thinkSalamander(Enemy&) {}
-// The gold and silver golems.
-void thinkStoneGolem(Enemy&) {}
-// The bombs.
-void thinkBomb(Enemy&) {}
 // The alma boss.
 void thinkAlma(Enemy&) {}
-// The hydra and the father.
-void thinkHydra(Enemy&) {}
 // The king knight boss.
 void thinkKingKnight(Enemy&) {}
-// The ghosts, variant 0.
-void thinkGhost(Enemy&) {}
-// The ghosts' other variants.
-void thinkGhostVariant(Enemy&) {}
 // The king bat boss.
 void thinkKingBat(Enemy&) {}
 // The king pumpkin boss.

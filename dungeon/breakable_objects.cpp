@@ -1,0 +1,36 @@
+// dungeon/breakable_objects.cpp: the breaking of the arenas' blocks. The
+// attack objects count the blows; the last one lands here.
+#include "dungeon/dungeon.h"
+#include "dungeon/dungeon_state.h"
+#include "dungeon/enemies.h"
+#include "engine/random.h"
+#include "engine/sound.h"
+
+namespace {
+
+constexpr int32_t SOUND_BLOCK_BREAK = 318;
+constexpr int32_t PARTICLE_DEBRIS_A = 1;
+constexpr int32_t PARTICLE_DEBRIS_B = 2;
+constexpr int32_t PARTICLE_DUST = 3;
+constexpr float ENEMY_LIFT = 0.2f;
+
+}  // namespace
+
+void destroyBreakableObject(int32_t i) {
+    if (i < 0 || i >= BREAKABLE_OBJECT_MAX) return;
+    BreakableObjects& b = gBreakableObjects;
+    b.alive[i] = 0;
+    float x = b.position[i][0], y = b.position[i][1], z = b.position[i][2];
+    playSoundEffect(SOUND_BLOCK_BREAK);
+    spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_DEBRIS_A, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
+    spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_DEBRIS_B, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
+    spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_DUST, 0.4f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
+    startCameraShake(10, 4, 4, 1.0f);
+    // An enemy or loot, never both.
+    if ((randomInt() & 3) == 0) {
+        int32_t kind = randomInt() % 2 == 0 ? KIND_PUMPKIN : KIND_SLIME_BLUE;
+        spawnEnemy(x, y + ENEMY_LIFT, z, kind);
+    } else if ((randomInt() & 7) == 0 && !isBagFull()) {
+        rollChestLoot(x, y, z);
+    }
+}

@@ -1,0 +1,118 @@
+// The story's creatures on a real floor: the event creature's four
+// meetings, counted only once their events start, its flight and fade, and
+// the wren that waits facing the player until its one event can start.
+#include <cmath>
+
+#include "engine/story_flags.h"
+#include "story/story_state.h"
+#include "tests/dungeon/enemy_floor.h"
+
+namespace {
+
+constexpr int32_t FIRST_MEETING_FLAG = 120;
+constexpr int32_t CREATURE_EVENT_FLAG = 191;
+constexpr int32_t WREN_FLAG = 244;
+
+class StoryCreature : public EnemyFloor {
+protected:
+    void SetUp() override {
+        EnemyFloor::SetUp();
+        for (int32_t f : {120, 121, 122, 123, CREATURE_EVENT_FLAG, WREN_FLAG}) setStoryFlag(f, 0);
+        gEventReady = 0;
+    }
+    void TearDown() override { endEvent(); }
+    // Another event's scene, loading over the field.
+    static void startOtherEvent() { ASSERT_EQ(requestEvent(8, 5, 0), 1); }
+    // The running event is over.
+    static void endEvent() {
+        if (!gEventReady) return;
+        waitForLoaderThread();
+        pollLoaderThread();
+        gEventReady = 0;
+    }
+    static bool eventIs(int32_t major, int32_t minor) {
+        return gEventReady != 0 && gEventNumber.major == major && gEventNumber.minor == minor;
+    }
+    static bool meetingFlag(int32_t n) { return storyFlag(FIRST_MEETING_FLAG + n - 1); }
+};
+
+// Met while another event loads, the creature uses up no meeting and tries
+// again every tick; the meeting that starts counts, and the creature runs
+// off and fades away.
+TEST_F(StoryCreature, ARefusedMeetingRetriesAndOnlyAStartedOneCounts) {
+    Enemy& e = spawnAt(KIND_EVENT_CREATURE, start.x, start.z);
+    startOtherEvent();
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        playerAt(e.position.x, e.position.z + 2.0f);
+        frames(1);
+        ASSERT_EQ(e.ai[4], 0);
+        EXPECT_EQ(e.busy, 1);
+    }
+    for (int32_t n = 1; n <= 4; ++n) EXPECT_FALSE(meetingFlag(n)) << "meeting " << n << " used up";
+    EXPECT_FALSE(storyFlag(CREATURE_EVENT_FLAG));
+    endEvent();
+    setStoryFlag(FIRST_MEETING_FLAG, 1);   // met once before
+    playerAt(e.position.x, e.position.z + 2.0f);
+    frames(1);
+    EXPECT_EQ(e.ai[4], 1);
+    EXPECT_TRUE(eventIs(8, 2));
+    EXPECT_TRUE(meetingFlag(2));
+    EXPECT_FALSE(meetingFlag(3));
+    EXPECT_TRUE(storyFlag(CREATURE_EVENT_FLAG));
+    endEvent();
+    int32_t frame = 0;
+    while (e.state == ENEMY_ALIVE && frame < 400) {
+        playerAt(e.position.x, e.position.z + 2.0f);
+        frames(1);
+        ++frame;
+        EXPECT_EQ(e.ai[0], 1) << "fleeing";
+        EXPECT_EQ(gEventReady, 0) << "met once only";
+    }
+    EXPECT_EQ(e.state, ENEMY_FREE) << "faded away";
+    EXPECT_GT(frame, 90);
+    EXPECT_FALSE(meetingFlag(3));
+}
+
+// With all four meetings had, finding it starts nothing and it stays.
+TEST_F(StoryCreature, TheFifthMeetingDoesNothing) {
+    for (int32_t n = 1; n <= 4; ++n) setStoryFlag(FIRST_MEETING_FLAG + n - 1, 1);
+    Enemy& e = spawnAt(KIND_EVENT_CREATURE, start.x, start.z);
+    for (int32_t frame = 0; frame < 200; ++frame) {
+        playerAt(e.position.x, e.position.z + 2.0f);
+        frames(1);
+        ASSERT_EQ(gEventReady, 0);
+    }
+    EXPECT_EQ(e.ai[4], 0);
+    EXPECT_EQ(e.ai[0], 0);
+    EXPECT_EQ(e.state, ENEMY_ALIVE);
+    EXPECT_FALSE(storyFlag(CREATURE_EVENT_FLAG));
+}
+
+// The wren walks up and, met while another event loads, stands facing the
+// player until its own can start; then never again.
+TEST_F(StoryCreature, TheWrenWaitsFacingThePlayerThenStartsItsEventOnce) {
+    Enemy& e = spawnAt(KIND_WREN, start.x, start.z);
+    frames(60);
+    startOtherEvent();
+    playerAt(e.position.x + 1.5f, e.position.z + 1.5f);
+    Vector3 at = e.position;
+    frames(20);
+    EXPECT_EQ(e.ai[4], 0);
+    EXPECT_NEAR(e.yaw, bearingToPlayer(e), 0.05f) << "it faces the player";
+    EXPECT_LT(flatDistance(e.position, at), 0.5f) << "it waits";
+    EXPECT_FALSE(storyFlag(WREN_FLAG));
+    endEvent();
+    frames(1);
+    EXPECT_EQ(e.ai[4], 1);
+    EXPECT_TRUE(eventIs(10, 3));
+    EXPECT_TRUE(storyFlag(WREN_FLAG));
+    endEvent();
+    for (int32_t frame = 0; frame < 100; ++frame) {
+        playerAt(e.position.x + 1.0f, e.position.z);
+        frames(1);
+        ASSERT_EQ(gEventReady, 0) << "its event starts once";
+    }
+    EXPECT_EQ(strike(e, 0.0f), 0) << "it cannot be hit";
+}
+
+}  // namespace
