@@ -1,10 +1,12 @@
 // field/effect_draw.h: the small drawing steps the effect passes share:
 // blend factors, texture coordinates of a cell, a template quad under its
-// own world transform, and the colour words. Main thread, while drawing.
+// own world transform (batched: field/effect_batch.h), and the colour
+// words. Main thread, while drawing.
 #pragma once
 #include <cstdint>
 
 #include "engine/math.h"
+#include "field/effect_batch.h"
 #include "field/effect_meshes.h"
 #include "platform/gfx.h"
 
@@ -33,17 +35,9 @@ inline void setQuadCell(EffectVertex* q, int32_t x, int32_t y, int32_t w, int32_
     setQuadUv(q, ((float)x + 0.5f) / 256.0f, v0, ((float)(x + w) - 0.5f) / 256.0f, v1);
 }
 
-// One quad: a strip of two triangles under its own world transform.
-inline void drawEffectQuad(GfxDevice* d, const EffectVertex* q, const Matrix4& world) {
-    d->setTransform(GFX_TS_WORLD, world.m);
-    d->drawPrimitiveUP(GFX_PT_TRIANGLESTRIP, 2, q, sizeof(EffectVertex));
-}
-
-// A strip of triangles under its own world transform.
-inline void drawEffectStrip(GfxDevice* d, const EffectVertex* strip, int32_t triangles, const Matrix4& world) {
-    d->setTransform(GFX_TS_WORLD, world.m);
-    d->drawPrimitiveUP(GFX_PT_TRIANGLESTRIP, triangles, strip, sizeof(EffectVertex));
-}
+// One quad: a strip of two triangles under its own world transform
+// (queued while an effect batch is open).
+inline void drawEffectQuad(GfxDevice* d, const EffectVertex* q, const Matrix4& world) { drawEffectStrip(d, q, 2, world); }
 
 // Opaque grey g (0..255) and opaque (r, g, b).
 inline uint32_t greyColour(int32_t g) { return 0xFF000000u + (uint32_t)g * 0x010101u; }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/device.h"
+#include "field/effect_batch.h"
 #include "field/field.h"
 
 EffectVertex gEffectQuad[4];
@@ -238,6 +239,8 @@ void clearEffectMeshes() {
 
 void bindTextureCached(GfxTexture* texture) {
     if (texture == gTextureCache) return;
+    // The quads queued so far were meant for the picture bound before.
+    flushEffectBatch();
     gTextureCache = texture;
     if (gGfxDevice) gGfxDevice->setTexture(0, texture);
 }

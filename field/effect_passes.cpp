@@ -303,22 +303,34 @@ void drawEffectObjects3D() {
     drawParticles(1, 0);
 
     // The icons' diffuse colours add to their pictures.
+    // Unlit from here on, so the quads may be batched (the decals above
+    // meet the lighting of the pass before).
     d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_ADD);
+    beginEffectBatch();
     drawGems(d, marks.pickups);
+    endEffectBatch();
     // The shelves stand within the near field.
     setWorldFarPlane(SHELF_PROJECTION_FAR);
+    beginEffectBatch();
     drawShelfIcons();
+    endEffectBatch();
     setWorldFarPlane(WORLD_FAR_WIDE);
+    beginEffectBatch();
     drawItemPickups(d, marks.pickups);
+    endEffectBatch();
 
     d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
     bindTextureCached(gEffectShotTexture.texture);
+    beginEffectBatch();
     drawShots(d, marks.attackObjects);
+    endEffectBatch();
 
     d->setRenderState(GFX_RS_ZENABLE, 0);
     d->setRenderState(GFX_RS_ZWRITEENABLE, 0);
     bindTextureCached(gEffectTexture.texture);
+    beginEffectBatch();
     drawConfetti(d, marks.effectObjects);
+    endEffectBatch();
     gTextureCache = nullptr;
 }
 

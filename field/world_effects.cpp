@@ -233,33 +233,45 @@ void drawWorldEffects() {
     setBlend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
     drawParticles(0, 0);
 
+    // Each batch below ends before the next change of states; within one,
+    // only the picture changes, and that flushes the batch.
     setBlend(d, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
     d->setRenderState(GFX_RS_ZWRITEENABLE, 0);
+    beginEffectBatch();
     drawMagicCircles(d);
+    endEffectBatch();
 
     d->setRenderState(GFX_RS_ZWRITEENABLE, 0);
     bindTextureCached(gEffectShotTexture.texture);
     setBlend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
+    beginEffectBatch();
     drawSwingArcs(d, attacks);
     drawAttackSprites(ATTACK_SPRITES_SHOT, attacks);
     drawEffectSprites(EFFECT_SPRITES_SHOT, effects);
+    endEffectBatch();
 
     setWorldFarPlane(WORLD_EFFECTS_LATE_FAR);
+    beginEffectBatch();
     drawParalysisMarks(d);
     drawSnow(d, effects);
 
     bindTextureCached(gEffectTexture.texture);
     drawAttackSprites(ATTACK_SPRITES_EFFECT, attacks);
     drawEffectSprites(EFFECT_SPRITES_EFFECT, effects);
+    endEffectBatch();
 
     // Glows: the picture times the colour times four, over everything.
     d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE4X);
     d->setRenderState(GFX_RS_ZENABLE, 0);
+    beginEffectBatch();
     drawCellSprites(d, effects, 42, 5, 0.2f, false, glowGrey);
+    endEffectBatch();
 
     // Dark blobs darken what lies behind them.
     setBlend(d, GFX_BLEND_ZERO, GFX_BLEND_INVSRCCOLOR);
+    beginEffectBatch();
     drawCellSprites(d, effects, 117, 0, 0.005f, false, blobGrey);
+    endEffectBatch();
 
     d->setRenderState(GFX_RS_ZENABLE, 1);
     d->setRenderState(GFX_RS_ZWRITEENABLE, 0);
@@ -269,16 +281,22 @@ void drawWorldEffects() {
     d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
     drawParticles(2, 0);
     bindTextureCached(gEffectTexture.texture);
+    beginEffectBatch();
     drawEffectSprites(EFFECT_SPRITES_SMOKE, effects);
+    endEffectBatch();
 
     d->setRenderState(GFX_RS_SRCBLEND, GFX_BLEND_ZERO);
     bindTextureCached(gEffectTexture.texture);
+    beginEffectBatch();
     drawAttackSprites(ATTACK_SPRITES_DARK, attacks);
+    endEffectBatch();
     drawParticles(3, 0);
 
     d->setRenderState(GFX_RS_ZENABLE, 0);
     d->setRenderState(GFX_RS_ZWRITEENABLE, 0);
     setBlend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
+    beginEffectBatch();
     drawCellSprites(d, effects, 69, 3, 0.005f, true, moteGrey);
+    endEffectBatch();
     gTextureCache = nullptr;
 }

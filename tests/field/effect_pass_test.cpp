@@ -27,6 +27,7 @@
 #include "field/stage_light.h"
 #include "field/world_renderer.h"
 #include "shop/shop.h"
+#include "field/effect_batch.h"
 #include "tests/field/effects_fixture.h"
 
 namespace {
@@ -39,6 +40,8 @@ protected:
         gGfxDevice = GFX_RECORDING.createDevice(GfxPresentParams{64, 48, GFX_FORMAT_A8R8G8B8, true, true, GFX_FORMAT_D16, false});
         ASSERT_NE(gGfxDevice, nullptr);
         buildEffectMeshes();
+        // Each quad on its own, so its world transform can be read back.
+        setEffectBatching(false);
         gEffectGroupCount = 1;
         picture(gEffectImageTextures[0], 256, 256);
         picture(gKatterTexture, 64, 64);
@@ -63,6 +66,7 @@ protected:
         gGfxDevice = nullptr;
         GFX_RECORDING.close();
         clearEffectMeshes();
+        setEffectBatching(true);
         EffectsFixture::TearDown();
     }
     void picture(TextureSlot& slot, int32_t width, int32_t height) {

@@ -19,6 +19,7 @@
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
+#include "engine/settings.h"
 #include "engine/stage_index.h"
 #include "field/field.h"
 #include "tests/harness/buttons.h"
@@ -47,10 +48,12 @@ int32_t stageWithKey(int32_t key) {
 }
 
 // Boots the saved game with the adventurer chosen and takes the run to its
-// first floor with the heroine free to move.
+// first floor with the heroine free to move. On the way there the game
+// draws one frame in five (its slowest frame-skip setting): nobody looks.
 bool reachTheFirstFloor(int32_t adventurer) {
     HarnessOptions options = harnessDrawingOptions();
     options.seed = 7;
+    options.frameSkip = FRAME_SKIP_MAX;
     if (!harnessBootSavedGame(options)) return false;
     gChosenAdventurer = adventurer;
     beginExpedition();
@@ -66,6 +69,7 @@ bool reachTheFirstFloor(int32_t adventurer) {
     // holds the floor while it runs.
     holdButtons(0, 2);
     for (int32_t t = 0; t < 600 && gConditionBanner.counter != 0; ++t) holdButtons(0, 1);
+    gFrameSkip = 0;
     return gRun.playerControl == PLAYER_FREE && gConditionBanner.counter == 0;
 }
 
@@ -116,7 +120,10 @@ int32_t mostPixelsAfterPressing(uint16_t buttons) {
     tapButtons(buttons, 1);
     int32_t most = 0;
     for (int32_t t = 0; t < LOOK_TICKS; t += LOOK_EVERY) {
+        // Only the frames looked at are drawn: the ticks between run as one frame.
+        gFrameSkip = LOOK_EVERY - 1;
         holdButtons(0, LOOK_EVERY);
+        gFrameSkip = 0;
         int32_t n = effectPixels();
         if (n > most) most = n;
     }

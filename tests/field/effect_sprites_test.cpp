@@ -19,6 +19,7 @@
 #include "field/effect_passes.h"
 #include "field/resources.h"
 #include "field/world_renderer.h"
+#include "field/effect_batch.h"
 #include "tests/field/effects_fixture.h"
 
 namespace {
@@ -159,6 +160,8 @@ protected:
         gGfxDevice = GFX_RECORDING.createDevice(GfxPresentParams{64, 48, GFX_FORMAT_A8R8G8B8, true, true, GFX_FORMAT_D16, false});
         ASSERT_NE(gGfxDevice, nullptr);
         buildEffectMeshes();
+        // Each quad on its own, so the draws count the quads.
+        setEffectBatching(false);
         for (TextureSlot* slot : {&gEffectShotTexture, &gEffectTexture, &gMagicCircleTexture, &gMahiTexture, &gSnowTexture}) {
             slot->texture = gGfxDevice->createTexture(4, 4, 1, GFX_USAGE_NONE, GFX_FORMAT_A8R8G8B8, GFX_POOL_MANAGED);
             slot->width = slot->height = 256;
@@ -176,6 +179,7 @@ protected:
         gGfxDevice = nullptr;
         GFX_RECORDING.close();
         clearEffectMeshes();
+        setEffectBatching(true);
         EffectsFixture::TearDown();
     }
     static void marks() {
@@ -255,6 +259,47 @@ TEST_F(WorldEffectsPass, EachKindDrawsItsQuadsAtItsAge) {
         }
         EXPECT_EQ(draws(), c.draws) << (c.attack ? "attack" : "effect") << " kind " << c.kind << " age " << c.age;
     }
+}
+
+// Batched, a swing's 51 quads are one list of 102 triangles under the
+// identity world, and a change of picture within a batch draws the quads
+// queued for the picture before it.
+TEST_F(WorldEffectsPass, ABatchDrawsItsQuadsInOneListAndFlushesBeforeANewPicture) {
+    setEffectBatching(true);
+    resetEffects(1);
+    AttackObject& a = gAttackObjects[0];
+    a.kind = 2;
+    a.age = 5;
+    a.scale = 1.0f;
+    a.ownerParty = 0;
+    a.ownerEnemy = -1;
+    EXPECT_EQ(draws(), 1);
+    EXPECT_GE(gfxRecordFind("drawPrimitiveUP 0 102 24", 0), 0);
+    Matrix4 world;
+    gGfxDevice->getTransform(GFX_TS_WORLD, world.m);
+    Matrix4 identity = matrixIdentity();
+    for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(world.m[i], identity.m[i]) << "element " << i;
+
+    // Snow, then an effect sprite: two pictures in the same batch.
+    resetEffects(1);
+    gEffectObjects[0].kind = 79;
+    gEffectObjects[0].frame = 10;
+    gEffectObjects[0].scale = 1.0f;
+    gEffectObjects[0].paramB = 100;
+    gEffectObjects[1].kind = 1;
+    gEffectObjects[1].frame = 3;
+    gEffectObjects[1].scale = 1.0f;
+    gEffectObjects[1].velocity[0] = 0.1f;
+    EXPECT_EQ(draws(), 2);
+    int32_t snow = gfxRecordFind("drawPrimitiveUP 0 2 24", 0);
+    ASSERT_GE(snow, 0);
+    int32_t picture = gfxRecordFind("setTexture 0", snow);
+    int32_t streak = gfxRecordFind("drawPrimitiveUP 0 2 24", snow + 1);
+    EXPECT_GT(picture, snow);
+    EXPECT_GT(streak, picture);
+    int32_t before = -1;
+    for (int32_t i = gfxRecordFind("setTexture 0", 0); i >= 0 && i < snow; i = gfxRecordFind("setTexture 0", i + 1)) before = i;
+    EXPECT_GE(before, 0) << "the snow's picture is bound before its quads are drawn";
 }
 
 }  // namespace
