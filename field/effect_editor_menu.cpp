@@ -12,14 +12,14 @@
 #include "field/hud_cells.h"
 
 const char* const EFFECT_PARAM_ROWS[EFFECT_DEFINITION_ROWS] = {
-    "\x83G\x83t\x83" "F\x83N\x83g\x94\xD4\x8D\x86",              // エフェクト番号
+    "\x83G\x83t\x83\x46\x83N\x83g\x94\xD4\x8D\x86",              // エフェクト番号
     "\x89\xE6\x91\x9C\x94\xD4\x8D\x86",                          // 画像番号
-    "\x83\x5E\x83" "C\x83v",                                     // タイプ
+    "\x83\x5E\x83\x43\x83v",                                     // タイプ
     "\x94\xAD\x90\xB6\x90\x94",                                  // 発生数
     "\x91S\x91\xCC\x83X\x83P\x81\x5B\x83\x8B",                   // 全体スケール
     "\x8F\x89\x91\xAC\x93x",                                     // 初速度
     "\x89\xC1\x91\xAC\x93x",                                     // 加速度
-    "\x8F" "d\x97\xCD",                                          // 重力
+    "\x8F\x64\x97\xCD",                                          // 重力
     "\x8Fo\x8C\xBB\x8E\x9E\x8A\xD4",                             // 出現時間
     "\x8F\xC1\x96\xC5\x8E\x9E\x8A\xD4",                          // 消滅時間
     "\x8F\xC1\x96\xC5\x8E\x9E\x8A\xD4\x91\x9D\x8C\xB8",          // 消滅時間増減
@@ -35,7 +35,7 @@ const char* const EFFECT_PARAM_ROWS[EFFECT_DEFINITION_ROWS] = {
 };
 
 const char* const EFFECT_APPEAR_MODE_NAMES[EFFECT_APPEAR_MODE_MAX + 1] = {
-    "\x83" "A\x83\x8B\x83t\x83\x40",   // アルファ
+    "\x83\x41\x83\x8B\x83t\x83\x40",   // アルファ
     "\x8Ag\x91\xE5\x8Fk\x8F\xAC",      // 拡大縮小
     "\x82\x60\x8Ag\x8Fk",              // Ａ拡縮
 };
@@ -44,17 +44,17 @@ const char* const EFFECT_DRAW_METHOD_NAMES[EFFECT_DRAW_METHOD_MAX + 1] = {
     "\x89\xC1\x8EZ",          // 加算
     "\x95s\x93\xA7\x96\xBE",  // 不透明
     "\x94\xBC\x93\xA7\x96\xBE",  // 半透明
-    "\x89" "e",               // 影
-    "\x92\xE1\x89" "e",       // 低影
+    "\x89\x65",               // 影
+    "\x92\xE1\x89\x65",       // 低影
 };
 
-static const char MENU_EFFECT[] = "\x82P\x81" "D\x83G\x83t\x83" "F\x83N\x83g";                     // １．エフェクト
-static const char MENU_SWITCH_MODE[] = "\x82Q\x81" "D\x83\x82\x81\x5B\x83h\x90\xD8\x91\xD6";       // ２．モード切替
-static const char MENU_COPY[] = "\x82R\x81" "D\x83R\x83s\x81\x5B";                                 // ３．コピー
+static const char MENU_EFFECT[] = "\x82P\x81\x44\x83G\x83t\x83\x46\x83N\x83g";                     // １．エフェクト
+static const char MENU_SWITCH_MODE[] = "\x82Q\x81\x44\x83\x82\x81\x5B\x83h\x90\xD8\x91\xD6";       // ２．モード切替
+static const char MENU_COPY[] = "\x82R\x81\x44\x83R\x83s\x81\x5B";                                 // ３．コピー
 static const char MENU_BANK_FORMAT[] =
-    "\x82S\x81" "D\x83X\x83\x8D\x83" "b\x83g\x90\xD8\x82\xE8\x91\xD6\x82\xA6%d";                  // ４．スロット切り替え%d
-static const char MENU_CANCEL[] = "\x82Q\x81" "D\x83L\x83\x83\x83\x93\x83Z\x83\x8B";               // ２．キャンセル
-static const char MENU_PASTE_FORMAT[] = "\x82R\x81" "D\x93\x5C\x82\xE8\x95t\x82\xAF %d  ";        // ３．貼り付け %d
+    "\x82S\x81\x44\x83X\x83\x8D\x83\x62\x83g\x90\xD8\x82\xE8\x91\xD6\x82\xA6%d";                  // ４．スロット切り替え%d
+static const char MENU_CANCEL[] = "\x82Q\x81\x44\x83L\x83\x83\x83\x93\x83Z\x83\x8B";               // ２．キャンセル
+static const char MENU_PASTE_FORMAT[] = "\x82R\x81\x44\x93\x5C\x82\xE8\x95t\x82\xAF %d  ";        // ３．貼り付け %d
 
 constexpr float EDITOR_TEXT_SCALE = 0.7f;
 constexpr uint32_t EDITOR_WHITE = 0xFFFFFFFF;
