@@ -22,7 +22,6 @@
 #include "engine/story_flags.h"
 #include "engine/text.h"
 #include "field/effect_editor.h"
-#include "field/effect_objects.h"
 #include "field/field_state.h"
 #include "field/hud.h"
 #include "field/hud_bar.h"
