@@ -81,6 +81,7 @@ static void drawPreviewImage(const EffectDefinition& d) {
         y += (float)(gEffectEditor.animFrame / columns) * h;
     }
     const TextureSlot& sheet = gEffectImageTextures[row.group];
+    if (!sheet.texture) return;
     bindSpriteTexture(sheet);
     addSpriteRect(592.0f, 104.0f, 32.0f, 32.0f, SpriteSource{x, y, x + w, y + h}, sheet, EDITOR_WHITE);
     flushSprites();
