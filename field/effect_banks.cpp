@@ -9,10 +9,8 @@
 #include "engine/text_data.h"
 #include "field/field.h"
 #include "field/field_state.h"
-#include "platform/window.h"
 
 EffectBanks gEffectBanks;
-EffectEditorState gEffectEditor;
 
 // The dumps' heading and keys, Shift-JIS.
 // /エフェクトの登録
@@ -42,8 +40,6 @@ static const char KEY_SLOT_FRAME[] = "frame:";
 static const char KEY_SLOT_COLOUR[] = "col:";
 static const char KEY_SLOT_SCALE[] = "scale:";
 static const char KEY_SLOT_POSITION[] = "pos:";
-
-void resetEffectEditor() { gEffectEditor = EffectEditorState{}; }
 
 void resetEffectBanks() {
     for (EffectSet& s : gEffectBanks.sets) s = defaultEffectSet();
@@ -218,17 +214,6 @@ bool writeEffectBank(int32_t bank) {
     return true;
 }
 
-int32_t saveEffectBank(int32_t bank) {
-    if (writeEffectBank(bank)) return 1;
-    char path[32];
-    snprintf(path, sizeof path, EFFECT_BANK_PATH_FORMAT, (int)(bank + 1));
-    char line[96];
-    snprintf(line, sizeof line, "the effect bank %s could not be written\n", path);
-    writeDebugLog(line);
-    showMessageBox(path, "error", MESSAGE_BOX_OK);
-    return 0;
-}
-
 void parseDefinitionDump(const char* text, int32_t length) {
     TextCursor cursor = beginText(text, length);
     TextLine line;
@@ -308,6 +293,3 @@ void readSetDump(const char* path) {
     TextEntry file = readLooseOrArchiveEntry(path, EFFECT_TEXT_LIMIT);
     parseSetDump(file.bytes.get(), file.length);
 }
-
-// The editor's screens arrive with the effect editor.
-void updateEffectEditor() {}

@@ -17,6 +17,10 @@ struct EffectImage {
     int32_t loop;           // 0 when not given
 };
 
+// Each group's picture is a 256 x 256 sheet; a row's frames run along it
+// from its first cell, left to right, then down.
+constexpr float EFFECT_SHEET_TEXELS = 256.0f;
+
 extern EffectImage gEffectImages[EFFECT_IMAGE_ROWS];
 extern int32_t gEffectImageCount;   // highest row read + 1
 

@@ -558,5 +558,3 @@ void resetEffects(int32_t all) {
     if (all)
         for (Pickup& p : gPickups) p.kind = -1;
 }
-
-void drawEditorMenu() {}

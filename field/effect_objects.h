@@ -7,10 +7,6 @@
 
 #include "field/field_state.h"
 
-// The effect editor's menu over the field; it arrives with the editor and
-// draws nothing until then.
-void drawEditorMenu();
-
 // Every object free and the trail's histories empty.
 void resetEffectObjects();
 

@@ -178,10 +178,21 @@ void resetLensFlare();
 extern GfxLight gStageLight;
 extern GfxLight gCharacterLight;
 
-// The effect editor's bank and clipboard; loading the banks starts it on
-// bank 0 with an empty clipboard.
+enum EffectEditorMode : int32_t { EFFECT_EDITOR_DEFINITIONS = 0, EFFECT_EDITOR_SETS = 1 };
+
+// The effect editor: its mode, the records and rows being edited, the
+// previews and the clipboard. Loading the banks starts it on bank 0 with an
+// empty clipboard.
 struct EffectEditorState {
+    int32_t mode;                          // EffectEditorMode
     int32_t bank;                          // 0..3, the bank being edited
+    int32_t definition;                    // global numbers, always inside the bank
+    int32_t set;
+    int32_t definitionRow;                 // 0..19
+    int32_t setRow;                        // 0..63
+    int32_t animTick;                      // the current definition's image animation
+    int32_t animFrame;
+    int32_t setPreviewFrame;               // -1: no set preview runs
     int32_t clipboardHeld;
     int32_t clipboardNumber;               // the copied record's global number
     EffectDefinition clipboardDefinition;

@@ -21,7 +21,7 @@
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
 #include "engine/text.h"
-#include "field/effect_objects.h"
+#include "field/effect_editor.h"
 #include "field/field_state.h"
 #include "field/hud.h"
 #include "field/hud_bar.h"

@@ -25,6 +25,12 @@ const WindowShortcut MENU_SHORTCUTS[] = {
     {'4', WINDOW_MOD_CTRL, MENU_SCALE_200},
     {'5', WINDOW_MOD_CTRL, MENU_SCALE_300},
     {WINDOW_KEY_F1, WINDOW_MOD_NONE, MENU_ABOUT},
+    // The effect editor's bank saves; with the editor off the first returns
+    // to the title like Ctrl+T and the others do nothing.
+    {'1', WINDOW_MOD_CTRL | WINDOW_MOD_SHIFT, MENU_RETURN_TO_TITLE},
+    {'2', WINDOW_MOD_CTRL | WINDOW_MOD_SHIFT, MENU_SAVE_EFFECTS_2},
+    {'3', WINDOW_MOD_CTRL | WINDOW_MOD_SHIFT, MENU_SAVE_EFFECTS_3},
+    {'4', WINDOW_MOD_CTRL | WINDOW_MOD_SHIFT, MENU_SAVE_EFFECTS_4},
 };
 const int32_t MENU_SHORTCUT_COUNT = sizeof MENU_SHORTCUTS / sizeof MENU_SHORTCUTS[0];
 
@@ -44,7 +50,8 @@ static const char ABOUT_TEXT[] =
     "Ctrl+Q  Exit\n"
     "Ctrl+A  Fix window aspect ratio\n"
     "Ctrl+1..5  Display scaling 50% / 100% / 150% / 200% / 300%\n"
-    "F1  About";
+    "F1  About\n"
+    "Ctrl+Shift+1..4  Save effect bank 1..4 (effect editor on)";
 
 void applyAspectLock(int32_t edge, int32_t rect[4], const WindowMetrics& m) {
     int32_t h = (rect[2] - rect[0] - 2 * m.frame) * 480 / 640 + 2 * m.frame + m.menu + m.caption;
