@@ -712,6 +712,9 @@ static void drawEntryColumn() {
     flushSprites();
 }
 
+// The calendar's heading strip above its grid, on the screen.
+constexpr float CALENDAR_HEADING_Y = 106.0f;
+
 static void drawCalendarPanel() {
     const FieldMenuState& m = gFieldMenu;
     const GameState& game = runningGameState();
@@ -738,9 +741,11 @@ static void drawCalendarPanel() {
     float px = 24.0f + 45.0f * (survival ? 3.0f : 4.0f) + shift;
     float py = 132.0f + 48.0f * (float)(weekEnd / 7 + (survival ? 1 : 0));
     drawText(px, py, "$", 0xFFFFD040, 1.0f);
-    // The figure ends at the row's right edge, clear of the marker whatever
-    // its number of digits (the digits are drawn leftward from x - 12.8).
-    drawNumber(24.0f + 45.0f * 7.0f - 4.0f + 12.8f + shift, py, getQuota(), 0, 0xFFFFFFFF, 1);
+    // The figure stands in the calendar's heading, marked like the day, and
+    // ends at the grid's right edge (the digits are drawn leftward from
+    // x - 12.8): over the row it would read as the days it covers.
+    drawText(24.0f + 45.0f * 4.0f + shift, CALENDAR_HEADING_Y, "$", 0xFFFFD040, 1.0f);
+    drawNumber(24.0f + 45.0f * 7.0f - 4.0f + 12.8f + shift, CALENDAR_HEADING_Y, getQuota(), 0, 0xFFFFFFFF, 1);
 }
 
 static void drawPartyStatusPage(float x) {
@@ -773,7 +778,9 @@ static void drawPartyStatusPage(float x) {
         drawText(x + 320.0f, 200.0f + 26.0f * (float)i, STAT_LABELS[i], 0xFFC0C0C0, 0.8f);
         drawText(x + 470.0f, 200.0f + 26.0f * (float)i, text, 0xFFFFFFFF, 0.8f);
     }
-    drawAdventurerPanel(x + 320.0f, 320.0f, a, 1);
+    // The panel lies 376 below the y it is given (its place on the dungeon
+    // HUD): here it goes under the stats, its top at 296.
+    drawAdventurerPanel(x + 320.0f, 296.0f - 376.0f, a, 1);
     if (game.storyFlags[FLAG_ADVENTURER_CARD + a]) drawText(x + 320.0f, 400.0f, "True Card", 0xFFFFD040, 0.8f);
     if (m.detailShown) {
         const TextureSlot& controls = gPausePictures[a];
