@@ -132,6 +132,13 @@ void drawHudPieces(Canvas& c) {
     cellPanel(c, ITEMWIN_TICKER_LABEL, 10, 0xF0344878, GOLD, 2);
     textCentered(c, 112, 496, "NEWS", 2, CREAM, GOLD, INK);
     cellPanel(c, ITEMWIN_FIRST_MENU_ROW, 14, 0xFFE0D8C0, GOLD_DARK, 2);
+    // The fairy's menu rows and the stock menu's rows: an opaque plate, so a
+    // label reads over whatever lies behind the half-transparent rows (the
+    // fairy's balloon stands under them while she asks).
+    fillRect(c, (int32_t)ITEMWIN_MENU_ROW.left, (int32_t)ITEMWIN_MENU_ROW.top, (int32_t)ITEMWIN_MENU_ROW.right,
+             (int32_t)ITEMWIN_MENU_ROW.bottom, CLEAR);
+    panel(c, (int32_t)ITEMWIN_MENU_ROW.left + 2, (int32_t)ITEMWIN_MENU_ROW.top + 2, (int32_t)ITEMWIN_MENU_ROW.right - 2,
+          (int32_t)ITEMWIN_MENU_ROW.bottom - 2, 16, 0xFF2C3A66, 0xFF141B36, GOLD, 2.5f);
     for (int32_t b = 0; b < 2; ++b) {
         float cx = ITEMWIN_MARKER_LEFT + 96 * b + 48, cy = ITEMWIN_MARKER_TOP + 48;
         Point arrow[3] = {{cx - 14, cy - 30 + 6 * b}, {cx + 14, cy - 30 + 6 * b}, {cx, cy - 8 + 6 * b}};
@@ -896,9 +903,13 @@ Canvas drawPauseSheet() {
             int32_t x = PAUSE_LABEL_LEFT + PAUSE_LABEL_WIDTH * lit, y = PAUSE_LABEL_ROW * id;
             // The plate keeps to the cell's left 124 pixels: the column's
             // right-hand entries stand at x 512 and must end on the screen.
-            panel(c, x, y, x + PAUSE_LABEL_PLATE, y + PAUSE_LABEL_HEIGHT - 1, 10, lit ? 0xF08A6A30 : 0xF04A3A20,
+            // It leaves the cell's top 8 clear: a chosen entry's label rests
+            // at y -8 while its page is open, and shows whole there.
+            const int32_t top = y + PAUSE_LABEL_CUT;
+            panel(c, x, top, x + PAUSE_LABEL_PLATE, y + PAUSE_LABEL_HEIGHT - 1, 10, lit ? 0xF08A6A30 : 0xF04A3A20,
                   lit ? 0xF05A4A20 : 0xF02A1E10, GOLD, 2);
-            textCentered(c, x + PAUSE_LABEL_PLATE / 2, y + PAUSE_LABEL_HEIGHT / 2, PAUSE_LABELS[id], 2, CREAM, GOLD, INK);
+            textCentered(c, x + PAUSE_LABEL_PLATE / 2, (top + y + PAUSE_LABEL_HEIGHT - 1) / 2, PAUSE_LABELS[id], 2, CREAM,
+                         GOLD, INK);
         }
     panel(c, 722, 370, 862, 414, 12, 0xF04A3A20, 0xF02A1E10, GOLD, 2);
     text(c, 740, 385, "SHOP LV", 2, CREAM, GOLD, INK);
@@ -957,6 +968,7 @@ void flatDisc(Canvas& c, float cx, float cy, float radius, uint32_t argb) {
 // along the top and the bottom and the place's name in the sky. sky is the
 // upper band's colour; the lower bands lean toward glow. Only a few colour
 // changes a row: most of these are BMP pictures, stored bottom row first.
+// An empty name draws no plate.
 Canvas drawBackdrop(int32_t width, int32_t height, uint32_t sky, uint32_t glow, uint32_t ground, const char* name) {
     Canvas c = makeCanvas(width, height, sky);
     int32_t horizon = height * 5 / 8;
@@ -973,13 +985,13 @@ Canvas drawBackdrop(int32_t width, int32_t height, uint32_t sky, uint32_t glow, 
     fillRect(c, 0, 0, width, 6, GOLD_DARK);
     fillRect(c, 0, height - 6, width, height, GOLD_DARK);
     // A backdrop wider than the screen shows its left 640 x 480 texels: its
-    // plate sits at their left, clear of the speakers' portraits, which
-    // stand in the middle and on the right, and below the HUD's top bar
-    // (its panel and the place picture that pops out under it reach y 160).
+    // plate sits at their top, right of the HUD's top bar (which reaches x
+    // 230) and above the heads of the speakers' portraits and the guild's
+    // adventurer, which start about y 100.
     if (width > 640 && height < 1024) {
         int32_t scale = 2;
-        namePlate(c, textWidth(name, scale) / 2 + 4 * scale + 16, 184, name, scale);
-    } else {
+        if (name[0]) namePlate(c, textWidth(name, scale) / 2 + 4 * scale + 248, 40, name, scale);
+    } else if (name[0]) {
         namePlate(c, width / 2, height / 8, name, height >= 1024 ? 6 : 4);
     }
     return c;
@@ -1300,7 +1312,9 @@ const PictureFile PICTURES[] = {
     {"bmp/ivent/bg_sakaba.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF3A2010, 0xFFA06028, 0xFF4A3018, "TAVERN"); }},
 
     // The pause menu.
-    {"bmp/pause_bg_safo.tga", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF2C3A66, 0xFF4A5A8A, 0xFF202838, "PAUSE"); }},
+    // No name plate: the calendar, the pages and the chosen entry's label
+    // (at (32, -8)) cover every corner of it in turn.
+    {"bmp/pause_bg_safo.tga", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF2C3A66, 0xFF4A5A8A, 0xFF202838, ""); }},
     {"bmp/pause_endless.tga", 1024, 512,
      [] {
          Canvas c = drawPauseSheet();

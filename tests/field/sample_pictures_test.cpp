@@ -213,6 +213,7 @@ TEST_F(SamplePictures, TheEnemyPanelAndTheTopBarHoldTheirCells) {
     ASSERT_EQ(w.width, 1024);
     ASSERT_EQ(w.height, 1024);
     EXPECT_GT(inkCount(w, boxOf(ITEMWIN_TOP_PANEL)), 20000);
+    EXPECT_GT(inkCount(w, boxOf(ITEMWIN_MENU_ROW)), 240 * 64 * 8 / 10) << "the menu rows' plate";
     EXPECT_GT(inkCount(w, boxOf(ITEMWIN_LARGE_SIGN)), 200);
     EXPECT_GT(inkCount(w, boxOf(ITEMWIN_LARGE_COMMA)), 10);
     for (int32_t d = 0; d < 10; ++d) {
