@@ -38,6 +38,7 @@
 #include "field/hud_cells.h"
 #include "story/pause_cells.h"
 #include "shop/item_icon_cells.h"
+#include "shop/window_cells.h"
 #include "tools/event_pictures.h"
 #include "tools/market_pictures.h"
 #include "tools/picture_canvas.h"
@@ -485,7 +486,8 @@ void drawGaugeCells(Canvas& c) {
 // The adventurer panel's sheet, to the HPMP cells of field/hud_cells.h: the
 // panel's back and frame, the HP and SP bars, the gauge cells, the labels
 // and the three digit rows, the portraits of the eight adventurers six a row
-// from y 352, their skill icons and the emotion icons at the top right.
+// from y 352, their skill icons, the emotion icons at the top right and the
+// shop's level-up heart.
 Canvas drawHpMpBase() {
     Canvas c = makeCanvas(512, 512, CLEAR);
     drawPanelLayer(c, false);
@@ -500,6 +502,12 @@ Canvas drawHpMpBase() {
              drawPortrait(HUES[i]));
     drawSkillIcons(c, HUES);
     drawEmotionIcons(c);
+    // The shop's level-up heart (shop/window_cells.h).
+    const float hx = (HPMP_HEART.left + HPMP_HEART.right) / 2, hy = HPMP_HEART.top;
+    disc(c, hx - 6.5f, hy + 10, 7, 0xFFE04060, 0);
+    disc(c, hx + 6.5f, hy + 10, 7, 0xFFE04060, 0);
+    Point tip[3] = {{hx - 13.5f, hy + 13}, {hx + 13.5f, hy + 13}, {hx, hy + 28}};
+    polygon(c, tip, 3, 0xFFE04060);
     // "HP" sits where both the panel's label cell and the enemy panel's,
     // six texels to its right, hold it whole; "SP" right of the enemy's.
     cellGlyphs(c, 219.0f, HPMP_HP_LABEL.top, "HP");
