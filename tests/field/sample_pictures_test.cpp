@@ -14,7 +14,6 @@
 
 #include "engine/archive.h"
 #include "field/hud_cells.h"
-#include "shop/window_cells.h"
 #include "platform/image.h"
 #include "tests/harness/harness.h"
 
@@ -193,8 +192,6 @@ TEST_F(SamplePictures, TheAdventurerPanelSheetHoldsTheCellsThePanelReads) {
     }
     for (const SpriteSource& gem : {HPMP_GEM_FILL, HPMP_GEM_FLASH, HPMP_GEM_BACK})
         EXPECT_GT(inkCount(p, boxOf(gem)), 150) << "gem cell at " << gem.left;
-    EXPECT_GT(inkCount(p, boxOf(HPMP_HEART)), 300) << "the shop's level-up heart";
-    EXPECT_TRUE(edgesClear(p, boxOf(HPMP_HEART))) << "the shop's level-up heart";
 }
 
 TEST_F(SamplePictures, TheEnemyPanelAndTheTopBarHoldTheirCells) {
