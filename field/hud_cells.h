@@ -81,6 +81,7 @@ constexpr SpriteSource HPMP_SP_LABEL = {239.0f, 432.0f, 284.0f, 456.0f};
 constexpr SpriteSource HPMP_ENEMY_HP_LABEL = {199.0f, 432.0f, 247.0f, 456.0f};
 constexpr float HPMP_PORTRAIT_TOP = 352.0f;       // adventurer a: ((a mod 6) x 80, 352 + (a div 6) x 80), 80 x 80
 constexpr float HPMP_PORTRAIT_SIZE = 80.0f;
+constexpr int32_t HPMP_PORTRAIT_COUNT = 8;        // one per adventurer
 constexpr float HPMP_SKILL_LEFT = 320.0f;         // skill i of adventurer a: ((i mod 5) x 32 + 320, (i div 5) x 32 + 32a + 96)
 constexpr float HPMP_SKILL_TOP = 96.0f;
 constexpr float HPMP_EMOTION_LEFT = 320.0f;       // emotion c: ((c mod 4) x 48 + 320, (c div 4) x 48), 48 x 48
@@ -98,6 +99,13 @@ constexpr SpriteSource MAP_DOT_PLAYER = {0.0f, 384.0f, 8.0f, 392.0f};
 constexpr SpriteSource MAP_DOT_GATE = {8.0f, 384.0f, 16.0f, 392.0f};
 constexpr SpriteSource MAP_DOT_CHEST = {16.0f, 384.0f, 24.0f, 392.0f};
 constexpr SpriteSource MAP_DOT_ENEMY = {24.0f, 384.0f, 32.0f, 392.0f};
+// Where the panel's pieces fall inside its back and frame cells (texels of
+// the back cell; the frame's lie 128 lower): the panel is drawn at 0.8, so
+// the bars at (80, 10.4) and (80, 53.6), 156.8 x 38.4, cover these troughs,
+// and the experience ring (centre (60, 51.2), radius 51.2) this circle.
+constexpr SpriteSource HPMP_PANEL_HP_TROUGH = {100.0f, 13.0f, 296.0f, 61.0f};
+constexpr SpriteSource HPMP_PANEL_SP_TROUGH = {100.0f, 67.0f, 296.0f, 115.0f};
+constexpr float HPMP_PANEL_RING_X = 75.0f, HPMP_PANEL_RING_Y = 64.0f, HPMP_PANEL_RING_RADIUS = 64.0f;
 
 // "bmp/ene_hp2.tga" (512 x 256): the enemy panel of the dungeon HUD.
 constexpr SpriteSource ENEHP_BAR_BACK = {56.0f, 148.0f, 263.0f, 167.0f};
@@ -106,3 +114,12 @@ constexpr SpriteSource ENEHP_FRAME = {0.0f, 0.0f, 280.0f, 64.0f};
 constexpr SpriteSource ENEHP_LEVEL_LABEL = {0.0f, 192.0f, 24.0f, 216.0f};
 constexpr float ENEHP_DIGIT_LEFT = 24.0f;   // digit d: (24 + 24d, 192)-(48 + 24d, 216)
 constexpr float ENEHP_DIGIT_TOP = 192.0f;
+
+// "bmp/map.bmp" (256 x 512): the minimap. A visited cell of the floor grid
+// shows the tile of its block's shape (column: the shape index mod 5, the
+// generator's cross, straight, T, corner and dead end) in its quarter turn
+// (row: the turn, four rows lower for the second block set), each tile
+// 48 x 48 read inside half a texel; the dots' cells lie below, 8 x 8 each.
+constexpr int32_t MAP_TILE_SIZE = 48;
+constexpr int32_t MAP_TILE_COLUMNS = 5;
+constexpr int32_t MAP_SET_B_TILE_ROW = 4;

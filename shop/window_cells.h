@@ -56,8 +56,10 @@ constexpr float DATAWIN_HEIGHT = 344.0f;
 constexpr SpriteSource DATAWIN_LABEL = {288.0f, 352.0f, 480.0f, 384.0f};
 constexpr SpriteSource DATAWIN_HINT_BAR = {288.0f, 352.0f, 488.0f, 384.0f};
 
-// "bmp/hpmp_base.tga": the level-up heart, 64 x 64.
-constexpr SpriteSource HPMP_HEART = {400.0f, 432.0f, 464.0f, 496.0f};
+// "bmp/hpmp_base.tga": the level-up heart, drawn 64 x 64 from a 30 x 30
+// cell in the one corner the adventurer panel's cells (field/hud_cells.h)
+// leave free, right of the portraits.
+constexpr SpriteSource HPMP_HEART = {481.0f, 353.0f, 511.0f, 383.0f};
 
 // "bmp/choushuu.tga", 1024 x 1024: the day report's pieces.
 constexpr SpriteSource REPORT_LOG_PANEL = {0.0f, 0.0f, 224.0f, 224.0f};

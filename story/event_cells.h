@@ -26,3 +26,12 @@ constexpr SpriteSource eventNamePlateCell(int32_t cell) {
     }
     return {x, y, x + EVENT_NAME_PLATE_WIDTH, y + EVENT_NAME_PLATE_HEIGHT};
 }
+
+// The speech balloon (416 x 176 cells at (0, 0) and (0, 176)) and its text:
+// the dark body lies inside the cell at this rectangle; the lines start 64
+// right of the balloon's left edge and 56 below its top, 30 apart, at
+// scale 1, so every line a scene shows must end inside the body.
+constexpr SpriteSource EVENT_BALLOON_BODY = {6.0f, 6.0f, 410.0f, 150.0f};
+constexpr float EVENT_TEXT_LEFT = 64.0f;
+constexpr float EVENT_TEXT_TOP = 56.0f;
+constexpr int32_t EVENT_LINE_SPACING = 30;

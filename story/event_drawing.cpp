@@ -32,7 +32,6 @@ constexpr SpriteSource BALLOON_LOW = {0, 176, 416, 352};
 constexpr float BALLOON_WIDTH = 416.0f;
 constexpr float BALLOON_HEIGHT = 176.0f;
 constexpr int32_t CURSOR_SIZE = 64;
-constexpr int32_t LINE_SPACING = 30;
 
 uint32_t withAlphaByte(int32_t alpha) { return (uint32_t)alpha << 24 | 0x00FFFFFFu; }
 
@@ -219,7 +218,7 @@ void drawMessageText(float px) {
     for (int32_t i = 0; i < e.messageLineCount; ++i) {
         int32_t line = e.messageFirstLine + i;
         if (line < 0 || line >= EVENT_MESSAGE_LINE_MAX) break;
-        budget -= (float)drawTextPartial(px - 16, a + 56 + (float)(LINE_SPACING * i), gEventMessageLines[line],
+        budget -= (float)drawTextPartial(px - 16, a + EVENT_TEXT_TOP + (float)(EVENT_LINE_SPACING * i), gEventMessageLines[line],
                                          WHITE_ARGB, 1.0f, (int32_t)budget);
         if (budget <= 2.0f) e.textComplete = 0;
         if (budget <= 0.0f) break;

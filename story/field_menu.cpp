@@ -724,6 +724,9 @@ static void drawEntryColumn() {
     flushSprites();
 }
 
+// The calendar's heading strip above its grid, on the screen.
+constexpr float CALENDAR_HEADING_Y = 106.0f;
+
 static void drawCalendarPanel() {
     const FieldMenuState& m = gFieldMenu;
     const GameState& game = runningGameState();
@@ -750,9 +753,11 @@ static void drawCalendarPanel() {
     float px = 24.0f + 45.0f * (survival ? 3.0f : 4.0f) + shift;
     float py = 132.0f + 48.0f * (float)(weekEnd / 7 + (survival ? 1 : 0));
     drawText(px, py, "$", 0xFFFFD040, 1.0f);
-    // The figure ends at the row's right edge, clear of the marker whatever
-    // its number of digits (the digits are drawn leftward from x - 12.8).
-    drawNumber(24.0f + 45.0f * 7.0f - 4.0f + 12.8f + shift, py, getQuota(), 0, 0xFFFFFFFF, 1);
+    // The figure stands in the calendar's heading, marked like the day, and
+    // ends at the grid's right edge (the digits are drawn leftward from
+    // x - 12.8): over the row it would read as the days it covers.
+    drawText(24.0f + 45.0f * 4.0f + shift, CALENDAR_HEADING_Y, "$", 0xFFFFD040, 1.0f);
+    drawNumber(24.0f + 45.0f * 7.0f - 4.0f + 12.8f + shift, CALENDAR_HEADING_Y, getQuota(), 0, 0xFFFFFFFF, 1);
 }
 
 static_assert(sizeof CONTROL_SKILL_ROW_OFFSETS / sizeof CONTROL_SKILL_ROW_OFFSETS[0] == ADVENTURER_COUNT);

@@ -18,7 +18,9 @@ constexpr int32_t CURSOR_FRAMES = 5;
 // white) and, when tail, a tail at the right end pointing down. The event
 // drawing mirrors it for speakers on the left.
 void balloon(Canvas& c, int32_t top, bool tail) {
-    panel(c, 6, top + 6, BALLOON_W - 6, top + 150, 22, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
+    const SpriteSource& body = EVENT_BALLOON_BODY;
+    panel(c, (int32_t)body.left, top + (int32_t)body.top, (int32_t)body.right, top + (int32_t)body.bottom, 22, NAVY_TOP,
+          NAVY_BOTTOM, GOLD, 3);
     if (!tail) return;
     Point points[3] = {{330.0f, (float)top + 146}, {370.0f, (float)top + 146}, {384.0f, (float)top + 174}};
     polygon(c, points, 3, GOLD);

@@ -155,16 +155,24 @@ struct Model {
     }
 };
 
+// The follow camera looks down on the party from 14 units behind and 21
+// above its look-at point (about 1.2 over the floor), so the line from the
+// eye to an adventurer's head (3 up) clears anything 4 high once it is a
+// unit away: the rock walls (and whatever stands between the party and
+// the camera) keep to 4 units (20 in model units), and no roof lies
+// between the eye and the floor, whichever way the camera faces.
+constexpr float CAVE_WALL_HEIGHT = 20.0f;
+
 // The cell's floor and, unless open, rock walls on the sides not listed.
 void caveCell(Model& m, const char* open) {
     int32_t rock = m.material("iwa", 0.8f, 0.8f, 0.85f, "cave_floor.bmp");
     m.floor(-HALF, -HALF, HALF, HALF, 0.0f, rock);
     int32_t wall = m.material("gake", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
-    const float t = 10.0f;
-    if (!strchr(open, 'n')) m.box(-HALF, 0, HALF - t, HALF, 60, HALF, wall);
-    if (!strchr(open, 's')) m.box(-HALF, 0, -HALF, HALF, 60, -HALF + t, wall);
-    if (!strchr(open, 'e')) m.box(HALF - t, 0, -HALF, HALF, 60, HALF, wall);
-    if (!strchr(open, 'w')) m.box(-HALF, 0, -HALF, -HALF + t, 60, HALF, wall);
+    const float t = 10.0f, h = CAVE_WALL_HEIGHT;
+    if (!strchr(open, 'n')) m.box(-HALF, 0, HALF - t, HALF, h, HALF, wall);
+    if (!strchr(open, 's')) m.box(-HALF, 0, -HALF, HALF, h, -HALF + t, wall);
+    if (!strchr(open, 'e')) m.box(HALF - t, 0, -HALF, HALF, h, HALF, wall);
+    if (!strchr(open, 'w')) m.box(-HALF, 0, -HALF, -HALF + t, h, HALF, wall);
 }
 
 bool writeCaveBlocks(const fs::path& game) {
@@ -181,8 +189,10 @@ bool writeCaveBlocks(const fs::path& game) {
             break;
         case 4:                               // trees (a corner)
             caveCell(m, "ne");
-            m.marker(-40, 0, -40, 20, 60, m.material("tree01", 0.2f, 0.6f, 0.2f, "", 0.0f));
-            m.marker(50, 0, 30, 24, 70, m.material("tree02", 0.2f, 0.5f, 0.2f, "", 0.0f));
+            // A marker 12 wide and high places its tree at the model's own
+            // size (the floor scales a tree by 5/12 of its marker's measures).
+            m.marker(-40, 0, -40, 12, 12, m.material("tree01", 0.2f, 0.6f, 0.2f, "", 0.0f));
+            m.marker(50, 0, 30, 12, 12, m.material("tree02", 0.2f, 0.5f, 0.2f, "", 0.0f));
             break;
         case 5:                               // grass (the second set's corner)
             caveCell(m, "ne");
@@ -212,10 +222,13 @@ bool writeCaveBlocks(const fs::path& game) {
             caveCell(m, "e");
             m.box(-HALF, 0, -HALF, HALF, 80, -HALF + 2, m.material("toumei", 1, 1, 1, "", 0.0f));
             break;
-        case 11:                              // light shafts and a roof nothing hits
+        case 11:                              // a cell without a room: light shafts under a roof nothing hits,
+            // the roof level with the walls' tops, so the camera, which
+            // stands over this cell whenever the party walks along the
+            // wall toward it, looks down on rock rather than into it.
             caveCell(m, "ew");
             m.floor(-60, -60, 60, 60, 2.0f, m.material("hikari", 1.0f, 1.0f, 0.8f, "hikari_cave.bmp", 0.5f));
-            m.floor(-HALF, -HALF, HALF, HALF, 90.0f, m.material("nohit_roof", 0.5f, 0.5f, 0.55f, "cave_wall.bmp"));
+            m.floor(-HALF, -HALF, HALF, HALF, CAVE_WALL_HEIGHT, m.material("nohit_roof", 0.5f, 0.5f, 0.55f, "cave_wall.bmp"));
             break;
         case 12:                              // treasure markers that place nothing (a fixed floor)
             caveCell(m, "");
@@ -385,10 +398,12 @@ bool writeShopFurniture(const fs::path& game) {
 bool writeProps(const fs::path& game) {
     Model tree1, tree2, grass1, grass2, ice, rock, tuna, arrow, ring;
     int32_t trunk = tree1.material("trunk", 1, 1, 1, "mori_bark.bmp");
-    tree1.box(-8, 0, -8, 8, 60, 8, trunk);
-    tree1.box(-35, 60, -35, 35, 130, 35, tree1.material("leaf", 1, 1, 1, "mori_leaf.bmp"));
-    tree2.box(-6, 0, -6, 6, 80, 6, tree2.material("trunk", 1, 1, 1, "mori_bark.bmp"));
-    tree2.box(-25, 80, -25, 25, 170, 25, tree2.material("leaf", 1, 1, 1, "mori_leaf.bmp"));
+    // Trees 4 units high at their markers' size: low enough for the camera
+    // to see the party past them (see CAVE_WALL_HEIGHT).
+    tree1.box(-4, 0, -4, 4, 8, 4, trunk);
+    tree1.box(-16, 8, -16, 16, 20, 16, tree1.material("leaf", 1, 1, 1, "mori_leaf.bmp"));
+    tree2.box(-3, 0, -3, 3, 10, 3, tree2.material("trunk", 1, 1, 1, "mori_bark.bmp"));
+    tree2.box(-12, 10, -12, 12, 20, 12, tree2.material("leaf", 1, 1, 1, "mori_leaf.bmp"));
     grass1.box(-15, 0, -15, 15, 12, 15, grass1.material("kusa", 1, 1, 1, "mori_kusa.bmp"));
     grass2.box(-10, 0, -20, 10, 18, 20, grass2.material("kusa", 1, 1, 1, "mori_kusa.bmp"));
     ice.box(-20, 0, -20, 20, 60, 20, ice.material("ice", 1, 1, 1, "etc_ice.bmp", 0.8f));

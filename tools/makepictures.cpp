@@ -41,6 +41,7 @@
 #include "field/mood_cells.h"
 #include "story/pause_cells.h"
 #include "shop/item_icon_cells.h"
+#include "shop/window_cells.h"
 #include "tools/event_pictures.h"
 #include "tools/market_pictures.h"
 #include "tools/picture_canvas.h"
@@ -136,6 +137,13 @@ void drawHudPieces(Canvas& c) {
     cellPanel(c, ITEMWIN_TICKER_LABEL, 10, 0xF0344878, GOLD, 2);
     textCentered(c, 112, 496, "NEWS", 2, CREAM, GOLD, INK);
     cellPanel(c, ITEMWIN_FIRST_MENU_ROW, 14, 0xFFE0D8C0, GOLD_DARK, 2);
+    // The fairy's menu rows and the stock menu's rows: an opaque plate, so a
+    // label reads over whatever lies behind the half-transparent rows (the
+    // fairy's balloon stands under them while she asks).
+    fillRect(c, (int32_t)ITEMWIN_MENU_ROW.left, (int32_t)ITEMWIN_MENU_ROW.top, (int32_t)ITEMWIN_MENU_ROW.right,
+             (int32_t)ITEMWIN_MENU_ROW.bottom, CLEAR);
+    panel(c, (int32_t)ITEMWIN_MENU_ROW.left + 2, (int32_t)ITEMWIN_MENU_ROW.top + 2, (int32_t)ITEMWIN_MENU_ROW.right - 2,
+          (int32_t)ITEMWIN_MENU_ROW.bottom - 2, 16, 0xFF2C3A66, 0xFF141B36, GOLD, 2.5f);
     for (int32_t b = 0; b < 2; ++b) {
         float cx = ITEMWIN_MARKER_LEFT + 96 * b + 48, cy = ITEMWIN_MARKER_TOP + 48;
         Point arrow[3] = {{cx - 14, cy - 30 + 6 * b}, {cx + 14, cy - 30 + 6 * b}, {cx, cy - 8 + 6 * b}};
@@ -395,40 +403,171 @@ void drawEmotionIcons(Canvas& c) {
     }
 }
 
-// Gauges above, and eleven 80 x 80 portraits from y 352, six a row; in the
-// twelfth place the level-up heart (400, 432)-(464, 496); the emotion icons
-// at the top right.
-Canvas drawHpMpBase() {
-    Canvas c = drawGauges(512, 512, 0xFF3DBE5A, 0xFF3D7ADE);
-    drawEmotionIcons(c);
-    static const uint32_t HUES[11] = {0xFFD05050, 0xFF50A0D0, 0xFF60C070, 0xFFD0A040, 0xFFA070D0, 0xFF50C0B0,
-                                      0xFFD07090, 0xFF8090A0, 0xFFC08050, 0xFF7080E0, 0xFFB0C050};
-    for (int32_t i = 0; i < 11; ++i) blit(c, (i % 6) * 80, 352 + (i / 6) * 80, drawPortrait(HUES[i]));
-    disc(c, 420, 456, 14, 0xFFE04060, 0);
-    disc(c, 444, 456, 14, 0xFFE04060, 0);
-    Point tip[3] = {{407, 462}, {457, 462}, {432, 490}};
-    polygon(c, tip, 3, 0xFFE04060);
-    // Character 42's gem gauge: an empty socket, a gem, a fresh gem and the
-    // two labels, over the gauge rows.
-    fillRect(c, (int32_t)HPMP_GEM_FILL.left, (int32_t)HPMP_GEM_FILL.top, (int32_t)HPMP_GEM_LABEL.right + 1,
-             (int32_t)HPMP_GEM_LABEL.bottom + 1, CLEAR);
-    const SpriteSource* gems[3] = {&HPMP_GEM_BACK, &HPMP_GEM_FILL, &HPMP_GEM_FILL_NEW};
-    const uint32_t gemHues[3] = {0xFF303848, 0xFF40C0F0, 0xFFF0F8FF};
-    for (int32_t g = 0; g < 3; ++g) {
-        float cx = (gems[g]->left + gems[g]->right) / 2, cy = (gems[g]->top + gems[g]->bottom) / 2;
-        Point gem[4] = {{cx, cy - 10}, {cx + 6, cy}, {cx, cy + 10}, {cx - 6, cy}};
-        polygon(c, gem, 4, gemHues[g]);
+// A cell's rectangle, rounded to texels.
+struct CellBox {
+    int32_t left, top, right, bottom;
+};
+CellBox box(const SpriteSource& cell, int32_t dy = 0) {
+    return {(int32_t)cell.left, (int32_t)cell.top + dy, (int32_t)cell.right, (int32_t)cell.bottom + dy};
+}
+
+// Glyphs centred in a cell, outlined, small enough to leave its edges
+// clear: the drawer takes the whole cell, and ink at an edge would show a
+// neighbour's sliver once filtered.
+void cellText(Canvas& c, const SpriteSource& cell, const char* s, int32_t scale, uint32_t top, uint32_t bottom) {
+    textCentered(c, (int32_t)((cell.left + cell.right) / 2), (int32_t)((cell.top + cell.bottom) / 2), s, scale, top,
+                 bottom, INK);
+}
+
+// Tall glyphs for a 24-texel row: three texels a pattern dot, a shadow below
+// right instead of an outline, one texel clear above and below.
+void cellGlyphs(Canvas& c, float centre, float top, const char* s) {
+    int32_t x = (int32_t)centre - textWidth(s, 3) / 2, y = (int32_t)top + 1;
+    text(c, x + 1, y + 1, s, 3, INK, INK);
+    text(c, x, y, s, 3, WHITE, CREAM);
+}
+
+// The adventurer panel's plate (dy 0, the back) or its outline (dy 128, the
+// frame): the back is a dark plate with a track under the experience ring
+// and troughs under the bars; the frame draws only the edges, clear inside,
+// so the bars and the ring drawn between the two show through.
+void drawPanelLayer(Canvas& c, bool frame) {
+    const int32_t dy = frame ? (int32_t)HPMP_PANEL_FRAME.top : 0;
+    const float rx = HPMP_PANEL_RING_X, ry = HPMP_PANEL_RING_Y + (float)dy, r = HPMP_PANEL_RING_RADIUS;
+    CellBox hp = box(HPMP_PANEL_HP_TROUGH, dy), sp = box(HPMP_PANEL_SP_TROUGH, dy);
+    if (!frame) {
+        panel(c, 64, dy + 6, 316, dy + 122, 14, 0xD0283452, 0xD0101828, CLEAR, 0);
+        disc(c, rx, ry, r - 0.5f, 0xE0141B36, 0);
+        gradientRect(c, hp.left + 2, hp.top + 2, hp.right - 2, hp.bottom - 2, 0xE0081008, 0xE0182818);
+        gradientRect(c, sp.left + 2, sp.top + 2, sp.right - 2, sp.bottom - 2, 0xE0080818, 0xE0181828);
+        return;
     }
-    text(c, (int32_t)HPMP_GEM_LABEL_NEW.left + 2, (int32_t)HPMP_GEM_LABEL_NEW.top + 1, "GEM+", 2, WHITE, CREAM, INK);
-    text(c, (int32_t)HPMP_GEM_LABEL.left + 2, (int32_t)HPMP_GEM_LABEL.top + 1, "GEMS", 2, 0xFF80D8FF, CREAM, INK);
+    panel(c, 64, dy + 6, 316, dy + 122, 14, CLEAR, CLEAR, GOLD, 2.5f);
+    // A clear disc inside the ring: the plate's edge stops at it.
+    for (int32_t y = dy; y < dy + 128; ++y)
+        for (int32_t x = 0; x < 140; ++x)
+            if (std::hypot((float)x + 0.5f - rx, (float)y + 0.5f - ry) < r - 3) set(c, x, y, CLEAR);
+    for (const CellBox& t : {hp, sp}) panel(c, t.left, t.top, t.right, t.bottom, 6, CLEAR, CLEAR, GOLD_DARK, 2);
+    // The ring's outer and inner rims.
+    for (int32_t y = dy; y < dy + 128; ++y)
+        for (int32_t x = 0; x < 140; ++x) {
+            float d = std::hypot((float)x + 0.5f - rx, (float)y + 0.5f - ry);
+            float rim = std::fmin(std::fabs(d - (r - 1.5f)), std::fabs(d - 43.0f));
+            if (rim < 1.5f) blend(c, x, y, withAlpha(GOLD, std::fmin(1.5f - rim, 1.0f)));
+        }
+}
+
+// A gauge bar the drawer cuts from the left: a glossy ramp the whole cell wide.
+void drawBar(Canvas& c, const SpriteSource& cell, uint32_t hue) {
+    CellBox b = box(cell);
+    gradientRect(c, b.left, b.top, b.right, b.top + 8, mix(hue, WHITE, 0.55f), mix(hue, WHITE, 0.25f));
+    gradientRect(c, b.left, b.top + 8, b.right, b.bottom, hue, mix(hue, BLACK, 0.45f));
+}
+
+// The skill icons of each adventurer: a row of five tiles from
+// HPMP_SKILL_TOP, 32 a lower for adventurer a, numbered 1..5 in the hue of
+// the adventurer's portrait.
+void drawSkillIcons(Canvas& c, const uint32_t* hues) {
+    for (int32_t a = 0; a < HPMP_PORTRAIT_COUNT; ++a)
+        for (int32_t i = 0; i < 5; ++i) {
+            int32_t x0 = (int32_t)HPMP_SKILL_LEFT + 32 * i, y0 = (int32_t)HPMP_SKILL_TOP + 32 * a;
+            panel(c, x0 + 2, y0 + 2, x0 + 30, y0 + 30, 6, mix(hues[a], WHITE, 0.3f), mix(hues[a], BLACK, 0.4f), GOLD, 1.5f);
+            char digit[2] = {(char)('1' + i), 0};
+            textCentered(c, x0 + 16, y0 + 16, digit, 2, WHITE, CREAM, INK);
+        }
+}
+
+// The charge and gem gauges' cells: charge cells of six levels, cool to
+// hot, with their label; the gem's fill, flash and back with its two labels.
+void drawGaugeCells(Canvas& c) {
+    static const uint32_t LEVELS[6] = {0xFF4080F0, 0xFF40C0E0, 0xFF50D060, 0xFFE0D040, 0xFFF08030, 0xFFF03030};
+    for (int32_t level = 0; level < 6; ++level) {
+        int32_t x0 = (int32_t)HPMP_CHARGE_CELL_LEFT + 16 * level;
+        panel(c, x0 + 1, 257, x0 + 14, 278, 3, mix(LEVELS[level], WHITE, 0.35f), LEVELS[level], INK, 1);
+    }
+    cellPanel(c, HPMP_CHARGE_LABEL, 4, 0xE0181C28, GOLD_DARK, 1);
+    cellText(c, HPMP_CHARGE_LABEL, "CHARGE", 1, CREAM, GOLD);
+    CellBox fill = box(HPMP_GEM_FILL), flash = box(HPMP_GEM_FILL_NEW), back = box(HPMP_GEM_BACK);
+    panel(c, back.left + 1, back.top + 1, back.right - 1, back.bottom - 1, 3, 0xE0181C28, 0xE0080A10, GOLD_DARK, 1);
+    panel(c, fill.left + 2, fill.top + 2, fill.right - 2, fill.bottom - 2, 3, 0xFFB080F0, 0xFF6030B0, CLEAR, 0);
+    panel(c, flash.left + 2, flash.top + 2, flash.right - 2, flash.bottom - 2, 3, WHITE, 0xFFE0C8FF, CLEAR, 0);
+    cellPanel(c, HPMP_GEM_LABEL_NEW, 4, 0xE0402060, WHITE, 1);
+    cellText(c, HPMP_GEM_LABEL_NEW, "GEM UP", 1, WHITE, CREAM);
+    cellPanel(c, HPMP_GEM_LABEL, 4, 0xE0181C28, GOLD_DARK, 1);
+    cellText(c, HPMP_GEM_LABEL, "GEMS", 1, CREAM, GOLD);
+}
+
+// The adventurer panel's sheet, to the HPMP cells of field/hud_cells.h: the
+// panel's back and frame, the HP and SP bars, the gauge cells, the labels
+// and the three digit rows, the portraits of the eight adventurers six a row
+// from y 352, their skill icons, the emotion icons at the top right and the
+// shop's level-up heart.
+Canvas drawHpMpBase() {
+    Canvas c = makeCanvas(512, 512, CLEAR);
+    drawPanelLayer(c, false);
+    drawPanelLayer(c, true);
+    drawBar(c, HPMP_HP_BAR, 0xFF3DBE5A);
+    drawBar(c, HPMP_SP_BAR, 0xFF3D7ADE);
+    drawGaugeCells(c);
+    static const uint32_t HUES[HPMP_PORTRAIT_COUNT] = {0xFFD05050, 0xFF50A0D0, 0xFF60C070, 0xFFD0A040,
+                                                       0xFFA070D0, 0xFF50C0B0, 0xFFD07090, 0xFF8090A0};
+    for (int32_t i = 0; i < HPMP_PORTRAIT_COUNT; ++i)
+        blit(c, (i % 6) * (int32_t)HPMP_PORTRAIT_SIZE, (int32_t)HPMP_PORTRAIT_TOP + (i / 6) * (int32_t)HPMP_PORTRAIT_SIZE,
+             drawPortrait(HUES[i]));
+    drawSkillIcons(c, HUES);
+    drawEmotionIcons(c);
+    // The shop's level-up heart (shop/window_cells.h).
+    const float hx = (HPMP_HEART.left + HPMP_HEART.right) / 2, hy = HPMP_HEART.top;
+    disc(c, hx - 6.5f, hy + 10, 7, 0xFFE04060, 0);
+    disc(c, hx + 6.5f, hy + 10, 7, 0xFFE04060, 0);
+    Point tip[3] = {{hx - 13.5f, hy + 13}, {hx + 13.5f, hy + 13}, {hx, hy + 28}};
+    polygon(c, tip, 3, 0xFFE04060);
+    // "HP" sits where both the panel's label cell and the enemy panel's,
+    // six texels to its right, hold it whole; "SP" right of the enemy's.
+    cellGlyphs(c, 219.0f, HPMP_HP_LABEL.top, "HP");
+    cellGlyphs(c, 264.0f, HPMP_SP_LABEL.top, "SP");
+    for (int32_t d = 0; d <= SMALL_DIGIT_SLASH; ++d) {
+        const char glyph[2] = {d == SMALL_DIGIT_SLASH ? '/' : (char)('0' + d), 0};
+        cellGlyphs(c, HPMP_SMALL_DIGIT_LEFT + 24.0f * (float)d + 12.0f, HPMP_SMALL_DIGIT_TOP, glyph);
+        cellGlyphs(c, HPMP_POPUP_DIGIT_LEFT + 20.0f * (float)d + 9.5f, 432.0f, glyph);
+    }
     return c;
 }
 
-// The minimap picture's dots, below its room tiles: white, and tinted by
-// the HUD (the player white, the gate cyan, chests yellow, enemies red).
-void drawMinimapDots(Canvas& c) {
-    for (const SpriteSource* cell : {&MAP_DOT_PLAYER, &MAP_DOT_GATE, &MAP_DOT_CHEST, &MAP_DOT_ENEMY})
-        fillRect(c, (int32_t)cell->left, (int32_t)cell->top, (int32_t)cell->right, (int32_t)cell->bottom, WHITE);
+// The minimap's tiles, to the MAP cells of field/hud_cells.h: a dark
+// square with a pale room in the middle and a corridor out of every side
+// the shape opens to, so neighbouring visited tiles join into a plan of the
+// floor; the second block set a little warmer. The sides follow the floor
+// generator's patterns (up, left, right, down) of each shape in turn 0..3.
+// Below, the dots' cells: white discs the drawer tints.
+Canvas drawMinimap() {
+    Canvas c = makeCanvas(256, 512, KEY);
+    static const uint8_t OPEN[4][MAP_TILE_COLUMNS][4] = {
+        {{1, 1, 1, 1}, {0, 1, 1, 0}, {1, 1, 1, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}},
+        {{1, 1, 1, 1}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}},
+        {{1, 1, 1, 1}, {0, 1, 1, 0}, {0, 1, 1, 1}, {0, 1, 0, 1}, {0, 1, 0, 0}},
+        {{1, 1, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 0}, {1, 0, 0, 0}},
+    };
+    const int32_t t = MAP_TILE_SIZE, third = MAP_TILE_SIZE / 3;
+    for (int32_t set = 0; set < 2; ++set)
+        for (int32_t turn = 0; turn < 4; ++turn)
+            for (int32_t shape = 0; shape < MAP_TILE_COLUMNS; ++shape) {
+                int32_t x0 = shape * t, y0 = (turn + MAP_SET_B_TILE_ROW * set) * t;
+                uint32_t floor = set ? 0xFFF0D8A8 : 0xFFE0E4F0;
+                fillRect(c, x0, y0, x0 + t, y0 + t, 0xFF101828);
+                fillRect(c, x0 + third - 2, y0 + third - 2, x0 + 2 * third + 2, y0 + 2 * third + 2, floor);
+                const uint8_t* open = OPEN[turn][shape];
+                if (open[0]) fillRect(c, x0 + third, y0, x0 + 2 * third, y0 + third, floor);
+                if (open[1]) fillRect(c, x0, y0 + third, x0 + third, y0 + 2 * third, floor);
+                if (open[2]) fillRect(c, x0 + 2 * third, y0 + third, x0 + t, y0 + 2 * third, floor);
+                if (open[3]) fillRect(c, x0 + third, y0 + 2 * third, x0 + 2 * third, y0 + t, floor);
+            }
+    for (int32_t dot = 0; dot < 4; ++dot) {
+        int32_t x0 = (int32_t)MAP_DOT_PLAYER.left + 8 * dot, y0 = (int32_t)MAP_DOT_PLAYER.top;
+        fillRect(c, x0, y0, x0 + 8, y0 + 8, INK);
+        fillRect(c, x0 + 1, y0 + 1, x0 + 7, y0 + 7, WHITE);
+    }
+    return c;
 }
 
 Canvas drawExperienceRing() {
@@ -773,9 +912,13 @@ Canvas drawPauseSheet() {
             int32_t x = PAUSE_LABEL_LEFT + PAUSE_LABEL_WIDTH * lit, y = PAUSE_LABEL_ROW * id;
             // The plate keeps to the cell's left 124 pixels: the column's
             // right-hand entries stand at x 512 and must end on the screen.
-            panel(c, x, y, x + PAUSE_LABEL_PLATE, y + PAUSE_LABEL_HEIGHT - 1, 10, lit ? 0xF08A6A30 : 0xF04A3A20,
+            // It leaves the cell's top 8 clear: a chosen entry's label rests
+            // at y -8 while its page is open, and shows whole there.
+            const int32_t top = y + PAUSE_LABEL_CUT;
+            panel(c, x, top, x + PAUSE_LABEL_PLATE, y + PAUSE_LABEL_HEIGHT - 1, 10, lit ? 0xF08A6A30 : 0xF04A3A20,
                   lit ? 0xF05A4A20 : 0xF02A1E10, GOLD, 2);
-            textCentered(c, x + PAUSE_LABEL_PLATE / 2, y + PAUSE_LABEL_HEIGHT / 2, PAUSE_LABELS[id], 2, CREAM, GOLD, INK);
+            textCentered(c, x + PAUSE_LABEL_PLATE / 2, (top + y + PAUSE_LABEL_HEIGHT - 1) / 2, PAUSE_LABELS[id], 2, CREAM,
+                         GOLD, INK);
         }
     panel(c, 722, 370, 862, 414, 12, 0xF04A3A20, 0xF02A1E10, GOLD, 2);
     text(c, 740, 385, "SHOP LV", 2, CREAM, GOLD, INK);
@@ -800,14 +943,15 @@ Canvas drawPauseSheet() {
 Canvas drawCalendar() {
     Canvas c = makeCanvas(512, 512, CLEAR);
     panel(c, 0, 0, 380, 380, 12, 0xF04A3A20, 0xF02A1E10, GOLD, 2);
-    text(c, 150, 10, "MONTH", 2, CREAM, GOLD, INK);
+    // The heading's right half holds the payment due, drawn by the menu.
+    text(c, 24, 10, "MONTH", 2, CREAM, GOLD, INK);
     for (int32_t cell = 4; cell < 4 + 35; ++cell) {
         int32_t x = 24 + 45 * (cell % 7), y = 32 + 48 * (cell / 7);
         fillRect(c, x, y, x + 41, y + 44, 0xF0605030);
         char day[4];
         snprintf(day, sizeof day, "%d", cell - 3);
-        // Numbered in the lower right corner: the menu's markers and the
-        // payment figure lie over the cells' upper half.
+        // Numbered in the lower right corner: the menu's markers lie over
+        // the cells' upper half.
         text(c, x + 41 - 3 - textWidth(day, 2), y + 44 - 4 - 14, day, 2, CREAM, GOLD, INK);
     }
     return c;
@@ -845,6 +989,7 @@ void flatDisc(Canvas& c, float cx, float cy, float radius, uint32_t argb) {
 // along the top and the bottom and the place's name in the sky. sky is the
 // upper band's colour; the lower bands lean toward glow. Only a few colour
 // changes a row: most of these are BMP pictures, stored bottom row first.
+// An empty name draws no plate.
 Canvas drawBackdrop(int32_t width, int32_t height, uint32_t sky, uint32_t glow, uint32_t ground, const char* name) {
     Canvas c = makeCanvas(width, height, sky);
     int32_t horizon = height * 5 / 8;
@@ -861,12 +1006,13 @@ Canvas drawBackdrop(int32_t width, int32_t height, uint32_t sky, uint32_t glow, 
     fillRect(c, 0, 0, width, 6, GOLD_DARK);
     fillRect(c, 0, height - 6, width, height, GOLD_DARK);
     // A backdrop wider than the screen shows its left 640 x 480 texels: its
-    // plate sits at their top left, clear of the speakers' portraits, which
-    // stand in the middle and on the right.
+    // plate sits at their top, right of the HUD's top bar (which reaches x
+    // 230) and above the heads of the speakers' portraits and the guild's
+    // adventurer, which start about y 100.
     if (width > 640 && height < 1024) {
-        int32_t scale = 3;
-        namePlate(c, textWidth(name, scale) / 2 + 4 * scale + 16, 40, name, scale);
-    } else {
+        int32_t scale = 2;
+        if (name[0]) namePlate(c, textWidth(name, scale) / 2 + 4 * scale + 248, 40, name, scale);
+    } else if (name[0]) {
         namePlate(c, width / 2, height / 8, name, height >= 1024 ? 6 : 4);
     }
     return c;
@@ -1223,12 +1369,7 @@ const PictureFile PICTURES[] = {
     {"bmp/leve_win.tga", 512, 256, [] { return drawPlates(512, 256, 512, 256, "LEVEL", 3); }},
     {"bmp/mood_para.tga", 512, 512, drawMoodChart},
     // The dungeon floor's own pictures.
-    {"bmp/map.bmp", 256, 512,
-     [] {
-         Canvas c = drawBackdrop(256, 512, 0xFF203040, 0xFF305060, 0xFF203028, "MAP");
-         drawMinimapDots(c);
-         return c;
-     }},
+    {"bmp/map.bmp", 256, 512, drawMinimap},
     {"bmp/mahoujin.bmp", 128, 128,
      [] {
          Canvas c = makeCanvas(128, 128, KEY);
@@ -1263,7 +1404,9 @@ const PictureFile PICTURES[] = {
     {"bmp/ivent/bg_sakaba.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF3A2010, 0xFFA06028, 0xFF4A3018, "TAVERN"); }},
 
     // The pause menu.
-    {"bmp/pause_bg_safo.tga", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF2C3A66, 0xFF4A5A8A, 0xFF202838, "PAUSE"); }},
+    // No name plate: the calendar, the pages and the chosen entry's label
+    // (at (32, -8)) cover every corner of it in turn.
+    {"bmp/pause_bg_safo.tga", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF2C3A66, 0xFF4A5A8A, 0xFF202838, ""); }},
     {"bmp/pause_endless.tga", 1024, 512,
      [] {
          Canvas c = drawPauseSheet();

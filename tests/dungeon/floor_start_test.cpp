@@ -225,7 +225,8 @@ TEST_F(FloorStartGame, TheShopCameraIsTurnedRoundAndADungeonsIsNot) {
 
 // The sample's blocks, turned as fitted, join into the route: from each
 // cell's centre the way toward a linked neighbour is open, and a wall stands
-// toward every other side.
+// toward every other side, at an adventurer's chest height (the walls are
+// low enough for the follow camera to look over them).
 TEST_F(FloorStartGame, TheFittedBlocksAreOpenExactlyTowardTheirLinks) {
     boot();
     const struct {
@@ -242,7 +243,7 @@ TEST_F(FloorStartGame, TheFittedBlocksAreOpenExactlyTowardTheirLinks) {
             for (const auto& side : SIDES) {
                 float along = 0.0f;
                 CollisionHit hit = {};
-                int32_t wall = castMapSegment(centre.x, 5.0f, centre.z, -19.0f * (float)side.dc, 0.0f,
+                int32_t wall = castMapSegment(centre.x, 2.5f, centre.z, -19.0f * (float)side.dc, 0.0f,
                                               -19.0f * (float)side.dr, &along, &hit);
                 EXPECT_EQ(wall, 1 - roomLinkAt(c.col + side.dc, c.row + side.dr))
                     << "dungeon " << f.dungeon << " floor " << f.floor << " cell " << c.col << "," << c.row << " block "

@@ -6,19 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "engine/device.h"
 #include "engine/meshes.h"
 #include "engine/skin_models.h"
 #include "engine/stage_index.h"
 #include "field/collision_mesh.h"
+#include "field/field_camera.h"
+#include "field/field_state.h"
 #include "field/field_models.h"
 #include "field/map_collision.h"
 #include "field/resources.h"
 #include "field/stage_light.h"
 #include "platform/window.h"
+#include "platform/xfile.h"
 #include "tests/harness/harness.h"
 
 class MeshSampleModels : public ::testing::Test {
@@ -109,6 +117,59 @@ TEST_F(MeshSampleModels, EveryCaveBlockLeavesItsRoomCentreOpen) {
         }
     }
     resetFloorMap();
+}
+
+namespace {
+
+// The highest point of a model's visible faces (materials not fully
+// transparent), in model units; -1 when it cannot be read.
+float visibleTop(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    XFileScene scene;
+    if (bytes.empty() || !xfileRead(bytes.data(), bytes.size(), &scene)) return -1.0f;
+    float top = -1e9f;
+    for (const XFileMesh& mesh : scene.meshes)
+        for (size_t t = 0; t < mesh.triangleMaterials.size(); ++t) {
+            int32_t material = mesh.triangleMaterials[t];
+            if (material < (int32_t)mesh.materials.size() && mesh.materials[(size_t)material].diffuse[3] <= 0.0f) continue;
+            for (int32_t k = 0; k < 3; ++k) top = std::max(top, mesh.positions[(size_t)mesh.triangles[t * 3 + k] * 3 + 1]);
+        }
+    return top;
+}
+
+}   // namespace
+
+// The follow camera looks down on the party from behind and above; walking
+// along a wall toward it, the party stands a unit from a wall whose far side
+// may be any block or a cell without one (its own model). Every dungeon
+// block's visible faces stay under the line from the camera's eye to an
+// adventurer's head there, so neither the eye nor the line meets them:
+// the screen is never filled by a wall or a roof, and the party stays seen.
+TEST_F(MeshSampleModels, TheFollowCameraSeesThePartyOverEveryDungeonBlock) {
+    const float HEAD = 3.0f, REACH = 1.0f;   // an adventurer's head, a unit from the wall
+    for (int32_t s = 0; s < gStageCount; ++s) {
+        StageRecord& stage = gStages[s];
+        if (stage.maptype < 1) continue;
+        SCOPED_TRACE(stage.stageCode);
+        gCurrentStage = &stage;
+        gFieldCamera.cameraMode = 0;
+        gFieldCamera.cameraOffsets = CameraOffsets{};
+        gFieldCamera.cameraFixedOn = 0;
+        gFieldCamera.cameraReset = 1;
+        gParty.positions[0] = Vector3{-40.0f, 0.0f, -40.0f};
+        updateFieldCamera();
+        const Vector3& eye = gFieldCamera.cameraEye;
+        float away = std::hypot(eye.x + 40.0f, eye.z + 40.0f);
+        ASSERT_GT(away, REACH);
+        float clear = HEAD + (eye.y - HEAD) * REACH / away;
+        for (int32_t i = 0; i < stage.mapCount; ++i) {
+            float top = visibleTop(stage.map[i]);
+            ASSERT_GE(top, 0.0f) << stage.map[i];
+            EXPECT_LE(top * COLLISION_MODEL_SCALE, clear) << stage.map[i] << " under an eye at " << eye.y;
+        }
+    }
+    gCurrentStage = nullptr;
 }
 
 class SkinModelSample : public ::testing::Test {
