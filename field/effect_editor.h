@@ -17,6 +17,11 @@ constexpr int32_t EFFECT_SLOT_ROWS = 9;
 constexpr int32_t EFFECT_SET_ROWS = 1 + EFFECT_SLOT_ROWS * EFFECT_SET_SLOTS;   // 64
 constexpr int32_t EFFECT_COLOUR_LEVELS = 100;                                  // red, green, blue 0..99
 
+// The ranges the editor steps a definition's type and drawing method over
+// (a bank may hold other values, which it shows by number).
+constexpr int32_t EFFECT_TYPE_MAX = 10;
+constexpr int32_t EFFECT_DRAW_METHOD_MAX = 4;
+
 // Where the previews play, in the shop's world.
 constexpr float EFFECT_PREVIEW_POINT[3] = {-4.0f, 1.0f, -2.0f};
 

@@ -109,7 +109,12 @@ static void formatDefinitionValue(const EffectDefinition& d, int32_t row, char* 
     case 16: snprintf(out, size, "%3d", (int)d.alphaRiseTime); break;
     case 17: snprintf(out, size, "%3d", (int)d.alphaFallTime); break;
     case 18: snprintf(out, size, "%s", EFFECT_APPEAR_MODE_NAMES[d.appearMode]); break;
-    default: snprintf(out, size, "%s", EFFECT_DRAW_METHOD_NAMES[d.drawMethod]); break;
+    default:
+        if (d.drawMethod >= 0 && d.drawMethod <= EFFECT_DRAW_METHOD_MAX)
+            snprintf(out, size, "%s", EFFECT_DRAW_METHOD_NAMES[d.drawMethod]);
+        else
+            snprintf(out, size, "%3d", (int)d.drawMethod);
+        break;
     }
 }
 
