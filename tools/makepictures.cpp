@@ -539,7 +539,7 @@ Canvas drawHpMpBase() {
 // the shape opens to, so neighbouring visited tiles join into a plan of the
 // floor; the second block set a little warmer. The sides follow the floor
 // generator's patterns (up, left, right, down) of each shape in turn 0..3.
-// Below, the dots' cells: white discs the drawer tints.
+// Below, the dots' cells: white squares the drawer tints.
 Canvas drawMinimap() {
     Canvas c = makeCanvas(256, 512, KEY);
     static const uint8_t OPEN[4][MAP_TILE_COLUMNS][4] = {
@@ -564,8 +564,7 @@ Canvas drawMinimap() {
             }
     for (int32_t dot = 0; dot < 4; ++dot) {
         int32_t x0 = (int32_t)MAP_DOT_PLAYER.left + 8 * dot, y0 = (int32_t)MAP_DOT_PLAYER.top;
-        fillRect(c, x0, y0, x0 + 8, y0 + 8, INK);
-        fillRect(c, x0 + 1, y0 + 1, x0 + 7, y0 + 7, WHITE);
+        fillRect(c, x0, y0, x0 + 8, y0 + 8, WHITE);
     }
     return c;
 }
