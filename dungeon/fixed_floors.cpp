@@ -1,38 +1,544 @@
 #include "dungeon/fixed_floors.h"
 
-#include "dungeon/enemies.h"
-#include "engine/save_file.h"
-#include "engine/stage_index.h"
+#include <algorithm>
+#include <cmath>
 
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
+#include "dungeon/departure.h"
+#include "dungeon/dungeon_files.h"
+#include "dungeon/dungeon_state.h"
+#include "dungeon/enemies.h"
+#include "dungeon/floor_objects.h"
 #include "engine/fades.h"
+#include "engine/random.h"
+#include "engine/save_file.h"
+#include "engine/sound.h"
+#include "engine/stage_index.h"
 #include "engine/story_flags.h"
+#include "field/field.h"
+#include "field/field_state.h"
 
 FloorScriptState gFloorScript;
 
-// The fixed floors arrive with the bosses; until then every floor is an
-// ordinary generated one.
-void setupFloorDungeon0() {}
-void setupFloorDungeon1() {}
-void setupFloorDungeon2() {}
-// Floor 20 of dungeon 3 opens on the golem with both arms on. The other
-// fixed floors of dungeon 3 arrive with its bosses.
-void setupFloorDungeon3() {
-    constexpr int32_t GOLEM_FLOOR = 19;
-    if (runningGameState().storyFlags[154] || gFloorIndex != GOLEM_FLOOR) return;
-    spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM);
+namespace {
+
+constexpr int32_t BOSS_WAITING = 8;   // the behaviours' waiting state
+const Vector3 CIRCLE_SIZE = {0.0f, 0.5f, 0.5f};
+const Vector3 WIDE_CIRCLE_SIZE = {0.5f, 0.5f, 0.5f};
+const Vector3 GATE_SIZE = {0.35f, 0.35f, 0.35f};
+const Vector3 WIDE_CHEST_SIZE = {0.5f, 0.5f, 0.5f};
+const Vector3 ARENA_CENTRE = {-40.0f, 0.0f, -40.0f};
+
+bool survival() { return runningGameState().playMode == PLAY_MODE_SURVIVAL; }
+
+const Vector3& floorStart() { return gFloorPlan.floorStartPos; }
+
+// Member k stands at the point, still and facing the camera.
+void lineUpMember(int32_t k, float x, float y, float z) {
+    gParty.positions[k] = Vector3{x, y, z};
+    setMotion(gParty.motions[k], 0);
+    gParty.motions[k].direction = 0;
 }
-void setupFloorDungeon4() {}
-void setupFloorDungeon5() {}
+
+// Member k at (x + dx k, y, z + dz k) for every member.
+void lineUpParty(float x, float y, float z, float dx, float dz) {
+    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
+        lineUpMember(k, x + dx * (float)k, y, z + dz * (float)k);
+    gParty.facing = 0.0f;
+}
+
+// The entrance floors place the members without touching their motions.
+void placePartyOnly(float x, float y, float z, float step, float zOffset) {
+    gParty.facing = 0.0f;
+    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
+        gParty.positions[k] = Vector3{x + step * (float)k, y, z - step * (float)k + zOffset};
+}
+
+Enemy* spawnWaitingBoss(float x, float y, float z, int32_t kind) {
+    Enemy* e = spawnEnemy(x, y, z, kind);
+    if (e) e->ai[0] = BOSS_WAITING;
+    return e;
+}
+
+void spawnRememberedBoss(float x, float y, float z, int32_t kind) {
+    Enemy* e = spawnWaitingBoss(x, y, z, kind);
+    gFloorScript.bossIndex = e ? e->index : -1;
+}
+
+void placeArenaGates() {
+    placeSwitchObject(0, FLOOR_OBJECT_MAGIC_CIRCLE, Vector3{-35.0f, 0.0f, -40.0f}, CIRCLE_SIZE, 0.0f);
+    placeSwitchObject(1, FLOOR_OBJECT_RETURN_GATE, Vector3{-45.0f, 0.0f, -40.0f}, GATE_SIZE, 0.0f);
+}
+
+bool bossRushLastBattle() {
+    return gRun.bossRushCourse >= 0 && gRun.bossRushBattle == getBossRushBattleCount() - 1;
+}
+
+// A Boss Rush floor's one way on: home after the course's last battle.
+void placeBossRushGate(const Vector3& at, const Vector3& circleSize) {
+    if (bossRushLastBattle()) placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, at, GATE_SIZE, 0.0f);
+    else placeSwitchObject(0, FLOOR_OBJECT_MAGIC_CIRCLE, at, circleSize, 0.0f);
+}
+
+// Blocks standing in for the scripted floors' walls, all at the arena centre.
+void buildBreakables(int32_t firstBlock, int32_t count) {
+    BreakableObjects& b = gBreakableObjects;
+    b.count = count;
+    for (int32_t i = 0; i < count; i++) {
+        b.alive[i] = 1;
+        b.hitsLeft[i] = 100;
+        b.blockId[i] = firstBlock + i;
+        b.flashTimer[i] = 0;
+        b.position[i][0] = ARENA_CENTRE.x;
+        b.position[i][1] = ARENA_CENTRE.y;
+        b.position[i][2] = ARENA_CENTRE.z;
+        b.scale[i] = 1.0f;
+        b.yaw[i] = 0.0f;
+    }
+}
+
+void beginSetup() {
+    gBossMusicFlag = 0;
+    gFieldCamera.cameraMode = CAMERA_FOLLOW;
+    gFloorScript.bossIndex = -1;
+    gFloorScript.chestIndex = -1;
+}
+
+void endSetup() { gFloorScript.sequenceTimer = 0; }
+
+bool segmentFree(const Vector3& from, float toX, float toZ) {
+    float t = 1.0f;
+    CollisionHit hit = {};
+    if (!castMapSegment(from.x, from.y, from.z, toX - from.x, 0.0f, toZ - from.z, &t, &hit)) return true;
+    return t >= 1.0f;
+}
+
+// The magic circle and return gate of a generated floor: beside each other
+// in the first room whose block has a shape above 4, else in the first two
+// rooms.
+void placeGeneratedFloorGates() {
+    for (int32_t r = 0; r < MAP_GRID_SIZE; r++) {
+        for (int32_t c = 0; c < MAP_GRID_SIZE; c++) {
+            const MapCell& cell = gFloorGrid.mapGrid[r][c];
+            if (cell.blockId < 0 || cell.shapeIndex <= 4) continue;
+            float x = -40.0f * (float)c, z = -40.0f * (float)r;
+            placeSwitchObject(0, FLOOR_OBJECT_MAGIC_CIRCLE, Vector3{3.5f + x, 0.0f, z}, CIRCLE_SIZE, 0.0f);
+            placeSwitchObject(1, FLOOR_OBJECT_RETURN_GATE, Vector3{-3.5f + x, 0.0f, z}, GATE_SIZE, 0.0f);
+            return;
+        }
+    }
+    int32_t placed = 0;
+    for (int32_t r = 0; r < MAP_GRID_SIZE && placed < 2; r++) {
+        for (int32_t c = 0; c < MAP_GRID_SIZE && placed < 2; c++) {
+            if (gFloorGrid.mapGrid[r][c].blockId < 0) continue;
+            Vector3 centre = {-40.0f * (float)c, 0.0f, -40.0f * (float)r};
+            if (placed == 0) placeSwitchObject(0, FLOOR_OBJECT_MAGIC_CIRCLE, centre, CIRCLE_SIZE, 0.0f);
+            else placeSwitchObject(1, FLOOR_OBJECT_RETURN_GATE, centre, GATE_SIZE, 0.0f);
+            placed++;
+        }
+    }
+}
+
+}  // namespace
+
+void placeFloorEntrances(int32_t mode) {
+    bool boss = hasBossOnFloor();
+    if (boss) {
+        const Vector3 from = {-40.0f, 0.3f, -40.0f};
+        int32_t k = 0;
+        while (k < 9 && !segmentFree(from, -22.0f - (float)k, -41.0f)) k++;
+        gFollower.autoWalkTarget = Vector3{-22.0f - (float)k, 0.0f, -41.0f};
+        gFieldCamera.cameraFixedOn = 1;
+        gFieldCamera.cameraMode = CAMERA_WIDE;
+        gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+        const Vector3& s = floorStart();
+        for (int32_t m = 0; m < PARTY_MEMBER_COUNT; m++)
+            lineUpMember(m, s.x + (float)m, s.y, s.z - 5.0f - (float)m);
+    }
+    if (mode == 0) return;
+    if (!boss) {
+        placeGeneratedFloorGates();
+        return;
+    }
+    if (mode == 1) {
+        placeArenaGates();
+        return;
+    }
+    placeBossRushGate(ARENA_CENTRE, CIRCLE_SIZE);
+}
+
+void setupFloorDungeon0() {
+    beginSetup();
+    if (gFloorIndex == 4) {
+        const Vector3& s = floorStart();
+        placePartyOnly(s.x, s.y, s.z, 1.5f, survival() ? 5.0f : 0.0f);
+        placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, s, GATE_SIZE, 0.0f);
+    } else if (isBossFloor()) {
+        placeFloorEntrances(1);
+    }
+    endSetup();
+}
+
+void setupFloorDungeon1() {
+    beginSetup();
+    if (gFloorIndex == 14) {
+        bool done = storyFlag(69) && !survival();
+        const Vector3 gate = {-35.0f, 0.0f, -30.0f}, chest = {-40.0f, 0.0f, -30.0f};
+        if (done) placeFloorObject(gate, GATE_SIZE, 0.0f, FLOOR_OBJECT_RETURN_GATE);
+        else placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, gate, GATE_SIZE, 0.0f);
+        gFloorScript.chestIndex = placeFloorObject(chest, GATE_SIZE, 0.0f, FLOOR_OBJECT_CHEST);
+        const Vector3& s = floorStart();
+        if (done) {
+            gFloorScript.state = 6;
+        } else {
+            placeSwitchObject(1, FLOOR_OBJECT_CHEST, chest, GATE_SIZE, 0.0f);
+            if (!storyFlag(68) && !survival()) {
+                setStoryFlag(68, 1);
+                lineUpParty(s.x, s.y, s.z, 1.0f, -1.0f);
+            } else {
+                lineUpParty(s.x, s.y, s.z - 5.0f, 1.3f, -1.3f);
+                gFloorScript.state = 2;
+                spawnRememberedBoss(-40.0f, 10.0f, -32.0f, 25);
+            }
+        }
+    } else if (isBossFloor()) {
+        placeFloorEntrances(1);
+    }
+    endSetup();
+}
+
+void setupFloorDungeon2() {
+    beginSetup();
+    if (gFloorIndex == 29) {
+        placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, Vector3{-45.0f, 0.0f, 65.0f}, GATE_SIZE, 0.0f);
+        lineUpParty(-40.0f, 0.0f, -54.0f, 0.0f, -1.3f);
+        if (storyFlag(202) && !survival()) {
+            gFloorScript.state = 10;
+        } else {
+            gFloorScript.state = 0;
+            spawnRememberedBoss(-40.0f, 0.0f, -40.0f, KIND_ZAZURU);
+            gFloorScript.zazuruBout = 0;
+        }
+    } else if (isBossFloor()) {
+        placeFloorEntrances(1);
+    }
+    endSetup();
+}
+
+namespace {
+
+// Dungeon 3's tower floors 29 and 49: the glyph's arena.
+void setupGlyphFloor(float z0, int32_t clearedFlag) {
+    lineUpParty(-40.0f, 0.0f, z0, 0.0f, -1.3f);
+    if (survival() || !storyFlag(clearedFlag)) {
+        gFloorScript.state = 0;
+        spawnRememberedBoss(-40.0f, 0.0f, -35.0f, KIND_GLYPH);
+        return;
+    }
+    gFloorScript.state = 8;
+    if (gFloorIndex == 49)
+        placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, Vector3{-40.0f, 0.03f, -40.0f}, GATE_SIZE, 0.0f);
+}
+
+}  // namespace
+
+void setupFloorDungeon3() {
+    beginSetup();
+    if (storyFlag(FLAG_TOWER_STORY_FLOOR)) {
+        const Vector3& s = floorStart();
+        for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
+            lineUpMember(k, s.x + (float)k, s.y, s.z + 5.0f - (float)k);
+        gParty.facing = 0.0f;
+        buildBreakables(1, 3);
+        gFloorGrid.singleBlockFloor = 1;
+    } else if (gFloorIndex == 19) {
+        spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM);
+        placeFloorEntrances(1);
+    } else if (gFloorIndex == 29) {
+        placeArenaGates();
+        setupGlyphFloor(-48.0f, 157);
+    } else if (gFloorIndex == 49) {
+        setupGlyphFloor(-56.0f, 159);
+    } else if (isBossFloor()) {
+        placeFloorEntrances(1);
+    } else {
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+    }
+    endSetup();
+}
+
+void setupFloorDungeon4() {
+    beginSetup();
+    if (survival()) {
+        setStoryFlag(172, 1);
+        setStoryFlag(173, 1);
+    }
+    const Vector3& s = floorStart();
+    switch (gFloorIndex) {
+    case 99: break;   // the final floor stages itself
+    case 69:
+        spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM_DARK);
+        placeFloorEntrances(1);
+        break;
+    case 79:
+        if (!storyFlag(204) && !survival()) {
+            gFieldCamera.cameraMode = CAMERA_FOLLOW;
+            lineUpParty(s.x, s.y, s.z - 15.0f, 1.0f, -1.0f);
+        } else {
+            gFloorScript.state = 4;
+        }
+        placeArenaGates();
+        break;
+    case 29:
+        gFieldCamera.cameraMode = CAMERA_WIDE;
+        lineUpParty(s.x, s.y, s.z - 15.0f, 1.0f, -1.0f);
+        if (!storyFlag(FLAG_DUNGEON_SCENE) || survival()) {
+            for (int32_t i = 0; i < 20; i++) {
+                float r1 = randomUnit();
+                float r2 = randomUnit();
+                spawnWaitingBoss((r1 - 0.5f) * 20.0f - 40.0f, 0.0f, (r2 - 0.5f) * 20.0f - 40.0f, 37 + i % 4);
+            }
+        }
+        if (storyFlag(173) || storyFlag(FLAG_DUNGEON_SCENE) || survival()) placeArenaGates();
+        placeFloorEntrances(0);
+        break;
+    case 49:
+        placeFloorEntrances(1);
+        if (storyFlag(203) && !survival()) {
+            gFloorScript.state = 7;
+        } else {
+            lineUpParty(-40.0f, 0.0f, -52.0f, 0.0f, -1.3f);
+            spawnWaitingBoss(-40.0f, 0.0f, -34.0f, KIND_ALMA);
+        }
+        break;
+    default:
+        if (isBossFloor()) placeFloorEntrances(1);
+        break;
+    }
+    endSetup();
+}
+
+namespace {
+
+// Dungeon 5's resting floors 29 and 59: the way home and the chests of the run.
+void setupRestingFloor() {
+    const Vector3& s = floorStart();
+    placePartyOnly(s.x, s.y, s.z, 1.5f, 0.0f);
+    placeFloorObject(Vector3{-48.0f, 0.0f, -42.0f}, GATE_SIZE, 0.0f, FLOOR_OBJECT_RETURN_GATE);
+    int32_t n = 3;
+    if (gFloorIndex == 29 && gRun.startFloorIndex == 10) n = 2;
+    if (gFloorIndex == 29 && gRun.startFloorIndex == 20) n = 1;
+    const Vector3 chests[3] = {{s.x, 2.0f, s.z + 10.0f}, {-53.0f, 0.0f, -35.0f}, {-27.0f, 0.0f, -35.0f}};
+    for (int32_t i = 0; i < n; i++) placeFloorObject(chests[i], WIDE_CHEST_SIZE, 0.0f, FLOOR_OBJECT_CHEST);
+}
+
+// The arm golem's arena on floor 58.
+void setupArmGolemFloor() {
+    buildBreakables(1, 5);
+    spawnWaitingBoss(-40.0f, 1.0f, -40.0f, 73);
+    spawnEnemy(-40.0f, 1.0f, -40.0f, 74);
+    spawnWaitingBoss(-32.0f, 1.0f, -40.0f, 75);
+    spawnWaitingBoss(-48.0f, 1.0f, -40.0f, 76);
+    placeBossRushGate(Vector3{-40.0f, 0.0f, -47.0f}, WIDE_CIRCLE_SIZE);
+    gFieldCamera.cameraFixedOn = 1;
+    gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+    const Vector3 s = floorStart();
+    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
+        lineUpMember(k, s.x + (float)k, s.y, s.z - 5.0f - (float)k);
+    gParty.facing = 0.0f;
+    gFieldCamera.cameraMode = CAMERA_WIDEST;
+    gFollower.autoWalkTarget = Vector3{-40.0f, 0.0f, -73.0f};
+    gFloorPlan.floorStartPos = Vector3{-40.0f, 0.0f, -60.0f};
+}
+
+}  // namespace
+
+void setupFloorDungeon5() {
+    beginSetup();
+    if (gFloorIndex > 29) gBossMusicFlag = 1;
+    switch (gFloorIndex) {
+    case 29:
+    case 59: setupRestingFloor(); break;
+    case 58: setupArmGolemFloor(); break;
+    case 41:
+        spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM);
+        placeFloorEntrances(2);
+        break;
+    case 56:
+        spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM_DARK);
+        placeFloorEntrances(2);
+        break;
+    case 45:
+        spawnRememberedBoss(-35.0f, 20.0f, -25.0f, 72);
+        placeFloorEntrances(2);
+        break;
+    case 37:
+        placeBossRushGate(Vector3{-45.0f, 0.0f, 65.0f}, WIDE_CIRCLE_SIZE);
+        lineUpParty(-40.0f, 0.0f, -54.0f, 0.0f, -1.3f);
+        gFloorScript.state = 0;
+        spawnRememberedBoss(-40.0f, 0.0f, -40.0f, KIND_ZAZURU);
+        gFloorScript.zazuruBout = 0;
+        break;
+    default:
+        if (gFloorIndex >= 30) placeFloorEntrances(2);
+        else gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        break;
+    }
+    endSetup();
+}
+
 void resetSequenceTimer() { gFloorScript.sequenceTimer = 0; }
 
-// The frame scripts arrive with the boss floors; until then a dungeon floor
-// has no script of its own.
-void runDungeon0Script() {}
-void runDungeon1Script() {}
-void runDungeon2Script() {}
-void runDungeon3Script() {}
-void runDungeon4Script() {}
-void runDungeon5Script() {}
+namespace {
+
+constexpr int32_t BANNER_FRAME = 30;
+constexpr int32_t BANNER_FRAMES = 180;
+constexpr int32_t INTRO_FRAMES = 240;     // the camera's look at the arena before the fight
+constexpr int32_t GATE_CHECK_FROM = 61;
+
+bool enemyPoolEmpty() {
+    for (const Enemy& e : gEnemies)
+        if (e.state != ENEMY_FREE) return false;
+    return true;
+}
+
+int32_t& timer() { return gFloorScript.sequenceTimer; }
+
+void nextState(int32_t state) {
+    gFloorScript.state = state;
+    timer() = 0;
+}
+
+// The party appears out of the light on an entrance floor while the camera
+// swings a quarter turn about it and comes down.
+void runEntranceEffect(int32_t length) {
+    int32_t t = timer();
+    if (t >= length) return;
+    gRun.playerControl = PLAYER_LOCKED;
+    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) {
+        gParty.motions[k].direction = 0;
+        float fade = 0.0f, size = 1.0f;
+        if (t >= 350) {
+            float f = (float)(t - 350) * 0.1f;
+            fade = std::min(1.0f, f);
+            size = std::max(1.0f, 2.0f - f);
+        }
+        gParty.memberScales[k] = fade;
+        gParty.memberScales[PARTY_MEMBER_COUNT + k] = size;
+    }
+    Vector3 target = {gParty.positions[0].x, 5.0f, gParty.positions[0].z};
+    float phase = std::min(0.0f, (float)t * (PI / 2.0f) / 350.0f - PI / 2.0f);
+    gFieldCamera.cameraTarget = target;
+    gFieldCamera.cameraEye = Vector3{target.x + 15.0f * sinf(phase), std::max(15.0f, 40.0f - (float)t / 14.0f),
+                                     target.z - 15.0f * cosf(phase)};
+}
+
+}  // namespace
+
+void playAdventurerStartVoice() {
+    if (gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT) return;
+    const BossStartVoice& voice = BOSS_START_VOICES[gChosenAdventurer];
+    if (voice.count == 0) return;
+    int32_t pick = voice.count == 2 ? (randomInt() & 1) : 0;
+    playVoice(voice.paths[pick]);
+}
+
+void updateBossFloorSequence(int32_t revealGates) {
+    if (gFloorScript.state != 0) return;
+    int32_t t = timer();
+    if (t == BANNER_FRAME) startBanner(BANNER_FRAMES, 0);
+    if (hasBossOnFloor()) {
+        if (t == BANNER_FRAME) gBossMusicFlag = 1;
+        if (t >= 0 && t < INTRO_FRAMES) {
+            gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+            gFieldCamera.cameraTarget = Vector3{-40.0f, 3.5f, -40.0f};
+            gFieldCamera.cameraEye = Vector3{-40.0f, 12.0f, -65.0f};
+            gRun.playerControl = PLAYER_LOCKED;
+        }
+        if (t == INTRO_FRAMES) playAdventurerStartVoice();
+        if (t >= INTRO_FRAMES) {
+            gRun.playerControl = PLAYER_FREE;
+            gFollower.autoWalk = 1;
+            gFieldCamera.cameraMode = CAMERA_WIDE;
+        }
+    }
+    if (t >= GATE_CHECK_FROM && enemyPoolEmpty()) {
+        if (revealGates == 1) {
+            triggerSwitchCut(0);
+            triggerSwitchCut(1);
+        }
+        gFollower.autoWalk = 0;
+        gBossMusicFlag = 0;
+        nextState(1);
+    }
+}
+
+void runDungeon0Script() {
+    if (gFloorIndex == 4 && !survival()) {
+        if (gRun.switchCutTimer == 0) {
+            if (storyFlag(60)) {
+                setStoryFlag(60, 0);
+                setStoryFlag(FLAG_DUNGEON_TUTORIAL_DONE, 0);
+                requestEvent(2, 11, 0);
+            } else if (storyFlag(FLAG_DUNGEON_TUTORIAL_DONE)) {
+                setStoryFlag(60, 1);
+                triggerSwitchCut(0);
+            }
+        }
+        gRun.playerControl = PLAYER_FREE;
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        if (!storyFlag(FLAG_DUNGEON_TUTORIAL_GATE)) {
+            if (timer() == 470) requestEvent(2, 9, 0);
+            runEntranceEffect(471);
+        }
+    }
+    timer()++;
+}
+
+void runDungeon1Script() {
+    if (gFloorIndex != 14 && isBossFloor()) updateBossFloorSequence(1);
+    timer()++;
+}
+
+void runDungeon2Script() {
+    if (gFloorIndex != 29 && isBossFloor()) updateBossFloorSequence(1);
+    timer()++;
+}
+
+void runDungeon3Script() {
+    bool staged = storyFlag(FLAG_TOWER_STORY_FLOOR) || storyFlag(176) || gFloorIndex == 29 || gFloorIndex == 49;
+    if (!staged && gFloorIndex % 5 == 4) updateBossFloorSequence(1);
+    timer()++;
+}
+
+void runDungeon4Script() {
+    gRun.playerControl = PLAYER_FREE;
+    bool staged = gFloorIndex == 99 || gFloorIndex == 79 || storyFlag(FLAG_DUNGEON_SCENE) || gFloorIndex == 49;
+    if (!staged && gFloorIndex % 5 == 4) {
+        bool storyFloor = (gFloorIndex == 9 || gFloorIndex == 29) && !survival();
+        updateBossFloorSequence(storyFloor ? 0 : 1);
+    }
+    timer()++;
+}
+
+void runDungeon5Script() {
+    if (gFloorIndex == 29 || gFloorIndex == 59) {
+        triggerSwitchCut(0);
+        gRun.playerControl = PLAYER_FREE;
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        runEntranceEffect(371);
+    } else if (gFloorIndex == 58) {
+        updateBossFloorSequence(1);
+        if (gFieldCamera.cameraMode != CAMERA_FOLLOW) gFieldCamera.cameraMode = CAMERA_WIDEST;
+    } else if (gFloorIndex >= 30 && gFloorIndex != 37) {
+        updateBossFloorSequence(1);
+    }
+    if (gFloorIndex == 59) gBossMusicFlag = 0;
+    else if (gFloorIndex >= 30 && !bossRushLastBattle()) gBossMusicFlag = 1;
+    timer()++;
+}
 
 int32_t floorScriptStep() { return gFloorScript.state; }
 
@@ -44,19 +550,21 @@ enum DepartureEventFlag : int32_t {
     FLAG_DEPARTURE_EVENTS_DONE = 55,
 };
 
+// A first-departure event marks itself seen only once it has started: while
+// another event holds the stage the departure screen asks again next tick.
 int32_t startDepartureEvent() {
     if (!storyFlag(FLAG_ADVENTURERS_GUILD_CALLS)) return 0;
     if (!storyFlag(FLAG_DEPARTURE_EVENT_A)) {
+        if (!requestEvent(2, 7, 1)) return 0;
         setStoryFlag(FLAG_DEPARTURE_EVENT_A, 1);
-        requestEvent(2, 7, 1);
         setBlackout();
         return 1;
     }
     if (!storyFlag(FLAG_DEPARTURE_EVENT_B)) {
+        if (!requestEvent(2, 8, 1)) return 0;
         setStoryFlag(FLAG_DEPARTURE_EVENT_B, 1);
         setStoryFlag(FLAG_DEPARTURE_EVENTS_DONE, 1);
         setStoryFlag(FLAG_ADVENTURER_AVAILABLE, 1);
-        requestEvent(2, 8, 1);
         setBlackout();
         return 1;
     }
