@@ -9,8 +9,10 @@
 #include "dungeon/dungeon_files.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/enemies.h"
+#include "dungeon/field_frame.h"
 #include "dungeon/floor_objects.h"
 #include "engine/fades.h"
+#include "engine/loaders.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/sound.h"
@@ -497,19 +499,441 @@ void runDungeon0Script() {
     timer()++;
 }
 
+namespace {
+
+bool liveEnemyLeft() {
+    for (const Enemy& e : gEnemies)
+        if (e.state != ENEMY_FREE && e.state != ENEMY_DYING) return true;
+    return false;
+}
+
+// The end of a fight: the screen fades out at fadeAt and, once t is past
+// after and the fade is done, comes back on the party lined up at depth z
+// facing the arena's side, in the next step.
+void runEndOfBattle(int32_t fadeAt, int32_t after, float z, int32_t next) {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_LOCKED;
+    if (t == fadeAt) startFadeOut(0, 120);
+    if (t <= after || !isFadeOutDone()) return;
+    gFieldCamera.cameraFixedOn = 0;
+    gFollower.autoWalk = 0;
+    const Vector3& s = floorStart();
+    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) {
+        lineUpMember(k, s.x, s.y, z - 1.5f * (float)k);
+        gParty.motions[k].direction = 6;
+    }
+    gParty.facing = -PI / 2.0f;
+    nextState(next);
+    startFadeIn(0, 30);
+}
+
+// Dungeon 1's arena (floor 14): the boss is introduced by its events, flies
+// in under the camera's look, and the gates and the chest open after the
+// closing event.
+void runReradoFloor() {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_FREE;
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 60) {
+            requestEvent(3, 1, 0);
+            spawnRememberedBoss(-40.0f, 5.0f, -20.0f, KIND_RERADO);
+            nextState(1);
+        }
+        break;
+    case 1: {
+        gRun.playerControl = PLAYER_LOCKED;
+        float f = (float)t;
+        float a = std::min(4.0f, 4.0f * f / 40.0f);
+        float b = std::min(-22.0f, 12.0f * f / 40.0f - 34.0f);
+        float c = std::max(-PI / 4.0f, -(PI / 4.0f) * f / 40.0f);
+        if (t >= 240) {
+            a = std::max(0.0f, 4.0f - 0.05f * (f - 240.0f));
+            b = std::max(-34.0f, -22.0f - 0.25f * (f - 240.0f));
+        }
+        gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+        gFieldCamera.cameraTarget = Vector3{-40.0f, a, b};
+        gFieldCamera.cameraEye = Vector3{-40.0f + 15.0f * sinf(c), a + 15.0f, b - 15.0f * cosf(c)};
+        if (t == 300) {
+            nextState(2);
+            requestEvent(3, 2, 0);
+        }
+        break;
+    }
+    case 2:
+        gRun.playerControl = PLAYER_LOCKED;
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        if (t == 1) {
+            int32_t chest = gFloorScript.chestIndex;
+            if (chest >= 0 && chest < FLOOR_OBJECT_MAX && gFloorObjects[chest].kind == FLOOR_OBJECT_CHEST) {
+                gFloorObjects[chest].state = FLOOR_OBJECT_HIDDEN;
+                gFloorObjects[chest].position.y -= 0.5f;
+            }
+            gFollower.autoWalkTarget = Vector3{-27.0f, 0.0f, -41.0f};
+            gFollower.autoWalk = 1;
+            gFieldCamera.cameraFixedOn = 1;
+            gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+            startBanner(BANNER_FRAMES, 0);
+            gBossMusicFlag = 1;
+            playVoice(BOSS_START_VOICES[1].paths[0]);
+        }
+        if (t == 120) {
+            playAdventurerStartVoice();
+            nextState(3);
+        }
+        break;
+    case 3:
+        if (t >= 1 && !liveEnemyLeft()) {
+            nextState(survival() ? 6 : 4);
+            gBossMusicFlag = 0;
+        }
+        break;
+    case 4: runEndOfBattle(60, 60, floorStart().z, 5); break;
+    case 5:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 30) requestEvent(3, 3, 0);
+        if (t == 31) nextState(6);
+        break;
+    case 6:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 30 && !storyFlag(69) && !survival()) {
+            setStoryFlag(69, 1);
+            requestEvent(3, 8, 0);
+        }
+        if (t == 31) {
+            triggerSwitchCut(0);
+            triggerSwitchCut(1);
+            nextState(7);
+        }
+        break;
+    default: break;
+    }
+}
+
+// The falling blocks of the dungeon-2 boss's three bouts: row r from the
+// room's base toward -z, column c.
+constexpr int32_t GARDEN_ROWS = 6;
+constexpr int32_t GARDEN_COLUMNS = 9;
+constexpr uint8_t GARDEN_GRIDS[3][GARDEN_ROWS][GARDEN_COLUMNS] = {
+    {{0, 1, 1, 0, 0, 0, 1, 1, 0},
+     {1, 0, 1, 0, 0, 0, 1, 1, 1},
+     {0, 1, 1, 1, 1, 1, 0, 1, 0},
+     {1, 1, 0, 1, 1, 1, 1, 1, 1},
+     {0, 1, 1, 1, 1, 1, 0, 1, 0},
+     {0, 0, 0, 0, 0, 0, 1, 1, 0}},
+    {{0, 1, 1, 0, 1, 0, 1, 1, 0},
+     {1, 0, 1, 0, 1, 0, 1, 1, 1},
+     {0, 1, 1, 1, 0, 1, 0, 1, 0},
+     {1, 1, 0, 1, 1, 1, 1, 1, 1},
+     {0, 1, 1, 1, 1, 1, 0, 1, 0},
+     {0, 0, 0, 0, 0, 0, 1, 1, 0}},
+    {{0, 1, 1, 0, 0, 0, 1, 1, 0},
+     {1, 0, 1, 0, 1, 0, 1, 1, 1},
+     {0, 1, 1, 1, 0, 1, 0, 1, 0},
+     {1, 1, 0, 1, 1, 1, 1, 1, 1},
+     {0, 1, 1, 1, 1, 1, 0, 1, 0},
+     {0, 0, 0, 0, 0, 0, 0, 1, 1}},
+};
+constexpr float GARDEN_ROOM_BASES[3] = {-25.0f, 25.25f, 75.5f};
+constexpr int32_t GARDEN_BLOCK_ID = 13;
+constexpr int32_t SOUND_BLOCK_LANDS = 366;
+
+float gardenBase() {
+    int32_t bout = std::clamp(gFloorScript.zazuruBout, 0, 2);
+    return GARDEN_ROOM_BASES[bout];
+}
+
+void dropGardenBlocks(float base) {
+    BreakableObjects& b = gBreakableObjects;
+    b.count = 0;
+    const auto& grid = GARDEN_GRIDS[std::clamp(gFloorScript.zazuruBout, 0, 2)];
+    for (int32_t r = 0; r < GARDEN_ROWS; r++) {
+        for (int32_t c = 0; c < GARDEN_COLUMNS && b.count < BREAKABLE_OBJECT_MAX; c++) {
+            if (!grid[r][c]) continue;
+            int32_t i = b.count++;
+            b.alive[i] = 1;
+            b.hitsLeft[i] = 2;
+            b.blockId[i] = GARDEN_BLOCK_ID;
+            b.flashTimer[i] = 0;
+            b.position[i][0] = -25.0f - 3.8f * (float)c;
+            b.position[i][1] = 20.0f + 5.0f * randomUnit();
+            b.position[i][2] = base - 3.8f * (float)r;
+            b.scale[i] = 1.0f;
+            b.yaw[i] = 0.0f;
+        }
+    }
+}
+
+// One frame of the falling blocks; true once every block is down.
+bool settleGardenBlocks() {
+    BreakableObjects& b = gBreakableObjects;
+    bool down = true;
+    for (int32_t i = 0; i < b.count; i++) {
+        float& y = b.position[i][1];
+        if (y <= 0.0f) continue;
+        if (i % 16 == 0 && y <= 0.5f) playSoundEffect(SOUND_BLOCK_LANDS);
+        y = std::max(0.0f, y - 0.5f);
+        if (y > 0.0f) down = false;
+    }
+    return down;
+}
+
+}  // namespace
+
+void updateGardenBossFloor(int32_t noStory) {
+    int32_t t = timer();
+    float base = gardenBase();
+    gRun.playerControl = PLAYER_FREE;
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (!storyFlag(114) && !noStory) {
+            if (t == 30) requestEvent(4, 1, 0);
+            if (t == 120) requestEvent(4, 2, 0);
+        }
+        if (t > 59 && t < 100) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+        if (t == 150) {
+            if (!noStory) setStoryFlag(114, 1);
+            gBossMusicFlag = 1;
+            nextState(3);
+        }
+        break;
+    case 3:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 1) {
+            gFollower.autoWalk = 1;
+            gFieldCamera.cameraFixedOn = 1;
+            gFollower.autoWalkTarget = Vector3{-24.0f, 0.0f, base - 20.0f};
+            gFieldCamera.cameraMode = CAMERA_WIDE;
+            gFieldCamera.cameraFixedPoint = Vector3{-40.0f, 0.0f, base - 15.0f};
+            dropGardenBlocks(base);
+        }
+        if (settleGardenBlocks()) nextState(4);
+        break;
+    case 5: {
+        float& z = gParty.positions[0].z;
+        z = std::clamp(z, base - 32.2f, base + 1.8f);
+        break;
+    }
+    case 6:
+        if (t < 120) gRun.playerControl = PLAYER_LOCKED;
+        else gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        if (gParty.positions[0].z > base + 25.0f) {
+            gFloorScript.zazuruBout++;
+            nextState(3);
+        }
+        break;
+    case 7:
+        if (t >= 1 && !liveEnemyLeft()) {
+            if (!noStory) {
+                setStoryFlag(115, 1);
+                setStoryFlag(202, 1);
+            }
+            nextState(8);
+            gBossMusicFlag = 0;
+        }
+        break;
+    case 8: runEndOfBattle(180, 180, 57.0f, 9); break;
+    case 9:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 30 && !noStory) requestEvent(4, 3, 0);
+        if (t == 60) nextState(10);
+        break;
+    case 10: triggerSwitchCut(0); break;
+    default: break;
+    }
+}
+
 void runDungeon1Script() {
-    if (gFloorIndex != 14 && isBossFloor()) updateBossFloorSequence(1);
+    if (gFloorIndex == 14) runReradoFloor();
+    else if (isBossFloor()) updateBossFloorSequence(1);
     timer()++;
 }
 
 void runDungeon2Script() {
-    if (gFloorIndex != 29 && isBossFloor()) updateBossFloorSequence(1);
+    if (gFloorIndex == 29) updateGardenBossFloor(survival() ? 1 : 0);
+    else if (isBossFloor()) updateBossFloorSequence(1);
     timer()++;
 }
 
+namespace {
+
+constexpr int32_t SOUND_GATE_OPENS = 369;
+
+// The floor after this one in its stage, the floor number kept.
+void changeToNextFloorsStage() {
+    int32_t floor = gFloorIndex;
+    gFloorIndex = floor + 1;
+    selectDungeonStage();
+    gFloorIndex = floor;
+    requestStageChange(gStageIndex, 0, 0, floor);
+}
+
+// The tower gate (story flag 154): the two gate blocks part and the party
+// walks on to the tower proper.
+void runTowerGate() {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_LOCKED;
+    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+    gFieldCamera.cameraTarget = Vector3{-40.0f, 3.5f, -30.0f};
+    gFieldCamera.cameraEye = Vector3{-40.0f, 12.0f, -55.0f};
+    if (t % 200 == 100) spawnEffectObject(nullptr, 0.0f, 0.0f, 0.0f, 96, 1.0f, 1);
+    if (t == 200) {
+        if (survival()) return;
+        requestEvent(7, 6, 0);
+    }
+    if (t == 230) startFadeIn(1, 60);
+    if (t == 260) {
+        startCameraShake(140, 4, 4, 0.5f);
+        playSoundEffect(SOUND_GATE_OPENS);
+    }
+    if (t >= 260 && t < 400 && gBreakableObjects.count >= 2) {
+        gBreakableObjects.position[0][0] += 0.02f;
+        gBreakableObjects.position[1][0] -= 0.02f;
+    }
+    if (t >= 401) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+    if (t == 460) {
+        setStoryFlag(FLAG_TOWER_STORY_FLOOR, 0);
+        setStoryFlag(155, 1);
+        changeToNextFloorsStage();
+    }
+}
+
+// The tower top (story flag 176): the closing event, then the run ends as
+// cleared through the return-gate prompt.
+void runTowerTop() {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_LOCKED;
+    if (t == 200) {
+        if (survival()) return;
+        requestEvent(7, 14, 0);
+    }
+    if (t == 300) {
+        setStoryFlag(176, 0);
+        gRun.gatePrompt = 120;
+        gRun.gateIsReturn = 1;
+        gRun.runEndState = RUN_CLEARED;
+    }
+}
+
+void startArenaFight(float walkZ) {
+    gFollower.autoWalkTarget = Vector3{-24.0f, 0.0f, walkZ};
+    gFollower.autoWalk = 1;
+    gFieldCamera.cameraMode = CAMERA_WIDE;
+    gFieldCamera.cameraFixedOn = 2;
+    gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+    gBossMusicFlag = 1;
+    startBanner(BANNER_FRAMES, 0);
+}
+
+// Floor 29: the glyph's first fight.
+void runGlyphFloor29() {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_FREE;
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t < 150) {
+            gFieldCamera.cameraMode = CAMERA_FOLLOW;
+            gFieldCamera.cameraFixedOn = 0;
+        }
+        if (t == 120 && !storyFlag(156)) {
+            if (survival()) return;
+            requestEvent(7, 11, 0);
+        }
+        if (t > 60 && t < 100) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+        if (t == 150) {
+            setStoryFlag(156, 1);
+            startArenaFight(-35.0f);
+        }
+        if (t == 270) nextState(3);
+        break;
+    case 3:
+        if (t >= 1 && !liveEnemyLeft()) {
+            setStoryFlag(157, 1);
+            nextState(4);
+            gBossMusicFlag = 0;
+        }
+        break;
+    case 4: runEndOfBattle(180, 180, floorStart().z - 5.0f, 5); break;
+    case 5:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 30 && !survival()) requestEvent(7, 12, 0);
+        if (t == 60) nextState(7);
+        break;
+    default:
+        if (gFloorScript.state >= 7 && t >= 25) {
+            triggerSwitchCut(0);
+            triggerSwitchCut(1);
+        }
+        break;
+    }
+}
+
+// Floor 49: the glyph's last fight, then the tower top.
+void runGlyphFloor49() {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_FREE;
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        if (t >= 0 && t < 280) {
+            float z = std::min(-30.0f, (float)t / 8.0f - 50.0f);
+            gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+            gFieldCamera.cameraTarget = Vector3{-40.0f, 3.5f, z};
+            gFieldCamera.cameraEye = Vector3{-40.0f, 8.0f, z - 25.0f};
+        }
+        if (t == 30) spawnRememberedBoss(-35.0f, 20.0f, -25.0f, 72);
+        if (t == 150 && !storyFlag(158) && !survival()) requestEvent(7, 7, 0);
+        if (t > 44 && t < 130) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+        if (t == 160) {
+            setStoryFlag(158, 1);
+            startArenaFight(-35.0f);
+        }
+        if (t == 280) {
+            playAdventurerStartVoice();
+            nextState(3);
+        }
+        break;
+    case 3:
+        if (t >= 1 && !liveEnemyLeft()) {
+            setStoryFlag(159, 1);
+            nextState(4);
+            gBossMusicFlag = 0;
+        }
+        break;
+    case 4: runEndOfBattle(180, 60, floorStart().z - 5.0f, 5); break;
+    case 5: {
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 30 && !survival()) requestEvent(7, 8, 0);
+        if (t == 45) {
+            setStoryFlag(176, 1);
+            GameState& game = runningGameState();
+            int32_t& deepest = game.deepestFloors[gRun.dungeonIndex];
+            if (deepest < gFloorIndex) deepest = gFloorIndex;
+            recordBestTime(bestTimeSlot(gRun.dungeonIndex, gFloorIndex, -1, -1, 0));
+            gFloorIndex = 0;
+            selectDungeonStage();
+            requestStageChange(gStageIndex, 0, 0, 0);
+        }
+        if (t == 60) nextState(7);
+        break;
+    }
+    case 8: triggerSwitchCut(0); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 void runDungeon3Script() {
-    bool staged = storyFlag(FLAG_TOWER_STORY_FLOOR) || storyFlag(176) || gFloorIndex == 29 || gFloorIndex == 49;
-    if (!staged && gFloorIndex % 5 == 4) updateBossFloorSequence(1);
+    if (storyFlag(FLAG_TOWER_STORY_FLOOR)) runTowerGate();
+    if (storyFlag(176)) runTowerTop();
+    if (gFloorIndex == 29) runGlyphFloor29();
+    else if (gFloorIndex == 49) runGlyphFloor49();
+    else if (gFloorIndex % 5 == 4) updateBossFloorSequence(1);
     timer()++;
 }
 
@@ -532,7 +956,9 @@ void runDungeon5Script() {
     } else if (gFloorIndex == 58) {
         updateBossFloorSequence(1);
         if (gFieldCamera.cameraMode != CAMERA_FOLLOW) gFieldCamera.cameraMode = CAMERA_WIDEST;
-    } else if (gFloorIndex >= 30 && gFloorIndex != 37) {
+    } else if (gFloorIndex == 37) {
+        updateGardenBossFloor(1);
+    } else if (gFloorIndex >= 30) {
         updateBossFloorSequence(1);
     }
     if (gFloorIndex == 59) gBossMusicFlag = 0;

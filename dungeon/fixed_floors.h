@@ -26,6 +26,10 @@ void updateBossFloorSequence(int32_t revealGates);
 // The chosen adventurer's battle-start voice (none for some).
 void playAdventurerStartVoice();
 
+// The dungeon-2 boss floor and its falling-block rooms, bout by bout;
+// noStory 1 skips its events and story flags (survival, the Boss Rush).
+void updateGardenBossFloor(int32_t noStory);
+
 // The frame script of dungeon 0 .. 4, and of dungeon 5 and above (the
 // Boss Rush floors too): once per field frame on a dungeon floor.
 void runDungeon0Script();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/departure.h"
@@ -199,4 +201,38 @@ TEST(FixedFloorDeparture, ABusyFirstDepartureKeepsItsEventForLater) {
     EXPECT_EQ(game.storyFlags[FLAG_ADVENTURER_AVAILABLE], 0);
     gEventReady = 0;
     game = GameState{};
+}
+
+// The dungeon-2 boss floor drops a room of blocks for each bout as the boss
+// sends the party on (step 6, past the room's far side); bout 2's last row
+// has its blocks in columns 7 and 8, bout 0's in 6 and 7.
+TEST_F(BossSequenceGame, TheGardenDropsEachBoutsGrid) {
+    GameState& game = runningGameState();
+    game.storyFlags[114] = 1;   // its opening events seen
+    enterFloor(2, 29);
+    ASSERT_EQ(gFloorScript.state, 0);
+    const float BASES[3] = {-25.0f, 25.25f, 75.5f};
+    const int32_t LAST_ROW_COLUMNS[3][2] = {{6, 7}, {6, 7}, {7, 8}};
+    const int32_t COUNTS[3] = {31, 32, 31};
+    for (int32_t bout = 0; bout < 3; bout++) {
+        if (bout > 0) {
+            gFloorScript.state = 6;   // the boss behaviour's word: on to the next room
+            gParty.positions[0].z = BASES[bout - 1] + 26.0f;
+        }
+        for (int32_t i = 0; i < 2000 && gFloorScript.state != 4; i++) harnessRunTicks(1);
+        ASSERT_EQ(gFloorScript.state, 4) << "bout " << bout << ": every block down";
+        EXPECT_EQ(gFloorScript.zazuruBout, bout);
+        const BreakableObjects& b = gBreakableObjects;
+        EXPECT_EQ(b.count, COUNTS[bout]) << "bout " << bout;
+        int32_t lastRow = 0;
+        for (int32_t i = 0; i < b.count; i++) {
+            EXPECT_FLOAT_EQ(b.position[i][1], 0.0f);
+            EXPECT_EQ(b.hitsLeft[i], 2);
+            if (b.position[i][2] != BASES[bout] - 3.8f * 5.0f) continue;
+            int32_t column = (int32_t)lroundf((-25.0f - b.position[i][0]) / 3.8f);
+            EXPECT_EQ(column, LAST_ROW_COLUMNS[bout][lastRow]) << "bout " << bout;
+            lastRow++;
+        }
+        EXPECT_EQ(lastRow, 2) << "bout " << bout;
+    }
 }
