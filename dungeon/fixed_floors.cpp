@@ -12,6 +12,7 @@
 #include "dungeon/field_frame.h"
 #include "dungeon/floor_objects.h"
 #include "engine/fades.h"
+#include "engine/frame_loop.h"
 #include "engine/loaders.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
@@ -105,6 +106,7 @@ void beginSetup() {
     gFieldCamera.cameraMode = CAMERA_FOLLOW;
     gFloorScript.bossIndex = -1;
     gFloorScript.chestIndex = -1;
+    gFloorScript.partnerIndex = -1;
 }
 
 void endSetup() { gFloorScript.sequenceTimer = 0; }
@@ -937,12 +939,182 @@ void runDungeon3Script() {
     timer()++;
 }
 
+namespace {
+
+Enemy* rememberedEnemy(int32_t index) {
+    if (index < 0 || index >= ENEMY_POOL_SIZE || gEnemies[index].state == ENEMY_FREE) return nullptr;
+    return &gEnemies[index];
+}
+
+void revealBothGates() {
+    triggerSwitchCut(0);
+    triggerSwitchCut(1);
+}
+
+// Floor 79: the two who wait there and the events they bring.
+void runMeetingFloor() {
+    int32_t t = timer();
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 1) {
+            Enemy* hydra = spawnEnemy(-29.0f, 0.0f, -34.0f, KIND_HYDRA);
+            Enemy* father = spawnEnemy(-31.0f, 0.0f, -34.0f, KIND_FATHER);
+            gFloorScript.partnerIndex = hydra ? hydra->index : -1;
+            gFloorScript.bossIndex = father ? father->index : -1;
+            gFloorScript.state = 1;
+            gBossMusicFlag = 1;
+        }
+        break;
+    case 1:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 120) {
+            requestEvent(12, 10, 0);
+            nextState(2);
+        }
+        break;
+    case 2:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t > 29 && t < 90) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+        if (t == 110) {
+            requestEvent(12, 11, 0);
+            nextState(3);
+        }
+        break;
+    case 3: {
+        if (t == 1) {
+            if (Enemy* hydra = rememberedEnemy(gFloorScript.partnerIndex)) hydra->state = ENEMY_FREE;
+            if (Enemy* father = rememberedEnemy(gFloorScript.bossIndex)) setMotion(father->motion, 2);
+        }
+        Enemy* father = rememberedEnemy(gFloorScript.bossIndex);
+        if (father) {
+            float dx = gParty.positions[0].x - father->position.x, dz = gParty.positions[0].z - father->position.z;
+            if (dx * dx + dz * dz < 16.0f) {
+                requestEvent(12, 12, 0);
+                nextState(4);
+            }
+        }
+        break;
+    }
+    case 4:
+        if (t < 10) gRun.playerControl = PLAYER_LOCKED;
+        revealBothGates();
+        break;
+    default: break;
+    }
+}
+
+// Floor 49: Alma's fight.
+void runAlmaFloor() {
+    int32_t t = timer();
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t < 150) {
+            gFieldCamera.cameraMode = CAMERA_FOLLOW;
+            gFieldCamera.cameraFixedOn = 0;
+        }
+        if (t == 140) {
+            if (survival()) return;
+            requestEvent(12, 6, 0);
+        }
+        if (t > 59 && t < 120) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+        if (t == 150) startArenaFight(-40.0f);
+        if (t == 270) nextState(3);
+        break;
+    case 3:
+        if (t >= 1 && !liveEnemyLeft()) {
+            setStoryFlag(174, 1);
+            nextState(4);
+            gBossMusicFlag = 0;
+        }
+        break;
+    case 4: runEndOfBattle(180, 180, floorStart().z - 5.0f, 5); break;
+    case 5:
+        gRun.playerControl = PLAYER_LOCKED;
+        setStoryFlag(203, 1);
+        if (t == 30 && !survival()) requestEvent(12, 7, 0);
+        if (t == 60) nextState(7);
+        break;
+    case 7:
+        if (t < 21) gRun.playerControl = PLAYER_LOCKED;
+        else revealBothGates();
+        break;
+    default: break;
+    }
+}
+
+// After the fight of floors 9 and 29 the story takes the party away once:
+// floor 9 into its event, floor 29 back to the shop.
+void leaveForStory(int32_t flag) {
+    int32_t t = timer();
+    if (!storyFlag(flag)) {
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 120) startFadeOut(0, 120);
+        if (t <= 120 || !isFadeOutDone()) return;
+        if (gFloorIndex == 9) {
+            requestEvent(10, 4, 1);
+        } else {
+            releaseFieldResources();
+            setStoryFlag(181, 1);
+            const GameState& game = runningGameState();
+            if (game.shopSize >= 0 && game.shopSize < SHOP_SIZE_COUNT) gStageIndex = game.shopSize;
+            gGameMode = GAME_MODE_FIELD;
+            startSceneLoader();
+            startFadeIn(0, 17);
+        }
+        setStoryFlag(flag, 1);
+    }
+    nextState(2);
+}
+
+// The boss floors of dungeon 4 without a staging of their own.
+void runDungeon4BossFloor() {
+    bool storyFloor = (gFloorIndex == 9 || gFloorIndex == 29) && !survival();
+    updateBossFloorSequence(storyFloor ? 0 : 1);
+    if (survival() || gFloorScript.state == 0) return;
+    int32_t t = timer();
+    if (gFloorScript.state == 1) {
+        gRun.playerControl = PLAYER_FREE;
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        if (gFloorIndex == 59 && !storyFlag(175)) {
+            gRun.playerControl = PLAYER_LOCKED;
+            if (t == 120) {
+                requestEvent(12, 4, 0);
+                setStoryFlag(175, 1);
+            }
+        } else if (gFloorIndex == 9) {
+            leaveForStory(172);
+        } else if (gFloorIndex == 29) {
+            leaveForStory(173);
+        } else {
+            revealBothGates();
+        }
+    } else if (gFloorScript.state == 2) {
+        gRun.playerControl = PLAYER_FREE;
+        revealBothGates();
+    }
+}
+
+}  // namespace
+
 void runDungeon4Script() {
     gRun.playerControl = PLAYER_FREE;
-    bool staged = gFloorIndex == 99 || gFloorIndex == 79 || storyFlag(FLAG_DUNGEON_SCENE) || gFloorIndex == 49;
-    if (!staged && gFloorIndex % 5 == 4) {
-        bool storyFloor = (gFloorIndex == 9 || gFloorIndex == 29) && !survival();
-        updateBossFloorSequence(storyFloor ? 0 : 1);
+    bool sceneDone = storyFlag(FLAG_DUNGEON_SCENE);
+    if (gFloorIndex == 99) {
+        // The final floor stages itself.
+    } else if (gFloorIndex == 79) {
+        runMeetingFloor();
+    } else if (sceneDone) {
+        if (gFloorScript.state == 0 && timer() >= 60) {
+            revealBothGates();
+            setStoryFlag(FLAG_DUNGEON_SCENE, 0);
+            nextState(2);
+        }
+    } else if (gFloorIndex == 49) {
+        runAlmaFloor();
+    } else if (gFloorIndex % 5 == 4) {
+        runDungeon4BossFloor();
     }
     timer()++;
 }
