@@ -17,3 +17,20 @@ constexpr const char* RETURNED_VOICE = "bin/se/01yo/action/01yo_btl03.bin";
 constexpr const char* CLEARED_VOICE = "bin/se/00sa/shop/sa_yata.bin";
 // The heroine's cry when a floor's trap springs on the character.
 constexpr const char* TRAP_VOICE = "bin/se/00sa/action/00sa_btl04.bin";
+
+// Adventurer 0..7's line as a boss fight begins: one clip, or two that a
+// draw chooses between; adventurer 5 has none.
+struct BossStartVoice {
+    int32_t count;
+    const char* paths[2];
+};
+constexpr BossStartVoice BOSS_START_VOICES[ADVENTURER_COUNT] = {
+    {1, {"bin/se/02vu/action/02vu_09.bin", nullptr}},
+    {2, {"bin/se/03re/action/03re_13a.bin", "bin/se/03re/action/03re_13b.bin"}},
+    {2, {"bin/se/04zi/start/04zi_13a.bin", "bin/se/04zi/start/04zi_13e.bin"}},
+    {2, {"bin/se/05za/start/05za_13a.bin", "bin/se/05za/start/05za_14.bin"}},
+    {1, {"bin/se/06zu/start/06zu_15.bin", nullptr}},
+    {0, {nullptr, nullptr}},
+    {1, {"bin/se/08de/start/08de_12a.bin", nullptr}},
+    {1, {"bin/se/09zo/start/09zo_19a.bin", nullptr}},
+};

@@ -115,6 +115,10 @@ extern FloorStartState gFloorStart;
 struct FloorScriptState {
     int32_t state;           // the floor script's step
     int32_t sequenceTimer;   // frames of the running floor sequence
+    int32_t bossIndex = -1;  // the boss the set-up spawned (pool index); -1 none
+    int32_t chestIndex = -1; // the chest the set-up placed (floor-object index); -1 none
+    int32_t partnerIndex = -1; // a second actor a script spawned (pool index); -1 none
+    int32_t zazuruBout;      // the dungeon-2 boss fight's bout, 0..2
 };
 extern FloorScriptState gFloorScript;
 

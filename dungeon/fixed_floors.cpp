@@ -1,38 +1,1142 @@
 #include "dungeon/fixed_floors.h"
 
-#include "dungeon/enemies.h"
-#include "engine/save_file.h"
-#include "engine/stage_index.h"
+#include <algorithm>
+#include <cmath>
 
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
+#include "dungeon/departure.h"
+#include "dungeon/dungeon_files.h"
+#include "dungeon/dungeon_state.h"
+#include "dungeon/enemies.h"
+#include "dungeon/field_frame.h"
+#include "dungeon/floor_objects.h"
 #include "engine/fades.h"
+#include "engine/frame_loop.h"
+#include "engine/loaders.h"
+#include "engine/random.h"
+#include "engine/save_file.h"
+#include "engine/sound.h"
+#include "engine/stage_index.h"
 #include "engine/story_flags.h"
+#include "field/field.h"
+#include "field/field_state.h"
 
 FloorScriptState gFloorScript;
 
-// The fixed floors arrive with the bosses; until then every floor is an
-// ordinary generated one.
-void setupFloorDungeon0() {}
-void setupFloorDungeon1() {}
-void setupFloorDungeon2() {}
-// Floor 20 of dungeon 3 opens on the golem with both arms on. The other
-// fixed floors of dungeon 3 arrive with its bosses.
-void setupFloorDungeon3() {
-    constexpr int32_t GOLEM_FLOOR = 19;
-    if (runningGameState().storyFlags[154] || gFloorIndex != GOLEM_FLOOR) return;
-    spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM);
+namespace {
+
+constexpr int32_t BOSS_WAITING = 8;   // the behaviours' waiting state
+const Vector3 CIRCLE_SIZE = {0.0f, 0.5f, 0.5f};
+const Vector3 WIDE_CIRCLE_SIZE = {0.5f, 0.5f, 0.5f};
+const Vector3 GATE_SIZE = {0.35f, 0.35f, 0.35f};
+const Vector3 WIDE_CHEST_SIZE = {0.5f, 0.5f, 0.5f};
+const Vector3 ARENA_CENTRE = {-40.0f, 0.0f, -40.0f};
+
+bool survival() { return runningGameState().playMode == PLAY_MODE_SURVIVAL; }
+
+const Vector3& floorStart() { return gFloorPlan.floorStartPos; }
+
+// Member k stands at the point, still and facing the camera.
+void lineUpMember(int32_t k, float x, float y, float z) {
+    gParty.positions[k] = Vector3{x, y, z};
+    setMotion(gParty.motions[k], 0);
+    gParty.motions[k].direction = 0;
 }
-void setupFloorDungeon4() {}
-void setupFloorDungeon5() {}
+
+// Member k at (x + dx k, y, z + dz k) for every member.
+void lineUpParty(float x, float y, float z, float dx, float dz) {
+    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
+        lineUpMember(k, x + dx * (float)k, y, z + dz * (float)k);
+    gParty.facing = 0.0f;
+}
+
+// The entrance floors place the members without touching their motions.
+void placePartyOnly(float x, float y, float z, float step, float zOffset) {
+    gParty.facing = 0.0f;
+    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
+        gParty.positions[k] = Vector3{x + step * (float)k, y, z - step * (float)k + zOffset};
+}
+
+Enemy* spawnWaitingBoss(float x, float y, float z, int32_t kind) {
+    Enemy* e = spawnEnemy(x, y, z, kind);
+    if (e) e->ai[0] = BOSS_WAITING;
+    return e;
+}
+
+void spawnRememberedBoss(float x, float y, float z, int32_t kind) {
+    Enemy* e = spawnWaitingBoss(x, y, z, kind);
+    gFloorScript.bossIndex = e ? e->index : -1;
+}
+
+void placeArenaGates() {
+    placeSwitchObject(0, FLOOR_OBJECT_MAGIC_CIRCLE, Vector3{-35.0f, 0.0f, -40.0f}, CIRCLE_SIZE, 0.0f);
+    placeSwitchObject(1, FLOOR_OBJECT_RETURN_GATE, Vector3{-45.0f, 0.0f, -40.0f}, GATE_SIZE, 0.0f);
+}
+
+bool bossRushLastBattle() {
+    return gRun.bossRushCourse >= 0 && gRun.bossRushBattle == getBossRushBattleCount() - 1;
+}
+
+// A Boss Rush floor's one way on: home after the course's last battle.
+void placeBossRushGate(const Vector3& at, const Vector3& circleSize) {
+    if (bossRushLastBattle()) placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, at, GATE_SIZE, 0.0f);
+    else placeSwitchObject(0, FLOOR_OBJECT_MAGIC_CIRCLE, at, circleSize, 0.0f);
+}
+
+// Blocks standing in for the scripted floors' walls, all at the arena centre.
+void buildBreakables(int32_t firstBlock, int32_t count) {
+    BreakableObjects& b = gBreakableObjects;
+    b.count = count;
+    for (int32_t i = 0; i < count; i++) {
+        b.alive[i] = 1;
+        b.hitsLeft[i] = 100;
+        b.blockId[i] = firstBlock + i;
+        b.flashTimer[i] = 0;
+        b.position[i][0] = ARENA_CENTRE.x;
+        b.position[i][1] = ARENA_CENTRE.y;
+        b.position[i][2] = ARENA_CENTRE.z;
+        b.scale[i] = 1.0f;
+        b.yaw[i] = 0.0f;
+    }
+}
+
+void beginSetup() {
+    gBossMusicFlag = 0;
+    gFieldCamera.cameraMode = CAMERA_FOLLOW;
+    gFloorScript.bossIndex = -1;
+    gFloorScript.chestIndex = -1;
+    gFloorScript.partnerIndex = -1;
+}
+
+void endSetup() { gFloorScript.sequenceTimer = 0; }
+
+bool segmentFree(const Vector3& from, float toX, float toZ) {
+    float t = 1.0f;
+    CollisionHit hit = {};
+    if (!castMapSegment(from.x, from.y, from.z, toX - from.x, 0.0f, toZ - from.z, &t, &hit)) return true;
+    return t >= 1.0f;
+}
+
+// The magic circle and return gate of a generated floor: beside each other
+// in the first room whose block has a shape above 4, else in the first two
+// rooms.
+void placeGeneratedFloorGates() {
+    for (int32_t r = 0; r < MAP_GRID_SIZE; r++) {
+        for (int32_t c = 0; c < MAP_GRID_SIZE; c++) {
+            const MapCell& cell = gFloorGrid.mapGrid[r][c];
+            if (cell.blockId < 0 || cell.shapeIndex <= 4) continue;
+            float x = -40.0f * (float)c, z = -40.0f * (float)r;
+            placeSwitchObject(0, FLOOR_OBJECT_MAGIC_CIRCLE, Vector3{3.5f + x, 0.0f, z}, CIRCLE_SIZE, 0.0f);
+            placeSwitchObject(1, FLOOR_OBJECT_RETURN_GATE, Vector3{-3.5f + x, 0.0f, z}, GATE_SIZE, 0.0f);
+            return;
+        }
+    }
+    int32_t placed = 0;
+    for (int32_t r = 0; r < MAP_GRID_SIZE && placed < 2; r++) {
+        for (int32_t c = 0; c < MAP_GRID_SIZE && placed < 2; c++) {
+            if (gFloorGrid.mapGrid[r][c].blockId < 0) continue;
+            Vector3 centre = {-40.0f * (float)c, 0.0f, -40.0f * (float)r};
+            if (placed == 0) placeSwitchObject(0, FLOOR_OBJECT_MAGIC_CIRCLE, centre, CIRCLE_SIZE, 0.0f);
+            else placeSwitchObject(1, FLOOR_OBJECT_RETURN_GATE, centre, GATE_SIZE, 0.0f);
+            placed++;
+        }
+    }
+}
+
+}  // namespace
+
+void placeFloorEntrances(int32_t mode) {
+    bool boss = hasBossOnFloor();
+    if (boss) {
+        const Vector3 from = {-40.0f, 0.3f, -40.0f};
+        int32_t k = 0;
+        while (k < 9 && !segmentFree(from, -22.0f - (float)k, -41.0f)) k++;
+        gFollower.autoWalkTarget = Vector3{-22.0f - (float)k, 0.0f, -41.0f};
+        gFieldCamera.cameraFixedOn = 1;
+        gFieldCamera.cameraMode = CAMERA_WIDE;
+        gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+        const Vector3& s = floorStart();
+        for (int32_t m = 0; m < PARTY_MEMBER_COUNT; m++)
+            lineUpMember(m, s.x + (float)m, s.y, s.z - 5.0f - (float)m);
+    }
+    if (mode == 0) return;
+    if (!boss) {
+        placeGeneratedFloorGates();
+        return;
+    }
+    if (mode == 1) {
+        placeArenaGates();
+        return;
+    }
+    placeBossRushGate(ARENA_CENTRE, CIRCLE_SIZE);
+}
+
+void setupFloorDungeon0() {
+    beginSetup();
+    if (gFloorIndex == 4) {
+        const Vector3& s = floorStart();
+        placePartyOnly(s.x, s.y, s.z, 1.5f, survival() ? 5.0f : 0.0f);
+        placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, s, GATE_SIZE, 0.0f);
+    } else if (isBossFloor()) {
+        placeFloorEntrances(1);
+    }
+    endSetup();
+}
+
+void setupFloorDungeon1() {
+    beginSetup();
+    if (gFloorIndex == 14) {
+        bool done = storyFlag(69) && !survival();
+        const Vector3 gate = {-35.0f, 0.0f, -30.0f}, chest = {-40.0f, 0.0f, -30.0f};
+        if (done) placeFloorObject(gate, GATE_SIZE, 0.0f, FLOOR_OBJECT_RETURN_GATE);
+        else placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, gate, GATE_SIZE, 0.0f);
+        gFloorScript.chestIndex = placeFloorObject(chest, GATE_SIZE, 0.0f, FLOOR_OBJECT_CHEST);
+        const Vector3& s = floorStart();
+        if (done) {
+            gFloorScript.state = 6;
+        } else {
+            placeSwitchObject(1, FLOOR_OBJECT_CHEST, chest, GATE_SIZE, 0.0f);
+            if (!storyFlag(68) && !survival()) {
+                setStoryFlag(68, 1);
+                lineUpParty(s.x, s.y, s.z, 1.0f, -1.0f);
+            } else {
+                lineUpParty(s.x, s.y, s.z - 5.0f, 1.3f, -1.3f);
+                gFloorScript.state = 2;
+                spawnRememberedBoss(-40.0f, 10.0f, -32.0f, 25);
+            }
+        }
+    } else if (isBossFloor()) {
+        placeFloorEntrances(1);
+    }
+    endSetup();
+}
+
+void setupFloorDungeon2() {
+    beginSetup();
+    if (gFloorIndex == 29) {
+        placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, Vector3{-45.0f, 0.0f, 65.0f}, GATE_SIZE, 0.0f);
+        lineUpParty(-40.0f, 0.0f, -54.0f, 0.0f, -1.3f);
+        if (storyFlag(202) && !survival()) {
+            gFloorScript.state = 10;
+        } else {
+            gFloorScript.state = 0;
+            spawnRememberedBoss(-40.0f, 0.0f, -40.0f, KIND_ZAZURU);
+            gFloorScript.zazuruBout = 0;
+        }
+    } else if (isBossFloor()) {
+        placeFloorEntrances(1);
+    }
+    endSetup();
+}
+
+namespace {
+
+// Dungeon 3's tower floors 29 and 49: the glyph's arena.
+void setupGlyphFloor(float z0, int32_t clearedFlag) {
+    lineUpParty(-40.0f, 0.0f, z0, 0.0f, -1.3f);
+    if (survival() || !storyFlag(clearedFlag)) {
+        gFloorScript.state = 0;
+        spawnRememberedBoss(-40.0f, 0.0f, -35.0f, KIND_GLYPH);
+        return;
+    }
+    gFloorScript.state = 8;
+    if (gFloorIndex == 49)
+        placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, Vector3{-40.0f, 0.03f, -40.0f}, GATE_SIZE, 0.0f);
+}
+
+}  // namespace
+
+void setupFloorDungeon3() {
+    beginSetup();
+    if (storyFlag(FLAG_TOWER_STORY_FLOOR)) {
+        const Vector3& s = floorStart();
+        for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
+            lineUpMember(k, s.x + (float)k, s.y, s.z + 5.0f - (float)k);
+        gParty.facing = 0.0f;
+        buildBreakables(1, 3);
+        gFloorGrid.singleBlockFloor = 1;
+    } else if (gFloorIndex == 19) {
+        spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM);
+        placeFloorEntrances(1);
+    } else if (gFloorIndex == 29) {
+        placeArenaGates();
+        setupGlyphFloor(-48.0f, 157);
+    } else if (gFloorIndex == 49) {
+        setupGlyphFloor(-56.0f, 159);
+    } else if (isBossFloor()) {
+        placeFloorEntrances(1);
+    } else {
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+    }
+    endSetup();
+}
+
+void setupFloorDungeon4() {
+    beginSetup();
+    if (survival()) {
+        setStoryFlag(172, 1);
+        setStoryFlag(173, 1);
+    }
+    const Vector3& s = floorStart();
+    switch (gFloorIndex) {
+    case 99: break;   // the final floor stages itself
+    case 69:
+        spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM_DARK);
+        placeFloorEntrances(1);
+        break;
+    case 79:
+        if (!storyFlag(204) && !survival()) {
+            gFieldCamera.cameraMode = CAMERA_FOLLOW;
+            lineUpParty(s.x, s.y, s.z - 15.0f, 1.0f, -1.0f);
+        } else {
+            gFloorScript.state = 4;
+        }
+        placeArenaGates();
+        break;
+    case 29:
+        gFieldCamera.cameraMode = CAMERA_WIDE;
+        lineUpParty(s.x, s.y, s.z - 15.0f, 1.0f, -1.0f);
+        if (!storyFlag(FLAG_DUNGEON_SCENE) || survival()) {
+            for (int32_t i = 0; i < 20; i++) {
+                float r1 = randomUnit();
+                float r2 = randomUnit();
+                spawnWaitingBoss((r1 - 0.5f) * 20.0f - 40.0f, 0.0f, (r2 - 0.5f) * 20.0f - 40.0f, 37 + i % 4);
+            }
+        }
+        if (storyFlag(173) || storyFlag(FLAG_DUNGEON_SCENE) || survival()) placeArenaGates();
+        placeFloorEntrances(0);
+        break;
+    case 49:
+        placeFloorEntrances(1);
+        if (storyFlag(203) && !survival()) {
+            gFloorScript.state = 7;
+        } else {
+            lineUpParty(-40.0f, 0.0f, -52.0f, 0.0f, -1.3f);
+            spawnWaitingBoss(-40.0f, 0.0f, -34.0f, KIND_ALMA);
+        }
+        break;
+    default:
+        if (isBossFloor()) placeFloorEntrances(1);
+        break;
+    }
+    endSetup();
+}
+
+namespace {
+
+// Dungeon 5's resting floors 29 and 59: the way home and the chests of the run.
+void setupRestingFloor() {
+    const Vector3& s = floorStart();
+    placePartyOnly(s.x, s.y, s.z, 1.5f, 0.0f);
+    placeFloorObject(Vector3{-48.0f, 0.0f, -42.0f}, GATE_SIZE, 0.0f, FLOOR_OBJECT_RETURN_GATE);
+    int32_t n = 3;
+    if (gFloorIndex == 29 && gRun.startFloorIndex == 10) n = 2;
+    if (gFloorIndex == 29 && gRun.startFloorIndex == 20) n = 1;
+    const Vector3 chests[3] = {{s.x, 2.0f, s.z + 10.0f}, {-53.0f, 0.0f, -35.0f}, {-27.0f, 0.0f, -35.0f}};
+    for (int32_t i = 0; i < n; i++) placeFloorObject(chests[i], WIDE_CHEST_SIZE, 0.0f, FLOOR_OBJECT_CHEST);
+}
+
+// The arm golem's arena on floor 58.
+void setupArmGolemFloor() {
+    buildBreakables(1, 5);
+    spawnWaitingBoss(-40.0f, 1.0f, -40.0f, 73);
+    spawnEnemy(-40.0f, 1.0f, -40.0f, 74);
+    spawnWaitingBoss(-32.0f, 1.0f, -40.0f, 75);
+    spawnWaitingBoss(-48.0f, 1.0f, -40.0f, 76);
+    placeBossRushGate(Vector3{-40.0f, 0.0f, -47.0f}, WIDE_CIRCLE_SIZE);
+    gFieldCamera.cameraFixedOn = 1;
+    gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+    const Vector3 s = floorStart();
+    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
+        lineUpMember(k, s.x + (float)k, s.y, s.z - 5.0f - (float)k);
+    gParty.facing = 0.0f;
+    gFieldCamera.cameraMode = CAMERA_WIDEST;
+    gFollower.autoWalkTarget = Vector3{-40.0f, 0.0f, -73.0f};
+    gFloorPlan.floorStartPos = Vector3{-40.0f, 0.0f, -60.0f};
+}
+
+}  // namespace
+
+void setupFloorDungeon5() {
+    beginSetup();
+    if (gFloorIndex > 29) gBossMusicFlag = 1;
+    switch (gFloorIndex) {
+    case 29:
+    case 59: setupRestingFloor(); break;
+    case 58: setupArmGolemFloor(); break;
+    case 41:
+        spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM);
+        placeFloorEntrances(2);
+        break;
+    case 56:
+        spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM_DARK);
+        placeFloorEntrances(2);
+        break;
+    case 45:
+        spawnRememberedBoss(-35.0f, 20.0f, -25.0f, 72);
+        placeFloorEntrances(2);
+        break;
+    case 37:
+        placeBossRushGate(Vector3{-45.0f, 0.0f, 65.0f}, WIDE_CIRCLE_SIZE);
+        lineUpParty(-40.0f, 0.0f, -54.0f, 0.0f, -1.3f);
+        gFloorScript.state = 0;
+        spawnRememberedBoss(-40.0f, 0.0f, -40.0f, KIND_ZAZURU);
+        gFloorScript.zazuruBout = 0;
+        break;
+    default:
+        if (gFloorIndex >= 30) placeFloorEntrances(2);
+        else gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        break;
+    }
+    endSetup();
+}
+
 void resetSequenceTimer() { gFloorScript.sequenceTimer = 0; }
 
-// The frame scripts arrive with the boss floors; until then a dungeon floor
-// has no script of its own.
-void runDungeon0Script() {}
-void runDungeon1Script() {}
-void runDungeon2Script() {}
-void runDungeon3Script() {}
-void runDungeon4Script() {}
-void runDungeon5Script() {}
+namespace {
+
+constexpr int32_t BANNER_FRAME = 30;
+constexpr int32_t BANNER_FRAMES = 180;
+constexpr int32_t INTRO_FRAMES = 240;     // the camera's look at the arena before the fight
+constexpr int32_t GATE_CHECK_FROM = 61;
+
+bool enemyPoolEmpty() {
+    for (const Enemy& e : gEnemies)
+        if (e.state != ENEMY_FREE) return false;
+    return true;
+}
+
+int32_t& timer() { return gFloorScript.sequenceTimer; }
+
+void nextState(int32_t state) {
+    gFloorScript.state = state;
+    timer() = 0;
+}
+
+// The party appears out of the light on an entrance floor while the camera
+// swings a quarter turn about it and comes down.
+void runEntranceEffect(int32_t length) {
+    int32_t t = timer();
+    if (t >= length) return;
+    gRun.playerControl = PLAYER_LOCKED;
+    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) {
+        gParty.motions[k].direction = 0;
+        float fade = 0.0f, size = 1.0f;
+        if (t >= 350) {
+            float f = (float)(t - 350) * 0.1f;
+            fade = std::min(1.0f, f);
+            size = std::max(1.0f, 2.0f - f);
+        }
+        gParty.memberScales[k] = fade;
+        gParty.memberScales[PARTY_MEMBER_COUNT + k] = size;
+    }
+    Vector3 target = {gParty.positions[0].x, 5.0f, gParty.positions[0].z};
+    float phase = std::min(0.0f, (float)t * (PI / 2.0f) / 350.0f - PI / 2.0f);
+    gFieldCamera.cameraTarget = target;
+    gFieldCamera.cameraEye = Vector3{target.x + 15.0f * sinf(phase), std::max(15.0f, 40.0f - (float)t / 14.0f),
+                                     target.z - 15.0f * cosf(phase)};
+}
+
+}  // namespace
+
+void playAdventurerStartVoice() {
+    if (gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT) return;
+    const BossStartVoice& voice = BOSS_START_VOICES[gChosenAdventurer];
+    if (voice.count == 0) return;
+    int32_t pick = voice.count == 2 ? (randomInt() & 1) : 0;
+    playVoice(voice.paths[pick]);
+}
+
+void updateBossFloorSequence(int32_t revealGates) {
+    if (gFloorScript.state != 0) return;
+    int32_t t = timer();
+    if (t == BANNER_FRAME) startBanner(BANNER_FRAMES, 0);
+    if (hasBossOnFloor()) {
+        if (t == BANNER_FRAME) gBossMusicFlag = 1;
+        if (t >= 0 && t < INTRO_FRAMES) {
+            gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+            gFieldCamera.cameraTarget = Vector3{-40.0f, 3.5f, -40.0f};
+            gFieldCamera.cameraEye = Vector3{-40.0f, 12.0f, -65.0f};
+            gRun.playerControl = PLAYER_LOCKED;
+        }
+        if (t == INTRO_FRAMES) playAdventurerStartVoice();
+        if (t >= INTRO_FRAMES) {
+            gRun.playerControl = PLAYER_FREE;
+            gFollower.autoWalk = 1;
+            gFieldCamera.cameraMode = CAMERA_WIDE;
+        }
+    }
+    if (t >= GATE_CHECK_FROM && enemyPoolEmpty()) {
+        if (revealGates == 1) {
+            triggerSwitchCut(0);
+            triggerSwitchCut(1);
+        }
+        gFollower.autoWalk = 0;
+        gBossMusicFlag = 0;
+        nextState(1);
+    }
+}
+
+void runDungeon0Script() {
+    if (gFloorIndex == 4 && !survival()) {
+        if (gRun.switchCutTimer == 0) {
+            if (storyFlag(60)) {
+                setStoryFlag(60, 0);
+                setStoryFlag(FLAG_DUNGEON_TUTORIAL_DONE, 0);
+                requestEvent(2, 11, 0);
+            } else if (storyFlag(FLAG_DUNGEON_TUTORIAL_DONE)) {
+                setStoryFlag(60, 1);
+                triggerSwitchCut(0);
+            }
+        }
+        gRun.playerControl = PLAYER_FREE;
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        if (!storyFlag(FLAG_DUNGEON_TUTORIAL_GATE)) {
+            if (timer() == 470) requestEvent(2, 9, 0);
+            runEntranceEffect(471);
+        }
+    }
+    timer()++;
+}
+
+namespace {
+
+bool liveEnemyLeft() {
+    for (const Enemy& e : gEnemies)
+        if (e.state != ENEMY_FREE && e.state != ENEMY_DYING) return true;
+    return false;
+}
+
+// The end of a fight: the screen fades out at fadeAt and, once t is past
+// after and the fade is done, comes back on the party lined up at depth z
+// facing the arena's side, in the next step.
+void runEndOfBattle(int32_t fadeAt, int32_t after, float z, int32_t next) {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_LOCKED;
+    if (t == fadeAt) startFadeOut(0, 120);
+    if (t <= after || !isFadeOutDone()) return;
+    gFieldCamera.cameraFixedOn = 0;
+    gFollower.autoWalk = 0;
+    const Vector3& s = floorStart();
+    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) {
+        lineUpMember(k, s.x, s.y, z - 1.5f * (float)k);
+        gParty.motions[k].direction = 6;
+    }
+    gParty.facing = -PI / 2.0f;
+    nextState(next);
+    startFadeIn(0, 30);
+}
+
+// Dungeon 1's arena (floor 14): the boss is introduced by its events, flies
+// in under the camera's look, and the gates and the chest open after the
+// closing event.
+void runReradoFloor() {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_FREE;
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 60) {
+            requestEvent(3, 1, 0);
+            spawnRememberedBoss(-40.0f, 5.0f, -20.0f, KIND_RERADO);
+            nextState(1);
+        }
+        break;
+    case 1: {
+        gRun.playerControl = PLAYER_LOCKED;
+        float f = (float)t;
+        float a = std::min(4.0f, 4.0f * f / 40.0f);
+        float b = std::min(-22.0f, 12.0f * f / 40.0f - 34.0f);
+        float c = std::max(-PI / 4.0f, -(PI / 4.0f) * f / 40.0f);
+        if (t >= 240) {
+            a = std::max(0.0f, 4.0f - 0.05f * (f - 240.0f));
+            b = std::max(-34.0f, -22.0f - 0.25f * (f - 240.0f));
+        }
+        gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+        gFieldCamera.cameraTarget = Vector3{-40.0f, a, b};
+        gFieldCamera.cameraEye = Vector3{-40.0f + 15.0f * sinf(c), a + 15.0f, b - 15.0f * cosf(c)};
+        if (t == 300) {
+            nextState(2);
+            requestEvent(3, 2, 0);
+        }
+        break;
+    }
+    case 2:
+        gRun.playerControl = PLAYER_LOCKED;
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        if (t == 1) {
+            int32_t chest = gFloorScript.chestIndex;
+            if (chest >= 0 && chest < FLOOR_OBJECT_MAX && gFloorObjects[chest].kind == FLOOR_OBJECT_CHEST) {
+                gFloorObjects[chest].state = FLOOR_OBJECT_HIDDEN;
+                gFloorObjects[chest].position.y -= 0.5f;
+            }
+            gFollower.autoWalkTarget = Vector3{-27.0f, 0.0f, -41.0f};
+            gFollower.autoWalk = 1;
+            gFieldCamera.cameraFixedOn = 1;
+            gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+            startBanner(BANNER_FRAMES, 0);
+            gBossMusicFlag = 1;
+            playVoice(BOSS_START_VOICES[1].paths[0]);
+        }
+        if (t == 120) {
+            playAdventurerStartVoice();
+            nextState(3);
+        }
+        break;
+    case 3:
+        if (t >= 1 && !liveEnemyLeft()) {
+            nextState(survival() ? 6 : 4);
+            gBossMusicFlag = 0;
+        }
+        break;
+    case 4: runEndOfBattle(60, 60, floorStart().z, 5); break;
+    case 5:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 30) requestEvent(3, 3, 0);
+        if (t == 31) nextState(6);
+        break;
+    case 6:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 30 && !storyFlag(69) && !survival()) {
+            setStoryFlag(69, 1);
+            requestEvent(3, 8, 0);
+        }
+        if (t == 31) {
+            triggerSwitchCut(0);
+            triggerSwitchCut(1);
+            nextState(7);
+        }
+        break;
+    default: break;
+    }
+}
+
+// The falling blocks of the dungeon-2 boss's three bouts: row r from the
+// room's base toward -z, column c.
+constexpr int32_t GARDEN_ROWS = 6;
+constexpr int32_t GARDEN_COLUMNS = 9;
+constexpr uint8_t GARDEN_GRIDS[3][GARDEN_ROWS][GARDEN_COLUMNS] = {
+    {{0, 1, 1, 0, 0, 0, 1, 1, 0},
+     {1, 0, 1, 0, 0, 0, 1, 1, 1},
+     {0, 1, 1, 1, 1, 1, 0, 1, 0},
+     {1, 1, 0, 1, 1, 1, 1, 1, 1},
+     {0, 1, 1, 1, 1, 1, 0, 1, 0},
+     {0, 0, 0, 0, 0, 0, 1, 1, 0}},
+    {{0, 1, 1, 0, 1, 0, 1, 1, 0},
+     {1, 0, 1, 0, 1, 0, 1, 1, 1},
+     {0, 1, 1, 1, 0, 1, 0, 1, 0},
+     {1, 1, 0, 1, 1, 1, 1, 1, 1},
+     {0, 1, 1, 1, 1, 1, 0, 1, 0},
+     {0, 0, 0, 0, 0, 0, 1, 1, 0}},
+    {{0, 1, 1, 0, 0, 0, 1, 1, 0},
+     {1, 0, 1, 0, 1, 0, 1, 1, 1},
+     {0, 1, 1, 1, 0, 1, 0, 1, 0},
+     {1, 1, 0, 1, 1, 1, 1, 1, 1},
+     {0, 1, 1, 1, 1, 1, 0, 1, 0},
+     {0, 0, 0, 0, 0, 0, 0, 1, 1}},
+};
+constexpr float GARDEN_ROOM_BASES[3] = {-25.0f, 25.25f, 75.5f};
+constexpr int32_t GARDEN_BLOCK_ID = 13;
+constexpr int32_t SOUND_BLOCK_LANDS = 366;
+
+float gardenBase() {
+    int32_t bout = std::clamp(gFloorScript.zazuruBout, 0, 2);
+    return GARDEN_ROOM_BASES[bout];
+}
+
+void dropGardenBlocks(float base) {
+    BreakableObjects& b = gBreakableObjects;
+    b.count = 0;
+    const auto& grid = GARDEN_GRIDS[std::clamp(gFloorScript.zazuruBout, 0, 2)];
+    for (int32_t r = 0; r < GARDEN_ROWS; r++) {
+        for (int32_t c = 0; c < GARDEN_COLUMNS && b.count < BREAKABLE_OBJECT_MAX; c++) {
+            if (!grid[r][c]) continue;
+            int32_t i = b.count++;
+            b.alive[i] = 1;
+            b.hitsLeft[i] = 2;
+            b.blockId[i] = GARDEN_BLOCK_ID;
+            b.flashTimer[i] = 0;
+            b.position[i][0] = -25.0f - 3.8f * (float)c;
+            b.position[i][1] = 20.0f + 5.0f * randomUnit();
+            b.position[i][2] = base - 3.8f * (float)r;
+            b.scale[i] = 1.0f;
+            b.yaw[i] = 0.0f;
+        }
+    }
+}
+
+// One frame of the falling blocks; true once every block is down.
+bool settleGardenBlocks() {
+    BreakableObjects& b = gBreakableObjects;
+    bool down = true;
+    for (int32_t i = 0; i < b.count; i++) {
+        float& y = b.position[i][1];
+        if (y <= 0.0f) continue;
+        if (i % 16 == 0 && y <= 0.5f) playSoundEffect(SOUND_BLOCK_LANDS);
+        y = std::max(0.0f, y - 0.5f);
+        if (y > 0.0f) down = false;
+    }
+    return down;
+}
+
+}  // namespace
+
+void updateGardenBossFloor(int32_t noStory) {
+    int32_t t = timer();
+    float base = gardenBase();
+    gRun.playerControl = PLAYER_FREE;
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (!storyFlag(114) && !noStory) {
+            if (t == 30) requestEvent(4, 1, 0);
+            if (t == 120) requestEvent(4, 2, 0);
+        }
+        if (t > 59 && t < 100) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+        if (t == 150) {
+            if (!noStory) setStoryFlag(114, 1);
+            gBossMusicFlag = 1;
+            nextState(3);
+        }
+        break;
+    case 3:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 1) {
+            gFollower.autoWalk = 1;
+            gFieldCamera.cameraFixedOn = 1;
+            gFollower.autoWalkTarget = Vector3{-24.0f, 0.0f, base - 20.0f};
+            gFieldCamera.cameraMode = CAMERA_WIDE;
+            gFieldCamera.cameraFixedPoint = Vector3{-40.0f, 0.0f, base - 15.0f};
+            dropGardenBlocks(base);
+        }
+        if (settleGardenBlocks()) nextState(4);
+        break;
+    case 5: {
+        float& z = gParty.positions[0].z;
+        z = std::clamp(z, base - 32.2f, base + 1.8f);
+        break;
+    }
+    case 6:
+        if (t < 120) gRun.playerControl = PLAYER_LOCKED;
+        else gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        if (gParty.positions[0].z > base + 25.0f) {
+            gFloorScript.zazuruBout++;
+            nextState(3);
+        }
+        break;
+    case 7:
+        if (t >= 1 && !liveEnemyLeft()) {
+            if (!noStory) {
+                setStoryFlag(115, 1);
+                setStoryFlag(202, 1);
+            }
+            nextState(8);
+            gBossMusicFlag = 0;
+        }
+        break;
+    case 8: runEndOfBattle(180, 180, 57.0f, 9); break;
+    case 9:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 30 && !noStory) requestEvent(4, 3, 0);
+        if (t == 60) nextState(10);
+        break;
+    case 10: triggerSwitchCut(0); break;
+    default: break;
+    }
+}
+
+void runDungeon1Script() {
+    if (gFloorIndex == 14) runReradoFloor();
+    else if (isBossFloor()) updateBossFloorSequence(1);
+    timer()++;
+}
+
+void runDungeon2Script() {
+    if (gFloorIndex == 29) updateGardenBossFloor(survival() ? 1 : 0);
+    else if (isBossFloor()) updateBossFloorSequence(1);
+    timer()++;
+}
+
+namespace {
+
+constexpr int32_t SOUND_GATE_OPENS = 369;
+
+// The floor after this one in its stage, the floor number kept.
+void changeToNextFloorsStage() {
+    int32_t floor = gFloorIndex;
+    gFloorIndex = floor + 1;
+    selectDungeonStage();
+    gFloorIndex = floor;
+    requestStageChange(gStageIndex, 0, 0, floor);
+}
+
+// The tower gate (story flag 154): the two gate blocks part and the party
+// walks on to the tower proper.
+void runTowerGate() {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_LOCKED;
+    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+    gFieldCamera.cameraTarget = Vector3{-40.0f, 3.5f, -30.0f};
+    gFieldCamera.cameraEye = Vector3{-40.0f, 12.0f, -55.0f};
+    if (t % 200 == 100) spawnEffectObject(nullptr, 0.0f, 0.0f, 0.0f, 96, 1.0f, 1);
+    if (t == 200) {
+        if (survival()) return;
+        requestEvent(7, 6, 0);
+    }
+    if (t == 230) startFadeIn(1, 60);
+    if (t == 260) {
+        startCameraShake(140, 4, 4, 0.5f);
+        playSoundEffect(SOUND_GATE_OPENS);
+    }
+    if (t >= 260 && t < 400 && gBreakableObjects.count >= 2) {
+        gBreakableObjects.position[0][0] += 0.02f;
+        gBreakableObjects.position[1][0] -= 0.02f;
+    }
+    if (t >= 401) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+    if (t == 460) {
+        setStoryFlag(FLAG_TOWER_STORY_FLOOR, 0);
+        setStoryFlag(155, 1);
+        changeToNextFloorsStage();
+    }
+}
+
+// The tower top (story flag 176): the closing event, then the run ends as
+// cleared through the return-gate prompt.
+void runTowerTop() {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_LOCKED;
+    if (t == 200) {
+        if (survival()) return;
+        requestEvent(7, 14, 0);
+    }
+    if (t == 300) {
+        setStoryFlag(176, 0);
+        gRun.gatePrompt = 120;
+        gRun.gateIsReturn = 1;
+        gRun.runEndState = RUN_CLEARED;
+    }
+}
+
+void startArenaFight(float walkZ) {
+    gFollower.autoWalkTarget = Vector3{-24.0f, 0.0f, walkZ};
+    gFollower.autoWalk = 1;
+    gFieldCamera.cameraMode = CAMERA_WIDE;
+    gFieldCamera.cameraFixedOn = 2;
+    gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+    gBossMusicFlag = 1;
+    startBanner(BANNER_FRAMES, 0);
+}
+
+// Floor 29: the glyph's first fight.
+void runGlyphFloor29() {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_FREE;
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t < 150) {
+            gFieldCamera.cameraMode = CAMERA_FOLLOW;
+            gFieldCamera.cameraFixedOn = 0;
+        }
+        if (t == 120 && !storyFlag(156)) {
+            if (survival()) return;
+            requestEvent(7, 11, 0);
+        }
+        if (t > 60 && t < 100) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+        if (t == 150) {
+            setStoryFlag(156, 1);
+            startArenaFight(-35.0f);
+        }
+        if (t == 270) nextState(3);
+        break;
+    case 3:
+        if (t >= 1 && !liveEnemyLeft()) {
+            setStoryFlag(157, 1);
+            nextState(4);
+            gBossMusicFlag = 0;
+        }
+        break;
+    case 4: runEndOfBattle(180, 180, floorStart().z - 5.0f, 5); break;
+    case 5:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 30 && !survival()) requestEvent(7, 12, 0);
+        if (t == 60) nextState(7);
+        break;
+    default:
+        if (gFloorScript.state >= 7 && t >= 25) {
+            triggerSwitchCut(0);
+            triggerSwitchCut(1);
+        }
+        break;
+    }
+}
+
+// Floor 49: the glyph's last fight, then the tower top.
+void runGlyphFloor49() {
+    int32_t t = timer();
+    gRun.playerControl = PLAYER_FREE;
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        if (t >= 0 && t < 280) {
+            float z = std::min(-30.0f, (float)t / 8.0f - 50.0f);
+            gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+            gFieldCamera.cameraTarget = Vector3{-40.0f, 3.5f, z};
+            gFieldCamera.cameraEye = Vector3{-40.0f, 8.0f, z - 25.0f};
+        }
+        if (t == 30) spawnRememberedBoss(-35.0f, 20.0f, -25.0f, 72);
+        if (t == 150 && !storyFlag(158) && !survival()) requestEvent(7, 7, 0);
+        if (t > 44 && t < 130) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+        if (t == 160) {
+            setStoryFlag(158, 1);
+            startArenaFight(-35.0f);
+        }
+        if (t == 280) {
+            playAdventurerStartVoice();
+            nextState(3);
+        }
+        break;
+    case 3:
+        if (t >= 1 && !liveEnemyLeft()) {
+            setStoryFlag(159, 1);
+            nextState(4);
+            gBossMusicFlag = 0;
+        }
+        break;
+    case 4: runEndOfBattle(180, 60, floorStart().z - 5.0f, 5); break;
+    case 5: {
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 30 && !survival()) requestEvent(7, 8, 0);
+        if (t == 45) {
+            setStoryFlag(176, 1);
+            GameState& game = runningGameState();
+            int32_t& deepest = game.deepestFloors[gRun.dungeonIndex];
+            if (deepest < gFloorIndex) deepest = gFloorIndex;
+            recordBestTime(bestTimeSlot(gRun.dungeonIndex, gFloorIndex, -1, -1, 0));
+            gFloorIndex = 0;
+            selectDungeonStage();
+            requestStageChange(gStageIndex, 0, 0, 0);
+        }
+        if (t == 60) nextState(7);
+        break;
+    }
+    case 8: triggerSwitchCut(0); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void runDungeon3Script() {
+    if (storyFlag(FLAG_TOWER_STORY_FLOOR)) runTowerGate();
+    if (storyFlag(176)) runTowerTop();
+    if (gFloorIndex == 29) runGlyphFloor29();
+    else if (gFloorIndex == 49) runGlyphFloor49();
+    else if (gFloorIndex % 5 == 4) updateBossFloorSequence(1);
+    timer()++;
+}
+
+namespace {
+
+Enemy* rememberedEnemy(int32_t index) {
+    if (index < 0 || index >= ENEMY_POOL_SIZE || gEnemies[index].state == ENEMY_FREE) return nullptr;
+    return &gEnemies[index];
+}
+
+void revealBothGates() {
+    triggerSwitchCut(0);
+    triggerSwitchCut(1);
+}
+
+// Floor 79: the two who wait there and the events they bring.
+void runMeetingFloor() {
+    int32_t t = timer();
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 1) {
+            Enemy* hydra = spawnEnemy(-29.0f, 0.0f, -34.0f, KIND_HYDRA);
+            Enemy* father = spawnEnemy(-31.0f, 0.0f, -34.0f, KIND_FATHER);
+            gFloorScript.partnerIndex = hydra ? hydra->index : -1;
+            gFloorScript.bossIndex = father ? father->index : -1;
+            gFloorScript.state = 1;
+            gBossMusicFlag = 1;
+        }
+        break;
+    case 1:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 120) {
+            requestEvent(12, 10, 0);
+            nextState(2);
+        }
+        break;
+    case 2:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t > 29 && t < 90) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+        if (t == 110) {
+            requestEvent(12, 11, 0);
+            nextState(3);
+        }
+        break;
+    case 3: {
+        if (t == 1) {
+            if (Enemy* hydra = rememberedEnemy(gFloorScript.partnerIndex)) hydra->state = ENEMY_FREE;
+            if (Enemy* father = rememberedEnemy(gFloorScript.bossIndex)) setMotion(father->motion, 2);
+        }
+        Enemy* father = rememberedEnemy(gFloorScript.bossIndex);
+        if (father) {
+            float dx = gParty.positions[0].x - father->position.x, dz = gParty.positions[0].z - father->position.z;
+            if (dx * dx + dz * dz < 16.0f) {
+                requestEvent(12, 12, 0);
+                nextState(4);
+            }
+        }
+        break;
+    }
+    case 4:
+        if (t < 10) gRun.playerControl = PLAYER_LOCKED;
+        revealBothGates();
+        break;
+    default: break;
+    }
+}
+
+// Floor 49: Alma's fight.
+void runAlmaFloor() {
+    int32_t t = timer();
+    switch (gFloorScript.state) {
+    case 0:
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t < 150) {
+            gFieldCamera.cameraMode = CAMERA_FOLLOW;
+            gFieldCamera.cameraFixedOn = 0;
+        }
+        if (t == 140) {
+            if (survival()) return;
+            requestEvent(12, 6, 0);
+        }
+        if (t > 59 && t < 120) gRun.playerControl = PLAYER_SCRIPTED_WALK;
+        if (t == 150) startArenaFight(-40.0f);
+        if (t == 270) nextState(3);
+        break;
+    case 3:
+        if (t >= 1 && !liveEnemyLeft()) {
+            setStoryFlag(174, 1);
+            nextState(4);
+            gBossMusicFlag = 0;
+        }
+        break;
+    case 4: runEndOfBattle(180, 180, floorStart().z - 5.0f, 5); break;
+    case 5:
+        gRun.playerControl = PLAYER_LOCKED;
+        setStoryFlag(203, 1);
+        if (t == 30 && !survival()) requestEvent(12, 7, 0);
+        if (t == 60) nextState(7);
+        break;
+    case 7:
+        if (t < 21) gRun.playerControl = PLAYER_LOCKED;
+        else revealBothGates();
+        break;
+    default: break;
+    }
+}
+
+// After the fight of floors 9 and 29 the story takes the party away once:
+// floor 9 into its event, floor 29 back to the shop.
+void leaveForStory(int32_t flag) {
+    int32_t t = timer();
+    if (!storyFlag(flag)) {
+        gRun.playerControl = PLAYER_LOCKED;
+        if (t == 120) startFadeOut(0, 120);
+        if (t <= 120 || !isFadeOutDone()) return;
+        if (gFloorIndex == 9) {
+            requestEvent(10, 4, 1);
+        } else {
+            releaseFieldResources();
+            setStoryFlag(181, 1);
+            const GameState& game = runningGameState();
+            if (game.shopSize >= 0 && game.shopSize < SHOP_SIZE_COUNT) gStageIndex = game.shopSize;
+            gGameMode = GAME_MODE_FIELD;
+            startSceneLoader();
+            startFadeIn(0, 17);
+        }
+        setStoryFlag(flag, 1);
+    }
+    nextState(2);
+}
+
+// The boss floors of dungeon 4 without a staging of their own.
+void runDungeon4BossFloor() {
+    bool storyFloor = (gFloorIndex == 9 || gFloorIndex == 29) && !survival();
+    updateBossFloorSequence(storyFloor ? 0 : 1);
+    if (survival() || gFloorScript.state == 0) return;
+    int32_t t = timer();
+    if (gFloorScript.state == 1) {
+        gRun.playerControl = PLAYER_FREE;
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        if (gFloorIndex == 59 && !storyFlag(175)) {
+            gRun.playerControl = PLAYER_LOCKED;
+            if (t == 120) {
+                requestEvent(12, 4, 0);
+                setStoryFlag(175, 1);
+            }
+        } else if (gFloorIndex == 9) {
+            leaveForStory(172);
+        } else if (gFloorIndex == 29) {
+            leaveForStory(173);
+        } else {
+            revealBothGates();
+        }
+    } else if (gFloorScript.state == 2) {
+        gRun.playerControl = PLAYER_FREE;
+        revealBothGates();
+    }
+}
+
+}  // namespace
+
+void runDungeon4Script() {
+    gRun.playerControl = PLAYER_FREE;
+    bool sceneDone = storyFlag(FLAG_DUNGEON_SCENE);
+    if (gFloorIndex == 99) {
+        // The final floor stages itself.
+    } else if (gFloorIndex == 79) {
+        runMeetingFloor();
+    } else if (sceneDone) {
+        if (gFloorScript.state == 0 && timer() >= 60) {
+            revealBothGates();
+            setStoryFlag(FLAG_DUNGEON_SCENE, 0);
+            nextState(2);
+        }
+    } else if (gFloorIndex == 49) {
+        runAlmaFloor();
+    } else if (gFloorIndex % 5 == 4) {
+        runDungeon4BossFloor();
+    }
+    timer()++;
+}
+
+void runDungeon5Script() {
+    if (gFloorIndex == 29 || gFloorIndex == 59) {
+        triggerSwitchCut(0);
+        gRun.playerControl = PLAYER_FREE;
+        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        runEntranceEffect(371);
+    } else if (gFloorIndex == 58) {
+        updateBossFloorSequence(1);
+        if (gFieldCamera.cameraMode != CAMERA_FOLLOW) gFieldCamera.cameraMode = CAMERA_WIDEST;
+    } else if (gFloorIndex == 37) {
+        updateGardenBossFloor(1);
+    } else if (gFloorIndex >= 30) {
+        updateBossFloorSequence(1);
+    }
+    if (gFloorIndex == 59) gBossMusicFlag = 0;
+    else if (gFloorIndex >= 30 && !bossRushLastBattle()) gBossMusicFlag = 1;
+    timer()++;
+}
 
 int32_t floorScriptStep() { return gFloorScript.state; }
 
@@ -44,19 +1148,21 @@ enum DepartureEventFlag : int32_t {
     FLAG_DEPARTURE_EVENTS_DONE = 55,
 };
 
+// A first-departure event marks itself seen only once it has started: while
+// another event holds the stage the departure screen asks again next tick.
 int32_t startDepartureEvent() {
     if (!storyFlag(FLAG_ADVENTURERS_GUILD_CALLS)) return 0;
     if (!storyFlag(FLAG_DEPARTURE_EVENT_A)) {
+        if (!requestEvent(2, 7, 1)) return 0;
         setStoryFlag(FLAG_DEPARTURE_EVENT_A, 1);
-        requestEvent(2, 7, 1);
         setBlackout();
         return 1;
     }
     if (!storyFlag(FLAG_DEPARTURE_EVENT_B)) {
+        if (!requestEvent(2, 8, 1)) return 0;
         setStoryFlag(FLAG_DEPARTURE_EVENT_B, 1);
         setStoryFlag(FLAG_DEPARTURE_EVENTS_DONE, 1);
         setStoryFlag(FLAG_ADVENTURER_AVAILABLE, 1);
-        requestEvent(2, 8, 1);
         setBlackout();
         return 1;
     }

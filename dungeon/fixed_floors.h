@@ -14,6 +14,21 @@ void setupFloorDungeon3();
 void setupFloorDungeon4();
 void setupFloorDungeon5();
 void resetSequenceTimer();
+// The gates of a generated floor and the boss-floor line-up: mode 0 places
+// no gates, 1 the arena's magic circle and return gate (hidden until the
+// floor is cleared), 2 the Boss Rush's one gate.
+void placeFloorEntrances(int32_t mode);
+
+// The common sequence of a boss floor while its script is in step 0: the
+// banner at 30, the camera's look at the arena and the start voice at 240,
+// then, from 61 on, the gates (revealGates 1) once no enemy record is in use.
+void updateBossFloorSequence(int32_t revealGates);
+// The chosen adventurer's battle-start voice (none for some).
+void playAdventurerStartVoice();
+
+// The dungeon-2 boss floor and its falling-block rooms, bout by bout;
+// noStory 1 skips its events and story flags (survival, the Boss Rush).
+void updateGardenBossFloor(int32_t noStory);
 
 // The frame script of dungeon 0 .. 4, and of dungeon 5 and above (the
 // Boss Rush floors too): once per field frame on a dungeon floor.

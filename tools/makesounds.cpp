@@ -368,6 +368,11 @@ static bool writeStartVoices(const std::filesystem::path& dir) {
         for (int32_t k = 0; k < START_VOICES[a].count; ++k)
             if (!writeVoice(dir, CustomerVoice{START_VOICES[a].paths[k], START_VOICE_PITCHES[a] + 10.0 * k, 0.45}))
                 return false;
+    for (int32_t a = 0; a < ADVENTURER_COUNT; ++a)
+        for (int32_t k = 0; k < BOSS_START_VOICES[a].count; ++k)
+            if (!writeVoice(dir,
+                            CustomerVoice{BOSS_START_VOICES[a].paths[k], START_VOICE_PITCHES[a] + 20.0 + 10.0 * k, 0.5}))
+                return false;
     return true;
 }
 

@@ -157,6 +157,12 @@ protected:
         for (const FloorObject& o : gFloorObjects) n += o.kind == kind;
         return n;
     }
+    // Only what shows: a switch waits hidden until its script reveals it.
+    static int32_t countShown(int32_t kind) {
+        int32_t n = 0;
+        for (const FloorObject& o : gFloorObjects) n += o.kind == kind && o.state != FLOOR_OBJECT_HIDDEN;
+        return n;
+    }
     static float flatDistance(const Vector3& a, const Vector3& b) {
         return sqrtf((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
     }
@@ -374,7 +380,7 @@ TEST_F(FloorStartGame, TheTrialFloorHasTheTutorialChestOrAReturnGate) {
     enterFloor(0, 4, 5);
     EXPECT_EQ(game.storyFlags[FLAG_TRIAL_CHEST], 1);
     ASSERT_EQ(countKind(FLOOR_OBJECT_CHEST), 1);
-    EXPECT_EQ(countKind(FLOOR_OBJECT_RETURN_GATE), 0);
+    EXPECT_EQ(countShown(FLOOR_OBJECT_RETURN_GATE), 0);
     for (const FloorObject& o : gFloorObjects)
         if (o.kind == FLOOR_OBJECT_CHEST) {
             EXPECT_FLOAT_EQ(o.home.z, gFloorPlan.floorStartPos.z + 10.0f);
@@ -384,7 +390,7 @@ TEST_F(FloorStartGame, TheTrialFloorHasTheTutorialChestOrAReturnGate) {
     enterFloor(0, 4, 5);
     EXPECT_EQ(game.storyFlags[FLAG_TRIAL_CHEST], 0);
     EXPECT_EQ(countKind(FLOOR_OBJECT_CHEST), 0);
-    EXPECT_EQ(countKind(FLOOR_OBJECT_RETURN_GATE), 1);
+    EXPECT_EQ(countShown(FLOOR_OBJECT_RETURN_GATE), 1);
 }
 
 TEST_F(FloorStartGame, DungeonFivesNinthFloorAlsoOffersAWayHome) {
