@@ -257,6 +257,8 @@ const RequestedEvent REQUESTED_EVENTS[] = {
     {6, 5}, {6, 6}, {5, 1}, {5, 7}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {17, 3}, {17, 40}, {17, 49}, {18, 9},
     // shop/story_visits.cpp, stepStoryVisit: the two visitors of day 8
     {10, 1}, {10, 2},
+    // dungeon/story_creatures.cpp: the wren, the event creature's meetings
+    {10, 3}, {8, 1}, {8, 2}, {8, 3}, {8, 4},
 };
 
 // The files asked for since the record started that were not there.
