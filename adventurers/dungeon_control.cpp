@@ -83,13 +83,6 @@ constexpr int32_t ITEM_ZOZE_WEAPON = 714;
 constexpr uint16_t PAD_DIRECTIONS = BUTTON_RIGHT | BUTTON_LEFT | BUTTON_UP | BUTTON_DOWN;
 constexpr uint16_t PAD_SKILLS = 0x3e00;
 
-// Sound effects of the control.
-constexpr int32_t SOUND_WARP = 709;
-constexpr int32_t SOUND_DASH_CRASH = 319;
-constexpr int32_t SOUND_HOP = 346;
-constexpr int32_t SOUND_SPLASH = 322;
-constexpr int32_t SOUND_FOOTSTEP = 358;
-
 constexpr int32_t ZOZE_RANDOM_SHOTS[13] = {113, 118, 120, 122, 114, 117, 119, 121, 116, 115, 126, 123, 125};
 
 bool onShopStage() { return gCurrentStage && gCurrentStage->stageCode <= SHOP_STAGE_LAST; }
@@ -605,7 +598,7 @@ void updatePlayerAction() {
         CollisionHit hit;
         if (castMapSegment(p.x, p.y + 0.7f, p.z, dx, 0.0f, dz, &t, &hit)) {
             playDamageVoice(0);
-            playSoundEffect(SOUND_DASH_CRASH);
+            playSoundEffect(SOUND_THUD);
             party.stunTimer = 60;
             setMotion(party.motions[0], 2);
             party.velocity = Vector3{-0.1f * dx, 0.3f, -0.1f * dz};

@@ -9,10 +9,6 @@
 #include "engine/save_file.h"
 #include "engine/sound.h"
 
-namespace {
-constexpr int32_t SOUND_GEM = 332;
-}
-
 void collectGems() {
     PartyState& party = gParty;
     party.nearestPickup = -1;
@@ -31,7 +27,7 @@ void collectGems() {
         float m = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (!(m < 1.5f && m < c)) continue;
         if (gem) {
-            playSoundEffect(SOUND_GEM);
+            playSoundEffect(SOUND_PICKUP);
             q.kind = -1;
             if (party.hp > 0.0f) {
                 int32_t gain = q.callerWord == 1 ? 1 : 10;

@@ -160,15 +160,15 @@ void enemyHitEffects(const AttackObject& a, float x, float y, float z, bool bloc
 }
 
 int32_t enemyHitSound(const AttackObject& a, bool blocked) {
-    if (a.kind == 83) return 687;
-    if (blocked) return 359;
-    if (a.side == ATTACK_SIDE_TRAP) return 319;
-    if (a.critical) return 328;
-    if (a.kind == 91) return 319;
-    if (a.kind == 92 || a.kind == 95) return 679;
-    if (isAnyOf(a.kind, {133, 134, 135})) return (randomInt() & 1) ? 319 : 679;
-    if (isAnyOf(a.kind, {2, 3, 109, 111, 112})) return 339;
-    return 319;
+    if (a.kind == 83) return SOUND_VORTEX;
+    if (blocked) return SOUND_SPARKS;
+    if (a.side == ATTACK_SIDE_TRAP) return SOUND_THUD;
+    if (a.critical) return SOUND_EXPLOSION;
+    if (a.kind == 91) return SOUND_THUD;
+    if (a.kind == 92 || a.kind == 95) return SOUND_BURN_HIT;
+    if (isAnyOf(a.kind, {133, 134, 135})) return (randomInt() & 1) ? SOUND_THUD : SOUND_BURN_HIT;
+    if (isAnyOf(a.kind, {2, 3, 109, 111, 112})) return SOUND_SLASH_HIT;
+    return SOUND_THUD;
 }
 
 int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
@@ -312,10 +312,10 @@ bool magicKind(int32_t kind) {
 }
 
 int32_t playerHitSound(int32_t kind) {
-    if (isAnyOf(kind, {11, 19, 20})) return 331;
-    if (isAnyOf(kind, {13, 16, 17, 22, 23})) return 341;
-    if (kind == 31) return 350;
-    return 319;
+    if (isAnyOf(kind, {11, 19, 20})) return SOUND_SHATTER;
+    if (isAnyOf(kind, {13, 16, 17, 22, 23})) return SOUND_CUT_HIT;
+    if (kind == 31) return SOUND_MAGIC_HIT;
+    return SOUND_THUD;
 }
 
 // 0 not guarded, 1 guarded, 2 parried (the object breaks).
@@ -324,17 +324,17 @@ int32_t guardOf(AttackObject& a, PartyState& p, float px, float pz) {
     if (fabsf(wrapAngle(atan2f(px, pz) - p.facing + PI_F)) >= PI_F / 4.0f) return 0;
     int32_t who = gChosenAdventurer;
     if ((who == 0 || who == 5) && (a.kind == 86 || a.kind == 150)) {
-        playSoundEffect(361);
+        playSoundEffect(SOUND_CLANG);
         return 1;
     }
     if (who == 0 && isAnyOf(a.kind, {31, 81, 108})) {
-        playSoundEffect(361);
+        playSoundEffect(SOUND_CLANG);
         return 2;
     }
     if (who == 1 && p.tapWindow >= 1 && p.tapWindow <= 29) {
         p.dodgeTimer = 30;
         setMotion(p.motions[0], 6);
-        playSoundEffect(379);
+        playSoundEffect(SOUND_ITEM_SHOWN);
         return 1;
     }
     return 0;
@@ -519,9 +519,9 @@ int32_t hitFloorObject(AttackObject& a, FloorObject& o, float dx, float dz) {
     if (o.kind == FLOOR_OBJECT_GRASS_A || o.kind == FLOOR_OBJECT_GRASS_B) {
         o.shakeFrames = 0;
         spawnEffectObject(nullptr, x - dx / 2.0f, y + 0.5f * o.size.y, z - dz / 2.0f, 21, o.size.x, 6);
-        playSoundEffect(345);
+        playSoundEffect(SOUND_GRASS_CUT);
     } else {
-        playSoundEffect(361);
+        playSoundEffect(SOUND_CLANG);
         if (o.kind == FLOOR_OBJECT_TREE_A)
             spawnEffectObject(nullptr, x - dx / 2.0f, y + 20.5f * o.size.y, z - dz / 2.0f, 22, o.size.x, 6);
     }

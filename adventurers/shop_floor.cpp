@@ -116,7 +116,7 @@ void stepMenuSlides() {
 void playMorningVoices() {
     if (gFieldTicks == 1) {
         if (gShopSequence == SHOP_SEQUENCE_FROM_TOWN) {
-            playSoundEffect(336);
+            playSoundEffect(SOUND_SHOP_DOOR);
             playVoice(BACK_FROM_TOWN_VOICE);
         }
         if (isMorning()) gShopFloor.morningGreeting ^= 1;
@@ -303,7 +303,7 @@ void leaveThroughDoor() {
         setStoryFlag(FLAG_DOOR_CLOSED, 1);
         playVoice(FIRST_OUTING_VOICE);
     }
-    playSoundEffect(336);
+    playSoundEffect(SOUND_SHOP_DOOR);
 }
 
 void talkToFairy() {
@@ -326,7 +326,7 @@ void goToCounter() {
         gShopFloor.shopMenuCursor[0] = gShopFloor.shopMenuCursor[1] = 0;
         startShopDayMessages();
         playVoice(COUNTER_CLOSED_VOICE);
-        playSoundEffect(372);
+        playSoundEffect(SOUND_BALLOON);
         return;
     }
     setStoryFlag(FLAG_STORY_TUTORIAL, 1);
@@ -386,7 +386,7 @@ void walkFree() {
         gShopFloor.shopFloorState = SHOP_FLOOR_ITEM_INFO;
         showItemInfo(cellKey);
         openItemInfo(2);
-        playSoundEffect(710);
+        playSoundEffect(SOUND_INFO_POPUP);
         return;
     }
     if (pressed & BUTTON_CONFIRM) {

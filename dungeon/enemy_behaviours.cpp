@@ -29,7 +29,6 @@ constexpr int32_t HOVER_WAIT = 80;
 constexpr int32_t HOVER_SHOT_FRAME = 26;
 constexpr int32_t HOVER_SHOT_END = 91;
 constexpr int32_t ATTACK_HOVER_SHOT = 150;
-constexpr int32_t SOUND_BOW = 691;
 
 // The dashing bat.
 constexpr int32_t ATTACK_BAT_DASH = 153;

@@ -20,8 +20,6 @@ constexpr float SLEEP_FAR = 24.0f;           // dormancy 2 beyond this
 constexpr float LEASH = 300.0f;
 constexpr int32_t BLINK_COUNTER_END = 40;
 constexpr int32_t HEAL_FLASH = 20;
-constexpr int32_t SOUND_FELL = 319;
-constexpr int32_t SOUND_ARM_LANDS = 328;
 constexpr int32_t CONDITION_FAST_ENEMIES_A = 10;   // floor conditions that hasten enemies
 constexpr int32_t CONDITION_FAST_ENEMIES_B = 12;
 
@@ -153,7 +151,7 @@ void updateGolemArm(Enemy& e) {
             e.ai[2]++;
             if (e.ai[2] == 18) {
                 startCameraShake(16, 4, 4, 1.0f);
-                playSoundEffect(SOUND_ARM_LANDS);
+                playSoundEffect(SOUND_EXPLOSION);
                 startAfterimage(32);
             }
         }
@@ -255,7 +253,7 @@ void killHeightPass() {
         bool below = e.position.y < static_cast<float>(killHeight);
         bool drowned = killHeight == NO_KILL_HEIGHT && e.groundHit.floorFlag == 1;
         if (!below && !drowned) continue;
-        playSoundEffect(SOUND_FELL);
+        playSoundEffect(SOUND_THUD);
         e.hp = 0.0f;
         e.revives = 0;
         e.dyingFrames = 0;

@@ -32,8 +32,6 @@ RunState gRun;
 
 namespace {
 
-constexpr int32_t SOUND_PROMPT_OPENS = 371;
-constexpr int32_t SOUND_CONDITION_BANNER = 701;
 constexpr int32_t BANNER_PRESS_MASK = BUTTON_CONFIRM | BUTTON_CANCEL | BUTTON_SUB;
 constexpr int32_t RUN_END_VOICE_FRAME = 60;
 constexpr int32_t RUN_END_LEAVE = 119;
@@ -88,7 +86,7 @@ void runEquipPrompt() {
     if (!isFadeInDone()) return;
     if (gRun.equipPrompt < PROMPT_COUNT_CEILING) gRun.equipPrompt++;
     if (gRun.equipPrompt == 2) {
-        playSoundEffect(SOUND_PROMPT_OPENS);
+        playSoundEffect(SOUND_PROMPT);
         openYesNoWindow("Equip items in bag?", 1, 0);
     } else if (gRun.equipPrompt > 2) {
         int32_t answer = updateYesNoWindow(1);
@@ -163,7 +161,7 @@ void runGatePrompt() {
             gRun.playerControl = PLAYER_FREE;
         }
     } else if (gRun.gatePrompt == 2) {
-        playSoundEffect(SOUND_PROMPT_OPENS);
+        playSoundEffect(SOUND_PROMPT);
         openYesNoWindow(gRun.gateIsReturn ? "Return to town now?" : "Go to the next floor?", 1, 0);
         recordBestTime(
             bestTimeSlot(gRun.dungeonIndex, gFloorIndex, gRun.bossRushCourse, gRun.bossRushBattle, gRun.gateIsReturn));

@@ -26,7 +26,6 @@ void chargeStep(Enemy& e, int32_t first, int32_t last, float a) {
 // ---- Slimes.
 constexpr int32_t ATTACK_SLIME_BODY = 11;
 constexpr int32_t ATTACK_SLIME_SPIT = 31;
-constexpr int32_t SOUND_SPIT = 330;
 constexpr float SLIME_HOP = 0.3f;
 constexpr float SLIME_LUNGE_LEAP = 0.5f;
 constexpr float SLIME_LUNGE_ACCELERATION = 0.03f;
@@ -143,8 +142,6 @@ RoperSteps roperSteps(int32_t kind) {
 // ---- Kobolds.
 constexpr int32_t ATTACK_KOBOLD_LUNGE = 21;
 constexpr int32_t ATTACK_ARROW = 86;
-constexpr int32_t SOUND_BOW = 691;
-constexpr int32_t SOUND_LUNGE = 683;
 constexpr int32_t PARTICLE_LUNGE = 91;
 constexpr int32_t SQUAD_MEMBERS = 3;
 constexpr int32_t VOLLEY_PERIOD = 120;

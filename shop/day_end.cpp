@@ -152,9 +152,6 @@ constexpr int32_t LEAVE_AFTER_END = 100;
 constexpr int32_t SHAKE_TICKS = 16;
 constexpr int32_t PANEL_INPUT_FROM = 47;
 constexpr int32_t EFFECT_COIN_SHOWER = 146;
-constexpr int32_t SOUND_PAYMENT_DAY = 324;
-constexpr int32_t SOUND_RANK = 670;
-constexpr int32_t SOUND_BOARD_SHAKE = 671;
 
 // Whose camera values the report's view is measured from.
 constexpr float REPORT_DISTANCE = 36.0f;
@@ -267,7 +264,7 @@ static void runReportPhase() {
     }
     r.timer++;
     if (r.timer == RANK_VOICE_TIME && r.rank >= 0 && r.rank < REPORT_RANK_COUNT) playVoice(RANK_VOICES[r.rank]);
-    if (r.timer == RANK_SOUND_TIME) playSoundEffect(SOUND_RANK);
+    if (r.timer == RANK_SOUND_TIME) playSoundEffect(SOUND_STAMP);
     if (r.timer < REPORT_CONFIRM_TIME || !(pressed() & BUTTON_CONFIRM)) return;
     if (game.date > DATE_MAX) game.date = DATE_MAX;
     bool payment = game.playMode != PLAY_MODE_ENDLESS &&
@@ -368,7 +365,7 @@ void updateDayReport() {
         if (paidInFull() && r.paymentFrame >= r.payEndFrame) celebrate();
         return;
     }
-    if (r.paymentFrame == PAYMENT_SOUND_FRAME) playSoundEffect(SOUND_PAYMENT_DAY);
+    if (r.paymentFrame == PAYMENT_SOUND_FRAME) playSoundEffect(SOUND_LINE_ANSWERED);
     if (r.leaving) {
         runLeaving();
         return;
