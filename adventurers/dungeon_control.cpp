@@ -430,7 +430,7 @@ int32_t useSkill(PartyState& party) {
     int32_t slot = party.selectedSkill;
     if (slot < 0 || slot >= SKILL_SLOTS) return 0;
     int32_t cost = party.models[0] == MODEL_ZOZE ? chosenMaxSp() : SKILL_SP_COSTS[adventurer][slot];
-    if (storyFlag(0)) cost = 1;
+    if (storyFlag(FLAG_SKILLS_COST_ONE)) cost = 1;
     if (!spendSp(party, cost)) return 0;
     int32_t skill = gSkillSlots[adventurer][slot];
     party.critical = 0;
@@ -763,7 +763,7 @@ void updateDungeonPlayer() {
 void updateDungeonParty() {
     PartyState& party = gParty;
     int32_t adventurer = chosenAdventurer();
-    bool quiet = floorScriptStep() != 0 || isBossFloor() || storyFlag(154) || storyFlag(176);
+    bool quiet = floorScriptStep() != 0 || isBossFloor() || storyFlag(FLAG_TOWER_STORY_FLOOR) || storyFlag(FLAG_TOWER_TOP);
     if (!quiet && startVoiceFrame() == 10) {
         if (randomInt() % 2 == 0) {
             playVoice(RUN_FAIRY_VOICE);

@@ -8,6 +8,7 @@
 #include "dungeon/dungeon_state.h"
 #include "engine/save_file.h"
 #include "engine/sound.h"
+#include "engine/story_flags.h"
 
 void collectGems() {
     PartyState& party = gParty;
@@ -32,7 +33,7 @@ void collectGems() {
             if (party.hp > 0.0f) {
                 int32_t gain = q.callerWord == 1 ? 1 : 10;
                 if (isFloorConditionActive(2)) gain *= 2;
-                if (runningGameState().storyFlags[13]) gain = 100;
+                if (runningGameState().storyFlags[FLAG_GEM_EXPERIENCE_100]) gain = 100;
                 record.experience += gain;
             }
             collected = true;

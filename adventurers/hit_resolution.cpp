@@ -538,7 +538,7 @@ int32_t hitFloorObject(AttackObject& a, FloorObject& o, float dx, float dz) {
     if (o.kind == FLOOR_OBJECT_RETURN_GATE) {
         o.state = FLOOR_OBJECT_ACTIVE;
     } else if ((o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_TRAP_CHEST) &&
-               storyFlag(FLAG_DUNGEON_TUTORIAL)) {
+               storyFlag(FLAG_TRIAL_CHEST)) {
         o.state = FLOOR_OBJECT_OPENED;
         gRun.gatePrompt = 1;
     } else if (o.kind == FLOOR_OBJECT_TRAP_CHEST) {

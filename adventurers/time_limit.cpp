@@ -8,6 +8,7 @@
 #include "dungeon/dungeon_state.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
+#include "engine/story_flags.h"
 #include "field/field.h"
 #include "field/field_state.h"
 
@@ -17,8 +18,8 @@ void runTimeLimit(PartyState& party) {
     uint8_t* flags = runningGameState().storyFlags;
     if (gTimeOut.timeOutStarted > 0) {
         gTimeOut.timeOutStarted++;
-        if (gTimeOut.timeOutStarted > 59 && party.hp > 0.0f && !flags[206]) {
-            if (requestEvent(19, 3, 1)) flags[206] = 1;
+        if (gTimeOut.timeOutStarted > 59 && party.hp > 0.0f && !flags[FLAG_TIME_OUT_EVENT_SEEN]) {
+            if (requestEvent(19, 3, 1)) flags[FLAG_TIME_OUT_EVENT_SEEN] = 1;
         }
     }
     int32_t frames = party.hp > 0.0f ? (isFloorConditionActive(25) ? 2 : 1) : 0;

@@ -61,7 +61,7 @@ static void drawAdventurerList() {
     drawText(32.0f, 344.0f, line, WHITE, 1.0f);
     for (int32_t i = 0; i < 3; ++i) drawText(32.0f, 374.0f + 26.0f * (float)i, ADVENTURER_PROFILES[a].lines[i], DIM, 0.9f);
     char fee[32];
-    if (!storyFlag(FLAG_DUNGEON_TUTORIAL_GATE)) snprintf(fee, sizeof fee, "Free");
+    if (!storyFlag(FLAG_TRIAL_CLEARED)) snprintf(fee, sizeof fee, "Free");
     else snprintf(fee, sizeof fee, "%d", (int)departureFeeShown());
     drawTextRight(604.0f, 344.0f, fee, GOLD, 1.0f);
 }

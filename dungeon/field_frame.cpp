@@ -149,14 +149,14 @@ void answerGate(int32_t answer) {
 
 void runGatePrompt() {
     if (gRun.gatePrompt < PROMPT_COUNT_CEILING) gRun.gatePrompt++;
-    if (storyFlag(FLAG_DUNGEON_TUTORIAL)) {
+    if (storyFlag(FLAG_TRIAL_CHEST)) {
         gRun.playerControl = PLAYER_LOCKED;
         if (gRun.gatePrompt == 2) {
             requestEvent(2, 12, 0);
         } else if (gRun.gatePrompt == 3) {
             gRun.gatePrompt = 0;
-            setStoryFlag(FLAG_DUNGEON_TUTORIAL_GATE, 1);
-            setStoryFlag(FLAG_DUNGEON_TUTORIAL, 0);
+            setStoryFlag(FLAG_TRIAL_CLEARED, 1);
+            setStoryFlag(FLAG_TRIAL_CHEST, 0);
             setStoryFlag(FLAG_DUNGEON_TUTORIAL_DONE, 1);
             gRun.playerControl = PLAYER_FREE;
         }
@@ -297,7 +297,7 @@ bool runPhase() {
         gFieldCamera.cameraFrozen = 1;
         return true;
     }
-    if (gRun.equipPrompt > 0 && (!storyFlag(FLAG_HUD_CUTSCENE) || storyFlag(FLAG_HUD_CUTSCENE_2))) {
+    if (gRun.equipPrompt > 0 && (!storyFlag(FLAG_TOWER_STORY_FLOOR) || storyFlag(FLAG_TOWER_TOP))) {
         runEquipPrompt();
         return true;
     }

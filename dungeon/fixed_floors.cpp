@@ -18,7 +18,7 @@ void setupFloorDungeon2() {}
 // fixed floors of dungeon 3 arrive with its bosses.
 void setupFloorDungeon3() {
     constexpr int32_t GOLEM_FLOOR = 19;
-    if (runningGameState().storyFlags[154] || gFloorIndex != GOLEM_FLOOR) return;
+    if (runningGameState().storyFlags[FLAG_TOWER_STORY_FLOOR] || gFloorIndex != GOLEM_FLOOR) return;
     spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM);
 }
 void setupFloorDungeon4() {}

@@ -203,9 +203,9 @@ void populateFloor() {
     bool visitors = g.playMode != PLAY_MODE_SURVIVAL && !boss;
     bool pendingA = false, pendingB = false;
     if (visitors) {
-        pendingA = randomInt() % 10 == 0 && storyFlag(57) && !storyFlag(123) && !storyFlag(191) && g.date > 7;
-        pendingB = randomInt() % 10 == 0 && g.date > 9 && !storyFlag(171) && gRun.dungeonIndex >= 0 &&
-                   gRun.dungeonIndex <= 2 && !storyFlag(244);
+        pendingA = randomInt() % 10 == 0 && storyFlag(FLAG_TRIAL_CLEARED) && !storyFlag(FLAG_EVENT_8_5_DUE) && !storyFlag(FLAG_DOOR_ENTRY) && g.date > 7;
+        pendingB = randomInt() % 10 == 0 && g.date > 9 && !storyFlag(FLAG_EVENT_12_3_SEEN) && gRun.dungeonIndex >= 0 &&
+                   gRun.dungeonIndex <= 2 && !storyFlag(FLAG_RETINUE_MET);
     }
 
     int32_t kept = boss ? 1 : 2;

@@ -457,7 +457,7 @@ static void finishItemChoice() {
         shop = true;
     } else if (game.dayPhase < TOWN_PHASES) {
         shop = false;
-    } else if (storyFlag(FLAG_TOWN_AFTER_LAST_PHASE)) {
+    } else if (storyFlag(FLAG_DELIVERY_DUE)) {
         game.dayPhase = TOWN_PHASES - 1;
         game.townVisited = 1;
         shop = false;

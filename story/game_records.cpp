@@ -4,6 +4,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "engine/story_flags.h"
 #include "shop/shop.h"
 
 // Flags set for every new loop.
@@ -49,7 +50,7 @@ void carryOverRecord(GameState& game, int32_t mode) {
     for (int32_t i = 0; i < 10; ++i) summaries[i] = game.storyFlags[SUMMARY_SOURCES[i]];
     summaries[SUMMARY_PAIR_INDEX] =
         game.storyFlags[SUMMARY_SOURCES[SUMMARY_PAIR_INDEX]] == 1 && game.storyFlags[SUMMARY_PAIR_SECOND] == 1;
-    bool reported = game.storyFlags[FLAG_REPORTED_SOURCE] != 0;
+    bool reported = game.storyFlags[FLAG_ADVENTURER_6_AVAILABLE] != 0;
 
     game.loopCount += 1;
     game.money = LOOP_START_MONEY;

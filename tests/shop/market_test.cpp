@@ -6,6 +6,7 @@
 // start play out at once, as a script of a single "end:" would.
 #include <gtest/gtest.h>
 
+#include "engine/story_flags.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "tests/shop/market_fixture.h"
@@ -304,7 +305,7 @@ TEST_F(MarketTest, TheGuildsStorySequencePlaysItsScenesInTurn) {
         EXPECT_EQ(events, want);
     }
     enter(MARKET_MODE_GUILD);
-    EXPECT_EQ(game().storyFlags[140], 1);
+    EXPECT_EQ(game().storyFlags[FLAG_GUILD_STORY_DONE], 1);
     EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "straight back to the town map";
 }
 
@@ -350,7 +351,7 @@ TEST_F(MarketTest, TheFirstLeavePlaysItsSceneHandsOverTheHandbookAndGoesToTown) 
     tick(CANCEL);
     EXPECT_TRUE(sounded(SOUND_CANCEL));
     EXPECT_EQ(game().storyFlags[FLAG_FIRST_OUTING], 0) << "the first day";
-    EXPECT_EQ(game().storyFlags[40], 1);
+    EXPECT_EQ(game().storyFlags[FLAG_SHOP_CALLS], 1);
     for (int32_t i = 0; i < 40 && events.empty(); ++i) tick(CONFIRM);
     EXPECT_EQ(events, std::vector<std::string>{"1_16"});
     runEventStep();
@@ -369,7 +370,7 @@ TEST_F(MarketTest, ALaterLeaveFadesOutToTheTownMap) {
     enter(MARKET_MODE_MARKET);
     ASSERT_TRUE(choose(MARKET_LEAVE_MARKET));
     EXPECT_EQ(gFadeState, 1);
-    EXPECT_EQ(game().storyFlags[40], 0) << "not the first day";
+    EXPECT_EQ(game().storyFlags[FLAG_SHOP_CALLS], 0) << "not the first day";
     int32_t n = 0;
     while (gGameMode == GAME_MODE_MARKET && n < 40) {
         tick();

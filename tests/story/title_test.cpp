@@ -20,6 +20,7 @@
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 #include "platform/window.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
@@ -454,7 +455,7 @@ TEST_F(TitleStart, NewGamePlusCarriesTheClearedGameIntoANewLoop) {
     saved.merchantLevel = 30;
     saved.storyFlags[53] = 1;   // kept by Survival only
     saved.storyFlags[FLAG_SELLERS] = 1;   // kept always
-    saved.storyFlags[59] = 1;   // summarised into FLAG_RUN_SUMMARY_FIRST
+    saved.storyFlags[FLAG_FIRST_FLOOR_SEEN] = 1;   // summarised into FLAG_RUN_SUMMARY_FIRST
     saved.adventurers[2].adventures = 9;
     boot();
     chooseEntry(TITLE_NEW_GAME_PLUS);
