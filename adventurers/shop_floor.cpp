@@ -209,7 +209,7 @@ void stepLeaveForDungeon() {
     gFieldCamera.cameraReset = 1;
     for (int32_t& model : gParty.models) model = -1;
     panShopCamera(gFieldTicks == 1);
-    if (gFieldTicks == 301) requestEvent(10, 6, 1);
+    if (gFieldTicks == 301) requestEvent(EVENT_SHOP_WHILE_AWAY.major, EVENT_SHOP_WHILE_AWAY.minor, 1);
     if (gFieldTicks == 302) startFadeOut(0, 80);
     if (gFieldTicks > 302 && isFadeOutDone()) {
         startFadeIn(0, 17);
@@ -445,12 +445,12 @@ bool startLessonsAndEvents() {
         }
     }
     if (level > 5 && !storyFlag(FLAG_LEVEL_EVENT_6)) {
-        if (requestEvent(19, 1, 1)) {
+        if (requestEvent(EVENT_MERCHANT_LEVEL_6.major, EVENT_MERCHANT_LEVEL_6.minor, 1)) {
             setStoryFlag(FLAG_LEVEL_EVENT_6, 1);
             return true;
         }
     } else if (level > 13 && !storyFlag(FLAG_LEVEL_EVENT_14)) {
-        if (requestEvent(19, 2, 1)) {
+        if (requestEvent(EVENT_MERCHANT_LEVEL_14.major, EVENT_MERCHANT_LEVEL_14.minor, 1)) {
             setStoryFlag(FLAG_LEVEL_EVENT_14, 1);
             return true;
         }

@@ -20,6 +20,7 @@
 #include "engine/story_flags.h"
 #include "field/field_state.h"
 #include "shop/shop.h"
+#include "story/story.h"
 
 namespace {
 
@@ -335,7 +336,7 @@ void actOnFairyMenu() {
         break;
     case FAIRY_MENU_TIME:
         gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
-        requestEvent(2, 14, 1);
+        requestEvent(EVENT_TIME_LECTURE.major, EVENT_TIME_LECTURE.minor, 1);
         gParty.actionState = 0;
         closeShopBalloon();
         break;

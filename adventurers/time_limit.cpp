@@ -11,6 +11,7 @@
 #include "engine/story_flags.h"
 #include "field/field.h"
 #include "field/field_state.h"
+#include "story/story.h"
 
 TimeOutState gTimeOut;
 
@@ -19,7 +20,7 @@ void runTimeLimit(PartyState& party) {
     if (gTimeOut.timeOutStarted > 0) {
         gTimeOut.timeOutStarted++;
         if (gTimeOut.timeOutStarted > 59 && party.hp > 0.0f && !flags[FLAG_TIME_OUT_EVENT_SEEN]) {
-            if (requestEvent(19, 3, 1)) flags[FLAG_TIME_OUT_EVENT_SEEN] = 1;
+            if (requestEvent(EVENT_TIME_OUT.major, EVENT_TIME_OUT.minor, 1)) flags[FLAG_TIME_OUT_EVENT_SEEN] = 1;
         }
     }
     int32_t frames = party.hp > 0.0f ? (isFloorConditionActive(25) ? 2 : 1) : 0;

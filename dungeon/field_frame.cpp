@@ -126,7 +126,7 @@ void answerGate(int32_t answer) {
         if (!gRun.gateIsReturn) {
             gRun.gatePrompt = GATE_PROMPT_LEAVING;
             if (gFloorIndex == 98 && !storyFlag(FLAG_FLOOR_99_EVENT)) {
-                requestEvent(12, 21, 0);
+                requestEvent(EVENT_FLOOR_99_LEFT.major, EVENT_FLOOR_99_LEFT.minor, 0);
                 setStoryFlag(FLAG_FLOOR_99_EVENT, 1);
                 gRun.gatePrompt = GATE_PROMPT_LEAVE_NEXT;
             }
@@ -152,7 +152,7 @@ void runGatePrompt() {
     if (storyFlag(FLAG_TRIAL_CHEST)) {
         gRun.playerControl = PLAYER_LOCKED;
         if (gRun.gatePrompt == 2) {
-            requestEvent(2, 12, 0);
+            requestEvent(EVENT_TRIAL_CHEST.major, EVENT_TRIAL_CHEST.minor, 0);
         } else if (gRun.gatePrompt == 3) {
             gRun.gatePrompt = 0;
             setStoryFlag(FLAG_TRIAL_CLEARED, 1);
@@ -198,7 +198,7 @@ void runRunEnd() {
         if (gRun.runEndState == RUN_DEFEATED) {
             if (!storyFlag(FLAG_FIRST_DEFEAT_SEEN)) {
                 setStoryFlag(FLAG_FIRST_DEFEAT_SEEN, 1);
-                if (!survivalPlay()) requestEvent(2, 13, 0);
+                if (!survivalPlay()) requestEvent(EVENT_FIRST_DEFEAT.major, EVENT_FIRST_DEFEAT.minor, 0);
             } else if (gInputState[0].pressed & BUTTON_CONFIRM) {
                 gRun.runEndTimer = RUN_END_LEAVE;
             }
@@ -231,7 +231,7 @@ bool runOrdinaryFrame() {
         gRun.playerControl = PLAYER_LOCKED;
         if (gRun.floorIntroTimer == 1 && !storyFlag(FLAG_FIRST_FLOOR_SEEN)) {
             setStoryFlag(FLAG_FIRST_FLOOR_SEEN, 1);
-            if (!survivalPlay()) requestEvent(2, 10, 0);
+            if (!survivalPlay()) requestEvent(EVENT_FIRST_FLOOR.major, EVENT_FIRST_FLOOR.minor, 0);
         }
         if (gRun.floorIntroTimer == 0) gRun.equipPrompt = 1;
     }

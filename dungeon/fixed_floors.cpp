@@ -6,6 +6,7 @@
 
 #include "engine/fades.h"
 #include "engine/story_flags.h"
+#include "story/story.h"
 
 FloorScriptState gFloorScript;
 
@@ -48,7 +49,7 @@ int32_t startDepartureEvent() {
     if (!storyFlag(FLAG_ADVENTURERS_GUILD_CALLS)) return 0;
     if (!storyFlag(FLAG_DEPARTURE_EVENT_A)) {
         setStoryFlag(FLAG_DEPARTURE_EVENT_A, 1);
-        requestEvent(2, 7, 1);
+        requestEvent(EVENT_GUILD_FIRST_VISIT.major, EVENT_GUILD_FIRST_VISIT.minor, 1);
         setBlackout();
         return 1;
     }
@@ -56,7 +57,7 @@ int32_t startDepartureEvent() {
         setStoryFlag(FLAG_DEPARTURE_EVENT_B, 1);
         setStoryFlag(FLAG_DEPARTURE_EVENTS_DONE, 1);
         setStoryFlag(FLAG_ADVENTURER_AVAILABLE, 1);
-        requestEvent(2, 8, 1);
+        requestEvent(EVENT_FIRST_ADVENTURER.major, EVENT_FIRST_ADVENTURER.minor, 1);
         setBlackout();
         return 1;
     }

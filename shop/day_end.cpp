@@ -346,9 +346,9 @@ static void runPayment() {
         playSoundEffect(SOUND_BOARD_SHAKE);
     }
     if (r.paymentFrame >= r.payEndFrame + LEAVE_AFTER_END && !r.leaving && (pressed() & BUTTON_CONFIRM)) {
-        if (r.paidShort) requestEvent(0, 5, 0);
-        else if (game.date == STORY_LAST_DAY) requestEvent(1, 19, 0);
-        else requestEvent(0, 4, 0);
+        if (r.paidShort) requestEvent(EVENT_PAYMENT_SHORT.major, EVENT_PAYMENT_SHORT.minor, 0);
+        else if (game.date == STORY_LAST_DAY) requestEvent(EVENT_LAST_PAYMENT.major, EVENT_LAST_PAYMENT.minor, 0);
+        else requestEvent(EVENT_WEEK_PAID.major, EVENT_WEEK_PAID.minor, 0);
         beginLeaving();
     }
 }
