@@ -6,6 +6,7 @@
 
 #include "adventurers/adventurers_state.h"
 #include "dungeon/departure.h"
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/render_states.h"
 #include "engine/save_file.h"
@@ -17,7 +18,6 @@
 #include "shop/shop.h"
 #include "story/story_state.h"
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t DIM = 0xFF8F8F8F;
 constexpr uint32_t GOLD = 0xFFFFE080;
 constexpr SpriteSource SYSTEM_BLACK = {9.0f, 1.0f, 15.0f, 7.0f};

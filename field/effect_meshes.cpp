@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "field/field.h"
 
@@ -53,7 +54,6 @@ GfxTexture* gTextureCache = nullptr;
 namespace {
 
 constexpr float PI = 3.1415927f;
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
 
 // The four corners of a quad.
 struct Corners {

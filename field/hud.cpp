@@ -6,6 +6,7 @@
 
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/device.h"
 #include "engine/frame_loop.h"
@@ -294,8 +295,6 @@ void formatHudItemName(char* out, int32_t size, int32_t key, bool withPlus) {
     else
         snprintf(out, size, "%s", gItemDefinitions[row].name);
 }
-
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 
 void drawPopupBalloon() {
     const HudBalloon& b = gHudBalloon;

@@ -10,6 +10,7 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/fades.h"
 #include "engine/frame_loop.h"
@@ -708,7 +709,7 @@ static void drawEntryColumn() {
     flushSprites();
     setSpriteColourOp(GFX_TOP_MODULATE);
     bindSpriteTexture(sheet);
-    addSpriteRect(368.0f, 428.0f, 256.0f, 40.0f, FIXED_PLATE, sheet, 0xFFFFFFFF);
+    addSpriteRect(368.0f, 428.0f, 256.0f, 40.0f, FIXED_PLATE, sheet, WHITE);
     flushSprites();
 }
 
@@ -716,8 +717,8 @@ static void drawCalendarPanel() {
     const FieldMenuState& m = gFieldMenu;
     const GameState& game = runningGameState();
     float shift = -64.0f * (float)m.pageSlide;
-    drawNumber(256.0f + shift, 28.0f, game.money, 0, 0xFFFFFFFF, 1);
-    drawDayNumber(192.0f + shift, 64.0f, game.merchantLevel, 0xFFFFFFFF);
+    drawNumber(256.0f + shift, 28.0f, game.money, 0, WHITE, 1);
+    drawDayNumber(192.0f + shift, 64.0f, game.merchantLevel, WHITE);
     int32_t span = game.levelExpNext - game.levelExpFloor;
     int32_t into = game.merchantExp - game.levelExpFloor;
     float bar = span > 0 ? 142.0f * (float)std::clamp(into, 0, span) / (float)span : 0.0f;
@@ -727,7 +728,7 @@ static void drawCalendarPanel() {
                   0xFFFFD040);
     flushSprites();
     bindSpriteTexture(gCalendarTexture);
-    addSpriteRect(shift, 100.0f, 380.0f, 380.0f, SpriteSource{0.0f, 0.0f, 380.0f, 380.0f}, gCalendarTexture, 0xFFFFFFFF);
+    addSpriteRect(shift, 100.0f, 380.0f, 380.0f, SpriteSource{0.0f, 0.0f, 380.0f, 380.0f}, gCalendarTexture, WHITE);
     flushSprites();
     int32_t weekEnd = getWeekEndDay();
     if (weekEnd == 0) return;
@@ -740,7 +741,7 @@ static void drawCalendarPanel() {
     drawText(px, py, "$", 0xFFFFD040, 1.0f);
     // The figure ends at the row's right edge, clear of the marker whatever
     // its number of digits (the digits are drawn leftward from x - 12.8).
-    drawNumber(24.0f + 45.0f * 7.0f - 4.0f + 12.8f + shift, py, getQuota(), 0, 0xFFFFFFFF, 1);
+    drawNumber(24.0f + 45.0f * 7.0f - 4.0f + 12.8f + shift, py, getQuota(), 0, WHITE, 1);
 }
 
 static void drawPartyStatusPage(float x) {
@@ -751,34 +752,34 @@ static void drawPartyStatusPage(float x) {
     const AdventurerRecord& r = game.adventurers[a];
     const TextureSlot& portrait = gPausePictures[ADVENTURER_PICTURE_COUNT + a];
     bindSpriteTexture(portrait);
-    addSpriteRect(x, 0.0f, 480.0f, 480.0f, SpriteSource{0.0f, 0.0f, 512.0f, 512.0f}, portrait, 0xFFFFFFFF);
+    addSpriteRect(x, 0.0f, 480.0f, 480.0f, SpriteSource{0.0f, 0.0f, 512.0f, 512.0f}, portrait, WHITE);
     flushSprites();
-    drawText(x + 320.0f, 40.0f, ADVENTURER_NAMES[a].name, 0xFFFFFFFF, 1.23f);
+    drawText(x + 320.0f, 40.0f, ADVENTURER_NAMES[a].name, WHITE, 1.23f);
     int32_t totals[ITEM_STAT_COUNT] = {};
     for (int32_t key : r.equipment) getItemStats(key, totals);
     const int32_t bases[ITEM_STAT_COUNT] = {r.attack, r.defence, r.magic, r.magicDefence};
     static const char* const STAT_LABELS[ITEM_STAT_COUNT] = {"Attack", "Defense", "Magic", "MDef"};
     char text[64];
     drawText(x + 320.0f, 90.0f, "Class", 0xFFC0C0C0, 0.8f);
-    drawText(x + 420.0f, 90.0f, ADVENTURER_NAMES[a].className, 0xFFFFFFFF, 0.8f);
+    drawText(x + 420.0f, 90.0f, ADVENTURER_NAMES[a].className, WHITE, 0.8f);
     const int32_t values[3] = {r.level + 1, r.adventures, r.defeats};
     static const char* const COUNT_LABELS[3] = {"Level", "Adventures", "Defeats"};
     for (int32_t i = 0; i < 3; ++i) {
         snprintf(text, sizeof text, "%d", values[i]);
         drawText(x + 320.0f, 116.0f + 26.0f * (float)i, COUNT_LABELS[i], 0xFFC0C0C0, 0.8f);
-        drawText(x + 470.0f, 116.0f + 26.0f * (float)i, text, 0xFFFFFFFF, 0.8f);
+        drawText(x + 470.0f, 116.0f + 26.0f * (float)i, text, WHITE, 0.8f);
     }
     for (int32_t i = 0; i < ITEM_STAT_COUNT; ++i) {
         snprintf(text, sizeof text, "%d", bases[i] + totals[i]);
         drawText(x + 320.0f, 200.0f + 26.0f * (float)i, STAT_LABELS[i], 0xFFC0C0C0, 0.8f);
-        drawText(x + 470.0f, 200.0f + 26.0f * (float)i, text, 0xFFFFFFFF, 0.8f);
+        drawText(x + 470.0f, 200.0f + 26.0f * (float)i, text, WHITE, 0.8f);
     }
     drawAdventurerPanel(x + 320.0f, 320.0f, a, 1);
     if (game.storyFlags[FLAG_ADVENTURER_CARD + a]) drawText(x + 320.0f, 400.0f, "True Card", 0xFFFFD040, 0.8f);
     if (m.detailShown) {
         const TextureSlot& controls = gPausePictures[a];
         bindSpriteTexture(controls);
-        addSpriteRect(x, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, controls, 0xFFFFFFFF);
+        addSpriteRect(x, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, controls, WHITE);
         flushSprites();
     }
 }
@@ -819,10 +820,10 @@ void drawStatCompare(float x, float y, int32_t slot, int32_t adventurer, int32_t
     float ry = y;
     for (int32_t i = 0; i < ITEM_STAT_COUNT; ++i) {
         if (worn[i] == 0 && item[i] == 0) continue;
-        drawText(x, ry, LABELS[i], 0xFFFFFFFF, scale);
+        drawText(x, ry, LABELS[i], WHITE, scale);
         snprintf(text, sizeof text, "%4d", bases[i] + now[i]);
-        drawText(x + 80.0f, ry, text, 0xFFFFFFFF, scale);
-        drawText(x + 130.0f, ry, "\x81\xa8", 0xFFFFFFFF, scale);
+        drawText(x + 80.0f, ry, text, WHITE, scale);
+        drawText(x + 130.0f, ry, "\x81\xa8", WHITE, scale);
         if (candidate) {
             int32_t total = bases[i] + with[i];
             uint32_t colour = total > bases[i] + now[i]   ? 0xFFFF9B9B
@@ -845,7 +846,7 @@ static void drawOptimumEquipButton(float x) {
         bindSpriteTexture(gItemWindowTexture);
         addSpriteRect(px, py, 200.0f, 32.0f, SAVE_BAND, gItemWindowTexture, active ? 0xFFFFFFFF : 0xFF808080);
         flushSprites();
-        if (row == 0) drawText(px + 40.0f, py + 6.0f, "Optimum Equipment", 0xFFFFFFFF, 0.8f);
+        if (row == 0) drawText(px + 40.0f, py + 6.0f, "Optimum Equipment", WHITE, 0.8f);
         else drawItemListEntry(px + 8.0f, py, r.equipment[row - 1], 255);
     }
 }

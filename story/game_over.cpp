@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/fades.h"
 #include "engine/frame_loop.h"
@@ -196,7 +197,7 @@ void updateEndingSaveScene() {
 static void drawGameEnd(bool savePage) {
     set2DRenderStates();
     bindSpriteTexture(gScenePictures[0]);
-    addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, gScenePictures[0], 0xFF000000);
+    addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, gScenePictures[0], BLACK);
     flushSprites();
     if (savePage) drawSlotListPage();
     drawYesNoWindow();

@@ -4,6 +4,7 @@
 
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/dialogs.h"
 #include "engine/fades.h"
@@ -249,7 +250,7 @@ void drawWorldMapPanel(float scale) {
     float w = 640.0f * scale, h = 480.0f * scale;
     const TextureSlot& under = gScenePictures[backgroundIndex(game.dayPhase - 2)];
     bindSpriteTexture(under);
-    addSpriteRect(0.0f, 0.0f, w, h, screen, under, 0xFFFFFFFF);
+    addSpriteRect(0.0f, 0.0f, w, h, screen, under, WHITE);
     flushSprites();
     // The new phase's picture fades in as the shown time of day eases toward it.
     float fade = 255.0f - 255.0f * ((float)game.dayPhase - gTimeOfDay);
@@ -284,7 +285,7 @@ void drawWorldMapPanel(float scale) {
 }
 
 void drawWorldMap() {
-    if (gGfxDevice) gGfxDevice->clear(GFX_CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    if (gGfxDevice) gGfxDevice->clear(GFX_CLEAR_TARGET, BLACK, 1.0f, 0);
     drawWorldMapPanel(1.0f);
 }
 
