@@ -259,7 +259,7 @@ bool whirl(AttackObject& a, int32_t) {
 
 bool enemySwing(AttackObject& a, int32_t) {
     const Enemy* o = ownerOf(a);
-    if (!o || o->ai[0] != 1) {
+    if (!o || aiState(*o) != 1) {
         end(a);
         return true;
     }
@@ -605,7 +605,7 @@ bool burst(AttackObject& a, int32_t) {
         a.hitRadius = 3.5f;
         endAge = 60;
     } else if (ok == 24 || ok == 59 || ok == 60) {
-        a.hitRadius = o->ai[1] >= 100 ? 8.5f : 6.5f;
+        a.hitRadius = aiFrames(*o) >= 100 ? 8.5f : 6.5f;
     }
     hits(a, n);
     if (a.kind != 0) endAt(a, endAge);

@@ -175,7 +175,7 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     const EnemyKind& row = gEnemyKinds[e.kind];
     float a0 = facingOffset(hit.dx, hit.dz, e.yaw);
     bool blocked = e.kind == 72;
-    if (crab(e.kind) && !(e.ai[0] == 6 && e.ai[2] == 1))
+    if (crab(e.kind) && !(aiState(e) == 6 && crabTurnedOver(e) == 1))
         blocked = blocked || !hit.onCentre || fabsf(a0) >= 0.9424778f;
 
     float ix = hit.point.x - hit.reach * hit.dx / hit.h;
@@ -206,17 +206,17 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
             damage *= 2;
         }
         if (isFloorConditionActive(7) || isFloorConditionActive(6)) damage /= 2;
-        if (crab(e.kind) && hit.onCentre && a.kind == 18 && e.ai[0] != 6) {
-            e.ai[0] = 6;
-            e.ai[1] = e.ai[2] = e.ai[3] = 0;
+        if (crab(e.kind) && hit.onCentre && a.kind == 18 && aiState(e) != 6) {
+            aiState(e) = 6;
+            aiFrames(e) = e.ai[2] = e.ai[3] = 0;
         }
         if (e.blocking && e.hitStun == 0 && fabsf(a0) < 1.0995574f) {
             blocked = true;
             setMotion(e.motion, 4);
-            e.ai[1] = 0;
-            e.ai[0] = 4;
+            aiFrames(e) = 0;
+            aiState(e) = 4;
         }
-        if (e.ai[0] >= 1 && e.ai[0] <= 6) {
+        if (aiState(e) >= 1 && aiState(e) <= 6) {
             damage = times(damage, 1.2f);
             labels |= LABEL_BUSY;
         }
@@ -267,7 +267,7 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     bool killsKicked = e.kicked && e.hp - (float)damage <= 0.0f;
     if ((e.hitResponse == 0 && !blocked && e.guardMode != 1) || killsKicked) {
         if (e.guardMode == 2) e.flinchTimer /= 2;
-        if (e.trapSpawned == 0) e.ai[0] = e.ai[1] = e.ai[2] = 0;
+        if (e.trapSpawned == 0) aiState(e) = aiFrames(e) = e.ai[2] = 0;
         if (e.hitStun > 0) {
             e.velocity = {0.0f, 0.0f, 0.0f};
             setMotion(e.motion, 0);
@@ -427,7 +427,7 @@ int32_t resolvePlayer(AttackObject& a) {
         setMotion(p.motions[0], 2);
         p.velocity = {0.1f * px, 0.0f, 0.1f * pz};
     } else if (a.kind == 19 && p.hp > 0.0f) {
-        if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) gEnemies[a.ownerEnemy].ai[0] = 1;
+        if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) aiState(gEnemies[a.ownerEnemy]) = 1;
     } else {
         p.stunTimer = isAnyOf(a.kind, {14, 18, 161}) ? 70 : 30;
         p.actionState = 1;

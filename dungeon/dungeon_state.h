@@ -378,6 +378,7 @@ inline int32_t& hoverExtraFrames(Enemy& e) { return e.ai[3]; }
 // A golem's arm: the frames of its landing after it let go.
 inline int32_t& armLandingFrames(Enemy& e) { return e.ai[2]; }
 // Crabs: 1 once turned over (in state 6).
+inline int32_t& crabTurnedOver(Enemy& e) { return e.ai[2]; }
 inline int32_t crabTurnedOver(const Enemy& e) { return e.ai[2]; }
 
 // Kept beside the pool for the floor's spawning.

@@ -110,7 +110,7 @@ Enemy* spawnEnemy(float x, float y, float z, int32_t kind) {
     float maxHp = static_cast<float>(enemyKindOf(*e).baseHp) * (1.0f + 0.2f * static_cast<float>(e->level));
     if (runningGameState().storyFlags[FLAG_WEAK_ENEMIES]) maxHp *= 0.1f;
     e->maxHp = e->hp = e->shownHp = maxHp;
-    e->ai[0] = 0;
+    aiState(*e) = 0;
     e->yaw = PI;
     return e;
 }
@@ -184,12 +184,12 @@ Enemy* spawnGolemGroup(float x, float y, float z, int32_t golemKind) {
     constexpr int32_t WAITING = 8;
     Enemy* golem = spawnEnemy(x, y, z, golemKind);
     if (!golem) return nullptr;
-    golem->ai[0] = WAITING;
+    aiState(*golem) = WAITING;
     int32_t right = golemKind == KIND_GOLEM_DARK ? KIND_GOLEM_DARK_RIGHT : KIND_GOLEM_RIGHT;
     for (int32_t arm : {right, right + 1}) {
         Enemy* e = spawnEnemy(x, y, z, arm);
         if (!e) continue;
-        e->ai[0] = WAITING;
+        aiState(*e) = WAITING;
         // The golem's own record, wherever the pool placed it, not record 0.
         e->parent = golem->index;
     }

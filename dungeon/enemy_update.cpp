@@ -147,26 +147,26 @@ void updateGolemArm(Enemy& e) {
             e.position.y = ground.floorHeight;
             e.velocity = Vector3{0.0f, 0.0f, 0.0f};
         }
-        if (e.ai[2] < 20) {
-            e.ai[2]++;
-            if (e.ai[2] == 18) {
+        if (armLandingFrames(e) < 20) {
+            armLandingFrames(e)++;
+            if (armLandingFrames(e) == 18) {
                 startCameraShake(16, 4, 4, 1.0f);
                 playSoundEffect(SOUND_EXPLOSION);
                 startAfterimage(32);
             }
         }
-        e.ai[1]++;
+        aiFrames(e)++;
         // It sinks into the floor.
-        if (e.ai[1] >= 100) {
-            float y = static_cast<float>(100 - e.ai[1]) * 0.2f;
+        if (aiFrames(e) >= 100) {
+            float y = static_cast<float>(100 - aiFrames(e)) * 0.2f;
             e.position.y = y < -10.0f ? -10.0f : y;
         }
     } else {
         e.position = parent->position;
         e.yaw = parent->yaw;
-        if (e.ai[1] != 0 && ++e.ai[1] >= 30) {
+        if (aiFrames(e) != 0 && ++aiFrames(e) >= 30) {
             // Let go: it flies off to its side.
-            e.ai[1] = 0;
+            aiFrames(e) = 0;
             e.parent = -1;
             e.velocity.y = 0.2f;
             float a = isLeftArm(e.kind) ? e.yaw + PI / 2.0f : e.yaw - PI / 2.0f;

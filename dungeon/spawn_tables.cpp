@@ -105,7 +105,7 @@ static void spawnBossGroup() {
         Enemy* e = spawnEnemy(x, y, z, k);
         if (!e) return;
         e->state = ENEMY_ALIVE;
-        e->ai[0] = 8;
+        aiState(*e) = 8;
     }
 }
 
@@ -168,8 +168,8 @@ static void placeUnit(int32_t col, int32_t row, int32_t kind, int32_t variant, i
         if (!e) return;
         e->state = ENEMY_ALIVE;
         e->variant = variant;
-        if (pillar) e->ai[3] = 1;
-        if (hugger) e->ai[3] = cellHoldsBlock(col, row + 1) || cellHoldsBlock(col, row - 1) ? 2 : 1;
+        if (pillar) squadAxis(*e) = 1;
+        if (hugger) squadAxis(*e) = cellHoldsBlock(col, row + 1) || cellHoldsBlock(col, row - 1) ? 2 : 1;
         return;
     }
 }

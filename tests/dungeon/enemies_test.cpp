@@ -496,7 +496,7 @@ TEST_F(EnemyArms, ArmsRideTheirOwnGolemLetGoAndSink) {
     EXPECT_EQ(left.kind, KIND_GOLEM_LEFT);
     EXPECT_EQ(right.parent, golem->index);
     EXPECT_EQ(left.parent, golem->index);
-    EXPECT_EQ(golem->ai[0], 8);
+    EXPECT_EQ(aiState(*golem), 8);
 
     golem->position = Vector3{1.0f, 2.0f, 3.0f};
     golem->yaw = 0.5f;
@@ -510,7 +510,7 @@ TEST_F(EnemyArms, ArmsRideTheirOwnGolemLetGoAndSink) {
     EXPECT_EQ(right.blend, golem->blend);
 
     // The golem lets go of the right arm: 30 frames later it flies off.
-    right.ai[1] = 1;
+    aiFrames(right) = 1;
     for (int32_t i = 0; i < 29; i++) updateEnemies();
     EXPECT_EQ(right.parent, -1);
     EXPECT_EQ(left.parent, golem->index);
