@@ -208,14 +208,14 @@ static int32_t storyAvailability(int32_t type) {
     switch (type) {
     case 2:
         a = storyFlag(FLAG_FIRST_FLOOR_SEEN) ? CANDIDATE_EAGER : CANDIDATE_AWAY;
-        if (flagIs1(FLAG_EVENT_7_4_SEEN) && !storyFlag(FLAG_EVENT_7_5_SEEN)) a = CANDIDATE_CERTAIN;
+        if (flagIs1(FLAG_EVENT_7_4_SEEN) && !storyFlag(FLAG_FOURTH_DUNGEON_OPEN)) a = CANDIDATE_CERTAIN;
         break;
     case 3: a = storyFlag(FLAG_DUNGEON_1_BOSS_BEATEN) ? a : CANDIDATE_AWAY; break;
     case 19: a = storyFlag(FLAG_STORY_VISIT_SEEN) ? a : CANDIDATE_AWAY; break;
     case 20: a = storyFlag(FLAG_STORY_VISIT_STARTED) ? a : CANDIDATE_AWAY; break;
     case 6:
         a = CANDIDATE_AWAY;
-        if (storyFlag(FLAG_GUILD_STORY_DONE) && !storyFlag(FLAG_EVENT_6_5_SEEN) && showcaseHasQuestItem()) {
+        if (storyFlag(FLAG_GUILD_SEQUENCE_END) && !storyFlag(FLAG_EVENT_6_5_SEEN) && showcaseHasQuestItem()) {
             a = CANDIDATE_CERTAIN;
             setStoryFlag(FLAG_EVENT_6_5_DUE);
         }
@@ -234,7 +234,7 @@ static int32_t storyAvailability(int32_t type) {
         a = CANDIDATE_AWAY;
         if (flagIs1(FLAG_EVENT_9_1_SEEN)) a = CANDIDATE_CERTAIN;
         if (flagIs1(FLAG_EVENT_9_2_SEEN)) a = CANDIDATE_EAGER;
-        if (flagIs1(FLAG_EVENT_12_3_SEEN)) a = flagIs1(FLAG_STORY_FLOOR_CLEARED) ? CANDIDATE_EAGER : CANDIDATE_AWAY;
+        if (flagIs1(FLAG_FIFTH_DUNGEON_OPEN)) a = flagIs1(FLAG_STORY_FLOOR_CLEARED) ? CANDIDATE_EAGER : CANDIDATE_AWAY;
         break;
     case SELLER_ONLY_TYPE: a = flagIs1(FLAG_SELLER_ONLY_COMES) ? CANDIDATE_EAGER : CANDIDATE_AWAY; break;
     case 5: a = storyFlag(FLAG_MORNING_EVENT_DUE) ? CANDIDATE_EAGER : CANDIDATE_AWAY; break;

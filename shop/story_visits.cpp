@@ -168,9 +168,9 @@ void checkStoryVisits() {
             setStoryFlag(FLAG_EVENT_3_5_SEEN, 1);
             setStoryFlag(FLAG_ADVENTURER_1_AVAILABLE, 1);
         }
-        if (isOne(FLAG_EVENT_3_7_DUE) && !isSet(FLAG_EVENT_3_7_SEEN) && isSet(FLAG_ADVENTURER_1_AVAILABLE) && check.start(EVENT_CUSTOMER_3_RETURNS.major, EVENT_CUSTOMER_3_RETURNS.minor)) setStoryFlag(FLAG_EVENT_3_7_SEEN, 1);
+        if (isOne(FLAG_EVENT_3_7_DUE) && !isSet(FLAG_THIRD_DUNGEON_OPEN) && isSet(FLAG_ADVENTURER_1_AVAILABLE) && check.start(EVENT_CUSTOMER_3_RETURNS.major, EVENT_CUSTOMER_3_RETURNS.minor)) setStoryFlag(FLAG_THIRD_DUNGEON_OPEN, 1);
     }
-    if (inLineup(2) && isOne(FLAG_EVENT_7_4_SEEN) && !isSet(FLAG_EVENT_7_5_SEEN) && check.start(EVENT_CUSTOMER_2_VISIT.major, EVENT_CUSTOMER_2_VISIT.minor)) setStoryFlag(FLAG_EVENT_7_5_SEEN, 1);
+    if (inLineup(2) && isOne(FLAG_EVENT_7_4_SEEN) && !isSet(FLAG_FOURTH_DUNGEON_OPEN) && check.start(EVENT_CUSTOMER_2_VISIT.major, EVENT_CUSTOMER_2_VISIT.minor)) setStoryFlag(FLAG_FOURTH_DUNGEON_OPEN, 1);
     if (inLineup(7)) {
         if (isOne(FLAG_EVENT_8_5_DUE) && !isSet(FLAG_EVENT_8_5_SEEN) && check.start(EVENT_CUSTOMER_7_VISIT.major, EVENT_CUSTOMER_7_VISIT.minor)) setStoryFlag(FLAG_EVENT_8_5_SEEN, 1);
         if (isOne(FLAG_EVENT_8_5_SEEN) && !isSet(FLAG_EVENT_8_6_SEEN) && points(5) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_5_JOINS.major, EVENT_ADVENTURER_5_JOINS.minor)) {
