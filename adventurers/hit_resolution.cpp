@@ -24,7 +24,6 @@ constexpr int32_t LAST_HIT_FRAMES = 180;
 constexpr int32_t HIT_STOP = 4;
 constexpr int32_t CRITICAL_HIT_STOP = 8;
 constexpr int32_t NO_OWNER_ROW = 26;             // the attacker row of an object without an owner
-constexpr int32_t FLAG_CHEST_TEST = 217;         // a test switch: a chest rolls its loot 1000 times
 
 // Label bits of a hit on an enemy, as damageEnemy shows them.
 constexpr int32_t LABEL_CRITICAL = 1, LABEL_BACK = 2, LABEL_SIDE = 4, LABEL_BUSY = 8;

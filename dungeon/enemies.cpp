@@ -9,12 +9,10 @@
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 
 Enemy gEnemies[ENEMY_POOL_SIZE];
 EnemySpawnState gEnemySpawnState;
-
-// Story flag 15: enemies have a tenth of their HP.
-constexpr int32_t FLAG_WEAK_ENEMIES = 15;
 
 bool isSkinnedKind(int32_t kind) {
     return kind >= 0 && kind < ENEMY_KIND_CAPACITY && gEnemyKinds[kind].modelKind == ENEMY_MODEL_SKINNED;

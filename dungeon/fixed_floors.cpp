@@ -37,14 +37,6 @@ void runDungeon5Script() {}
 
 int32_t floorScriptStep() { return gFloorScript.state; }
 
-// The guild's story flags: the guild calls (52), its two first-departure
-// events seen (53, 54), and the run after them pending (55).
-enum DepartureEventFlag : int32_t {
-    FLAG_DEPARTURE_EVENT_A = 53,
-    FLAG_DEPARTURE_EVENT_B = 54,
-    FLAG_DEPARTURE_EVENTS_DONE = 55,
-};
-
 int32_t startDepartureEvent() {
     if (!storyFlag(FLAG_ADVENTURERS_GUILD_CALLS)) return 0;
     if (!storyFlag(FLAG_DEPARTURE_EVENT_A)) {

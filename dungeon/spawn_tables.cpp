@@ -33,9 +33,6 @@ constexpr int32_t BOSS_RUSH_FLOORS[5][BOSS_RUSH_BATTLES + 1] = {
 // hugs the wall.
 static bool pillarKind(int32_t kind) { return kind == KIND_GOLD_GOLEM || kind == KIND_SILVER_GOLEM; }
 static bool wallHugger(int32_t kind, int32_t variant) { return kind == KIND_KOBOLD && variant == 2; }
-constexpr int32_t FLAG_BOSS_GROUP_DONE = 182;
-constexpr int32_t FLAG_NO_ENEMIES = 216;
-constexpr int32_t FLAG_WEAK_ENEMIES = 15;
 
 static int32_t clampCount(int32_t n) { return n < 0 ? 0 : n > SPAWN_COUNT_MAX ? SPAWN_COUNT_MAX : n; }
 
@@ -87,7 +84,7 @@ static bool isStagedFloor(int32_t d, int32_t f) {
 }
 
 static void spawnBossGroup() {
-    if (storyFlag(FLAG_BOSS_GROUP_DONE)) return;
+    if (storyFlag(FLAG_DUNGEON_SCENE)) return;
     const FloorSpawnRange* row = floorSpawnRow();
     if (!row) return;
     int32_t k = row->entries[0].kind;

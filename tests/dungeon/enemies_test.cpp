@@ -12,6 +12,7 @@
 #include "engine/save_file.h"
 #include "engine/settings.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 #include "game/state_registry.h"
 #include "tests/adventurers/collision_room.h"
 
@@ -112,7 +113,7 @@ TEST_F(EnemyLevels, SpawnHpGrowsWithLevelAndFallsUnderTheWeakFlag) {
     EXPECT_EQ(e->parent, -1);
     EXPECT_EQ(e->index, 0);
     EXPECT_EQ(e->hitSerials[9], -1);
-    runningGameState().storyFlags[15] = 1;
+    runningGameState().storyFlags[FLAG_WEAK_ENEMIES] = 1;
     Enemy* weak = spawnEnemy(0.0f, 0.0f, 0.0f, 0);
     ASSERT_NE(weak, nullptr);
     EXPECT_FLOAT_EQ(weak->maxHp, 15.0f * 2.8f * 0.1f);

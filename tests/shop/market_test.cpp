@@ -155,7 +155,7 @@ TEST_F(MarketTest, AFullStorageRefusesWithAMessage) {
 }
 
 TEST_F(MarketTest, BeforeTheFirstLeaveTheGuildKeepsStorageSmall) {
-    game().storyFlags[74] = 0;
+    game().storyFlags[FLAG_GUILD_LEFT] = 0;
     fillStorage(8, CAPE);
     enter(MARKET_MODE_GUILD);
     openList(MARKET_BUY);
@@ -273,14 +273,14 @@ TEST_F(MarketTest, RaisingPastTheLargestIsRefused) {
 // --- story ----------------------------------------------------------------------
 
 TEST_F(MarketTest, TheFirstGuildVisitStartsItsSceneAndNothingElseThatTick) {
-    game().storyFlags[20] = 0;
+    game().storyFlags[FLAG_GUILD_FIRST_VISIT] = 0;
     enterMarketScene(MARKET_MODE_GUILD);
     tick();
     EXPECT_TRUE(events.empty()) << "the second tick starts it";
     gMarket.panelSlide = 5;   // would slide out on a tick that went on
     tick();
     EXPECT_EQ(events, std::vector<std::string>{"1_3"});
-    EXPECT_EQ(game().storyFlags[20], 1);
+    EXPECT_EQ(game().storyFlags[FLAG_GUILD_FIRST_VISIT], 1);
     EXPECT_EQ(gMarket.panelSlide, 5) << "the tick ends with the event";
     EXPECT_EQ(gMarket.eventStarted, 1) << "the next frame is drawn black";
     ticks(30);
@@ -288,15 +288,15 @@ TEST_F(MarketTest, TheFirstGuildVisitStartsItsSceneAndNothingElseThatTick) {
 }
 
 TEST_F(MarketTest, SurvivalPlayHasNoVisitScenes) {
-    game().storyFlags[20] = 0;
+    game().storyFlags[FLAG_GUILD_FIRST_VISIT] = 0;
     game().playMode = PLAY_MODE_SURVIVAL;
     enter(MARKET_MODE_GUILD);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(game().storyFlags[20], 0);
+    EXPECT_EQ(game().storyFlags[FLAG_GUILD_FIRST_VISIT], 0);
 }
 
 TEST_F(MarketTest, TheGuildsStorySequencePlaysItsScenesInTurn) {
-    game().storyFlags[136] = 1;
+    game().storyFlags[FLAG_GUILD_SEQUENCE] = 1;
     game().dayPhase = 1;
     std::vector<std::string> want;
     for (const char* scene : {"6_2", "6_3", "6_4"}) {
@@ -336,7 +336,7 @@ TEST_F(MarketTest, TalkTopicsStartTheirScenesAndAreMarkedHeard) {
 // --- leaving ------------------------------------------------------------------
 
 TEST_F(MarketTest, LeavingBeforeTheFirstPurchaseStartsTheClerksReminder) {
-    game().storyFlags[21] = 0;
+    game().storyFlags[FLAG_FIRST_PURCHASE] = 0;
     enter(MARKET_MODE_GUILD);
     tick(CANCEL);
     EXPECT_EQ(events, std::vector<std::string>{"1_9"});
@@ -344,7 +344,7 @@ TEST_F(MarketTest, LeavingBeforeTheFirstPurchaseStartsTheClerksReminder) {
 }
 
 TEST_F(MarketTest, TheFirstLeavePlaysItsSceneHandsOverTheHandbookAndGoesToTown) {
-    game().storyFlags[74] = 0;
+    game().storyFlags[FLAG_GUILD_LEFT] = 0;
     game().storyFlags[FLAG_FIRST_OUTING] = 1;
     fillStorage(2, CAPE);
     enter(MARKET_MODE_GUILD);
@@ -356,7 +356,7 @@ TEST_F(MarketTest, TheFirstLeavePlaysItsSceneHandsOverTheHandbookAndGoesToTown) 
     EXPECT_EQ(events, std::vector<std::string>{"1_16"});
     runEventStep();
     EXPECT_EQ(gFadeState, -1) << "the scene fades in over the leave's black";
-    EXPECT_EQ(game().storyFlags[74], 1);
+    EXPECT_EQ(game().storyFlags[FLAG_GUILD_LEFT], 1);
     EXPECT_EQ(game().storageCount, 3);
     EXPECT_EQ(game().storage[2], itemKey(MARKET_GIFT_ITEM));
     EXPECT_EQ(gGameMode, GAME_MODE_MARKET);
@@ -393,14 +393,14 @@ TEST_F(MarketTest, TheFirstDaysPurchaseOpensTheWayOut) {
     };
     for (const Case& c : cases) {
         game().playMode = c.playMode;
-        game().storyFlags[21] = 0;
+        game().storyFlags[FLAG_FIRST_PURCHASE] = 0;
         game().storyFlags[FLAG_FIRST_OUTING] = 1;
         enter(MARKET_MODE_GUILD);
         openList(MARKET_BUY);
         pointAt(CAPE);
         ASSERT_TRUE(confirmRow()) << c.what;
         answer({CONFIRM});
-        EXPECT_EQ(game().storyFlags[21], c.want21) << c.what;
+        EXPECT_EQ(game().storyFlags[FLAG_FIRST_PURCHASE], c.want21) << c.what;
         EXPECT_EQ(game().storyFlags[FLAG_FIRST_OUTING], c.want25) << c.what;
         tick(CANCEL);
     }
