@@ -153,9 +153,10 @@ static void checkQuest(StoryCheck& check) {
     if (isSet(FLAG_QUEST_PAID)) return;
     int32_t q = checkQuestIngredients();
     if (q == 0) return;
-    static const int32_t MINORS[5] = {0, 2, 3, 3, 4};
+    static const EventNumber EVENTS[5] = {{}, EVENT_QUEST_INGREDIENTS_MISSING, EVENT_QUEST_DELIVERED, EVENT_QUEST_DELIVERED,
+                                          EVENT_QUEST_DELIVERED_LATE};
     static const int32_t MULTIPLIERS[5] = {0, 0, QUEST_REWARD_DOUBLE, QUEST_REWARD_HALF_MORE, QUEST_REWARD_SINGLE};
-    if (!check.start(5, MINORS[q])) return;
+    if (!check.start(EVENTS[q].major, EVENTS[q].minor)) return;
     if (q >= 2) startQuestReward(MULTIPLIERS[q]);
 }
 
