@@ -1,7 +1,8 @@
 // engine/story_flags.h: the story flags of a game record by number: flag n
 // is GameState::storyFlags[n] (engine/save_file.h), 0 clear, 1 set. Named
-// here are the flags the code reads or writes one by one; the carry-over's
-// lists of flags set or kept (story/game_records.cpp) stay lists of numbers.
+// here are the flags the code reads or writes by name; the new loop's list
+// of flags set (story/game_records.cpp) stays a list of numbers. Code names
+// a flag only through this table.
 #pragma once
 #include <cstdint>
 

@@ -61,6 +61,7 @@ constexpr EventNumber EVENT_TRIAL_CHEST = {2, 12};       // the dungeon lessons'
 constexpr EventNumber EVENT_FIRST_DEFEAT = {2, 13};
 constexpr EventNumber EVENT_TIME_OUT = {19, 3};          // a floor's time ran out
 constexpr EventNumber EVENT_FLOOR_99_LEFT = {12, 21};    // leaving floor index 99 the first time
+constexpr EventNumber EVENT_DELIVERY = {12, 20};         // the story's item delivery on the town map
 // The story customers' visits at the counter, and the ingredient quest.
 constexpr EventNumber EVENT_CUSTOMER_3_VISIT = {3, 4};
 constexpr EventNumber EVENT_ADVENTURER_1_JOINS = {3, 5};

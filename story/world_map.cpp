@@ -38,8 +38,6 @@ WorldMapState gWorldMap;
 
 // The story flags the map reads and writes.
 
-constexpr int32_t DELIVERY_EVENT_MAJOR = 12;
-constexpr int32_t DELIVERY_EVENT_MINOR = 20;
 constexpr int32_t DELIVERY_ITEM_KEY = 3408;
 
 constexpr int32_t CLOSED_WEEKDAY = 3;   // date mod 7: the adventurers' guild rests
@@ -165,7 +163,7 @@ static bool deliverStoryItem() {
         game.storyFlags[FLAG_DELIVERY_DUE] = 0;
         return false;
     }
-    if (!requestEvent(DELIVERY_EVENT_MAJOR, DELIVERY_EVENT_MINOR, 0)) return false;
+    if (!requestEvent(EVENT_DELIVERY.major, EVENT_DELIVERY.minor, 0)) return false;
     game.storyFlags[FLAG_DELIVERY_DUE] = 0;
     addItemToStorage(DELIVERY_ITEM_KEY);
     game.storyFlags[FLAG_ADVENTURER_7_AVAILABLE] = 1;
