@@ -201,7 +201,7 @@ void populateFloor() {
     bool pendingA = false, pendingB = false;
     if (visitors) {
         pendingA = randomInt() % 10 == 0 && storyFlag(FLAG_TRIAL_CLEARED) && !storyFlag(FLAG_EVENT_8_5_DUE) && !storyFlag(FLAG_DOOR_ENTRY) && g.date > 7;
-        pendingB = randomInt() % 10 == 0 && g.date > 9 && !storyFlag(FLAG_EVENT_12_3_SEEN) && gRun.dungeonIndex >= 0 &&
+        pendingB = randomInt() % 10 == 0 && g.date > 9 && !storyFlag(FLAG_FIFTH_DUNGEON_OPEN) && gRun.dungeonIndex >= 0 &&
                    gRun.dungeonIndex <= 2 && !storyFlag(FLAG_RETINUE_MET);
     }
 

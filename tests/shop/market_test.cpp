@@ -305,7 +305,7 @@ TEST_F(MarketTest, TheGuildsStorySequencePlaysItsScenesInTurn) {
         EXPECT_EQ(events, want);
     }
     enter(MARKET_MODE_GUILD);
-    EXPECT_EQ(game().storyFlags[FLAG_GUILD_STORY_DONE], 1);
+    EXPECT_EQ(game().storyFlags[FLAG_GUILD_SEQUENCE_END], 1);
     EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "straight back to the town map";
 }
 
