@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t SOUND_CRITICAL = 342;
-constexpr int32_t SOUND_CAST = 381;
 constexpr int32_t EFFECT_CRITICAL_FLASH = 44;
 constexpr int32_t EFFECT_DASH_SPARK = 5;
 constexpr int32_t EFFECT_DASH_STREAK = 115;
@@ -59,7 +57,7 @@ void playCriticalFlourish(PartyState& party) {
     if (party.critical != 1) return;
     raiseInvincibility(party, 8);
     gRun.hitStopTimer = 30;
-    playSoundEffect(SOUND_CRITICAL);
+    playSoundEffect(SOUND_CHIME);
     Vector3 p = leaderPoint(party, 1.5f);
     spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_CRITICAL_FLASH, 1.0f, 1);
 }

@@ -117,8 +117,8 @@ bool enemyBeam(AttackObject& a, int32_t) {
         a.position = add(a.origin, mul(dir(o.yaw), 1.5f));
     }
     a.velocity = dir(d);
-    if (a.kind == 30 && a.age == 4) playSoundEffect(374);
-    if (a.kind == 30 && a.age == 75) playSoundEffect(676);
+    if (a.kind == 30 && a.age == 4) playSoundEffect(SOUND_BEAM_CHARGE);
+    if (a.kind == 30 && a.age == 75) playSoundEffect(SOUND_BEAM_FIRE);
     a.hitRadius = a.kind == 30 ? -0.5f : (a.kind == 136 ? 1.0f : 0.5f);
     int32_t last = a.kind == 30 ? 89 : (a.kind == 136 ? 134 : 334);
     if (a.variant == 0 && between(a.age, 75, last)) sweep(a, a.kind == 30 ? 30 : 40, true);
@@ -141,7 +141,7 @@ bool enemyBreath(AttackObject& a, int32_t) {
         effect(p, 15, 0.8f * s);
         effect(add(a.position, mul(dir(ang), 0.5f)), 65, 5.0f * s);
     }
-    if (a.age == 80) playSoundEffect(705);
+    if (a.age == 80) playSoundEffect(SOUND_BREATH);
     a.hitRadius = 2.5f;
     if (between(a.age, 80, 159)) sweep(a, 20, false);
     endAt(a, 175);
@@ -154,7 +154,7 @@ bool heroBreath(AttackObject& a, int32_t) {
     a.position.y = leader().y + 2.0f * a.scale;
     a.velocity = dir(a.yaw);
     if (a.age == 80) {
-        playSoundEffect(705);
+        playSoundEffect(SOUND_BREATH);
         startCameraShake(10, 4, 4, 1.0f);
     }
     a.hitRadius = 2.5f;
@@ -189,7 +189,7 @@ bool enemyBow(AttackObject& a, int32_t) {
         if (a.age % 3 == 0) effect(at, 111, a.scale, EFFECT_LIFETIME_DEFAULT, o, EFFECT_ATTACH_ENEMY);
     }
     if (a.age == 1) {
-        playSoundEffect(706);
+        playSoundEffect(SOUND_GREAT_BOW);
         spawnEnemyAttack(*o, 158, ATTACK_SIDE_ENEMY);
     }
     endAt(a, 200);
@@ -207,7 +207,7 @@ bool heroBow(AttackObject& a, int32_t) {
         effectOnParty(at, 110, a.scale);
         if (a.age % 3 == 0) effectOnParty(at, 111, a.scale);
     }
-    if (a.age == 130) playSoundEffect(706);
+    if (a.age == 130) playSoundEffect(SOUND_GREAT_BOW);
     if (a.age == 200) spawnHeroAttack(gParty, 157, -1);
     endAt(a, 390);
     return true;
@@ -224,10 +224,10 @@ bool strikeCaller(AttackObject& a, int32_t) {
 bool strike(AttackObject& a, int32_t) {
     int32_t h = a.side == ATTACK_SIDE_ENEMY ? 20 : 0;
     if (a.age == 1) effectOnParty(a.origin, 5, 1.0f, 100);
-    if (a.age == h + 10) playSoundEffect(676);
+    if (a.age == h + 10) playSoundEffect(SOUND_BEAM_FIRE);
     if (a.age == h + 30) effect(a.origin, 0, 0.8f);
     if (a.age == h + 40) {
-        playSoundEffect(681);
+        playSoundEffect(SOUND_STRIKE);
         effect(a.origin, 14, 0.2f);
     }
     if (a.age < h + 20) a.position = sub(a.position, a.velocity);
@@ -262,7 +262,7 @@ bool whirl(AttackObject& a, int32_t) {
 
 bool enemySwing(AttackObject& a, int32_t) {
     const Enemy* o = ownerOf(a);
-    if (!o || o->ai[0] != 1) {
+    if (!o || aiState(*o) != 1) {
         end(a);
         return true;
     }
@@ -360,7 +360,7 @@ bool dashHit(AttackObject& a, int32_t) {
     float f;
     if (a.kind == 138) {
         playDamageVoice(0);
-        playSoundEffect(319);
+        playSoundEffect(SOUND_THUD);
         p.stunTimer = 45;
         p.actionState = 1;
         setMotion(p.motions[0], 2);
@@ -406,7 +406,7 @@ bool seekingOrb(AttackObject& a, int32_t) {
     if (a.age >= 120) {
         effect(a.position, 7, 1.5f, 30);
         effect(up(a.position, -1.0f), 11, 1.0f);
-        playSoundEffect(684);
+        playSoundEffect(SOUND_ORB);
         a.position.y += 1.0f;
         hit(a);
         end(a);
@@ -423,7 +423,7 @@ bool iceShard(AttackObject& a, int32_t) {
 
 bool delayedBlast(AttackObject& a, int32_t) {
     if (a.age == 45) {
-        playSoundEffect(684);
+        playSoundEffect(SOUND_ORB);
         effect(up(a.position, 1.5f), 7, 1.5f, 120);
     }
     if (a.age >= 45) hit(a);
@@ -444,7 +444,7 @@ bool trapRock(AttackObject& a, int32_t) {
         if (a.variant == 0) {
             a.variant = 1;
             startCameraShake(4, 4, 4, 1.0f);
-            playSoundEffect(360);
+            playSoundEffect(SOUND_HEAVY_LANDING);
         }
     }
     a.hitRadius = 1.2f * a.scale;
@@ -491,7 +491,7 @@ bool fallingRock(AttackObject& a, int32_t index) {
             a.age = 40;
             effect(a.position, 7, 1.5f, 32);
             effect(up(a.position, -1.0f), 11, 1.0f);
-            if (index % 2 == 1) playSoundEffect(704);
+            if (index % 2 == 1) playSoundEffect(SOUND_FALLING_ROCK);
         }
     }
     a.hitRadius = 0.2f * a.scale;
@@ -563,7 +563,7 @@ bool thunder(AttackObject& a, int32_t) {
         effect(up(a.position, 4.0f), 66, 2.0f);
         effect(a.position, 67, 1.5f);
         effect(a.position, 69, 1.5f);
-        playSoundEffect(675);
+        playSoundEffect(SOUND_THUNDER);
     }
     a.hitRadius = 3.0f;
     if (between(a.age, 40, 47)) hit(a);
@@ -608,7 +608,7 @@ bool burst(AttackObject& a, int32_t) {
         a.hitRadius = 3.5f;
         endAge = 60;
     } else if (ok == 24 || ok == 59 || ok == 60) {
-        a.hitRadius = o->ai[1] >= 100 ? 8.5f : 6.5f;
+        a.hitRadius = aiFrames(*o) >= 100 ? 8.5f : 6.5f;
     }
     hits(a, n);
     if (a.kind != 0) endAt(a, endAge);
@@ -708,7 +708,7 @@ bool icePillar(AttackObject& a, int32_t) {
         if (a.age >= 285) a.scale = 1.5f - (float)(a.age - 280) * 0.1f;
     }
     if (a.age == 70) {
-        playSoundEffect(696);
+        playSoundEffect(SOUND_ICE_PILLAR);
         effectObject({a.position.x, 0.0f, a.position.z}, 151, 0.4f, 1);
         shake();
     }
@@ -821,9 +821,9 @@ bool boomerang(AttackObject& a, int32_t) {
 
 bool blackHole(AttackObject& a, int32_t) {
     if (a.age < 70 && stunEnd(a)) return true;
-    if (a.age == 30) playSoundEffect(677);
+    if (a.age == 30) playSoundEffect(SOUND_VOLLEY);
     if (a.age == 60) {
-        playSoundEffect(699);
+        playSoundEffect(SOUND_BLACK_HOLE);
         a.velocity = mul(dir(a.yaw), 0.15f);
         a.velocity.y = -0.02f;
     }
@@ -862,8 +862,8 @@ bool meteor(AttackObject& a, int32_t) {
             a.position.y = g + 1.0f;
             a.velocity = {0.0f, 0.0f, 0.0f};
             shake();
-            playSoundEffect(328);
-            playSoundEffect(677);
+            playSoundEffect(SOUND_EXPLOSION);
+            playSoundEffect(SOUND_VOLLEY);
             effectSet({a.position.x, 0.0f, a.position.z}, 5, a.kind == 161 ? 1.5f : (a.kind == 164 ? 4.0f : 1.0f));
             a.variant++;
         }
@@ -877,7 +877,7 @@ bool meteor(AttackObject& a, int32_t) {
 
 void meteorImpact(AttackObject& a) {
     shake();
-    playSoundEffect(328);
+    playSoundEffect(SOUND_EXPLOSION);
     effect(a.position, 46, 0.8f);
     effect(a.position, 68, 0.8f);
     effect(a.position, 50, 0.8f);
@@ -990,7 +990,7 @@ bool thrownRock(AttackObject& a, int32_t) {
         a.velocity.y *= -0.5f;
         a.velocity.x *= 0.7f;
         a.velocity.z *= 0.7f;
-        if (a.variant == 0) playSoundEffect(a.kind == 86 ? 344 : 360);
+        if (a.variant == 0) playSoundEffect(a.kind == 86 ? SOUND_BOUNCE : SOUND_HEAVY_LANDING);
         a.variant++;
         if (again) {
             end(a);
@@ -1043,7 +1043,7 @@ bool droppedStone(AttackObject& a, int32_t) {
         if (groundUnder(a, &g) && a.velocity.y < 0.0f && a.position.y <= g + 0.2f) {
             a.position.y = g + 0.2f;
             a.velocity = {0.0f, -0.01f, 0.0f};
-            playSoundEffect(688);
+            playSoundEffect(SOUND_STONE);
             effectSet(a.position, 1, 0.3f);
             end(a);
             return true;

@@ -47,9 +47,6 @@ AttackObject* allocAttackObject() {
 
 namespace {
 
-constexpr int32_t SOUND_SPARKS = 359;
-constexpr int32_t SOUND_BLOCK_HIT = 361;
-
 float length(Vector3 a) { return sqrtf(a.x * a.x + a.y * a.y + a.z * a.z); }
 void end(AttackObject& a) { a.kind = 0; }
 void effect(Vector3 p, int32_t definition, float scale) {
@@ -101,7 +98,7 @@ void wallStage(AttackObject& a) {
         if (b.hitsLeft[i - 1] == 0) {
             destroyBreakableObject(i - 1);
         } else {
-            playSoundEffect(SOUND_BLOCK_HIT);
+            playSoundEffect(SOUND_CLANG);
             effectSet(at, 1, 0.3f);
         }
         end(a);
@@ -116,11 +113,11 @@ void wallStage(AttackObject& a) {
     }
     switch (a.kind) {
     case 91: case 92: case 95: case 133: case 134: case 135:
-        playSoundEffect(670);
+        playSoundEffect(SOUND_STAMP);
         effectSet(at, 1, 0.3f);
         break;
     case 77: case 78: case 79: case 80: case 165: case 166:
-        playSoundEffect(688);
+        playSoundEffect(SOUND_STONE);
         effectSet(at, 1, 0.3f);
         break;
     case 120: effect(a.position, 20, 0.8f); break;

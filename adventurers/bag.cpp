@@ -25,10 +25,6 @@ constexpr int32_t MEDICINE_BUFF_TICKS = 3600;
 constexpr int32_t HP_BONUS_MAX = 200;
 constexpr int32_t CONDITION_HEARTY = 13;       // food counts double
 constexpr int32_t CONDITION_POOR_APPETITE = 14;   // food counts half
-constexpr int32_t SOUND_ITEM_BROKEN = 331;
-constexpr int32_t SOUND_INTO_BAG = 332;
-constexpr int32_t SOUND_GEM = 351;
-constexpr int32_t SOUND_ITEM_USED = 381;
 constexpr int32_t PICKUP_COIN_FIRST = 4;      // pickup kinds 0..3 are gems
 
 }  // namespace
@@ -108,7 +104,7 @@ int32_t tryItemEffect(int32_t itemId, int32_t breakDivisor, int32_t hitStop) {
     if (!slot) return 0;
     int32_t r = breakDivisor > 0 ? randomInt() % breakDivisor : 0;
     spawnEffectSet(nullptr, leader().x, leader().y + 2.0f, leader().z, 9, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
-    playSoundEffect(SOUND_ITEM_USED);
+    playSoundEffect(SOUND_CAST);
     setBalloon(4, *slot, 2, fairyBalloonSide(), 90);
     gRun.hitStopTimer = hitStop;
     if (r == 0) {
@@ -127,7 +123,7 @@ void announceBrokenItem() {
     if (++gBrokenItemTimer < 30) return;
     gBrokenItemTimer = 0;
     spawnEffectSet(nullptr, leader().x, leader().y + 2.0f, leader().z, 10, 1.3f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
-    playSoundEffect(SOUND_ITEM_BROKEN);
+    playSoundEffect(SOUND_SHATTER);
     setBalloon(5, gBrokenItemKey, 2, fairyBalloonSide(), 90);
     gRun.hitStopTimer = 30;
 }
@@ -272,7 +268,7 @@ int32_t pickUpItem(int32_t kind, int32_t itemFlags, int32_t plus) {
     runningGameState().dayScore += 1;
     playVoice(PICKUP_VOICES[randomInt() % 2]);
     startItemGetPopup(key);
-    playSoundEffect(SOUND_INTO_BAG);
+    playSoundEffect(SOUND_PICKUP);
     return 1;
 }
 

@@ -12,12 +12,6 @@
 
 namespace {
 
-constexpr int32_t SOUND_DASH = 343;
-constexpr int32_t SOUND_RUSH_START = 378;
-constexpr int32_t SOUND_RUSH_CHARGE = 675;
-constexpr int32_t SOUND_SHADOW = 698;
-constexpr int32_t SOUND_DARK_SOUL = 694;
-
 constexpr int32_t FX_DARK_MIST = 21;
 constexpr int32_t FX_FLASH = 29;
 constexpr int32_t FX_STREAK = 30;
@@ -47,7 +41,7 @@ void runDeAttack(PartyState& party) {
         if (party.critical != 1) playDeVoice(0);
     }
     if (frame == (darkSoul ? 4 : 8)) {
-        playSoundEffect(SOUND_DASH);
+        playSoundEffect(SOUND_SWING);
         int32_t kind = KIND_STRIKE;
         if (party.critical == 1) {
             playCriticalFlourish(party);
@@ -83,7 +77,7 @@ void runDeSkill1(PartyState& party) {
         playSoundEffect(SOUND_RUSH_START);
     }
     if (frame >= 30) setMotion(party.motions[0], 3);
-    if (frame == 20) playSoundEffect(SOUND_RUSH_CHARGE);
+    if (frame == 20) playSoundEffect(SOUND_THUNDER);
     if (frame == 30) spawnHeroAttack(party, 130, -1);
     if (frame >= 30 && frame <= 39) {
         setGroundVelocity(party, 0.8f, h);

@@ -9,11 +9,6 @@
 
 namespace {
 
-constexpr int32_t SOUND_THRUST = 682;
-constexpr int32_t SOUND_DASH = 343;
-constexpr int32_t SOUND_WHOOSH = 373;
-constexpr int32_t SOUND_STAND = 689;
-
 constexpr float SPIN_STEP = 0.41887903f;   // a full turn in fifteen ticks
 
 // The start shared by the skills that open with motion 3 and a line.
@@ -53,7 +48,7 @@ void runDoSkill1(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) startLanceSkill(party);
     if (frame == 5) {
-        playSoundEffect(SOUND_DASH);
+        playSoundEffect(SOUND_SWING);
         spawnHeroAttack(party, 62, -1);
         playSoundEffect(SOUND_WHOOSH);
     }
@@ -87,7 +82,7 @@ void runDoSkill3(PartyState& party) {
         raiseInvincibility(party, 10);
     }
     if (frame == 5) {
-        playSoundEffect(SOUND_DASH);
+        playSoundEffect(SOUND_SWING);
         spawnHeroAttack(party, 103, -1);
         playSoundEffect(SOUND_WHOOSH);
         party.velocity.y = 0.3f;
@@ -103,7 +98,7 @@ void runDoSkill4(PartyState& party) {
         startLanceSkill(party);
         raiseInvincibility(party, 30);
     }
-    if (frame == 4) playSoundEffect(SOUND_STAND);
+    if (frame == 4) playSoundEffect(SOUND_GUARD);
     if (frame == 12) spawnHeroAttack(party, 81, -1);
     party.velocity.x = 0.0f;
     party.velocity.z = 0.0f;

@@ -87,13 +87,6 @@ constexpr int32_t ITEM_ZOZE_WEAPON = 714;
 constexpr uint16_t PAD_DIRECTIONS = BUTTON_RIGHT | BUTTON_LEFT | BUTTON_UP | BUTTON_DOWN;
 constexpr uint16_t PAD_SKILLS = 0x3e00;
 
-// Sound effects of the control.
-constexpr int32_t SOUND_WARP = 709;
-constexpr int32_t SOUND_DASH_CRASH = 319;
-constexpr int32_t SOUND_HOP = 346;
-constexpr int32_t SOUND_SPLASH = 322;
-constexpr int32_t SOUND_FOOTSTEP = 358;
-
 constexpr int32_t ZOZE_RANDOM_SHOTS[13] = {113, 118, 120, 122, 114, 117, 119, 121, 116, 115, 126, 123, 125};
 
 bool onShopStage() { return gCurrentStage && gCurrentStage->stageCode <= SHOP_STAGE_LAST; }
@@ -441,7 +434,7 @@ int32_t useSkill(PartyState& party) {
     int32_t slot = party.selectedSkill;
     if (slot < 0 || slot >= SKILL_SLOTS) return 0;
     int32_t cost = party.models[0] == MODEL_ZOZE ? chosenMaxSp() : SKILL_SP_COSTS[adventurer][slot];
-    if (storyFlag(0)) cost = 1;
+    if (storyFlag(FLAG_SKILLS_COST_ONE)) cost = 1;
     if (!spendSp(party, cost)) return 0;
     int32_t skill = gSkillSlots[adventurer][slot];
     party.critical = 0;
@@ -609,7 +602,7 @@ void updatePlayerAction() {
         CollisionHit hit;
         if (castMapSegment(p.x, p.y + 0.7f, p.z, dx, 0.0f, dz, &t, &hit)) {
             playDamageVoice(0);
-            playSoundEffect(SOUND_DASH_CRASH);
+            playSoundEffect(SOUND_THUD);
             party.stunTimer = 60;
             setMotion(party.motions[0], 2);
             party.velocity = Vector3{-0.1f * dx, 0.3f, -0.1f * dz};
@@ -774,7 +767,7 @@ void updateDungeonPlayer() {
 void updateDungeonParty() {
     PartyState& party = gParty;
     int32_t adventurer = chosenAdventurer();
-    bool quiet = floorScriptStep() != 0 || isBossFloor() || storyFlag(154) || storyFlag(176);
+    bool quiet = floorScriptStep() != 0 || isBossFloor() || storyFlag(FLAG_TOWER_STORY_FLOOR) || storyFlag(FLAG_TOWER_TOP);
     if (!quiet && startVoiceFrame() == 10) {
         if (randomInt() % 2 == 0) {
             playVoice(RUN_FAIRY_VOICE);

@@ -8,10 +8,7 @@
 #include "dungeon/dungeon_state.h"
 #include "engine/save_file.h"
 #include "engine/sound.h"
-
-namespace {
-constexpr int32_t SOUND_GEM = 332;
-}
+#include "engine/story_flags.h"
 
 void collectGems() {
     PartyState& party = gParty;
@@ -31,12 +28,12 @@ void collectGems() {
         float m = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (!(m < 1.5f && m < c)) continue;
         if (gem) {
-            playSoundEffect(SOUND_GEM);
+            playSoundEffect(SOUND_PICKUP);
             q.kind = -1;
             if (party.hp > 0.0f) {
                 int32_t gain = q.callerWord == 1 ? 1 : 10;
                 if (isFloorConditionActive(2)) gain *= 2;
-                if (runningGameState().storyFlags[13]) gain = 100;
+                if (runningGameState().storyFlags[FLAG_GEM_EXPERIENCE_100]) gain = 100;
                 record.experience += gain;
             }
             collected = true;

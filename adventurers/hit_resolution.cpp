@@ -24,8 +24,7 @@ constexpr float PI_F = 3.14159265f;
 constexpr int32_t LAST_HIT_FRAMES = 180;
 constexpr int32_t HIT_STOP = 4;
 constexpr int32_t CRITICAL_HIT_STOP = 8;
-constexpr int32_t NO_OWNER_ROW = 26;
-constexpr int32_t FLAG_CHEST_TEST = 217;         // a test switch: a chest rolls its loot 1000 times        // the attacker row of an object without an owner
+constexpr int32_t NO_OWNER_ROW = 26;             // the attacker row of an object without an owner
 
 // Label bits of a hit on an enemy, as damageEnemy shows them.
 constexpr int32_t LABEL_CRITICAL = 1, LABEL_BACK = 2, LABEL_SIDE = 4, LABEL_BUSY = 8;
@@ -153,22 +152,22 @@ void enemyHitEffects(const AttackObject& a, float x, float y, float z, bool bloc
 }
 
 int32_t enemyHitSound(const AttackObject& a, bool blocked) {
-    if (a.kind == 83) return 687;
-    if (blocked) return 359;
-    if (a.side == ATTACK_SIDE_TRAP) return 319;
-    if (a.critical) return 328;
-    if (a.kind == 91) return 319;
-    if (a.kind == 92 || a.kind == 95) return 679;
-    if (isAnyOf(a.kind, {133, 134, 135})) return (randomInt() & 1) ? 319 : 679;
-    if (isAnyOf(a.kind, {2, 3, 109, 111, 112})) return 339;
-    return 319;
+    if (a.kind == 83) return SOUND_VORTEX;
+    if (blocked) return SOUND_SPARKS;
+    if (a.side == ATTACK_SIDE_TRAP) return SOUND_THUD;
+    if (a.critical) return SOUND_EXPLOSION;
+    if (a.kind == 91) return SOUND_THUD;
+    if (a.kind == 92 || a.kind == 95) return SOUND_BURN_HIT;
+    if (isAnyOf(a.kind, {133, 134, 135})) return (randomInt() & 1) ? SOUND_THUD : SOUND_BURN_HIT;
+    if (isAnyOf(a.kind, {2, 3, 109, 111, 112})) return SOUND_SLASH_HIT;
+    return SOUND_THUD;
 }
 
 int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     const EnemyKind& row = gEnemyKinds[e.kind];
     float a0 = facingOffset(hit.dx, hit.dz, e.yaw);
     bool blocked = e.kind == 72;
-    if (crab(e.kind) && !(e.ai[0] == 6 && e.ai[2] == 1))
+    if (crab(e.kind) && !(aiState(e) == 6 && crabTurnedOver(e) == 1))
         blocked = blocked || !hit.onCentre || fabsf(a0) >= 0.9424778f;
 
     float ix = hit.point.x - hit.reach * hit.dx / hit.h;
@@ -199,17 +198,17 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
             damage *= 2;
         }
         if (isFloorConditionActive(7) || isFloorConditionActive(6)) damage /= 2;
-        if (crab(e.kind) && hit.onCentre && a.kind == 18 && e.ai[0] != 6) {
-            e.ai[0] = 6;
-            e.ai[1] = e.ai[2] = e.ai[3] = 0;
+        if (crab(e.kind) && hit.onCentre && a.kind == 18 && aiState(e) != 6) {
+            aiState(e) = 6;
+            aiFrames(e) = e.ai[2] = e.ai[3] = 0;
         }
         if (e.blocking && e.hitStun == 0 && fabsf(a0) < 1.0995574f) {
             blocked = true;
             setMotion(e.motion, 4);
-            e.ai[1] = 0;
-            e.ai[0] = 4;
+            aiFrames(e) = 0;
+            aiState(e) = 4;
         }
-        if (e.ai[0] >= 1 && e.ai[0] <= 6) {
+        if (aiState(e) >= 1 && aiState(e) <= 6) {
             damage = times(damage, 1.2f);
             labels |= LABEL_BUSY;
         }
@@ -260,7 +259,7 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     bool killsKicked = e.kicked && e.hp - (float)damage <= 0.0f;
     if ((e.hitResponse == 0 && !blocked && e.guardMode != 1) || killsKicked) {
         if (e.guardMode == 2) e.flinchTimer /= 2;
-        if (e.trapSpawned == 0) e.ai[0] = e.ai[1] = e.ai[2] = 0;
+        if (e.trapSpawned == 0) aiState(e) = aiFrames(e) = e.ai[2] = 0;
         if (e.hitStun > 0) {
             e.velocity = {0.0f, 0.0f, 0.0f};
             setMotion(e.motion, 0);
@@ -310,10 +309,10 @@ bool magicKind(int32_t kind) {
 }
 
 int32_t playerHitSound(int32_t kind) {
-    if (isAnyOf(kind, {11, 19, 20})) return 331;
-    if (isAnyOf(kind, {13, 16, 17, 22, 23})) return 341;
-    if (kind == 31) return 350;
-    return 319;
+    if (isAnyOf(kind, {11, 19, 20})) return SOUND_SHATTER;
+    if (isAnyOf(kind, {13, 16, 17, 22, 23})) return SOUND_CUT_HIT;
+    if (kind == 31) return SOUND_MAGIC_HIT;
+    return SOUND_THUD;
 }
 
 // 0 not guarded, 1 guarded, 2 parried (the object breaks).
@@ -322,17 +321,17 @@ int32_t guardOf(AttackObject& a, PartyState& p, float px, float pz) {
     if (fabsf(wrapAngle(atan2f(px, pz) - p.facing + PI_F)) >= PI_F / 4.0f) return 0;
     int32_t who = gChosenAdventurer;
     if ((who == 0 || who == 5) && (a.kind == 86 || a.kind == 150)) {
-        playSoundEffect(361);
+        playSoundEffect(SOUND_CLANG);
         return 1;
     }
     if (who == 0 && isAnyOf(a.kind, {31, 81, 108})) {
-        playSoundEffect(361);
+        playSoundEffect(SOUND_CLANG);
         return 2;
     }
     if (who == 1 && p.tapWindow >= 1 && p.tapWindow <= 29) {
         p.dodgeTimer = 30;
         setMotion(p.motions[0], 6);
-        playSoundEffect(379);
+        playSoundEffect(SOUND_ITEM_SHOWN);
         return 1;
     }
     return 0;
@@ -429,7 +428,7 @@ int32_t resolvePlayer(AttackObject& a) {
         setMotion(p.motions[0], 2);
         p.velocity = {0.1f * px, 0.0f, 0.1f * pz};
     } else if (a.kind == 19 && p.hp > 0.0f) {
-        if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) gEnemies[a.ownerEnemy].ai[0] = 1;
+        if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) aiState(gEnemies[a.ownerEnemy]) = 1;
     } else {
         p.stunTimer = isAnyOf(a.kind, {14, 18, 161}) ? 70 : 30;
         p.actionState = 1;
@@ -516,9 +515,9 @@ int32_t hitFloorObject(AttackObject& a, FloorObject& o, float dx, float dz) {
     if (o.kind == FLOOR_OBJECT_GRASS_A || o.kind == FLOOR_OBJECT_GRASS_B) {
         o.shakeFrames = 0;
         spawnEffectObject(nullptr, x - dx / 2.0f, y + 0.5f * o.size.y, z - dz / 2.0f, 21, o.size.x, 6);
-        playSoundEffect(345);
+        playSoundEffect(SOUND_GRASS_CUT);
     } else {
-        playSoundEffect(361);
+        playSoundEffect(SOUND_CLANG);
         if (o.kind == FLOOR_OBJECT_TREE_A)
             spawnEffectObject(nullptr, x - dx / 2.0f, y + 20.5f * o.size.y, z - dz / 2.0f, 22, o.size.x, 6);
     }
@@ -535,7 +534,7 @@ int32_t hitFloorObject(AttackObject& a, FloorObject& o, float dx, float dz) {
     if (o.kind == FLOOR_OBJECT_RETURN_GATE) {
         o.state = FLOOR_OBJECT_ACTIVE;
     } else if ((o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_TRAP_CHEST) &&
-               storyFlag(FLAG_DUNGEON_TUTORIAL)) {
+               storyFlag(FLAG_TRIAL_CHEST)) {
         o.state = FLOOR_OBJECT_OPENED;
         gRun.gatePrompt = 1;
     } else if (o.kind == FLOOR_OBJECT_TRAP_CHEST) {

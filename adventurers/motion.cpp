@@ -33,7 +33,6 @@ constexpr int32_t FAIRY = 2;
 constexpr float FALL_FLOOR = -30.0f;        // nobody sinks below it
 constexpr float GROUND_UNPROBED = -10.0f;
 constexpr float PROBE_NO_GROUND = -100.0f;
-constexpr int32_t SOUND_KNOCKED_LANDING = 360;
 constexpr int32_t ACTION_STUNNED = 1;
 constexpr int32_t ACTION_FACING_FAIRY = 14;
 constexpr int32_t ACTION_HELD_POSE = 15;
@@ -528,7 +527,7 @@ void moveAndCollideOnce() {
     float ground = party.groundHeights[0];
     if (p.y > ground && (v.y > 0.0f || p.y - ground >= 0.5f)) return;
     p.y = ground;
-    if (airborne && party.stunTimer > 0) playSoundEffect(SOUND_KNOCKED_LANDING);
+    if (airborne && party.stunTimer > 0) playSoundEffect(SOUND_HEAVY_LANDING);
     if (v.y < 0.0f) v.y = 0.0f;
 }
 

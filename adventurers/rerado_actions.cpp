@@ -11,11 +11,6 @@ namespace {
 constexpr int32_t MOTION_THRUST = 3;
 constexpr int32_t MOTION_DASH = 4;
 
-constexpr int32_t SOUND_SWING = 343;
-constexpr int32_t SOUND_CLONE = 690;
-constexpr int32_t SOUND_DASH = 373;
-constexpr int32_t SOUND_THROW = 686;
-
 constexpr int32_t KIND_THRUST = 3;
 constexpr int32_t KIND_DASH_STRIKE = 62;
 constexpr int32_t KIND_THROW = 83;
@@ -96,7 +91,7 @@ void runReSkill2(PartyState& party) {
         playBagVoice(RERADO_DASH_VOICES, 2);
         playSoundEffect(SOUND_SWING);
         spawnHeroAttack(party, KIND_DASH_STRIKE, -1);
-        playSoundEffect(SOUND_DASH);
+        playSoundEffect(SOUND_WHOOSH);
     }
     if (frame < 30) stepDashStrike(party, 3.0f, 1.5f, 0.5f);
     if (frame >= 35) endAction(party);

@@ -116,7 +116,7 @@ void stepMenuSlides() {
 void playMorningVoices() {
     if (gFieldTicks == 1) {
         if (gShopSequence == SHOP_SEQUENCE_FROM_TOWN) {
-            playSoundEffect(336);
+            playSoundEffect(SOUND_SHOP_DOOR);
             playVoice(BACK_FROM_TOWN_VOICE);
         }
         if (isMorning()) gShopFloor.morningGreeting ^= 1;
@@ -209,7 +209,7 @@ void stepLeaveForDungeon() {
     gFieldCamera.cameraReset = 1;
     for (int32_t& model : gParty.models) model = -1;
     panShopCamera(gFieldTicks == 1);
-    if (gFieldTicks == 301) requestEvent(10, 6, 1);
+    if (gFieldTicks == 301) requestEvent(EVENT_SHOP_WHILE_AWAY.major, EVENT_SHOP_WHILE_AWAY.minor, 1);
     if (gFieldTicks == 302) startFadeOut(0, 80);
     if (gFieldTicks > 302 && isFadeOutDone()) {
         startFadeIn(0, 17);
@@ -303,7 +303,7 @@ void leaveThroughDoor() {
         setStoryFlag(FLAG_DOOR_CLOSED, 1);
         playVoice(FIRST_OUTING_VOICE);
     }
-    playSoundEffect(336);
+    playSoundEffect(SOUND_SHOP_DOOR);
 }
 
 void talkToFairy() {
@@ -326,7 +326,7 @@ void goToCounter() {
         gShopFloor.shopMenuCursor[0] = gShopFloor.shopMenuCursor[1] = 0;
         startShopDayMessages();
         playVoice(COUNTER_CLOSED_VOICE);
-        playSoundEffect(372);
+        playSoundEffect(SOUND_BALLOON);
         return;
     }
     setStoryFlag(FLAG_STORY_TUTORIAL, 1);
@@ -386,7 +386,7 @@ void walkFree() {
         gShopFloor.shopFloorState = SHOP_FLOOR_ITEM_INFO;
         showItemInfo(cellKey);
         openItemInfo(2);
-        playSoundEffect(710);
+        playSoundEffect(SOUND_INFO_POPUP);
         return;
     }
     if (pressed & BUTTON_CONFIRM) {
@@ -445,12 +445,12 @@ bool startLessonsAndEvents() {
         }
     }
     if (level > 5 && !storyFlag(FLAG_LEVEL_EVENT_6)) {
-        if (requestEvent(19, 1, 1)) {
+        if (requestEvent(EVENT_MERCHANT_LEVEL_6.major, EVENT_MERCHANT_LEVEL_6.minor, 1)) {
             setStoryFlag(FLAG_LEVEL_EVENT_6, 1);
             return true;
         }
     } else if (level > 13 && !storyFlag(FLAG_LEVEL_EVENT_14)) {
-        if (requestEvent(19, 2, 1)) {
+        if (requestEvent(EVENT_MERCHANT_LEVEL_14.major, EVENT_MERCHANT_LEVEL_14.minor, 1)) {
             setStoryFlag(FLAG_LEVEL_EVENT_14, 1);
             return true;
         }

@@ -20,6 +20,7 @@
 #include "engine/story_flags.h"
 #include "field/field_state.h"
 #include "shop/shop.h"
+#include "story/story.h"
 
 namespace {
 
@@ -81,10 +82,10 @@ void moveMenuCursor(int32_t count) {
     int32_t& c = gShopFloor.shopMenuCursor[0];
     if (repeat & BUTTON_UP) {
         c = (c + count - 1) % count;
-        playSoundEffect(326);
+        playSoundEffect(SOUND_CURSOR);
     } else if (repeat & BUTTON_DOWN) {
         c = (c + 1) % count;
-        playSoundEffect(326);
+        playSoundEffect(SOUND_CURSOR);
     }
 }
 
@@ -102,11 +103,11 @@ void updateShopMenu() {
     uint16_t pressed = shopPressed();
     if (pressed & BUTTON_CANCEL) {
         gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
-        playSoundEffect(317);
+        playSoundEffect(SOUND_CANCEL);
     } else if (pressed & BUTTON_CONFIRM) {
         gShopFloor.shopFloorState = SHOP_FLOOR_MENU_CHOSEN;
         gShopFloor.shopMenuDelay = 0;
-        playSoundEffect(323);
+        playSoundEffect(SOUND_CONFIRM);
     } else {
         moveMenuCursor(gShopFloor.shopMenuCountA);
     }
@@ -212,7 +213,7 @@ void updateDecorating() {
     int32_t code = menuCodeA();
     decorationCamera(code);
     int32_t result = handleItemListInput(1);
-    if (result == ITEM_LIST_CONFIRMED) playSoundEffect(323);
+    if (result == ITEM_LIST_CONFIRMED) playSoundEffect(SOUND_CONFIRM);
     if (result == ITEM_LIST_CHOSEN || result == ITEM_LIST_CANCELLED) {
         gShopFloor.shopFloorState = SHOP_FLOOR_MENU;
         hidePointer();
@@ -225,7 +226,7 @@ void updateDecorating() {
                 *decorationChoice(game, k) = gShopFloor.decorationBackup[k];
                 game.decorationPlus[k] = gShopFloor.decorationBackup[4 + k];
             }
-            playSoundEffect(317);
+            playSoundEffect(SOUND_CANCEL);
         }
         int32_t kind = decorationKindOfMenu(code);
         removeStorageKey(decorationKeyInUse(game, kind));
@@ -262,16 +263,16 @@ void updateMovingTables() {
             liftShelfItems(gShopFloor.selectedShelf, 0);
             playVoice(TABLES_PLACED_VOICE);
         } else {
-            playSoundEffect(362);
+            playSoundEffect(SOUND_REFUSED);
         }
     } else if (pressed & BUTTON_CONFIRM) {
         if (buildShelfOccupancy() == SHELF_LAYOUT_VALID) {
             liftShelfItems(gShopFloor.selectedShelf, 0);
             gShopFloor.selectedShelf = (gShopFloor.selectedShelf + 1) % count;
             liftShelfItems(gShopFloor.selectedShelf, 1);
-            playSoundEffect(323);
+            playSoundEffect(SOUND_CONFIRM);
         } else {
-            playSoundEffect(362);
+            playSoundEffect(SOUND_REFUSED);
         }
     } else {
         raised = gShopFloor.selectedShelf;
@@ -294,13 +295,13 @@ void updateFairyMenu() {
     uint16_t pressed = shopPressed();
     if (pressed & BUTTON_CANCEL) {
         gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
-        playSoundEffect(317);
+        playSoundEffect(SOUND_CANCEL);
         gParty.actionState = 0;
         closeShopBalloon();
     } else if (pressed & BUTTON_CONFIRM) {
         gShopFloor.shopMenuDelay = 0;
         gShopFloor.shopFloorState = SHOP_FLOOR_FAIRY_CHOSEN;
-        playSoundEffect(323);
+        playSoundEffect(SOUND_CONFIRM);
     } else {
         moveMenuCursor(gShopFloor.shopMenuCountB);
     }
@@ -327,15 +328,15 @@ void actOnFairyMenu() {
         gShopFloor.shopFloorState = SHOP_FLOOR_LECTURES;
         gShopFloor.shopMenuDelay = 0;
         gShopFloor.shopMenuCursor[1] = 0;
-        playSoundEffect(372);
+        playSoundEffect(SOUND_BALLOON);
         break;
     case FAIRY_MENU_LEVEL:
         openAbilityList();
-        playSoundEffect(372);
+        playSoundEffect(SOUND_BALLOON);
         break;
     case FAIRY_MENU_TIME:
         gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
-        requestEvent(2, 14, 1);
+        requestEvent(EVENT_TIME_LECTURE.major, EVENT_TIME_LECTURE.minor, 1);
         gParty.actionState = 0;
         closeShopBalloon();
         break;
@@ -372,7 +373,7 @@ void updateAbilityList() {
     if (pressed & (BUTTON_CONFIRM | BUTTON_CANCEL)) {
         gShopFloor.shopFloorState = SHOP_FLOOR_FAIRY_MENU;
         hidePointer();
-        playSoundEffect(372);
+        playSoundEffect(SOUND_BALLOON);
         return;
     }
     uint16_t repeat = shopRepeat();
@@ -384,7 +385,7 @@ void updateAbilityList() {
     if (gShopFloor.abilityListCursor >= gShopFloor.abilityListTop + ABILITY_VISIBLE_ROWS) gShopFloor.abilityListTop = gShopFloor.abilityListCursor - ABILITY_VISIBLE_ROWS + 1;
     if (gShopFloor.abilityListTop > ABILITY_LAST_ROW - ABILITY_VISIBLE_ROWS + 1) gShopFloor.abilityListTop = ABILITY_LAST_ROW - ABILITY_VISIBLE_ROWS + 1;
     if (gShopFloor.abilityListTop < 0) gShopFloor.abilityListTop = 0;
-    playSoundEffect(326);
+    playSoundEffect(SOUND_CURSOR);
     glidePointerTo(152.0f, abilityRowY());
 }
 
@@ -395,7 +396,7 @@ void updateLectures() {
         if (pressed & BUTTON_CANCEL) {
             gShopFloor.shopFloorState = SHOP_FLOOR_FAIRY_MENU;
             hidePointer();
-            playSoundEffect(372);
+            playSoundEffect(SOUND_BALLOON);
         } else if (pressed & BUTTON_CONFIRM) {
             gShopFloor.shopMenuDelay = 1;
         } else {
@@ -404,10 +405,10 @@ void updateLectures() {
             int32_t& c = gShopFloor.shopMenuCursor[1];
             if ((repeat & BUTTON_UP) && c > 0) {
                 c--;
-                playSoundEffect(326);
+                playSoundEffect(SOUND_CURSOR);
             } else if ((repeat & BUTTON_DOWN) && c < n - 1) {
                 c++;
-                playSoundEffect(326);
+                playSoundEffect(SOUND_CURSOR);
             }
         }
         return;
@@ -426,7 +427,7 @@ void updateItemInformation() {
     if (shopPressed() & (BUTTON_CONFIRM | BUTTON_CANCEL | BUTTON_SUB)) {
         closeItemInfo();
         gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
-        playSoundEffect(710);
+        playSoundEffect(SOUND_INFO_POPUP);
     }
 }
 
@@ -449,7 +450,7 @@ void moveVendingCursor() {
     int32_t& top = gShopFloor.shopFloorCursor[1];
     if (gShopFloor.shopFloorCursor[0] < top) top = gShopFloor.shopFloorCursor[0];
     if (gShopFloor.shopFloorCursor[0] >= top + VENDING_VISIBLE_ROWS) top = gShopFloor.shopFloorCursor[0] - VENDING_VISIBLE_ROWS + 1;
-    playSoundEffect(326);
+    playSoundEffect(SOUND_CURSOR);
     glidePointerTo(16.0f, vendingRowY());
 }
 
@@ -529,9 +530,9 @@ int32_t moveShelf(int32_t shelf, int32_t dx, int32_t dz) {
     if (check == SHELF_LAYOUT_NEGATIVE || (check & SHELF_LAYOUT_ON_WALL)) {
         at = before;
         buildShelfOccupancy();
-        return 362;
+        return SOUND_REFUSED;
     }
-    return 326;
+    return SOUND_CURSOR;
 }
 
 void revertVendingMachine(int32_t shelf) {
@@ -577,11 +578,11 @@ void updateShelfStocking() {
     bool something = key != ITEM_KEY_NONE || cellKey != ITEM_KEY_NONE;
     if (result == ITEM_LIST_CANCELLED) {
         endEditing();
-        playSoundEffect(317);
+        playSoundEffect(SOUND_CANCEL);
     } else if (result == ITEM_LIST_CONFIRMED && something) {
         gParty.actionState = 12;
         setMotion(gParty.motions[0], 4);
-        playSoundEffect(323);
+        playSoundEffect(SOUND_CONFIRM);
     } else if (result == ITEM_LIST_CHOSEN && something) {
         setStoryFlag(FLAG_SHELF_STOCKED, 1);
         playRandomVoice(SHELF_PLACED_VOICES, 2);
@@ -603,10 +604,10 @@ void updateVendingStocking() {
         int32_t result = handleItemListInput(1);
         if (result == ITEM_LIST_CANCELLED) {
             gShopFloor.vendingListOpen = 0;
-            playSoundEffect(317);
+            playSoundEffect(SOUND_CANCEL);
             glidePointerTo(16.0f, vendingRowY());
         } else if (result == ITEM_LIST_CONFIRMED) {
-            playSoundEffect(323);
+            playSoundEffect(SOUND_CONFIRM);
         } else if (result == ITEM_LIST_CHOSEN) {
             int32_t slot = gShopFloor.shopFloorCursor[0] - 2;
             if (slot >= 0 && slot < VENDING_STOCK_SLOTS) {
@@ -624,19 +625,19 @@ void updateVendingStocking() {
         if (pressed & (BUTTON_CONFIRM | BUTTON_CANCEL | BUTTON_SUB)) {
             closeItemInfo();
             showPointer();
-            playSoundEffect(710);
+            playSoundEffect(SOUND_INFO_POPUP);
         }
         return;
     }
     int32_t cursor = gShopFloor.shopFloorCursor[0];
     if (pressed & BUTTON_CANCEL) {
         endEditing();
-        playSoundEffect(317);
+        playSoundEffect(SOUND_CANCEL);
     } else if ((pressed & BUTTON_SUB) && cursor >= 2 && stock[cursor - 2] != ITEM_KEY_NONE) {
         showItemInfo(stock[cursor - 2]);
         openItemInfo(2);
         hidePointer();
-        playSoundEffect(710);
+        playSoundEffect(SOUND_INFO_POPUP);
     } else if (pressed & BUTTON_CONFIRM) {
         if (cursor == 0) {
             revertVendingMachine(shelf);
@@ -647,7 +648,7 @@ void updateVendingStocking() {
             gShopFloor.vendingListOpen = 1;
             placeListCursor();
         }
-        playSoundEffect(323);
+        playSoundEffect(SOUND_CONFIRM);
     } else {
         moveVendingCursor();
         showHoveredSlot(game, shelf);

@@ -8,8 +8,10 @@
 #include "dungeon/dungeon_state.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
+#include "engine/story_flags.h"
 #include "field/field.h"
 #include "field/field_state.h"
+#include "story/story.h"
 
 TimeOutState gTimeOut;
 
@@ -17,8 +19,8 @@ void runTimeLimit(PartyState& party) {
     uint8_t* flags = runningGameState().storyFlags;
     if (gTimeOut.timeOutStarted > 0) {
         gTimeOut.timeOutStarted++;
-        if (gTimeOut.timeOutStarted > 59 && party.hp > 0.0f && !flags[206]) {
-            if (requestEvent(19, 3, 1)) flags[206] = 1;
+        if (gTimeOut.timeOutStarted > 59 && party.hp > 0.0f && !flags[FLAG_TIME_OUT_EVENT_SEEN]) {
+            if (requestEvent(EVENT_TIME_OUT.major, EVENT_TIME_OUT.minor, 1)) flags[FLAG_TIME_OUT_EVENT_SEEN] = 1;
         }
     }
     int32_t frames = party.hp > 0.0f ? (isFloorConditionActive(25) ? 2 : 1) : 0;

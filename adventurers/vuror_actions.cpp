@@ -10,10 +10,6 @@ namespace {
 
 constexpr int32_t MOTION_SWING = 3;
 
-constexpr int32_t SOUND_SWING = 343;
-constexpr int32_t SOUND_SPIN = 692;
-constexpr int32_t SOUND_GUARD = 689;
-
 constexpr int32_t KIND_SLASH = 2;
 constexpr int32_t KIND_CRITICAL_SLASH = 84;
 constexpr int32_t KIND_SPIN = 34;

@@ -25,12 +25,6 @@ constexpr int32_t MOTION_AIM = 4;
 constexpr int32_t MOTION_DRAW = 5;
 constexpr int32_t MOTION_LOOSE = 6;
 
-constexpr int32_t SOUND_SWING = 343;
-constexpr int32_t SOUND_CHARGE_LEVEL = 371;
-constexpr int32_t SOUND_ARROW = 674;
-constexpr int32_t SOUND_VOLLEY = 677;
-constexpr int32_t SOUND_CAST = 381;
-
 constexpr int32_t KIND_VOLLEY = 99;
 constexpr int32_t KIND_BOUNCING = 100;
 constexpr int32_t KIND_RAIN = 105;
@@ -59,7 +53,7 @@ void drawBow(PartyState& party) {
     if (party.holdCharge < CHARGE_GROWS_BELOW) {
         int32_t before = party.holdCharge;
         party.holdCharge += party.zazuruTimer > 0 ? 4 : 1;
-        if (party.holdCharge / CHARGE_LEVEL > before / CHARGE_LEVEL) playSoundEffect(SOUND_CHARGE_LEVEL);
+        if (party.holdCharge / CHARGE_LEVEL > before / CHARGE_LEVEL) playSoundEffect(SOUND_PROMPT);
     }
     const Vector3& l = party.positions[0];
     if (party.holdCharge >= SPARK_CHARGE)

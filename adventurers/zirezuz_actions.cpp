@@ -17,15 +17,6 @@ namespace {
 constexpr int32_t MOTION_CAST = 3;
 constexpr int32_t MOTION_RAISE = 4;
 
-constexpr int32_t SOUND_SWING = 343;
-constexpr int32_t SOUND_CHARGING = 371;
-constexpr int32_t SOUND_CHARGED = 353;
-constexpr int32_t SOUND_BLAST = 373;
-constexpr int32_t SOUND_QUAKE = 365;
-constexpr int32_t SOUND_BEAM = 693;
-constexpr int32_t SOUND_BARRAGE = 682;
-constexpr int32_t SOUND_WARP = 709;
-
 constexpr int32_t KIND_BOLT = 4;
 constexpr int32_t KIND_CHARGED_BOLT = 82;
 constexpr int32_t KIND_BLAST = 96;
@@ -49,7 +40,7 @@ void chargeBolt(PartyState& party) {
     setMotion(party.motions[0], MOTION_RAISE);
     party.holdCharge += 1;
     const Vector3& l = party.positions[0];
-    if (party.holdCharge == SPARK_CHARGE) playSoundEffect(SOUND_CHARGING);
+    if (party.holdCharge == SPARK_CHARGE) playSoundEffect(SOUND_PROMPT);
     if (party.holdCharge >= SPARK_CHARGE) spawnEffectObject(nullptr, l.x, l.y + 2.0f, l.z, EFFECT_CHARGE_SPARK, 0.05f, 1);
     if (party.holdCharge == FULL_CHARGE) {
         playSoundEffect(SOUND_CHARGED);
@@ -138,7 +129,7 @@ void runZiSkill1(PartyState& party) {
     if (frame >= 16) setMotion(party.motions[0], MOTION_CAST);
     if (frame == 24) {
         spawnHeroAttack(party, KIND_BLAST, -1);
-        playSoundEffect(SOUND_BLAST);
+        playSoundEffect(SOUND_WHOOSH);
         playSoundEffect(SOUND_QUAKE);
         startCameraShake(32, 4, 4, 1.0f);
         const Vector3& l = party.positions[0];
@@ -174,7 +165,7 @@ void runZiSkill3(PartyState& party) {
     if (frame >= 5) getPadDirection(party);
     if (frame >= 16 && frame <= 54 && frame % 2 == 0) {
         spawnHeroAttack(party, KIND_BARRAGE, -1);
-        if (frame % 4 == 0) playSoundEffect(SOUND_BARRAGE);
+        if (frame % 4 == 0) playSoundEffect(SOUND_THRUST);
     }
     // Held on, the barrage goes on as long as each round is paid for.
     if (frame >= 54 && (heldButtons(party) & (BUTTON_CANCEL | BUTTON_SKILL_2)) && spendSp(party, BARRAGE_SP)) {

@@ -29,7 +29,6 @@ constexpr int32_t KIND_HELD_BEAM = 114;  // held, it burns on and drains the gau
 constexpr int32_t KIND_AIMED = 122;      // she turns to the nearest enemy after it
 constexpr int32_t KIND_CRITICAL = 84;
 
-constexpr int32_t SOUND_BEAM_HUM = 700;
 constexpr int32_t SKILL_STEPS_FROM = 60;   // the HUD's steps of her skill start here
 
 // One arm part's shot: its kind, the line it may say (ZOZE_ATTACK_VOICES),
@@ -45,11 +44,21 @@ struct ZozeShot {
 };
 // By item id 701..715; 714's kind is drawn by the control (PartyState::randomShot).
 constexpr ZozeShot ZOZE_SHOTS[15] = {
-    {113, 0, 0, 10, 684, 0},         {117, 0, 0, 10, 684, 0},         {119, 0, 0, 5, 384, 0},
-    {118, 1, 4, 5, 677, 19},         {120, 1, 1, 3, 695, 17},         {115, 1, 1, 2, 682, 14},
-    {114, 0, 0, 5, 697, 0},          {126, 1, 1, 1, 682, 14},         {116, 2, 0, 10, 385, 0},
-    {123, NO_VOICE, 0, 10, 385, 0},  {121, 2, 0, 5, 385, 0},          {125, NO_VOICE, 0, 10, 684, 0},
-    {122, 1, 1, 3, 695, 17},         {SHOT_NONE, NO_VOICE, 0, 0, 0, 0}, {124, NO_VOICE, 4, 5, 385, 0},
+    {113, 0, 0, 10, SOUND_ORB, 0},
+    {117, 0, 0, 10, SOUND_ORB, 0},
+    {119, 0, 0, 5, SOUND_SHOT_SMALL, 0},
+    {118, 1, 4, 5, SOUND_VOLLEY, 19},
+    {120, 1, 1, 3, SOUND_SHOT_RAPID, 17},
+    {115, 1, 1, 2, SOUND_THRUST, 14},
+    {114, 0, 0, 5, SOUND_SHOT_BEAM, 0},
+    {126, 1, 1, 1, SOUND_THRUST, 14},
+    {116, 2, 0, 10, SOUND_SHOT_LAUNCH, 0},
+    {123, NO_VOICE, 0, 10, SOUND_SHOT_LAUNCH, 0},
+    {121, 2, 0, 5, SOUND_SHOT_LAUNCH, 0},
+    {125, NO_VOICE, 0, 10, SOUND_ORB, 0},
+    {122, 1, 1, 3, SOUND_SHOT_RAPID, 17},
+    {SHOT_NONE, NO_VOICE, 0, 0, 0, 0},
+    {124, NO_VOICE, 4, 5, SOUND_SHOT_LAUNCH, 0},
 };
 
 // The row that fires a kind; null for a kind no arm part fires (no shot).

@@ -15,14 +15,6 @@
 
 namespace {
 
-constexpr int32_t SOUND_SWING = 683;
-constexpr int32_t SOUND_HEAVY_SWING = 673;
-constexpr int32_t SOUND_DASH = 343;
-constexpr int32_t SOUND_WHOOSH = 373;
-constexpr int32_t SOUND_CAST = 381;
-constexpr int32_t SOUND_CRITICAL = 342;
-constexpr int32_t SOUND_BLAST = 365;
-
 constexpr int32_t EFFECT_STATUS_RING = 65;
 constexpr int32_t EFFECT_FINISH_BURST = 150;
 constexpr int32_t FX_FLASH = 29;
@@ -41,7 +33,7 @@ void runZuAttack(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) restartMotion(party, 3);
     if (frame == 7) {
-        playSoundEffect(SOUND_SWING);
+        playSoundEffect(SOUND_LUNGE);
         playBagVoice(ZUZI_ATTACK_VOICES, 6);
         spawnHeroAttack(party, 91, -1);
     }
@@ -94,7 +86,7 @@ void runZuSkill1(PartyState& party) {
     if (frame >= 16) setMotion(party.motions[0], 3);
     if (frame == 22) party.velocity.y = 0.4f;
     if (frame == 24) {
-        playSoundEffect(SOUND_DASH);
+        playSoundEffect(SOUND_SWING);
         spawnHeroAttack(party, 95, -1);
         playSoundEffect(SOUND_WHOOSH);
     }
@@ -147,14 +139,14 @@ void runZuSkill4(PartyState& party) {
             playSoundEffect(SOUND_HEAVY_SWING);
             spawnHeroAttack(party, 135, -1);
         } else if (frame % 10 == 8) {
-            playSoundEffect(SOUND_SWING);
+            playSoundEffect(SOUND_LUNGE);
             spawnHeroAttack(party, 134, -1);
             playBagVoice(ZUZI_ATTACK_VOICES, 6);
         }
     }
     if (frame == 87) {
         gRun.hitStopTimer = 30;
-        playSoundEffect(SOUND_CRITICAL);
+        playSoundEffect(SOUND_CHIME);
         Vector3 p = leaderPoint(party, 2.0f);
         spawnEffect(&party, p.x, p.y, p.z, FX_FLASH, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     }
@@ -163,7 +155,7 @@ void runZuSkill4(PartyState& party) {
         Vector3 p = vec3Add(leaderPoint(party, 1.4f), vec3Scale(dir(spriteAngle(party)), 0.3f));
         spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_FINISH_BURST, 0.2f, 1);
         playSoundEffect(SOUND_WHOOSH);
-        playSoundEffect(SOUND_BLAST);
+        playSoundEffect(SOUND_QUAKE);
         startCameraShake(16, 8, 8, 1.0f);
         spawnEffectSet(nullptr, p.x, p.y, p.z, FX_SET_FINISH, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t SOUND_BLOCK_BREAK = 318;
 constexpr int32_t PARTICLE_DEBRIS_A = 1;
 constexpr int32_t PARTICLE_DEBRIS_B = 2;
 constexpr int32_t PARTICLE_DUST = 3;
@@ -21,7 +20,7 @@ void destroyBreakableObject(int32_t i) {
     BreakableObjects& b = gBreakableObjects;
     b.alive[i] = 0;
     float x = b.position[i][0], y = b.position[i][1], z = b.position[i][2];
-    playSoundEffect(SOUND_BLOCK_BREAK);
+    playSoundEffect(SOUND_OBJECT_BREAKS);
     spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_DEBRIS_A, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
     spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_DEBRIS_B, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
     spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_DUST, 0.4f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);

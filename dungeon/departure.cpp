@@ -62,18 +62,6 @@ constexpr int32_t BOSS_RUSH_FIRST_FLOOR = 30;
 constexpr int32_t STAGE_KEYS_DEEP[30] = {6,  10, 6,  7,  9,  11, 12, 15, 13, 12, 10, 5, 9,  10, 13,
                                          19, 12, 10, 9,  11, 15, 6,  7,  5,  13, 9,  16, 14, 17, 5};
 
-// The guild's story flags.
-enum DepartureFlag : int32_t {
-    FLAG_GUILD_CHARGES = 57,       // the trial is over: hiring costs a fee
-    FLAG_DUNGEON_MAP_OPEN = 37,    // "Depart!" opens the dungeon map
-    FLAG_TOWER_FIRST_BLOCK = 155,  // the tower's first block was played
-    FLAG_THIRD_DUNGEON = 113,
-    FLAG_FOURTH_DUNGEON = 153,
-    FLAG_FIFTH_DUNGEON = 171,
-    FLAG_SIXTH_DUNGEON_A = 11,
-    FLAG_SIXTH_DUNGEON_B = 184,
-};
-
 constexpr int32_t TOWN_MAP_GUILD_PLACE = 6;
 constexpr int32_t DUNGEON_5_BLOCKS_SHOWN = 4;   // three blocks of ten and the run from floor 30
 constexpr int32_t BUTTON_INFO = BUTTON_SUB;
@@ -160,10 +148,10 @@ int32_t unlockedDepartureEntries(const GameState& g, int32_t dungeon) {
 
 int32_t departureDungeonsOffered(const GameState& g) {
     const uint8_t* f = g.storyFlags;
-    if (f[FLAG_SIXTH_DUNGEON_A] && f[FLAG_SIXTH_DUNGEON_B] == 1) return 6;
-    if (f[FLAG_FIFTH_DUNGEON]) return 5;
-    if (f[FLAG_FOURTH_DUNGEON]) return 4;
-    if (f[FLAG_THIRD_DUNGEON]) return 3;
+    if (f[FLAG_ADVENTURER_7_AVAILABLE] && f[FLAG_STORY_FLOOR_CLEARED] == 1) return 6;
+    if (f[FLAG_FIFTH_DUNGEON_OPEN]) return 5;
+    if (f[FLAG_FOURTH_DUNGEON_OPEN]) return 4;
+    if (f[FLAG_THIRD_DUNGEON_OPEN]) return 3;
     return 2;
 }
 
@@ -202,7 +190,7 @@ static int32_t cursorFee() {
 }
 
 int32_t departureFeeShown() {
-    if (!storyFlag(FLAG_GUILD_CHARGES)) return 0;
+    if (!storyFlag(FLAG_TRIAL_CLEARED)) return 0;
     int32_t fee = cursorFee();
     if (gDepartureScreen.adventurerCursor == 1) fee = std::min(fee, std::max(game().money, 0));
     return fee;
@@ -291,7 +279,7 @@ static void depart() {
     gGameMode = GAME_MODE_FIELD;
     g.departedFlag = 1;
     int32_t a = gChosenAdventurer;
-    if (storyFlag(FLAG_GUILD_CHARGES)) {
+    if (storyFlag(FLAG_TRIAL_CLEARED)) {
         int32_t fee = hiringFee(a, g.adventurers[a].level, g.merchantLevel);
         g.money = std::max(g.money - fee, 0);
     }
@@ -449,7 +437,7 @@ static void stepBagList() {
             d.bagState = BAG_CHOOSING;
             openItemList(ITEM_LIST_SHELF, 0);
             placeListCursor();
-        } else if (storyFlag(FLAG_DUNGEON_MAP_OPEN)) {
+        } else if (storyFlag(FLAG_TUTORIAL_REPEAT)) {
             openDungeonMap();
         } else {
             d.dungeonCursor = 0;
@@ -513,7 +501,7 @@ static void stepAdventurerList() {
     }
     if (p & BUTTON_CONFIRM) {
         const GameState& g = game();
-        if (g.money >= cursorFee() || !storyFlag(FLAG_GUILD_CHARGES) || d.adventurerCursor == 1) {
+        if (g.money >= cursorFee() || !storyFlag(FLAG_TRIAL_CLEARED) || d.adventurerCursor == 1) {
             playSoundEffect(SOUND_CONFIRM);
             d.adventurerMode = 0;
             d.bagState = BAG_LIST_FOCUS;

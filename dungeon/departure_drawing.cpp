@@ -6,6 +6,7 @@
 
 #include "adventurers/adventurers_state.h"
 #include "dungeon/departure.h"
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/render_states.h"
 #include "engine/save_file.h"
@@ -17,7 +18,6 @@
 #include "shop/shop.h"
 #include "story/story_state.h"
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t DIM = 0xFF8F8F8F;
 constexpr uint32_t GOLD = 0xFFFFE080;
 constexpr SpriteSource SYSTEM_BLACK = {9.0f, 1.0f, 15.0f, 7.0f};
@@ -61,7 +61,7 @@ static void drawAdventurerList() {
     drawText(32.0f, 344.0f, line, WHITE, 1.0f);
     for (int32_t i = 0; i < 3; ++i) drawText(32.0f, 374.0f + 26.0f * (float)i, ADVENTURER_PROFILES[a].lines[i], DIM, 0.9f);
     char fee[32];
-    if (!storyFlag(FLAG_DUNGEON_TUTORIAL_GATE)) snprintf(fee, sizeof fee, "Free");
+    if (!storyFlag(FLAG_TRIAL_CLEARED)) snprintf(fee, sizeof fee, "Free");
     else snprintf(fee, sizeof fee, "%d", (int)departureFeeShown());
     drawTextRight(604.0f, 344.0f, fee, GOLD, 1.0f);
 }

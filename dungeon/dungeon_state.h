@@ -357,6 +357,43 @@ struct Enemy {
 };
 extern Enemy gEnemies[ENEMY_POOL_SIZE];
 
+// The behaviour words by name. Every family keeps its state machine in ai[0]
+// and the frames spent in the state in ai[1]; the later words are the
+// family's own.
+inline int32_t& aiState(Enemy& e) { return e.ai[0]; }
+inline int32_t aiState(const Enemy& e) { return e.ai[0]; }
+inline int32_t& aiFrames(Enemy& e) { return e.ai[1]; }
+inline int32_t aiFrames(const Enemy& e) { return e.ai[1]; }
+// Walkers: the stretches walked since the last line-up, and a stretch's
+// extra frames (the roper's extra wait).
+inline int32_t& walkStretches(Enemy& e) { return e.ai[2]; }
+inline int32_t walkStretches(const Enemy& e) { return e.ai[2]; }
+inline int32_t& walkExtraFrames(Enemy& e) { return e.ai[3]; }
+inline int32_t walkExtraFrames(const Enemy& e) { return e.ai[3]; }
+// Mushrooms: the frames a hop has stood on the ground.
+inline int32_t& mushroomGroundFrames(Enemy& e) { return e.ai[3]; }
+inline int32_t mushroomGroundFrames(const Enemy& e) { return e.ai[3]; }
+// Kobold squads: the leader's line (1 along z, 2 along x; members 0), and a
+// member's place in the line.
+inline int32_t& squadAxis(Enemy& e) { return e.ai[3]; }
+inline int32_t squadAxis(const Enemy& e) { return e.ai[3]; }
+inline int32_t& squadSlot(Enemy& e) { return e.ai[4]; }
+inline int32_t squadSlot(const Enemy& e) { return e.ai[4]; }
+// The glyph: hits counted in the open hit window, and the window's frames.
+inline int32_t& glyphHits(Enemy& e) { return e.ai[3]; }
+inline int32_t glyphHits(const Enemy& e) { return e.ai[3]; }
+inline int32_t& glyphWindowFrames(Enemy& e) { return e.ai[4]; }
+inline int32_t glyphWindowFrames(const Enemy& e) { return e.ai[4]; }
+// Hovering kobolds: a hover's extra frames.
+inline int32_t& hoverExtraFrames(Enemy& e) { return e.ai[3]; }
+inline int32_t hoverExtraFrames(const Enemy& e) { return e.ai[3]; }
+// A golem's arm: the frames of its landing after it let go.
+inline int32_t& armLandingFrames(Enemy& e) { return e.ai[2]; }
+inline int32_t armLandingFrames(const Enemy& e) { return e.ai[2]; }
+// Crabs: 1 once turned over (in state 6).
+inline int32_t& crabTurnedOver(Enemy& e) { return e.ai[2]; }
+inline int32_t crabTurnedOver(const Enemy& e) { return e.ai[2]; }
+
 // Kept beside the pool for the floor's spawning.
 constexpr int32_t ENEMY_PLACEMENT_SLOTS = 8;
 struct EnemySpawnState {

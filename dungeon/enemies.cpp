@@ -9,12 +9,10 @@
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 
 Enemy gEnemies[ENEMY_POOL_SIZE];
 EnemySpawnState gEnemySpawnState;
-
-// Story flag 15: enemies have a tenth of their HP.
-constexpr int32_t FLAG_WEAK_ENEMIES = 15;
 
 bool isSkinnedKind(int32_t kind) {
     return kind >= 0 && kind < ENEMY_KIND_CAPACITY && gEnemyKinds[kind].modelKind == ENEMY_MODEL_SKINNED;
@@ -111,7 +109,7 @@ Enemy* spawnEnemy(float x, float y, float z, int32_t kind) {
     float maxHp = static_cast<float>(enemyKindOf(*e).baseHp) * (1.0f + 0.2f * static_cast<float>(e->level));
     if (runningGameState().storyFlags[FLAG_WEAK_ENEMIES]) maxHp *= 0.1f;
     e->maxHp = e->hp = e->shownHp = maxHp;
-    e->ai[0] = 0;
+    aiState(*e) = 0;
     e->yaw = PI;
     return e;
 }
@@ -185,12 +183,12 @@ Enemy* spawnGolemGroup(float x, float y, float z, int32_t golemKind) {
     constexpr int32_t WAITING = 8;
     Enemy* golem = spawnEnemy(x, y, z, golemKind);
     if (!golem) return nullptr;
-    golem->ai[0] = WAITING;
+    aiState(*golem) = WAITING;
     int32_t right = golemKind == KIND_GOLEM_DARK ? KIND_GOLEM_DARK_RIGHT : KIND_GOLEM_RIGHT;
     for (int32_t arm : {right, right + 1}) {
         Enemy* e = spawnEnemy(x, y, z, arm);
         if (!e) continue;
-        e->ai[0] = WAITING;
+        aiState(*e) = WAITING;
         e->mapFlag = 0;   // the golem's dot stands for the whole group
         // The golem's own record, wherever the pool placed it, not record 0.
         e->parent = golem->index;

@@ -29,7 +29,6 @@ constexpr int32_t HOVER_WAIT = 80;
 constexpr int32_t HOVER_SHOT_FRAME = 26;
 constexpr int32_t HOVER_SHOT_END = 91;
 constexpr int32_t ATTACK_HOVER_SHOT = 150;
-constexpr int32_t SOUND_BOW = 691;
 
 // The dashing bat.
 constexpr int32_t ATTACK_BAT_DASH = 153;
@@ -230,30 +229,30 @@ int32_t wanderStep(Enemy& e, float lineUpRange, int32_t lineUpDelay, float speed
     const Vector3& p = playerPosition();
     float dx = p.x - e.position.x, dz = p.z - e.position.z;
     float d = sqrtf(dx * dx + dz * dz);
-    e.ai[1]++;
-    if (e.ai[1] == 1) {
-        e.ai[3] = randomInt() & 63;
+    aiFrames(e)++;
+    if (aiFrames(e) == 1) {
+        walkExtraFrames(e) = randomInt() & 63;
         float ax = d < NEAR ? -dx : dx, az = d < NEAR ? -dz : dz;
         if (fabsf(ax) <= fabsf(az)) ax = 0.0f;
         else az = 0.0f;
         pickAxisHeading(e, ax, az, LOOK_AHEAD, 1.0f);
         if (d >= TOO_CLOSE && (randomInt() & 3) == 0) e.yaw = quarterTurn();
     }
-    if (e.ai[1] >= lineUpDelay) {
+    if (aiFrames(e) >= lineUpDelay) {
         bool alongZ = fabsf(dx) < ON_LINE && fabsf(dz) > TOO_CLOSE && fabsf(dz) < lineUpRange;
         bool alongX = !alongZ && fabsf(dz) < ON_LINE && fabsf(dx) > TOO_CLOSE && fabsf(dx) < lineUpRange;
-        if ((alongZ || alongX) && e.ai[2] >= stretches) {
+        if ((alongZ || alongX) && walkStretches(e) >= stretches) {
             e.yaw = alongZ ? atan2f(0.0f, dz) : atan2f(dx, 0.0f);
-            e.ai[2] = 0;
+            walkStretches(e) = 0;
             return 1;
         }
     }
-    if (e.ai[1] >= waitFrames) {
-        int32_t t = e.ai[1] - waitFrames;
+    if (aiFrames(e) >= waitFrames) {
+        int32_t t = aiFrames(e) - waitFrames;
         if (t > 0) accelerateEnemy(e, speed);
-        if (t >= e.ai[3] + walkFrames) {
-            e.ai[1] = 0;
-            e.ai[2]++;
+        if (t >= walkExtraFrames(e) + walkFrames) {
+            aiFrames(e) = 0;
+            walkStretches(e)++;
         }
     }
     return 0;
@@ -267,28 +266,28 @@ void thinkKoboldHover(Enemy& e) {
         return;
     }
     e.guardMode = 1;
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         // Restarts the aiming pose every frame.
         setMotion(e.motion, MOTION_ATTACK);
         setMotion(e.motion, MOTION_STAND);
-        e.ai[1]++;
-        if (e.ai[1] == 1) {
+        aiFrames(e)++;
+        if (aiFrames(e) == 1) {
             randomUnit();   // drawn and unused: the draws that follow keep their place
-            e.ai[3] = randomInt() & 63;
+            hoverExtraFrames(e) = randomInt() & 63;
         }
         turnEnemyTowardPlayer(e, HOVER_TURN);
-        if (e.ai[1] >= e.ai[3] + HOVER_WAIT) {
-            e.ai[0] = 1;
-            e.ai[1] = 0;
+        if (aiFrames(e) >= hoverExtraFrames(e) + HOVER_WAIT) {
+            aiState(e) = 1;
+            aiFrames(e) = 0;
             setMotion(e.motion, MOTION_ATTACK);
         }
-    } else if (e.ai[0] == 1) {
-        e.ai[1]++;
-        if (e.ai[1] == HOVER_SHOT_FRAME) {
+    } else if (aiState(e) == 1) {
+        aiFrames(e)++;
+        if (aiFrames(e) == HOVER_SHOT_FRAME) {
             spawnEnemyAttack(e, ATTACK_HOVER_SHOT, 1);
             playSoundEffect(SOUND_BOW);
         }
-        if (e.ai[1] == HOVER_SHOT_END) e.ai[0] = e.ai[1] = 0;
+        if (aiFrames(e) == HOVER_SHOT_END) aiState(e) = aiFrames(e) = 0;
     }
 }
 
@@ -302,10 +301,10 @@ void thinkBatDash(Enemy& e) {
     float s = 0.3f + 0.1f * randomUnit();
     e.velocity = Vector3{sinf(e.yaw) * s, 0.0f, cosf(e.yaw) * s};
     setMotion(e.motion, MOTION_STAND);
-    e.ai[1]++;
+    aiFrames(e)++;
     if (!e.noWallCheck) {
-        if (e.ai[1] >= DASH_FRAMES) e.noPlayerBlock = e.busy = e.variant = 0;
-    } else if (e.ai[1] >= DASH_VANISH) {
+        if (aiFrames(e) >= DASH_FRAMES) e.noPlayerBlock = e.busy = e.variant = 0;
+    } else if (aiFrames(e) >= DASH_VANISH) {
         // Gone for good: not held for a respawn.
         e.state = ENEMY_FREE;
         e.respawnTimer = 0;
@@ -313,12 +312,12 @@ void thinkBatDash(Enemy& e) {
 }
 
 void onGlyphDamaged(Enemy& e) {
-    if (e.ai[4] < GLYPH_HIT_WINDOW) {
-        e.ai[3]++;
-        e.ai[1] = 0;
+    if (glyphWindowFrames(e) < GLYPH_HIT_WINDOW) {
+        glyphHits(e)++;
+        aiFrames(e) = 0;
     } else {
         e.flinchTimer = 0;
-        e.ai[4] = 0;
+        glyphWindowFrames(e) = 0;
     }
     e.busy = 1;
 }

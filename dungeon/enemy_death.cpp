@@ -23,13 +23,6 @@ constexpr int32_t HIT_FLASH = 30;
 constexpr int32_t SMALL_PICKUPS_MAX = 25;
 constexpr int32_t CONDITION_DOUBLE_EXP = 2;
 constexpr int32_t RESPAWN_FRAMES = 600;
-constexpr int32_t SOUND_OBJECT_BREAKS = 318;
-constexpr int32_t SOUND_CRASH = 319;
-constexpr int32_t SOUND_BLAST = 328;
-constexpr int32_t SOUND_BONES_RISE = 334;
-constexpr int32_t SOUND_BONES_FALL = 335;
-constexpr int32_t SOUND_DEFEATED = 337;
-constexpr int32_t SOUND_HEAVY_SHAKE = 360;
 constexpr int32_t EFFECT_SET_BURST = 3;
 constexpr int32_t EFFECT_SET_BLAST = 12;
 constexpr int32_t BOMB_ATTACK = 18;
@@ -196,7 +189,7 @@ void dyingBomb(Enemy& e) {
     if (e.dyingFrames < least) e.dyingFrames = least;
     if (!bombTouches(e) && e.dyingFrames != BOMB_BLAST_FRAME) return;
     freeEnemy(e);
-    playSoundEffect(SOUND_BLAST);
+    playSoundEffect(SOUND_EXPLOSION);
     effectSetAt(e, e.position.x, e.position.y, e.position.z, EFFECT_SET_BLAST, 2.0f);
     startCameraShake(32, 4, 4, 1.0f);
     spawnEnemyAttack(e, BOMB_ATTACK, ATTACK_HITS_ALL);
@@ -291,8 +284,8 @@ void dyingKing(Enemy& e, int32_t n) {
     if (n == 1) {
         slowMotionAndGuard(60, anotherLivingOfKind(e) ? 60 : 1200);
         startCameraShake(8, 4, 4, 1.0f);
-        playSoundEffect(SOUND_BLAST);
-        playSoundEffect(SOUND_CRASH);
+        playSoundEffect(SOUND_EXPLOSION);
+        playSoundEffect(SOUND_THUD);
         effectSetAt(e, e.centre.x, e.centre.y, e.centre.z, EFFECT_SET_BURST, 1.0f);
         e.alpha = 0;
     }
@@ -306,7 +299,7 @@ void dyingMouse(Enemy& e, int32_t n) {
     if (n == 1) slowMotionAndGuard(60, 1200);
     if (n == 20 || n == 38) {
         startCameraShake(8, 4, 4, 1.0f);
-        playSoundEffect(SOUND_HEAVY_SHAKE);
+        playSoundEffect(SOUND_HEAVY_LANDING);
     }
     if (n == 60) {
         startDefeatOrbit();
@@ -318,7 +311,7 @@ void dyingMouse(Enemy& e, int32_t n) {
     if (n == 200) startAfterimage(80);
     if (n == 280 || n == 284) {
         startCameraShake(24, 4, 4, 1.0f);
-        playSoundEffect(SOUND_HEAVY_SHAKE);
+        playSoundEffect(SOUND_HEAVY_LANDING);
         startAfterimage(32);
     }
     if (n >= 300) {
@@ -423,8 +416,8 @@ void killEnemy(Enemy& e) {
 void stepBossDeathBurst(Enemy& e) {
     if (e.dyingFrames % 8 != 1) return;
     startCameraShake(8, 4, 4, 1.0f);
-    playSoundEffect(SOUND_BLAST);
-    playSoundEffect(SOUND_CRASH);
+    playSoundEffect(SOUND_EXPLOSION);
+    playSoundEffect(SOUND_THUD);
     float u1 = randomUnit();
     float u2 = randomUnit();
     float u3 = randomUnit();

@@ -20,8 +20,6 @@ constexpr float SLEEP_FAR = 24.0f;           // dormancy 2 beyond this
 constexpr float LEASH = 300.0f;
 constexpr int32_t SPLIT_TIMER_END = 40;   // a split sprite closes after this many frames
 constexpr int32_t HEAL_FLASH = 20;
-constexpr int32_t SOUND_FELL = 319;
-constexpr int32_t SOUND_ARM_LANDS = 328;
 constexpr int32_t CONDITION_FAST_ENEMIES_A = 10;   // floor conditions that hasten enemies
 constexpr int32_t CONDITION_FAST_ENEMIES_B = 12;
 
@@ -149,26 +147,26 @@ void updateGolemArm(Enemy& e) {
             e.position.y = ground.floorHeight;
             e.velocity = Vector3{0.0f, 0.0f, 0.0f};
         }
-        if (e.ai[2] < 20) {
-            e.ai[2]++;
-            if (e.ai[2] == 18) {
+        if (armLandingFrames(e) < 20) {
+            armLandingFrames(e)++;
+            if (armLandingFrames(e) == 18) {
                 startCameraShake(16, 4, 4, 1.0f);
-                playSoundEffect(SOUND_ARM_LANDS);
+                playSoundEffect(SOUND_EXPLOSION);
                 startAfterimage(32);
             }
         }
-        e.ai[1]++;
+        aiFrames(e)++;
         // It sinks into the floor.
-        if (e.ai[1] >= 100) {
-            float y = static_cast<float>(100 - e.ai[1]) * 0.2f;
+        if (aiFrames(e) >= 100) {
+            float y = static_cast<float>(100 - aiFrames(e)) * 0.2f;
             e.position.y = y < -10.0f ? -10.0f : y;
         }
     } else {
         e.position = parent->position;
         e.yaw = parent->yaw;
-        if (e.ai[1] != 0 && ++e.ai[1] >= 30) {
+        if (aiFrames(e) != 0 && ++aiFrames(e) >= 30) {
             // Let go: it flies off to its side.
-            e.ai[1] = 0;
+            aiFrames(e) = 0;
             e.parent = -1;
             e.velocity.y = 0.2f;
             float a = isLeftArm(e.kind) ? e.yaw + PI / 2.0f : e.yaw - PI / 2.0f;
@@ -255,7 +253,7 @@ void killHeightPass() {
         bool below = e.position.y < static_cast<float>(killHeight);
         bool drowned = killHeight == NO_KILL_HEIGHT && e.groundHit.floorFlag == 1;
         if (!below && !drowned) continue;
-        playSoundEffect(SOUND_FELL);
+        playSoundEffect(SOUND_THUD);
         e.hp = 0.0f;
         e.revives = 0;
         e.dyingFrames = 0;

@@ -32,8 +32,6 @@ RunState gRun;
 
 namespace {
 
-constexpr int32_t SOUND_PROMPT_OPENS = 371;
-constexpr int32_t SOUND_CONDITION_BANNER = 701;
 constexpr int32_t BANNER_PRESS_MASK = BUTTON_CONFIRM | BUTTON_CANCEL | BUTTON_SUB;
 constexpr int32_t RUN_END_VOICE_FRAME = 60;
 constexpr int32_t RUN_END_LEAVE = 119;
@@ -88,7 +86,7 @@ void runEquipPrompt() {
     if (!isFadeInDone()) return;
     if (gRun.equipPrompt < PROMPT_COUNT_CEILING) gRun.equipPrompt++;
     if (gRun.equipPrompt == 2) {
-        playSoundEffect(SOUND_PROMPT_OPENS);
+        playSoundEffect(SOUND_PROMPT);
         openYesNoWindow("Equip items in bag?", 1, 0);
     } else if (gRun.equipPrompt > 2) {
         int32_t answer = updateYesNoWindow(1);
@@ -128,7 +126,7 @@ void answerGate(int32_t answer) {
         if (!gRun.gateIsReturn) {
             gRun.gatePrompt = GATE_PROMPT_LEAVING;
             if (gFloorIndex == 98 && !storyFlag(FLAG_FLOOR_99_EVENT)) {
-                requestEvent(12, 21, 0);
+                requestEvent(EVENT_FLOOR_99_LEFT.major, EVENT_FLOOR_99_LEFT.minor, 0);
                 setStoryFlag(FLAG_FLOOR_99_EVENT, 1);
                 gRun.gatePrompt = GATE_PROMPT_LEAVE_NEXT;
             }
@@ -151,19 +149,19 @@ void answerGate(int32_t answer) {
 
 void runGatePrompt() {
     if (gRun.gatePrompt < PROMPT_COUNT_CEILING) gRun.gatePrompt++;
-    if (storyFlag(FLAG_DUNGEON_TUTORIAL)) {
+    if (storyFlag(FLAG_TRIAL_CHEST)) {
         gRun.playerControl = PLAYER_LOCKED;
         if (gRun.gatePrompt == 2) {
-            requestEvent(2, 12, 0);
+            requestEvent(EVENT_TRIAL_CHEST.major, EVENT_TRIAL_CHEST.minor, 0);
         } else if (gRun.gatePrompt == 3) {
             gRun.gatePrompt = 0;
-            setStoryFlag(FLAG_DUNGEON_TUTORIAL_GATE, 1);
-            setStoryFlag(FLAG_DUNGEON_TUTORIAL, 0);
+            setStoryFlag(FLAG_TRIAL_CLEARED, 1);
+            setStoryFlag(FLAG_TRIAL_CHEST, 0);
             setStoryFlag(FLAG_DUNGEON_TUTORIAL_DONE, 1);
             gRun.playerControl = PLAYER_FREE;
         }
     } else if (gRun.gatePrompt == 2) {
-        playSoundEffect(SOUND_PROMPT_OPENS);
+        playSoundEffect(SOUND_PROMPT);
         openYesNoWindow(gRun.gateIsReturn ? "Return to town now?" : "Go to the next floor?", 1, 0);
         recordBestTime(
             bestTimeSlot(gRun.dungeonIndex, gFloorIndex, gRun.bossRushCourse, gRun.bossRushBattle, gRun.gateIsReturn));
@@ -200,7 +198,7 @@ void runRunEnd() {
         if (gRun.runEndState == RUN_DEFEATED) {
             if (!storyFlag(FLAG_FIRST_DEFEAT_SEEN)) {
                 setStoryFlag(FLAG_FIRST_DEFEAT_SEEN, 1);
-                if (!survivalPlay()) requestEvent(2, 13, 0);
+                if (!survivalPlay()) requestEvent(EVENT_FIRST_DEFEAT.major, EVENT_FIRST_DEFEAT.minor, 0);
             } else if (gInputState[0].pressed & BUTTON_CONFIRM) {
                 gRun.runEndTimer = RUN_END_LEAVE;
             }
@@ -233,7 +231,7 @@ bool runOrdinaryFrame() {
         gRun.playerControl = PLAYER_LOCKED;
         if (gRun.floorIntroTimer == 1 && !storyFlag(FLAG_FIRST_FLOOR_SEEN)) {
             setStoryFlag(FLAG_FIRST_FLOOR_SEEN, 1);
-            if (!survivalPlay()) requestEvent(2, 10, 0);
+            if (!survivalPlay()) requestEvent(EVENT_FIRST_FLOOR.major, EVENT_FIRST_FLOOR.minor, 0);
         }
         if (gRun.floorIntroTimer == 0) gRun.equipPrompt = 1;
     }
@@ -299,7 +297,7 @@ bool runPhase() {
         gFieldCamera.cameraFrozen = 1;
         return true;
     }
-    if (gRun.equipPrompt > 0 && (!storyFlag(FLAG_HUD_CUTSCENE) || storyFlag(FLAG_HUD_CUTSCENE_2))) {
+    if (gRun.equipPrompt > 0 && (!storyFlag(FLAG_TOWER_STORY_FLOOR) || storyFlag(FLAG_TOWER_TOP))) {
         runEquipPrompt();
         return true;
     }

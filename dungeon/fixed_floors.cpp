@@ -21,6 +21,7 @@
 #include "engine/story_flags.h"
 #include "field/field.h"
 #include "field/field_state.h"
+#include "story/story.h"
 
 FloorScriptState gFloorScript;
 
@@ -60,7 +61,7 @@ void placePartyOnly(float x, float y, float z, float step, float zOffset) {
 
 Enemy* spawnWaitingBoss(float x, float y, float z, int32_t kind) {
     Enemy* e = spawnEnemy(x, y, z, kind);
-    if (e) e->ai[0] = BOSS_WAITING;
+    if (e) aiState(*e) = BOSS_WAITING;
     return e;
 }
 
@@ -187,7 +188,7 @@ void setupFloorDungeon0() {
 void setupFloorDungeon1() {
     beginSetup();
     if (gFloorIndex == 14) {
-        bool done = storyFlag(69) && !survival();
+        bool done = storyFlag(FLAG_DUNGEON_1_BOSS_BEATEN) && !survival();
         const Vector3 gate = {-35.0f, 0.0f, -30.0f}, chest = {-40.0f, 0.0f, -30.0f};
         if (done) placeFloorObject(gate, GATE_SIZE, 0.0f, FLOOR_OBJECT_RETURN_GATE);
         else placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, gate, GATE_SIZE, 0.0f);
@@ -493,7 +494,7 @@ void runDungeon0Script() {
         }
         gRun.playerControl = PLAYER_FREE;
         gFieldCamera.cameraMode = CAMERA_FOLLOW;
-        if (!storyFlag(FLAG_DUNGEON_TUTORIAL_GATE)) {
+        if (!storyFlag(FLAG_TRIAL_CLEARED)) {
             if (timer() == 470) requestEvent(2, 9, 0);
             runEntranceEffect(471);
         }
@@ -599,8 +600,8 @@ void runReradoFloor() {
         break;
     case 6:
         gRun.playerControl = PLAYER_LOCKED;
-        if (t == 30 && !storyFlag(69) && !survival()) {
-            setStoryFlag(69, 1);
+        if (t == 30 && !storyFlag(FLAG_DUNGEON_1_BOSS_BEATEN) && !survival()) {
+            setStoryFlag(FLAG_DUNGEON_1_BOSS_BEATEN, 1);
             requestEvent(3, 8, 0);
         }
         if (t == 31) {
@@ -729,7 +730,7 @@ void updateGardenBossFloor(int32_t noStory) {
     case 7:
         if (t >= 1 && !liveEnemyLeft()) {
             if (!noStory) {
-                setStoryFlag(115, 1);
+                setStoryFlag(FLAG_SHOP_AFTER_RUN, 1);
                 setStoryFlag(202, 1);
             }
             nextState(8);
@@ -797,7 +798,7 @@ void runTowerGate() {
     if (t >= 401) gRun.playerControl = PLAYER_SCRIPTED_WALK;
     if (t == 460) {
         setStoryFlag(FLAG_TOWER_STORY_FLOOR, 0);
-        setStoryFlag(155, 1);
+        setStoryFlag(FLAG_TOWER_FIRST_BLOCK, 1);
         changeToNextFloorsStage();
     }
 }
@@ -812,7 +813,7 @@ void runTowerTop() {
         requestEvent(7, 14, 0);
     }
     if (t == 300) {
-        setStoryFlag(176, 0);
+        setStoryFlag(FLAG_TOWER_TOP, 0);
         gRun.gatePrompt = 120;
         gRun.gateIsReturn = 1;
         gRun.runEndState = RUN_CLEARED;
@@ -901,7 +902,7 @@ void runGlyphFloor49() {
         break;
     case 3:
         if (t >= 1 && !liveEnemyLeft()) {
-            setStoryFlag(159, 1);
+            setStoryFlag(FLAG_EVENT_7_9_DUE, 1);
             nextState(4);
             gBossMusicFlag = 0;
         }
@@ -911,7 +912,7 @@ void runGlyphFloor49() {
         gRun.playerControl = PLAYER_LOCKED;
         if (t == 30 && !survival()) requestEvent(7, 8, 0);
         if (t == 45) {
-            setStoryFlag(176, 1);
+            setStoryFlag(FLAG_TOWER_TOP, 1);
             GameState& game = runningGameState();
             int32_t& deepest = game.deepestFloors[gRun.dungeonIndex];
             if (deepest < gFloorIndex) deepest = gFloorIndex;
@@ -932,7 +933,7 @@ void runGlyphFloor49() {
 
 void runDungeon3Script() {
     if (storyFlag(FLAG_TOWER_STORY_FLOOR)) runTowerGate();
-    if (storyFlag(176)) runTowerTop();
+    if (storyFlag(FLAG_TOWER_TOP)) runTowerTop();
     if (gFloorIndex == 29) runGlyphFloor29();
     else if (gFloorIndex == 49) runGlyphFloor49();
     else if (gFloorIndex % 5 == 4) updateBossFloorSequence(1);
@@ -1056,7 +1057,7 @@ void leaveForStory(int32_t flag) {
             requestEvent(10, 4, 1);
         } else {
             releaseFieldResources();
-            setStoryFlag(181, 1);
+            setStoryFlag(FLAG_STANDING_WALKER, 1);
             const GameState& game = runningGameState();
             if (game.shopSize >= 0 && game.shopSize < SHOP_SIZE_COUNT) gStageIndex = game.shopSize;
             gGameMode = GAME_MODE_FIELD;
@@ -1140,26 +1141,18 @@ void runDungeon5Script() {
 
 int32_t floorScriptStep() { return gFloorScript.state; }
 
-// The guild's story flags: the guild calls (52), its two first-departure
-// events seen (53, 54), and the run after them pending (55).
-enum DepartureEventFlag : int32_t {
-    FLAG_DEPARTURE_EVENT_A = 53,
-    FLAG_DEPARTURE_EVENT_B = 54,
-    FLAG_DEPARTURE_EVENTS_DONE = 55,
-};
-
 // A first-departure event marks itself seen only once it has started: while
 // another event holds the stage the departure screen asks again next tick.
 int32_t startDepartureEvent() {
     if (!storyFlag(FLAG_ADVENTURERS_GUILD_CALLS)) return 0;
     if (!storyFlag(FLAG_DEPARTURE_EVENT_A)) {
-        if (!requestEvent(2, 7, 1)) return 0;
+        if (!requestEvent(EVENT_GUILD_FIRST_VISIT.major, EVENT_GUILD_FIRST_VISIT.minor, 1)) return 0;
         setStoryFlag(FLAG_DEPARTURE_EVENT_A, 1);
         setBlackout();
         return 1;
     }
     if (!storyFlag(FLAG_DEPARTURE_EVENT_B)) {
-        if (!requestEvent(2, 8, 1)) return 0;
+        if (!requestEvent(EVENT_FIRST_ADVENTURER.major, EVENT_FIRST_ADVENTURER.minor, 1)) return 0;
         setStoryFlag(FLAG_DEPARTURE_EVENT_B, 1);
         setStoryFlag(FLAG_DEPARTURE_EVENTS_DONE, 1);
         setStoryFlag(FLAG_ADVENTURER_AVAILABLE, 1);

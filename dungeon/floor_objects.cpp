@@ -116,7 +116,7 @@ static float shakeDraw() { return (randomUnit() - 0.5f) * 0.5f; }
 // One switch rising out of the ground at frame f of the cut-scene.
 static void raiseSwitch(FloorObject& object, int32_t f) {
     if (f == 30) {
-        playSoundEffect(364);
+        playSoundEffect(SOUND_SWITCH);
         spawnEffectObject(nullptr, object.position.x, object.position.y, object.position.z, 46, 0.11f, 1);
     }
     if (object.kind == FLOOR_OBJECT_MAGIC_CIRCLE) {

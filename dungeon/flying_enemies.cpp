@@ -18,10 +18,6 @@ constexpr int32_t MOTION_ROLL = 5;
 constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
 constexpr float LIFT_CLAMP = 0.1f;   // the fastest climb or sink of a flyer
 
-constexpr int32_t SOUND_SPIT = 330;
-constexpr int32_t SOUND_PUMPKIN_LANDING = 365;
-constexpr int32_t SOUND_GHOST_SHOT = 681;
-
 float clampLift(float v) { return fminf(fmaxf(v, -LIFT_CLAMP), LIFT_CLAMP); }
 
 // Climbs while below `low`, sinks while above `high`.
@@ -34,12 +30,12 @@ void keepBand(Enemy& e, float low, float high, float climb, float sink) {
 
 // The bats' and bombs' bobbing flight half a unit above the ground.
 void hover(Enemy& e) {
-    float h = 0.5f + 0.3f * sinf(0.04f * static_cast<float>(e.ai[1]));
+    float h = 0.5f + 0.3f * sinf(0.04f * static_cast<float>(aiFrames(e)));
     keepBand(e, e.groundHeight + h, e.groundHeight + h + 1.0f, 0.019f, 0.02f);
     e.flying = 1;
 }
 
-void backToState0(Enemy& e) { e.ai[0] = e.ai[1] = 0; }
+void backToState0(Enemy& e) { aiState(e) = aiFrames(e) = 0; }
 
 // ---- Bats.
 constexpr int32_t ATTACK_BAT_SPIT = 31;
@@ -106,13 +102,13 @@ void fuseSpark(Enemy& e) {
 // The ghosts' shot, from either variant's attack state.
 void ghostShot(Enemy& e) {
     bool old = e.kind == KIND_GHOST_O;
-    e.ai[1]++;
+    aiFrames(e)++;
     setMotion(e.motion, MOTION_ATTACK);
-    if (e.ai[1] == 19) {
+    if (aiFrames(e) == 19) {
         spawnEnemyAttack(e, old ? ATTACK_GHOST_O : ATTACK_GHOST_N, SIDE_PARTY);
-        if (old) playSoundEffect(SOUND_GHOST_SHOT);
+        if (old) playSoundEffect(SOUND_STRIKE);
     }
-    if (e.ai[1] == (old ? 71 : 51)) backToState0(e);
+    if (aiFrames(e) == (old ? 71 : 51)) backToState0(e);
 }
 
 // Reappears a few units from the player, facing her, where the line from
@@ -137,7 +133,7 @@ void ghostTeleport(Enemy& e) {
     if (!moved) e.yaw = yawBefore;
     if (horizontalDistance(e.position, e.home) > GHOST_LEASH) {
         e.position = before;
-        e.ai[1] = 0;
+        aiFrames(e) = 0;
     }
 }
 
@@ -154,15 +150,15 @@ float randomSign() { return (randomInt() & 1) ? -1.0f : 1.0f; }
 void thinkBat(Enemy& e) {
     hover(e);
     e.ai[2]++;
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
         if (wanderStep(e, 18.0f, 20, 0.025f, 5, 30, 0) == 1) {
-            e.ai[2] = e.ai[1] = 0;
-            e.ai[0] = 1;
+            e.ai[2] = aiFrames(e) = 0;
+            aiState(e) = 1;
             setMotion(e.motion, MOTION_ATTACK);
         }
-    } else if (e.ai[0] == 1) {
-        int32_t c = ++e.ai[1];
+    } else if (aiState(e) == 1) {
+        int32_t c = ++aiFrames(e);
         setMotion(e.motion, c < 60 ? MOTION_ATTACK : MOTION_STAND);
         if (c == 26 && e.paralysis <= 0) {
             spawnEnemyAttack(e, ATTACK_BAT_SPIT, SIDE_PARTY);
@@ -178,7 +174,7 @@ void thinkBee(Enemy& e) {
         e.noPlayerBlock = 1;
     }
     e.flying = 1;
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         // Circles an anchor that drifts toward the player on two cycles of
         // four and toward its home on the other two.
         float level = 2.5f + 2.0f * sinf(0.05f * static_cast<float>(e.age));
@@ -193,8 +189,8 @@ void thinkBee(Enemy& e) {
             e.target.z = goal.z;
         }
         if (h == e.ai[3] + 130) {
-            e.ai[0] = atPlayer ? 1 : 0;
-            e.ai[1] = 0;
+            aiState(e) = atPlayer ? 1 : 0;
+            aiFrames(e) = 0;
             setMotion(e.motion, MOTION_ATTACK);
             e.ai[4]++;
             e.phase = randomInt() & 7;
@@ -214,8 +210,8 @@ void thinkBee(Enemy& e) {
             e.velocity.z += 0.033f * dz / d;
         }
         setMotion(e.motion, MOTION_STAND);
-    } else if (e.ai[0] == 1) {
-        int32_t c = ++e.ai[1];
+    } else if (aiState(e) == 1) {
+        int32_t c = ++aiFrames(e);
         if (c == 20) spawnEnemyAttack(e, ATTACK_BEE_STING, SIDE_PARTY);
         if (c < 20) turnEnemyTowardPlayer(e, 0.1f);
         if (c >= 15 && c <= 54) {
@@ -232,26 +228,26 @@ void thinkBomb(Enemy& e) {
     e.guardMode = 1;
     hover(e);
     if (e.age & 1) fuseSpark(e);
-    if (e.ai[0] == STATE_BOMB_WAIT) {
-        if (++e.ai[1] == 240) backToState0(e);
-    } else if (e.ai[0] == 0) {
+    if (aiState(e) == STATE_BOMB_WAIT) {
+        if (++aiFrames(e) == 240) backToState0(e);
+    } else if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
-        int32_t c = ++e.ai[1];
+        int32_t c = ++aiFrames(e);
         if (c == 1) {
             ringAimWithWallTest(e, 8.0f, 3.0f, 1.0f);
             e.ai[3] = randomInt() & 63;
         }
         walkWindow(e, c, 30, 60, 0.02f);
         if (c - 30 >= e.ai[3] + 30) {
-            e.ai[1] = 0;
+            aiFrames(e) = 0;
             bool roll = randomInt() % 3 == 0;
             if (roll && distanceToPlayer(e) < 15.0f) {
-                e.ai[0] = 1;
+                aiState(e) = 1;
                 setMotion(e.motion, MOTION_ATTACK);
             }
         }
-    } else if (e.ai[0] == 1) {
-        int32_t c = ++e.ai[1];
+    } else if (aiState(e) == 1) {
+        int32_t c = ++aiFrames(e);
         if (c == 5 && e.paralysis <= 0) {
             spawnEnemyAttack(e, ATTACK_BOMB_BLAST, SIDE_PARTY);
             playSoundEffect(SOUND_SPIT);
@@ -267,33 +263,33 @@ void thinkPumpkin(Enemy& e) {
         return;
     }
     float ground = e.groundHeight;
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         e.flying = 1;
         keepBand(e, ground + 6.5f, ground + 7.5f, 0.019f, 0.02f);
         setMotion(e.motion, MOTION_STAND);
-        int32_t c = ++e.ai[1];
+        int32_t c = ++aiFrames(e);
         if (c == 1) {
             ringAimWithWallTest(e, 2.0f, 3.0f, 0.0f);
             e.ai[2] = randomInt() & 63;
         }
         walkWindow(e, c, 30, 60, 0.02f);
         if (c - 30 >= e.ai[2] + 30) {
-            e.ai[1] = 0;
+            aiFrames(e) = 0;
             if (distanceToPlayer(e) < PUMPKIN_DROP_REACH) {
                 e.ai[4] = 0;
-                e.ai[0] = 1;
+                aiState(e) = 1;
                 setMotion(e.motion, MOTION_ATTACK);
             }
         }
-    } else if (e.ai[0] == 1) {
+    } else if (aiState(e) == 1) {
         // The drop: it hurts on the way down, and the landing shakes the
         // screen once.
         e.flying = 0;
-        int32_t c = ++e.ai[1];
+        int32_t c = ++aiFrames(e);
         if (e.position.y <= ground + 0.5f) {
             if (++e.ai[4] == 1) {
                 startCameraShake(10, 4, 4, 1.0f);
-                playSoundEffect(SOUND_PUMPKIN_LANDING);
+                playSoundEffect(SOUND_QUAKE);
             }
         } else if (e.position.y < ground + 2.5f) {
             spawnEnemyAttack(e, ATTACK_PUMPKIN_DROP, SIDE_PARTY);
@@ -304,21 +300,21 @@ void thinkPumpkin(Enemy& e) {
 
 void thinkPumpkinVariant1(Enemy& e) {
     e.guardMode = 1;
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         turnEnemyTowardPlayer(e, 0.03f);
         setMotion(e.motion, MOTION_STAND);
-        if (++e.ai[1] == 120) {
-            e.ai[1] = 0;
-            e.ai[0] = 1;
+        if (++aiFrames(e) == 120) {
+            aiFrames(e) = 0;
+            aiState(e) = 1;
             e.ai[4] = 0;
             setMotion(e.motion, MOTION_ATTACK);
         }
-    } else if (e.ai[0] == 1) {
+    } else if (aiState(e) == 1) {
         // The spin slows its turn to a stop.
         e.flying = 0;
-        float step = e.ai[1] < 45 ? 0.01f : fmaxf(0.0f, 0.01f - static_cast<float>(e.ai[1] - 45) * 0.001f);
+        float step = aiFrames(e) < 45 ? 0.01f : fmaxf(0.0f, 0.01f - static_cast<float>(aiFrames(e) - 45) * 0.001f);
         turnEnemyTowardPlayer(e, step);
-        int32_t c = ++e.ai[1];
+        int32_t c = ++aiFrames(e);
         if (c == 5) spawnEnemyAttack(e, ATTACK_PUMPKIN_SPIN, SIDE_PARTY);
         if (c == 110) backToState0(e);
     }
@@ -374,11 +370,11 @@ void thinkGhost(Enemy& e) {
         e.alpha = 0;
         e.busy = e.noPlayerBlock = 1;
     }
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         // Fades out, reappears near the player and fades in; out of reach
         // until it is whole again.
         setMotion(e.motion, MOTION_STAND);
-        int32_t c = ++e.ai[1];
+        int32_t c = ++aiFrames(e);
         if (c == 1) e.ai[3] = randomInt() % 30;
         int32_t appear = e.ai[3] + 90;
         if (c < appear) {
@@ -394,23 +390,23 @@ void thinkGhost(Enemy& e) {
             }
         }
         if (c == e.ai[3] + 120) {
-            e.ai[1] = 0;
-            e.ai[0] = 1;
+            aiFrames(e) = 0;
+            aiState(e) = 1;
         }
-    } else if (e.ai[0] == 1) {
+    } else if (aiState(e) == 1) {
         ghostShot(e);
     }
 }
 
 void thinkGhostVariant(Enemy& e) {
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
         if (wanderStep(e, 10.0f, 20, 0.025f, 5, 30, 0) == 1 && enemyOnGround(e)) {
-            e.ai[2] = e.ai[1] = 0;
-            e.ai[0] = 1;
+            e.ai[2] = aiFrames(e) = 0;
+            aiState(e) = 1;
             setMotion(e.motion, MOTION_ATTACK);
         }
-    } else if (e.ai[0] == 1) {
+    } else if (aiState(e) == 1) {
         ghostShot(e);
     }
 }
@@ -425,14 +421,14 @@ void thinkSalamander(Enemy& e) {
         e.ai[3] = randomInt() & 1;
         e.ai[4] = randomInt() & 255;
     }
-    if (distanceToPlayer(e) > SALAMANDER_LOSES_PLAYER || e.ai[1] > SALAMANDER_LIFE ||
+    if (distanceToPlayer(e) > SALAMANDER_LOSES_PLAYER || aiFrames(e) > SALAMANDER_LIFE ||
         horizontalDistance(e.position, e.home) > SALAMANDER_LEASH) {
         removeForGood(e);
         return;
     }
     e.ai[4] = (e.ai[4] + 1) & 255;
     float wobble = sinf(static_cast<float>(e.ai[4]) * (2.0f * PI / 256.0f));
-    if (e.ai[1] % 2 == 0) {
+    if (aiFrames(e) % 2 == 0) {
         float x = e.position.x + (randomUnit() - 0.5f) * 3.0f;
         float y = e.position.y + 2.0f * randomUnit() + 2.5f;
         spawnEffect(nullptr, x, y, e.position.z, PARTICLE_FLAME, 0.5f, EFFECT_LIFETIME_DEFAULT, 0.0f,
@@ -440,7 +436,7 @@ void thinkSalamander(Enemy& e) {
     }
     // It swerves one way, then the other, then homes in.
     setMotion(e.motion, MOTION_STAND);
-    int32_t g = ++e.ai[1] % 380;
+    int32_t g = ++aiFrames(e) % 380;
     float swerve = e.ai[3] == 0 ? 0.02f : -0.02f;
     if (g < 60) e.yaw += swerve;
     else if (g < 120) e.yaw -= swerve;

@@ -33,9 +33,6 @@ constexpr int32_t BOSS_RUSH_FLOORS[5][BOSS_RUSH_BATTLES + 1] = {
 // hugs the wall.
 static bool pillarKind(int32_t kind) { return kind == KIND_GOLD_GOLEM || kind == KIND_SILVER_GOLEM; }
 static bool wallHugger(int32_t kind, int32_t variant) { return kind == KIND_KOBOLD && variant == 2; }
-constexpr int32_t FLAG_BOSS_GROUP_DONE = 182;
-constexpr int32_t FLAG_NO_ENEMIES = 216;
-constexpr int32_t FLAG_WEAK_ENEMIES = 15;
 
 static int32_t clampCount(int32_t n) { return n < 0 ? 0 : n > SPAWN_COUNT_MAX ? SPAWN_COUNT_MAX : n; }
 
@@ -87,7 +84,7 @@ static bool isStagedFloor(int32_t d, int32_t f) {
 }
 
 static void spawnBossGroup() {
-    if (storyFlag(FLAG_BOSS_GROUP_DONE)) return;
+    if (storyFlag(FLAG_DUNGEON_SCENE)) return;
     const FloorSpawnRange* row = floorSpawnRow();
     if (!row) return;
     int32_t k = row->entries[0].kind;
@@ -105,7 +102,7 @@ static void spawnBossGroup() {
         Enemy* e = spawnEnemy(x, y, z, k);
         if (!e) return;
         e->state = ENEMY_ALIVE;
-        e->ai[0] = 8;
+        aiState(*e) = 8;
     }
 }
 
@@ -168,8 +165,8 @@ static void placeUnit(int32_t col, int32_t row, int32_t kind, int32_t variant, i
         if (!e) return;
         e->state = ENEMY_ALIVE;
         e->variant = variant;
-        if (pillar) e->ai[3] = 1;
-        if (hugger) e->ai[3] = cellHoldsBlock(col, row + 1) || cellHoldsBlock(col, row - 1) ? 2 : 1;
+        if (pillar) squadAxis(*e) = 1;
+        if (hugger) squadAxis(*e) = cellHoldsBlock(col, row + 1) || cellHoldsBlock(col, row - 1) ? 2 : 1;
         return;
     }
 }
@@ -203,9 +200,9 @@ void populateFloor() {
     bool visitors = g.playMode != PLAY_MODE_SURVIVAL && !boss;
     bool pendingA = false, pendingB = false;
     if (visitors) {
-        pendingA = randomInt() % 10 == 0 && storyFlag(57) && !storyFlag(123) && !storyFlag(191) && g.date > 7;
-        pendingB = randomInt() % 10 == 0 && g.date > 9 && !storyFlag(171) && gRun.dungeonIndex >= 0 &&
-                   gRun.dungeonIndex <= 2 && !storyFlag(244);
+        pendingA = randomInt() % 10 == 0 && storyFlag(FLAG_TRIAL_CLEARED) && !storyFlag(FLAG_EVENT_8_5_DUE) && !storyFlag(FLAG_DOOR_ENTRY) && g.date > 7;
+        pendingB = randomInt() % 10 == 0 && g.date > 9 && !storyFlag(FLAG_FIFTH_DUNGEON_OPEN) && gRun.dungeonIndex >= 0 &&
+                   gRun.dungeonIndex <= 2 && !storyFlag(FLAG_RETINUE_MET);
     }
 
     int32_t kept = boss ? 1 : 2;

@@ -18,7 +18,6 @@ constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
 constexpr int32_t ATTACK_BODY = 10;
 constexpr int32_t ATTACK_MINION_BODY = 11;
 constexpr int32_t ATTACK_GOLEM_SHOT = 31;
-constexpr int32_t SOUND_SPIT = 330;
 
 // ---- The orbiting minions.
 constexpr float ORBIT_RADIUS = 10.0f;
@@ -105,7 +104,7 @@ void pickSurfacingSpot(Enemy& e) {
 
 void golemVolley(Enemy& e, bool whileParalysed) {
     for (int32_t f : VOLLEY_FRAMES) {
-        if (e.ai[1] != f || (!whileParalysed && e.paralysis > 0)) continue;
+        if (aiFrames(e) != f || (!whileParalysed && e.paralysis > 0)) continue;
         spawnEnemyAttack(e, ATTACK_GOLEM_SHOT, SIDE_PARTY);
         playSoundEffect(SOUND_SPIT);
     }
@@ -124,13 +123,13 @@ void thinkOrbitingMinion(Enemy& e) {
         spawnEnemyAttack(e, ATTACK_MINION_BODY, SIDE_PARTY);
     }
     // The ring of eight breathes in and out while it turns.
-    float r = ORBIT_RADIUS - static_cast<float>(e.ai[1]) * ORBIT_RADIUS / static_cast<float>(ORBIT_BREATH);
+    float r = ORBIT_RADIUS - static_cast<float>(aiFrames(e)) * ORBIT_RADIUS / static_cast<float>(ORBIT_BREATH);
     float a = static_cast<float>(e.orbitSlot) * (2.0f * PI / 8.0f) + static_cast<float>(e.ai[2]) * 0.015f;
     e.position = Vector3{e.orbitCentre.x + r * sinf(a), e.orbitCentre.y, e.orbitCentre.z + r * cosf(a)};
     e.ai[2]++;
     if (e.ai[3] == 0) {
-        if (++e.ai[1] == ORBIT_TURN_BACK) e.ai[3] = 1;
-    } else if (--e.ai[1] == 0) {
+        if (++aiFrames(e) == ORBIT_TURN_BACK) e.ai[3] = 1;
+    } else if (--aiFrames(e) == 0) {
         e.ai[3] = 0;
     }
 }
@@ -147,7 +146,7 @@ void thinkMushroomVariant1(Enemy& e) {
         }
     }
     if (!stunned(e)) setMotion(e.motion, MOTION_STAND);
-    int32_t c = ++e.ai[1];
+    int32_t c = ++aiFrames(e);
     e.scaleX = e.hitSize = 1.0f;
     // Within reach for the first 40 frames of its cycle; then it sinks,
     // moves under the ground and rises somewhere else.
@@ -159,7 +158,7 @@ void thinkMushroomVariant1(Enemy& e) {
     if (!refreshGround(e)) return;
     e.noWallCheck = 1;
     if (c == BURROW_CYCLE) {
-        e.ai[1] = 0;
+        aiFrames(e) = 0;
         e.busy = 0;
         e.aiFloat[1] = e.groundHeight;
         e.noGround = 1;
@@ -176,15 +175,15 @@ void thinkMushroomVariant2(Enemy& e) {
     if (e.firstThink) {
         e.firstThink = 0;
         spawnEnemyAttack(e, ATTACK_BODY, SIDE_PARTY);
-        e.ai[1] = 90;
+        aiFrames(e) = 90;
         setFloatPosition(e, e.home);
         e.ai[2] = 1;
         e.noGround = e.busy = e.hitResponse = 1;
     }
     if (!stunned(e)) setMotion(e.motion, MOTION_STAND);
     // A hit before it is up brings it straight up.
-    if (e.ai[2] == 0 && e.ai[1] < BURROW_RISE) e.ai[1] = BURROW_RISE;
-    int32_t c = ++e.ai[1];
+    if (e.ai[2] == 0 && aiFrames(e) < BURROW_RISE) aiFrames(e) = BURROW_RISE;
+    int32_t c = ++aiFrames(e);
     e.scaleX = e.hitSize = 1.0f;
     if (!refreshGround(e)) return;
     float ground = e.groundHeight;
@@ -219,16 +218,16 @@ void thinkStoneGolem(Enemy& e) {
             }
         }
     }
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         if (e.variant > 0) {
-            e.ai[1]++;
+            aiFrames(e)++;
             golemVolley(e, false);
-            if (e.ai[1] == 100) e.ai[1] = 0;
+            if (aiFrames(e) == 100) aiFrames(e) = 0;
         } else if (e.ai[2] == 1) {
             // A lone turret, once its aim has locked, fires even paralysed.
-            e.ai[1]++;
+            aiFrames(e)++;
             golemVolley(e, true);
-            if (e.ai[1] == 60) e.ai[1] = e.ai[2] = 0;
+            if (aiFrames(e) == 60) aiFrames(e) = e.ai[2] = 0;
         } else {
             turnEnemyTowardPlayer(e, 0.02f);
             float off = fabsf(e.yaw - bearingToPlayer(e));

@@ -188,7 +188,7 @@ bool openingHold() {
 void runTownStageScript() {
     const GameState& game = runningGameState();
     if (game.playMode == PLAY_MODE_SURVIVAL) {
-        if (!storyFlag(FLAG_SURVIVAL_OPENING_SEEN) && requestEvent(0, game.survivalHell ? 19 : 18, 1)) {
+        if (!storyFlag(FLAG_SURVIVAL_OPENING_SEEN) && requestEvent(EVENT_SURVIVAL_HELL_OPENING.major, game.survivalHell ? EVENT_SURVIVAL_HELL_OPENING.minor : EVENT_SURVIVAL_OPENING.minor, 1)) {
             setBlackout();
             setStoryFlag(FLAG_SURVIVAL_OPENING_SEEN, 1);
         }
@@ -199,18 +199,18 @@ void runTownStageScript() {
         return;
     }
     if (storyFlag(FLAG_EVENT_0_8_DUE)) {
-        if (gFieldTicks == EVENT_0_8_TICK && requestEvent(0, 8, 0)) setStoryFlag(FLAG_EVENT_0_8_DUE, 0);
+        if (gFieldTicks == EVENT_0_8_TICK && requestEvent(EVENT_DATE_9_SHOP.major, EVENT_DATE_9_SHOP.minor, 0)) setStoryFlag(FLAG_EVENT_0_8_DUE, 0);
         return;
     }
     if (storyFlag(FLAG_EVENT_9_1_DUE)) {
-        if (gFieldTicks == EVENT_9_1_TICK && !storyFlag(FLAG_EVENT_9_1_SEEN) && requestEvent(9, 1, 0))
+        if (gFieldTicks == EVENT_9_1_TICK && !storyFlag(FLAG_EVENT_9_1_SEEN) && requestEvent(EVENT_DATE_15_SHOP.major, EVENT_DATE_15_SHOP.minor, 0))
             setStoryFlag(FLAG_EVENT_9_1_SEEN, 1);
         return;
     }
     if (storyFlag(FLAG_STANDING_WALKER)) return;
     if (storyFlag(FLAG_MORNING_EVENT_DUE) && !storyFlag(FLAG_MORNING_EVENT_SEEN) && game.dayPhase == 0 &&
         game.date != STORY_VISIT_DATE && gShopSequence == SHOP_SEQUENCE_MORNING && gFieldTicks == 1 &&
-        requestEvent(7, 1, 1)) {
+        requestEvent(EVENT_MORNING_VISIT.major, EVENT_MORNING_VISIT.minor, 1)) {
         setBlackout();
         setStoryFlag(FLAG_MORNING_EVENT_SEEN, 1);
     }

@@ -18,14 +18,12 @@ constexpr float MEETING_REACH = 3.0f;
 // The wren's event and the story flag that says it ran.
 constexpr int32_t WREN_EVENT_MAJOR = 10;
 constexpr int32_t WREN_EVENT_MINOR = 3;
-constexpr int32_t FLAG_WREN_MET = 244;
 
 // The event creature's four meetings: events (8, n), each counted in
 // story flag 119 + n; flag 191 says one of them started.
 constexpr int32_t CREATURE_EVENT_MAJOR = 8;
 constexpr int32_t FLAG_FIRST_MEETING = 120;
 constexpr int32_t MEETINGS = 4;
-constexpr int32_t FLAG_CREATURE_EVENT = 191;
 
 // Its flight.
 constexpr int32_t STATE_FLEE = 1;
@@ -39,14 +37,14 @@ constexpr int32_t SCRIPT_STATE_SEQUENCE = 3;   // the hydra floor's sequence mov
 
 // The wanderer's walk: straight stretches toward the player along an axis.
 void wander(Enemy& e) {
-    if (e.ai[0] == 0) {
-        int32_t c = ++e.ai[1];
+    if (aiState(e) == 0) {
+        int32_t c = ++aiFrames(e);
         if (c == 1) {
             e.ai[3] = randomInt() & 63;
             axisPick(e, playerPosition().x, playerPosition().z, 5.0f, 0.0f);
         }
         walkWindow(e, c, 30, 60, 0.02f);
-        if (c - 30 >= e.ai[3] + 60) e.ai[1] = 0;
+        if (c - 30 >= e.ai[3] + 60) aiFrames(e) = 0;
     }
 }
 
@@ -66,7 +64,7 @@ int32_t nextMeeting() {
 // without one it runs along its heading as it is.
 void seekWayOut(Enemy& e) {
     if (++e.ai[2] >= WAY_OUT_WAIT) {
-        e.ai[1] = 1;
+        aiFrames(e) = 1;
         return;
     }
     for (int32_t i = 0; i < WAY_OUT_TRIES; i++) {
@@ -75,7 +73,7 @@ void seekWayOut(Enemy& e) {
                          WAY_OUT_REACH * cosf(d)))
             continue;
         e.yaw = d;
-        e.ai[1] = 1;
+        aiFrames(e) = 1;
         return;
     }
 }
@@ -95,7 +93,7 @@ void thinkWren(Enemy& e) {
         setMotion(e.motion, MOTION_STAND);
         if (requestEvent(WREN_EVENT_MAJOR, WREN_EVENT_MINOR, 0) == 1) {
             e.ai[4] = 1;
-            setStoryFlag(FLAG_WREN_MET);
+            setStoryFlag(FLAG_RETINUE_MET);
         }
         return;
     }
@@ -113,22 +111,22 @@ void thinkEventCreature(Enemy& e) {
         if (n > 0 && requestEvent(CREATURE_EVENT_MAJOR, n, 0) == 1) {
             setStoryFlag(FLAG_FIRST_MEETING + n - 1);
             e.ai[4] = 1;
-            setStoryFlag(FLAG_CREATURE_EVENT);
+            setStoryFlag(FLAG_DOOR_ENTRY);
         }
     }
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         if (e.ai[4] == 1) {
-            e.ai[0] = STATE_FLEE;
-            e.ai[1] = 0;
+            aiState(e) = STATE_FLEE;
+            aiFrames(e) = 0;
         } else {
             wander(e);
         }
-    } else if (e.ai[0] == STATE_FLEE) {
+    } else if (aiState(e) == STATE_FLEE) {
         // It runs off and fades away.
-        if (e.ai[1] == 0) seekWayOut(e);
-        if (e.ai[1] > 0) {
+        if (aiFrames(e) == 0) seekWayOut(e);
+        if (aiFrames(e) > 0) {
             accelerateEnemy(e, 0.02f);
-            if (++e.ai[1] >= FADE_FROM) {
+            if (++aiFrames(e) >= FADE_FROM) {
                 e.alpha -= FADE_STEP;
                 if (e.alpha < 0) {
                     e.state = ENEMY_FREE;

@@ -17,7 +17,6 @@
 #include "engine/story_flags.h"
 #include "field/field.h"
 
-constexpr int32_t FLAG_TRAPS_BLOCKED = 216;   // no trap goes off while set
 constexpr int32_t CONDITION_TRAPS_ARMED = 21;  // unarmed traps spring as well
 constexpr float TRAP_REACH = 6.0f;
 constexpr float TRAP_CHEST_SENSE = 3.0f;
@@ -131,7 +130,7 @@ static void dropBomb(float x, float z) {
 }
 
 int32_t triggerTrap(float x, float z, int32_t kind) {
-    if (storyFlag(FLAG_TRAPS_BLOCKED) || tryItemEffect2508()) return 0;
+    if (storyFlag(FLAG_NO_ENEMIES) || tryItemEffect2508()) return 0;
     switch (kind) {
     case 1: fireArrows(x, z); break;
     case 2: dropStones(x, z, 15.0f); break;

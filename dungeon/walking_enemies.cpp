@@ -19,14 +19,13 @@ constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
 // A charge along the heading of the stretch, which is not re-aimed: with
 // t = ai[1] - 1, accelerate while first <= t < last.
 void chargeStep(Enemy& e, int32_t first, int32_t last, float a) {
-    int32_t t = e.ai[1] - 1;
+    int32_t t = aiFrames(e) - 1;
     if (t >= first && t < last) accelerateEnemy(e, a);
 }
 
 // ---- Slimes.
 constexpr int32_t ATTACK_SLIME_BODY = 11;
 constexpr int32_t ATTACK_SLIME_SPIT = 31;
-constexpr int32_t SOUND_SPIT = 330;
 constexpr float SLIME_HOP = 0.3f;
 constexpr float SLIME_LUNGE_LEAP = 0.5f;
 constexpr float SLIME_LUNGE_ACCELERATION = 0.03f;
@@ -44,10 +43,10 @@ SlimeSteps slimeSteps(int32_t kind) {
 }
 
 void slimeHopWalk(Enemy& e, const SlimeSteps& steps) {
-    int32_t c = ++e.ai[1];
+    int32_t c = ++aiFrames(e);
     if (c == 1) {
-        e.ai[3] = randomInt() & 63;
-        if (e.kind == KIND_SLIME_YELLOW) e.ai[3] /= 2;
+        walkExtraFrames(e) = randomInt() & 63;
+        if (e.kind == KIND_SLIME_YELLOW) walkExtraFrames(e) /= 2;
         axisPick(e, playerPosition().x, playerPosition().z, 5.0f, 0.0f);
     }
     if (c < steps.hopDelay) return;
@@ -55,28 +54,28 @@ void slimeHopWalk(Enemy& e, const SlimeSteps& steps) {
     bool grounded = enemyOnGround(e);
     if (grounded && (t == 2 || t == 18 || t == 34)) e.velocity.y = SLIME_HOP;
     if (t >= 1 && t < 40) accelerateEnemy(e, steps.walkAcceleration);
-    if (t >= e.ai[3] + 30) {
-        e.ai[1] = 0;
+    if (t >= walkExtraFrames(e) + 30) {
+        aiFrames(e) = 0;
         // In the air it only starts another stretch.
-        if (grounded) e.ai[0] = e.kind == KIND_SLIME_PINK ? 2 : 1;
+        if (grounded) aiState(e) = e.kind == KIND_SLIME_PINK ? 2 : 1;
     }
 }
 
 void slimeLunge(Enemy& e, const SlimeSteps& steps) {
-    int32_t t = ++e.ai[1] - 1;
+    int32_t t = ++aiFrames(e) - 1;
     if (t == 1) e.velocity.y = SLIME_LUNGE_LEAP;
     chargeStep(e, 1, 30, SLIME_LUNGE_ACCELERATION);
-    if (t == steps.lungeLength) e.ai[0] = e.ai[1] = 0;
+    if (t == steps.lungeLength) aiState(e) = aiFrames(e) = 0;
 }
 
 void slimeSpit(Enemy& e) {
-    int32_t c = ++e.ai[1];
+    int32_t c = ++aiFrames(e);
     if (c == 2 || c == 17) e.velocity.y = SLIME_HOP;
     if (c == 5 || c == 20) {
         spawnEnemyAttack(e, ATTACK_SLIME_SPIT, SIDE_PARTY);
         playSoundEffect(SOUND_SPIT);
     }
-    if (c == 30) e.ai[0] = e.ai[1] = 0;
+    if (c == 30) aiState(e) = aiFrames(e) = 0;
 }
 
 // ---- The wander-and-charge kinds.
@@ -143,8 +142,6 @@ RoperSteps roperSteps(int32_t kind) {
 // ---- Kobolds.
 constexpr int32_t ATTACK_KOBOLD_LUNGE = 21;
 constexpr int32_t ATTACK_ARROW = 86;
-constexpr int32_t SOUND_BOW = 691;
-constexpr int32_t SOUND_LUNGE = 683;
 constexpr int32_t PARTICLE_LUNGE = 91;
 constexpr int32_t SQUAD_MEMBERS = 3;
 constexpr int32_t VOLLEY_PERIOD = 120;
@@ -152,8 +149,8 @@ constexpr int32_t VOLLEY_AIM = 30;
 constexpr int32_t VOLLEY_SHOT = 56;
 
 void enterAttack(Enemy& e) {
-    e.ai[0] = 1;
-    e.ai[1] = 0;
+    aiState(e) = 1;
+    aiFrames(e) = 0;
     setMotion(e.motion, MOTION_ATTACK);
 }
 
@@ -170,7 +167,7 @@ void formSquad(Enemy& leader, int32_t axis) {
         Enemy* m = axis == 1 ? spawnEnemy(at.x, at.y, at.z + step, leader.kind)
                              : spawnEnemy(at.x + step, at.y, at.z, leader.kind);
         if (!m) continue;   // the pool is full: the squad does without
-        m->ai[4] = 2 * i;
+        squadSlot(*m) = 2 * i;
         m->home = leader.home;
         m->variant = 2;
         m->state = ENEMY_ALIVE;
@@ -181,14 +178,14 @@ void formSquad(Enemy& leader, int32_t axis) {
 }
 
 void thinkKoboldSquad(Enemy& e) {
-    int32_t axis = e.ai[3];   // the leader's line, 1 along z or 2 along x; members have 0
+    int32_t axis = squadAxis(e);   // the leader's line, 1 along z or 2 along x; members have 0
     if (axis != 0 && e.firstThink) {
         e.firstThink = 0;
         formSquad(e, axis);
     }
-    int32_t c = e.ai[1];
+    int32_t c = aiFrames(e);
     if (axis != 0) {
-        e.ai[1]++;
+        aiFrames(e)++;
         const Vector3& p = playerPosition();
         if (axis == 1) e.yaw = p.x > e.position.x ? PI / 2.0f : 3.0f * PI / 2.0f;
         else e.yaw = p.z > e.position.z ? 0.0f : PI;
@@ -202,7 +199,7 @@ void thinkKoboldSquad(Enemy& e) {
     for (Enemy& o : gEnemies) {
         if (!sameSquad(e, o)) continue;
         if (axis != 0 && &o != &e) {
-            o.ai[1] = e.ai[1];
+            aiFrames(o) = aiFrames(e);
             o.yaw = e.yaw;
         }
         hit = hit || o.flinchTimer > 0 || o.hitStun > 0;
@@ -212,7 +209,7 @@ void thinkKoboldSquad(Enemy& e) {
     for (Enemy& o : gEnemies) {
         if (!sameSquad(e, o)) continue;
         o.variant = 1;
-        o.ai[1] = 0;
+        aiFrames(o) = 0;
     }
 }
 
@@ -225,38 +222,38 @@ void thinkSlime(Enemy& e) {
     }
     setMotion(e.motion, MOTION_STAND);
     SlimeSteps steps = slimeSteps(e.kind);
-    if (e.ai[0] == 0) slimeHopWalk(e, steps);
-    else if (e.ai[0] == 1) slimeLunge(e, steps);
-    else if (e.ai[0] == 2) slimeSpit(e);
+    if (aiState(e) == 0) slimeHopWalk(e, steps);
+    else if (aiState(e) == 1) slimeLunge(e, steps);
+    else if (aiState(e) == 2) slimeSpit(e);
     // The iron slime is neither knocked back nor interrupted by hits.
     if (e.kind == KIND_SLIME_IRON) e.guardMode = 1;
 }
 
 void thinkWanderCharge(Enemy& e) {
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
-        int32_t c = ++e.ai[1];
+        int32_t c = ++aiFrames(e);
         if (c == 1) {
             ringAim(e, 8.0f);
-            e.ai[3] = randomInt() & 63;
+            walkExtraFrames(e) = randomInt() & 63;
         }
         walkWindow(e, c, 30, 40, 0.02f);
-        if (c - 30 >= e.ai[3] + 30) {
-            e.ai[1] = 0;
+        if (c - 30 >= walkExtraFrames(e) + 30) {
+            aiFrames(e) = 0;
             if (enemyOnGround(e)) {
-                e.ai[0] = 1;
+                aiState(e) = 1;
                 setMotion(e.motion, MOTION_ATTACK);
             }
         }
-    } else if (e.ai[0] == 1) {
-        if (++e.ai[1] == 13) spawnEnemyAttack(e, ATTACK_CHARGE, SIDE_PARTY);
+    } else if (aiState(e) == 1) {
+        if (++aiFrames(e) == 13) spawnEnemyAttack(e, ATTACK_CHARGE, SIDE_PARTY);
         chargeStep(e, 1, 40, 0.04f);
-        if (e.ai[1] - 1 == 90) e.ai[0] = e.ai[1] = 0;
-    } else if (e.ai[0] == STATE_RETURN_HOME) {
-        e.ai[1]++;
+        if (aiFrames(e) - 1 == 90) aiState(e) = aiFrames(e) = 0;
+    } else if (aiState(e) == STATE_RETURN_HOME) {
+        aiFrames(e)++;
         e.velocity.x = (e.home.x - e.position.x) * 0.05f;
         e.velocity.z = (e.home.z - e.position.z) * 0.05f;
-        if (e.ai[1] == 90) e.ai[0] = e.ai[1] = 0;
+        if (aiFrames(e) == 90) aiState(e) = aiFrames(e) = 0;
     }
 }
 
@@ -265,58 +262,58 @@ void thinkKnight(Enemy& e) {
     if (e.firstThink) e.firstThink = 0;
     // The shield is up but late in the charge.
     e.blocking = 1;
-    if (e.ai[0] == 1 && e.ai[1] >= k.shieldDrop) e.blocking = 0;
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 1 && aiFrames(e) >= k.shieldDrop) e.blocking = 0;
+    if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
         if (wanderStep(e, k.chargeAcceleration * 260.0f, k.lineUpDelay, k.walkSpeed, k.wait, k.walkFrames,
                        k.stretches) == 1 &&
             enemyOnGround(e)) {
-            e.ai[2] = 0;
+            walkStretches(e) = 0;
             enterAttack(e);
         }
-    } else if (e.ai[0] == 1) {
-        if (++e.ai[1] == 20) spawnEnemyAttack(e, ATTACK_KNIGHT_CHARGE, SIDE_PARTY);
+    } else if (aiState(e) == 1) {
+        if (++aiFrames(e) == 20) spawnEnemyAttack(e, ATTACK_KNIGHT_CHARGE, SIDE_PARTY);
         chargeStep(e, 15, 35, k.chargeAcceleration);
-        if (e.ai[1] - 1 == k.chargeLength) e.ai[0] = e.ai[1] = 0;
-    } else if (e.ai[0] == STATE_BLOCK_RECOIL) {
+        if (aiFrames(e) - 1 == k.chargeLength) aiState(e) = aiFrames(e) = 0;
+    } else if (aiState(e) == STATE_BLOCK_RECOIL) {
         // The hit resolution put it here on a blocked blow.
-        if (++e.ai[1] == BLOCK_RECOIL_FRAMES) {
-            e.ai[0] = e.ai[1] = 0;
+        if (++aiFrames(e) == BLOCK_RECOIL_FRAMES) {
+            aiState(e) = aiFrames(e) = 0;
             setMotion(e.motion, MOTION_WALK);
         }
     }
 }
 
 void thinkRabbit(Enemy& e) {
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
-        int32_t c = ++e.ai[1];
+        int32_t c = ++aiFrames(e);
         if (c == 1) {
             ringAimWithWallTest(e, 2.0f, 3.0f, 0.0f);
-            e.ai[3] = randomInt() & 63;
+            walkExtraFrames(e) = randomInt() & 63;
         }
         if (gParty.actionState == PLAYER_ATTACKING && gParty.actionFrame < DODGE_FRAMES_OF_ATTACK &&
             distanceToPlayer(e) < RABBIT_DODGE_REACH) {
-            e.ai[1] = 0;
-            e.ai[0] = STATE_DODGE;
+            aiFrames(e) = 0;
+            aiState(e) = STATE_DODGE;
             e.yaw = bearingToPlayer(e);
         } else {
             walkWindow(e, c, 30, 60, 0.02f);
-            if (c - 30 >= e.ai[3] + 30) {
-                e.ai[1] = 0;
+            if (c - 30 >= walkExtraFrames(e) + 30) {
+                aiFrames(e) = 0;
                 if (enemyOnGround(e)) enterAttack(e);
             }
         }
-    } else if (e.ai[0] == 1) {
-        int32_t c = ++e.ai[1];
+    } else if (aiState(e) == 1) {
+        int32_t c = ++aiFrames(e);
         if (c == 2) e.velocity.y = 0.6f;
         if (c == 5) spawnEnemyAttack(e, ATTACK_CHARGE, SIDE_PARTY);
         chargeStep(e, 1, 30, 0.04f);
-        if (c == 41) e.ai[0] = e.ai[1] = 0;
-    } else if (e.ai[0] == STATE_DODGE) {
+        if (c == 41) aiState(e) = aiFrames(e) = 0;
+    } else if (aiState(e) == STATE_DODGE) {
         // A back-flip away from the player; a leap over the attack only
         // where there is room behind.
-        int32_t t = ++e.ai[1] - 1;
+        int32_t t = ++aiFrames(e) - 1;
         if (t < 30) accelerateEnemy(e, -0.04f);
         if (t == 0 && segmentFree(e.position.x, e.position.y + 1.0f, e.position.z, -3.0f * sinf(e.yaw), 0.0f,
                                   -3.0f * cosf(e.yaw))) {
@@ -324,7 +321,7 @@ void thinkRabbit(Enemy& e) {
             e.velocity.y = 0.6f;
         }
         if (t >= 6) e.busy = 0;
-        if (t == 60) e.ai[0] = e.ai[1] = 0;
+        if (t == 60) aiState(e) = aiFrames(e) = 0;
     }
 }
 
@@ -333,14 +330,14 @@ void thinkMushroom(Enemy& e) {
         e.firstThink = 0;
         spawnEnemyAttack(e, ATTACK_MUSHROOM_BODY, SIDE_PARTY);
     }
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
-        int32_t c = ++e.ai[1];
+        int32_t c = ++aiFrames(e);
         if (c == 1) ringAim(e, 8.0f);
         if (c < MUSHROOM_STRETCH) {
             accelerateEnemy(e, 0.02f);
-            if (enemyOnGround(e) && ++e.ai[3] > MUSHROOM_GROUNDED_HOP) {
-                e.ai[3] = 0;
+            if (enemyOnGround(e) && ++mushroomGroundFrames(e) > MUSHROOM_GROUNDED_HOP) {
+                mushroomGroundFrames(e) = 0;
                 e.velocity.y = 0.6f;
                 // A new heading toward a point near the player.
                 float theta = randomUnit() * (2.0f * PI);
@@ -349,18 +346,18 @@ void thinkMushroom(Enemy& e) {
             }
         }
         if (c == MUSHROOM_STRETCH) {
-            e.ai[1] = 0;
-            if (++e.ai[2] == MUSHROOM_STRETCHES) {
-                e.ai[2] = 0;
-                e.ai[0] = 1;
+            aiFrames(e) = 0;
+            if (++walkStretches(e) == MUSHROOM_STRETCHES) {
+                walkStretches(e) = 0;
+                aiState(e) = 1;
                 setMotion(e.motion, MOTION_ATTACK);
             }
         }
-    } else if (e.ai[0] == 1) {
+    } else if (aiState(e) == 1) {
         // The rush: the body itself hurts.
-        e.ai[1]++;
+        aiFrames(e)++;
         chargeStep(e, 1, 40, 0.04f);
-        if (e.ai[1] - 1 == 90) e.ai[0] = e.ai[1] = 0;
+        if (aiFrames(e) - 1 == 90) aiState(e) = aiFrames(e) = 0;
     }
 }
 
@@ -393,14 +390,14 @@ void thinkRoper(Enemy& e) {
     if (e.kind == KIND_ROPER_BLUE || e.kind == KIND_ROPER_YELLOW) e.guardMode = 2;
     if (e.kind >= KIND_ROPER_LARGE_GREEN && e.kind <= KIND_ROPER_LARGE_BLUE) e.guardMode = 1;
     RoperSteps steps = roperSteps(e.kind);
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
-        int32_t c = ++e.ai[1];
+        int32_t c = ++aiFrames(e);
         if (e.kind == KIND_ROPER_BLUE) {
-            if (c == 1) e.ai[3] = randomInt() % 15;
-            if (c > e.ai[3] + 120) {
-                e.ai[1] = 0;
-                e.ai[0] = 1;
+            if (c == 1) walkExtraFrames(e) = randomInt() % 15;
+            if (c > walkExtraFrames(e) + 120) {
+                aiFrames(e) = 0;
+                aiState(e) = 1;
             }
         } else if (e.kind == KIND_ROPER_PINK) {
             // It rests, then glows and stands firm.
@@ -408,10 +405,10 @@ void thinkRoper(Enemy& e) {
             e.guardMode = 0;
             if (d >= 30 && d < 60) steps.walk = 0.0f;
             if (d >= 60 && d < 180) {
-                e.ai[2]++;
+                walkStretches(e)++;
                 e.guardMode = 1;
             }
-            if (d >= 30 && d < 180 && e.ai[2] % 4 == 0) {
+            if (d >= 30 && d < 180 && walkStretches(e) % 4 == 0) {
                 float y = e.position.y + randomUnit() + 0.5f;
                 spawnEffect(nullptr, e.position.x, y, e.position.z, PARTICLE_GLOW, 0.5f, EFFECT_LIFETIME_DEFAULT,
                             0.0f, EFFECT_ATTACH_FREE);
@@ -419,12 +416,12 @@ void thinkRoper(Enemy& e) {
         }
         turnEnemyTowardPlayer(e, steps.turn);
         accelerateEnemy(e, steps.walk);
-    } else if (e.ai[0] == 1 && e.kind == KIND_ROPER_BLUE) {
+    } else if (aiState(e) == 1 && e.kind == KIND_ROPER_BLUE) {
         // Backs off for 20 frames, then only turns.
         turnEnemyTowardPlayer(e, steps.turn);
-        if (e.ai[1] < 20) accelerateEnemy(e, -steps.walk);
-        if (++e.ai[1] == 1) e.ai[3] = randomInt() % 15;
-        if (e.ai[1] > e.ai[3] + 30) e.ai[0] = e.ai[1] = 0;
+        if (aiFrames(e) < 20) accelerateEnemy(e, -steps.walk);
+        if (++aiFrames(e) == 1) walkExtraFrames(e) = randomInt() % 15;
+        if (aiFrames(e) > walkExtraFrames(e) + 30) aiState(e) = aiFrames(e) = 0;
     }
 }
 
@@ -434,25 +431,25 @@ void thinkKobold(Enemy& e) {
         return;
     }
     bool archer = e.variant == 1;
-    if (e.ai[0] == 0) {
+    if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
         if (wanderStep(e, archer ? 18.0f : 8.0f, 20, 0.025f, 5, 30, 0) == 1 && enemyOnGround(e)) {
-            e.ai[2] = 0;
+            walkStretches(e) = 0;
             enterAttack(e);
         }
-    } else if (e.ai[0] == 1 && archer) {
-        if (++e.ai[1] == 26 && e.paralysis <= 0) {
+    } else if (aiState(e) == 1 && archer) {
+        if (++aiFrames(e) == 26 && e.paralysis <= 0) {
             spawnEnemyAttack(e, ATTACK_ARROW, SIDE_PARTY);
             playSoundEffect(SOUND_BOW);
         }
-        if (e.ai[1] == 91) e.ai[0] = e.ai[1] = 0;
-    } else if (e.ai[0] == 1) {
-        if (++e.ai[1] == 20) {
+        if (aiFrames(e) == 91) aiState(e) = aiFrames(e) = 0;
+    } else if (aiState(e) == 1) {
+        if (++aiFrames(e) == 20) {
             spawnEnemyAttack(e, ATTACK_KOBOLD_LUNGE, SIDE_PARTY);
             playSoundEffect(SOUND_LUNGE);
         }
         chargeStep(e, 15, 35, 0.05f);
-        int32_t t = e.ai[1] - 1;
+        int32_t t = aiFrames(e) - 1;
         if (t >= 15 && t < 35 && t % 2 == 0) {
             // Dust ahead of the blade.
             float x = e.position.x + 2.0f * sinf(e.yaw) + (randomUnit() - 0.5f) * 0.2f;
@@ -460,7 +457,7 @@ void thinkKobold(Enemy& e) {
             spawnEffect(nullptr, x, e.position.y + 1.5f, z, PARTICLE_LUNGE, 0.5f, EFFECT_LIFETIME_DEFAULT, 0.0f,
                         EFFECT_ATTACH_FREE);
         }
-        if (e.ai[1] == 91) e.ai[0] = e.ai[1] = 0;
+        if (aiFrames(e) == 91) aiState(e) = aiFrames(e) = 0;
     }
 }
 
@@ -468,13 +465,13 @@ void thinkWanderer(Enemy& e) {
     // Never attacks, and attacks pass over it.
     e.busy = 1;
     e.noPlayerBlock = 0;
-    int32_t c = ++e.ai[1];
+    int32_t c = ++aiFrames(e);
     if (c == 1) {
-        e.ai[3] = randomInt() & 63;
+        walkExtraFrames(e) = randomInt() & 63;
         axisPick(e, playerPosition().x, playerPosition().z, 5.0f, 0.0f);
     }
     walkWindow(e, c, 30, 60, 0.02f);
-    if (c - 30 >= e.ai[3] + 60) e.ai[1] = 0;
+    if (c - 30 >= walkExtraFrames(e) + 60) aiFrames(e) = 0;
     float speed = sqrtf(e.velocity.x * e.velocity.x + e.velocity.z * e.velocity.z);
     setMotion(e.motion, speed > 0.02f ? MOTION_WALK : MOTION_STAND);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/frame_loop.h"
 
@@ -53,10 +54,10 @@ void drawFpsCounter() {
         gGfxDevice->setTextureStageState(0, GFX_TSS_MINFILTER, GFX_FILTER_LINEAR);
     }
     SpriteDest label = {594.0f, 468.0f, 23.0f, 12.0f};
-    addSpriteQuad(label, SpriteSource{0.0f, 0.0f, 23.0f, 12.0f}, gFpsTexture, 0xFFFFFFFF);
+    addSpriteQuad(label, SpriteSource{0.0f, 0.0f, 23.0f, 12.0f}, gFpsTexture, WHITE);
     FpsDigitQuad digits[2];
     int32_t count = layoutFpsDigits(gMeasuredFps, digits);
-    for (int32_t i = 0; i < count; ++i) addSpriteQuad(digits[i].dst, digits[i].src, gFpsTexture, 0xFFFFFFFF);
+    for (int32_t i = 0; i < count; ++i) addSpriteQuad(digits[i].dst, digits[i].src, gFpsTexture, WHITE);
     flushSprites();
 }
 

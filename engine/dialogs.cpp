@@ -1,4 +1,5 @@
 #include "engine/dialogs.h"
+#include "engine/colours.h"
 #include "platform/sjis.h"
 
 #include <cmath>
@@ -243,7 +244,7 @@ void drawPointer() {
     bindSpriteTexture(gNowLoadingTexture);
     if (!gPointer.shown) return;
     addSpriteRect((float)(int32_t)(gPointer.x - bob), gPointer.y - 20.0f, 40.0f, 40.0f,
-                  SpriteSource{192.0f, 0.0f, 232.0f, 40.0f}, gNowLoadingTexture, 0xFFFFFFFF);
+                  SpriteSource{192.0f, 0.0f, 232.0f, 40.0f}, gNowLoadingTexture, WHITE);
     flushSprites();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
@@ -114,7 +115,7 @@ void drawBlackout() {
         gGfxDevice->setRenderState(GFX_RS_FOGENABLE, 0);
         return;
     }
-    drawCover(BLACK_CELL, 0xFF000000u);
+    drawCover(BLACK_CELL, BLACK);
 }
 
 void resetFades() {

@@ -1,5 +1,6 @@
 #include "engine/frame_loop.h"
 
+#include "engine/colours.h"
 #include "engine/debug_text.h"
 #include "engine/device.h"
 #include "engine/fades.h"
@@ -235,7 +236,7 @@ static void chooseRenderTarget() {
         gSavedDepthSurface = gGfxDevice->getDepthStencilSurface();
         gGfxDevice->setRenderTarget(gRenderTargetSurfaces[0], gSavedDepthSurface);
         gScreenCaptured = 1;
-        gGfxDevice->clear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        gGfxDevice->clear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, BLACK, 1.0f, 0);
         gGfxDevice->setTransform(GFX_TS_PROJECTION, gCamera.projection.m);
         return;
     }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/fades.h"
 #include "engine/frame_loop.h"
@@ -262,11 +263,11 @@ void drawLoadingIndicator() {
     gGfxDevice->setTextureStageState(0, GFX_TSS_MINFILTER, GFX_FILTER_LINEAR);
     gGfxDevice->setTexture(0, gNowLoadingTexture.texture);
     SpriteDest sign = {512.0f, 400.0f, 128.0f, 64.0f};
-    addSpriteQuad(sign, SpriteSource{64.0f, 0.0f, 192.0f, 64.0f}, gNowLoadingTexture, 0xFFFFFFFF);
+    addSpriteQuad(sign, SpriteSource{64.0f, 0.0f, 192.0f, 64.0f}, gNowLoadingTexture, WHITE);
     flushSprites();
     gLoadingSignAngle += 0.3f;
     drawRotatedSquare(RotatedSquare{496.0f, 440.0f, 32.0f, gLoadingSignAngle},
-                      SpriteUv{0.00078125f, 0.003125f, 0.25f, 1.0f}, 0xFFFFFFFF);
+                      SpriteUv{0.00078125f, 0.003125f, 0.25f, 1.0f}, WHITE);
 }
 
 void resetLoaderState() {

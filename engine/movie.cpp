@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/game_folder.h"
 #include "engine/loose_files.h"
@@ -107,7 +108,7 @@ void drawMovieFrame() {
     if (gMedia.textureStale || !gMedia.texture) uploadPicture();
     GfxDevice& d = *gGfxDevice;
     d.beginScene();
-    d.clear(GFX_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    d.clear(GFX_CLEAR_TARGET, BLACK, 1.0f, 0);
     if (gMedia.texture) {
         // The states 2D drawing starts from, so the scene's next frame finds
         // them as it left them; an opaque texture under white shows as it is.
@@ -120,10 +121,10 @@ void drawMovieFrame() {
         float right = (float)gPresentParams.backBufferWidth - 0.5f;
         float bottom = (float)gPresentParams.backBufferHeight - 0.5f;
         const SpriteVertex quad[4] = {
-            {-0.5f, -0.5f, 0.0f, 1.0f, 0xFFFFFFFFu, 0, 0.0f, 0.0f},
-            {right, -0.5f, 0.0f, 1.0f, 0xFFFFFFFFu, 0, 1.0f, 0.0f},
-            {-0.5f, bottom, 0.0f, 1.0f, 0xFFFFFFFFu, 0, 0.0f, 1.0f},
-            {right, bottom, 0.0f, 1.0f, 0xFFFFFFFFu, 0, 1.0f, 1.0f},
+            {-0.5f, -0.5f, 0.0f, 1.0f, WHITE, 0, 0.0f, 0.0f},
+            {right, -0.5f, 0.0f, 1.0f, WHITE, 0, 1.0f, 0.0f},
+            {-0.5f, bottom, 0.0f, 1.0f, WHITE, 0, 0.0f, 1.0f},
+            {right, bottom, 0.0f, 1.0f, WHITE, 0, 1.0f, 1.0f},
         };
         d.setVertexFormat(SPRITE_VERTEX_FORMAT);
         d.drawPrimitiveUP(GFX_PT_TRIANGLESTRIP, 2, quad, sizeof(SpriteVertex));

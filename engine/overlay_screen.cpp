@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/dialogs.h"
 #include "engine/fades.h"
@@ -205,7 +206,7 @@ static void buildBlurredBackdrop(int32_t kind) {
     gGfxDevice->setTexture(0, gRenderTargetTextures[0]);
     // The strip has a fixed size, so the quad is given in its pixels.
     addSpriteQuadPixels(SpriteDest{0.0f, 0.0f, 640.0f, (float)STRIP_HEIGHT}, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f},
-                        gAfterimageTexture, 0xFFFFFFFF);
+                        gAfterimageTexture, WHITE);
     flushSprites();
     gGfxDevice->setRenderTarget(backBuffer, depth);
 

@@ -26,23 +26,88 @@ constexpr int32_t TITLE_MUSIC_STOP_TICK = 7079;
 extern const char* const MUSIC_FILES[MUSIC_TRACK_COUNT];
 // Effect numbers in slot order; a number may name no file (its slot stays empty).
 extern const int32_t SOUND_EFFECT_TABLE[SOUND_EFFECT_COUNT];
-// The effect numbers that have a use, as playSoundEffect takes them.
+// The effect numbers that have a use, as playSoundEffect takes them, named
+// for what is heard; where one sound serves several moments its comment
+// lists them. Code names an effect only through this table.
 enum SoundEffect : int32_t {
     SOUND_NO_FILE = 309,            // in the table, but names no file
     SOUND_CANCEL = 317,             // cancel or back
+    SOUND_OBJECT_BREAKS = 318,      // a breakable object or body bursts
+    SOUND_THUD = 319,               // a crash, a fall, a dash into a wall, a plain hit
+    SOUND_SPLASH = 322,
     SOUND_CONFIRM = 323,
-    SOUND_LINE_ANSWERED = 324,      // a spoken line or a page is answered
+    SOUND_LINE_ANSWERED = 324,      // a spoken line or a page is answered; the payment's stamp
     SOUND_CURSOR = 326,             // cursor move
+    SOUND_EXPLOSION = 328,          // a blast, a critical hit, a heavy arm landing, a meteor
+    SOUND_SPIT = 330,
+    SOUND_SHATTER = 331,            // an item breaks; a brittle attack hits the party
+    SOUND_PICKUP = 332,             // an item goes into the bag; a gem is collected
     SOUND_MONEY = 333,              // money paid or received
-    SOUND_DAY_SCORE_CHIME = 342,    // after SOUND_ITEM_SHOWN when the day score changes
+    SOUND_BONES_RISE = 334,
+    SOUND_BONES_FALL = 335,
+    SOUND_SHOP_DOOR = 336,          // the heroine comes in from town or leaves by the door
+    SOUND_DEFEATED = 337,
+    SOUND_SLASH_HIT = 339,          // a blade strikes an enemy
+    SOUND_CUT_HIT = 341,            // a cutting attack strikes the party
+    SOUND_CHIME = 342,              // after SOUND_ITEM_SHOWN when the day score changes; a critical blow
+    SOUND_SWING = 343,              // a swing, a bite, a dash
+    SOUND_BOUNCE = 344,
+    SOUND_GRASS_CUT = 345,
+    SOUND_HOP = 346,
+    SOUND_MAGIC_HIT = 350,          // a spell strikes the party
+    SOUND_GEM = 351,                // a gem is picked up into the gem queue
+    SOUND_CHARGED = 353,
+    SOUND_FOOTSTEP = 358,
+    SOUND_SPARKS = 359,             // a blocked blow, an attack meeting a wall
+    SOUND_HEAVY_LANDING = 360,      // a knocked-back landing, a heavy shake
+    SOUND_CLANG = 361,              // a guarded blow, a hard floor object struck
     SOUND_REFUSED = 362,
     SOUND_MENU_OPEN = 363,          // the pause menu opens
+    SOUND_SWITCH = 364,             // a floor switch rises
+    SOUND_QUAKE = 365,              // a heavy landing that shakes the ground
     SOUND_BALLOON_TEXT = 370,       // a speech balloon's text changes
-    SOUND_PROMPT = 371,             // a prompt opens
+    SOUND_PROMPT = 371,             // a prompt opens; a held charge passes a level
     SOUND_BALLOON = 372,            // a speech balloon opens or closes
-    SOUND_ITEM_SHOWN = 379,
+    SOUND_WHOOSH = 373,             // a leap, a sweep, a fast dash
+    SOUND_BEAM_CHARGE = 374,        // an enemy beam gathers
+    SOUND_RUSH_START = 378,
+    SOUND_ITEM_SHOWN = 379,         // an item or a result is shown; a dodge
+    SOUND_CAST = 381,               // a spell is cast; an item is used
+    SOUND_SHOT_SMALL = 384,
+    SOUND_SHOT_LAUNCH = 385,
     SOUND_COIN = 669,               // one coin of a payment
+    SOUND_STAMP = 670,              // the rank is stamped; a burning attack meets a wall
+    SOUND_BOARD_SHAKE = 671,
+    SOUND_HEAVY_SWING = 673,
+    SOUND_ARROW = 674,
+    SOUND_THUNDER = 675,            // a thunderbolt; a rush gathering
+    SOUND_BEAM_FIRE = 676,          // a beam or a strike lets go
+    SOUND_VOLLEY = 677,             // a volley, a black hole opening, a meteor's fall
+    SOUND_BURN_HIT = 679,           // a burning attack strikes an enemy
+    SOUND_STRIKE = 681,
+    SOUND_THRUST = 682,             // a thrust, a barrage, a rapid arm shot
+    SOUND_LUNGE = 683,
+    SOUND_ORB = 684,                // a seeking orb, a delayed blast, an arm shot
+    SOUND_THROW = 686,
+    SOUND_VORTEX = 687,
+    SOUND_STONE = 688,              // a stone lands; a stone attack meets a wall
+    SOUND_GUARD = 689,              // a guard is raised, a stand is taken
+    SOUND_CLONE = 690,
+    SOUND_BOW = 691,
+    SOUND_SPIN = 692,
+    SOUND_BEAM = 693,
+    SOUND_DARK_SOUL = 694,
+    SOUND_SHOT_RAPID = 695,
+    SOUND_ICE_PILLAR = 696,
+    SOUND_SHOT_BEAM = 697,
+    SOUND_SHADOW = 698,
+    SOUND_BLACK_HOLE = 699,
+    SOUND_BEAM_HUM = 700,
     SOUND_CONDITION_BANNER = 701,
+    SOUND_FALLING_ROCK = 704,
+    SOUND_BREATH = 705,
+    SOUND_GREAT_BOW = 706,          // the great bow is drawn
+    SOUND_WARP = 709,
     SOUND_INFO_POPUP = 710,         // an information popup opens or closes
 };
 // Where the program's effect of a number lives, in the program's folder.

@@ -5,6 +5,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/screen_mapping.h"
 #include "field/effect_cells.h"
@@ -100,7 +101,7 @@ void drawShotPicture(GfxDevice* d, const AttackObject& a) {
         ground(d, prebuilt(gCellQuads[0], greyColour(g)), a, s < 0.004f ? s : 0.004f);
         break;
     }
-    case 108: streak(d, prebuilt(gCellQuads[0], 0xFFFFFFFFu), a, size * 0.004f, size * 0.004f, size * 0.004f); break;
+    case 108: streak(d, prebuilt(gCellQuads[0], WHITE), a, size * 0.004f, size * 0.004f, size * 0.004f); break;
     case 38:
         if (g <= 0) return;
         facing(d, cellQuad(SHOT_CELL_SPARK, greyColour(g)), a, size * 0.004f, true);
@@ -109,22 +110,22 @@ void drawShotPicture(GfxDevice* d, const AttackObject& a) {
         if (g <= 0) return;
         facing(d, prebuilt(gCellQuads[0], greyColour(g)), a, size * 0.005f, false);
         break;
-    case 82: case 106: facing(d, prebuilt(gCellQuads[0], 0xFFFFFFFFu), a, size * 0.005f, false); break;
-    case 81: turnedGround(d, cellQuad(SHOT_CELL_SLASH, 0xFFFFFFFFu), a, size * 0.016f, size * 0.01f); break;
-    case 99: turnedGround(d, cellQuad(SHOT_CELL_ARROW, 0xFFFFFFFFu), a, size * 0.002f, size * 0.006f); break;
+    case 82: case 106: facing(d, prebuilt(gCellQuads[0], WHITE), a, size * 0.005f, false); break;
+    case 81: turnedGround(d, cellQuad(SHOT_CELL_SLASH, WHITE), a, size * 0.016f, size * 0.01f); break;
+    case 99: turnedGround(d, cellQuad(SHOT_CELL_ARROW, WHITE), a, size * 0.002f, size * 0.006f); break;
     case 88: case 102: {
         float sx = size * 0.001f * (a.kind == 102 ? 1.8f : 1.0f);
         if (a.age >= 10) sx *= 1.0f - (float)(a.age - 9) / 4.0f;
         if (sx <= 0.0f) return;   // narrowed to nothing
-        turnedGround(d, cellQuad(SHOT_CELL_NEEDLE, 0xFFFFFFFFu), a, sx, size * 0.01f);
+        turnedGround(d, cellQuad(SHOT_CELL_NEEDLE, WHITE), a, sx, size * 0.01f);
         break;
     }
     case 98: case 123: case 161: case 164:
         if (a.kind == 123 && a.variant == 1) return;   // landed
-        streak(d, cellQuad(SHOT_CELL_SHARD, 0xFFFFFFFFu, true), a, size * 0.003f, size * 0.01f, size * 0.01f);
+        streak(d, cellQuad(SHOT_CELL_SHARD, WHITE, true), a, size * 0.003f, size * 0.01f, size * 0.01f);
         break;
     case 79: case 100: case 105: case 132: case 166:
-        streak(d, cellQuad(SHOT_CELL_ARROW, 0xFFFFFFFFu, true), a, size * 0.002f, size * 0.02f, size * 0.02f);
+        streak(d, cellQuad(SHOT_CELL_ARROW, WHITE, true), a, size * 0.002f, size * 0.02f, size * 0.02f);
         break;
     default: break;
     }
@@ -150,11 +151,11 @@ void drawEffectPicture(GfxDevice* d, const AttackObject& a) {
         float width = attackBeamWidth(a.kind, a.age, a.variant);
         if (width < 0.0f) return;
         if (a.kind == 137 || a.kind == 157 || a.kind == 158) {
-            beam(d, prebuilt(gHalfGroundQuads[1], 0xFFFFFFFFu), a, width * size * 0.7f, size);
+            beam(d, prebuilt(gHalfGroundQuads[1], WHITE), a, width * size * 0.7f, size);
         } else if (a.kind == 104 || a.kind == 116) {
-            beam(d, prebuilt(gHalfGroundQuads[0], 0xFFFFFFFFu), a, width * 0.1f, a.kind == 104 ? -size : 0.02f);
+            beam(d, prebuilt(gHalfGroundQuads[0], WHITE), a, width * 0.1f, a.kind == 104 ? -size : 0.02f);
         } else {
-            beam(d, prebuilt(gHalfGroundQuads[0], 0xFFFFFFFFu), a, width * size * 0.1f, 0.6f);
+            beam(d, prebuilt(gHalfGroundQuads[0], WHITE), a, width * size * 0.1f, 0.6f);
         }
         break;
     }
@@ -164,11 +165,11 @@ void drawEffectPicture(GfxDevice* d, const AttackObject& a) {
 
 void drawDark(GfxDevice* d, const AttackObject& a) {
     if (a.kind == 131) {
-        facing(d, prebuilt(gCellQuads[0], 0xFFFFFFFFu), a, blotScale(a.age), false);
+        facing(d, prebuilt(gCellQuads[0], WHITE), a, blotScale(a.age), false);
     } else if (a.kind == 121) {
         float width = attackBeamWidth(121, a.age, 0);
         if (width < 0.0f) return;
-        beam(d, prebuilt(gHalfGroundQuads[0], 0xFFFFFFFFu), a, 0.1f * width, a.scale);
+        beam(d, prebuilt(gHalfGroundQuads[0], WHITE), a, 0.1f * width, a.scale);
     }
 }
 

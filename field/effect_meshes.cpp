@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "field/effect_batch.h"
 #include "field/field.h"
@@ -54,7 +55,6 @@ GfxTexture* gTextureCache = nullptr;
 namespace {
 
 constexpr float PI = 3.1415927f;
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
 
 // The four corners of a quad.
 struct Corners {

@@ -5,6 +5,7 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/frame_loop.h"
 #include "engine/render_states.h"
@@ -115,7 +116,7 @@ void drawAttackDecals(GfxDevice* d, int32_t count) {
         bindTextureCached(gKatterTexture.texture);
         float s = grown(a.scale * 0.005f, a.age);
         Matrix4 turn = matrixMultiply(matrixRotationZ(PI - a.yaw), matrixRotationX(PI / 2.0f));
-        setQuadColour(gEffectQuad, 0xFFFFFFFFu);
+        setQuadColour(gEffectQuad, WHITE);
         setQuadUv(gEffectQuad, 1.0f / 128.0f, 1.0f / 128.0f, 127.0f / 128.0f, 127.0f / 128.0f);
         drawEffectQuad(d, gEffectQuad, scaledAt(turn, s, s, s, a.position));
     }
@@ -124,7 +125,7 @@ void drawAttackDecals(GfxDevice* d, int32_t count) {
         if (a.kind != 83) continue;
         bindTextureCached(gCobwebTexture.texture);
         float s = a.scale;
-        setQuadColour(gEffectQuad, 0xFFFFFFFFu);
+        setQuadColour(gEffectQuad, WHITE);
         setQuadUv(gEffectQuad, 1.0f / 256.0f, 1.0f / 256.0f, 255.0f / 256.0f, 255.0f / 256.0f);
         drawEffectQuad(d, gEffectQuad, scaledAt(matrixRotationX(PI / 2.0f), s, s, s, a.position));
     }
@@ -137,7 +138,7 @@ void drawGems(GfxDevice* d, int32_t count) {
         bindTextureCached(gMagicGemTexture.texture);
         // The caller's word is the gem's size class: 1 small, 2 large.
         float s = p.callerWord == 1 ? 0.0096f : p.callerWord == 2 ? 0.0288f : ICON_SCALE;
-        setQuadColour(gIconQuad, 0xFF000000u);
+        setQuadColour(gIconQuad, BLACK);
         int32_t n = gemCell(p.kind, p.age);
         float c = (float)(n % 8), r = (float)(n / 8);
         setQuadUv(gIconQuad, (64.0f * c + 0.5f) / 512.0f, (64.0f * r + 0.5f) / 256.0f, (64.0f * c + 63.5f) / 512.0f,
@@ -177,7 +178,7 @@ void drawShotSprite(GfxDevice* d, const AttackObject& a) {
     float x = 192.0f, y = 0.0f;   // kind 117
     if (a.kind == 113) x = 128.0f, y = 192.0f;
     if (a.kind == 114) x = 192.0f, y = a.age % 4 < 2 ? 128.0f : 192.0f;
-    setQuadColour(gEffectQuad, 0xFFFFFFFFu);
+    setQuadColour(gEffectQuad, WHITE);
     setQuadUv(gEffectQuad, (x + 0.5f) / 256.0f, (y + 0.5f) / 256.0f, (x + 63.5f) / 256.0f, (y + 63.5f) / 256.0f);
     Matrix4 turn = matrixMultiply(matrixRotationZ(PI - a.yaw), gBillboardMatrix);
     drawEffectQuad(d, gEffectQuad, scaledAt(turn, s, s, s, a.position));
@@ -199,7 +200,7 @@ void drawStreak(GfxDevice* d, const AttackObject& a, int32_t slot) {
         int32_t k = slot % 5;
         x = 80.0f + 32.0f * (float)(k % 3), y = 32.0f * (float)(k / 3), w = 32.0f, h = 32.0f;
     }
-    setQuadColour(gEffectQuad, 0xFFFFFFFFu);
+    setQuadColour(gEffectQuad, WHITE);
     setQuadUv(gEffectQuad, (x + 0.5f) / 256.0f, (y + h - 0.5f) / 256.0f, (x + w - 0.5f) / 256.0f, (y + 0.5f) / 256.0f);
     Matrix4 base;
     makeAttackBillboardMatrix(a, &base);
@@ -265,7 +266,7 @@ void makeAttackBillboardMatrix(const AttackObject& object, Matrix4* out) {
 void drawCellItemIcon(int32_t cellX, int32_t cellY, int32_t itemKey, float height) {
     GfxDevice* d = gGfxDevice;
     if (!d) return;
-    setQuadColour(gIconQuad, 0xFF000000u);
+    setQuadColour(gIconQuad, BLACK);
     Matrix4 world = scaledAt(gBillboardMatrix, ICON_SCALE, ICON_SCALE, ICON_SCALE,
                              Vector3{(float)(2 * cellX - 9), height + 1.9f, (float)(2 * cellY) - 6.5f});
     drawItemIconQuad(d, itemKeyId(itemKey), (itemKey & ITEM_KEY_UNIDENTIFIED) != 0, world);
@@ -400,7 +401,7 @@ void queueFarSprite(float x, float y, float size, const SpriteSource& source) {
     if (!flareAtlasLoaded()) return;
     int32_t first = gSpriteVertexCount;
     SpriteDest dest = {x, y, size, size};
-    addSpriteQuad(dest, source, gFlareSlot, 0xFFFFFFFFu);
+    addSpriteQuad(dest, source, gFlareSlot, WHITE);
     for (int32_t i = first; i < gSpriteVertexCount; ++i) gSpriteBatch[i].z = 1.0f;
 }
 

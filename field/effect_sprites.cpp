@@ -5,6 +5,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/screen_mapping.h"
 #include "engine/stage_index.h"
@@ -296,7 +297,7 @@ void drawShotPicture(GfxDevice* d, const Obj& o) {
         displacedFacing(d, prebuilt(gPictureQuad, greyColour(g)), o, o.scale * 0.001f, 1000.0f * sinf(ry), 1000.0f * cosf(ry));
         break;
     }
-    case 147: facing(d, prebuilt(gCellQuads[2], 0xFFFFFFFFu), o, o.scale * 0.005f, false); break;
+    case 147: facing(d, prebuilt(gCellQuads[2], WHITE), o, o.scale * 0.005f, false); break;
     case 90: {
         if (age < 0) return;
         int32_t g = age >= 33 ? rise(16, age, 255) + 16 * (32 - age) : rise(16, age, 255);
@@ -460,16 +461,16 @@ void drawEffectPicture(GfxDevice* d, const Obj& o, int32_t slot) {
         ground(d, prebuilt(gCellQuads[2], greyColour(g)), o, sc * 0.1f);
         break;
     }
-    case 32: facing(d, prebuilt(gCellQuads[3], 0xFFFFFFFFu), o, 0.002f * sc, true); break;
+    case 32: facing(d, prebuilt(gCellQuads[3], WHITE), o, 0.002f * sc, true); break;
     case 34: case 60: {
         if (age < 0) return;
         float s = sc * 0.02f * sinf(PI * (float)age / (o.kind == 60 ? 24.0f : 32.0f));
-        facing(d, prebuilt(gPairQuads[0], 0xFFFFFFFFu), o, s, true);
+        facing(d, prebuilt(gPairQuads[0], WHITE), o, s, true);
         break;
     }
     case 45:
         if (age < 0) return;
-        facing(d, prebuilt(gPairQuads[1], 0xFFFFFFFFu), o, sc * 0.01f * sinf(PI * (float)age / 32.0f), true);
+        facing(d, prebuilt(gPairQuads[1], WHITE), o, sc * 0.01f * sinf(PI * (float)age / 32.0f), true);
         break;
     case 110: swarm(d, o); break;
     case 30: case 46: fence(d, o); break;

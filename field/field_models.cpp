@@ -1,4 +1,5 @@
 #include "field/field_models.h"
+#include "engine/colours.h"
 #include "engine/math.h"
 
 #include <cmath>
@@ -135,7 +136,7 @@ void drawProps() {
         }
     }
     // Lit props.
-    d->setRenderState(GFX_RS_AMBIENT, 0xFF000000);
+    d->setRenderState(GFX_RS_AMBIENT, BLACK);
     d->lightEnable(0, true);
     d->setRenderState(GFX_RS_LIGHTING, 1);
     d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_ADD);
@@ -164,7 +165,7 @@ void drawPartySprites() {
         d->setLight(0, gCharacterLight);
         d->lightEnable(0, true);
         d->setRenderState(GFX_RS_LIGHTING, 1);
-        d->setRenderState(GFX_RS_AMBIENT, 0xFF000000);
+        d->setRenderState(GFX_RS_AMBIENT, BLACK);
     }
     float f = partyGrowFactor(floorIntroFrames());
     if (f < 0.0f) return;
@@ -264,7 +265,7 @@ void arrowRingOffset(int32_t kind, int32_t age, int32_t j, float* x, float* y) {
 
 void setAdditiveLitStates() {
     GfxDevice* d = device();
-    d->setRenderState(GFX_RS_AMBIENT, 0xFF000000);
+    d->setRenderState(GFX_RS_AMBIENT, BLACK);
     d->lightEnable(0, true);
     d->setRenderState(GFX_RS_LIGHTING, 1);
     d->setRenderState(GFX_RS_ZENABLE, 1);
@@ -317,7 +318,7 @@ void drawFieldModels() {
     if (!d) return;
     d->setRenderState(GFX_RS_ZENABLE, 1);
     d->setRenderState(GFX_RS_ZWRITEENABLE, 1);
-    d->setRenderState(GFX_RS_AMBIENT, 0xFF000000);
+    d->setRenderState(GFX_RS_AMBIENT, BLACK);
     d->lightEnable(0, true);
     d->setRenderState(GFX_RS_LIGHTING, 1);
     d->setRenderState(GFX_RS_NORMALIZENORMALS, 1);
@@ -362,7 +363,7 @@ void drawFieldModels() {
 
     setSpriteStates(d);
     if (!charactersHidden()) drawPartySprites();
-    d->setRenderState(GFX_RS_AMBIENT, 0xFF000000);
+    d->setRenderState(GFX_RS_AMBIENT, BLACK);
     drawCustomers();
     drawOpaqueSpriteEnemies();
     d->setRenderState(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
@@ -511,7 +512,7 @@ void drawPlayerCharacters() {
                 d->setTexture(0, gCharacterTextures[FAIRY_SHEET].texture);
                 Matrix4 world =
                     billboardAt(0.03f * f * sx, 0.03f * f * sy, 0.03f * f * sx, gParty.positions[FAIRY_MEMBER]);
-                drawMotionSprite(gParty.motions[FAIRY_MEMBER], FAIRY_SHEET, FAIRY_SHEET, world, 0xFF7F7F7F);
+                drawMotionSprite(gParty.motions[FAIRY_MEMBER], FAIRY_SHEET, FAIRY_SHEET, world, HALF_GREY);
             }
             drawAfterimages(f);
         }

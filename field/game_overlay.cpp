@@ -1,4 +1,5 @@
 #include "field/game_overlay.h"
+#include "engine/colours.h"
 #include "engine/math.h"
 
 #include <cmath>
@@ -35,12 +36,7 @@
 #include "shop/shop.h"
 #include "shop/shop_state.h"
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t BLACK = 0xFF000000;
-constexpr uint32_t DIM_GREY = 0xFF9B9B9B;
-constexpr uint32_t YELLOW = 0xFFFFFF37;
 constexpr uint32_t GREEN = 0xFF00FF00;
-constexpr uint32_t RED = 0xFFFF3737;
 constexpr int32_t CONDITION_DARKNESS = 16;   // the floor condition that darkens the edges
 constexpr int32_t STOCK_MENU_ROWS = 6;
 constexpr int32_t LEVEL_LIST_ROWS = 5;

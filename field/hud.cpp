@@ -6,6 +6,7 @@
 
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/device.h"
 #include "engine/frame_loop.h"
@@ -230,7 +231,7 @@ static void tickLevelUp(GameState& g) {
 
 // Which way the HUD fade moves this tick: +1 toward the cut-scene look, -1 back.
 static int32_t hudFadeDirection(const GameState& g) {
-    if (g.storyFlags[FLAG_HUD_CUTSCENE] || g.storyFlags[FLAG_HUD_CUTSCENE_2]) return 1;
+    if (g.storyFlags[FLAG_TOWER_STORY_FLOOR] || g.storyFlags[FLAG_TOWER_TOP]) return 1;
     if (gGameMode == GAME_MODE_WORLD_MAP) return -1;
     if (gEventReady) return onDungeonFloor() || getEventBackgroundCount() > 0 ? 1 : -1;
     if (gGameMode != GAME_MODE_FIELD || (gRun.playerControl == -1 && gRun.switchCutTimer < 1)) return -1;
@@ -295,8 +296,6 @@ void formatHudItemName(char* out, int32_t size, int32_t key, bool withPlus) {
     else
         snprintf(out, size, "%s", gItemDefinitions[row].name);
 }
-
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 
 void drawPopupBalloon() {
     const HudBalloon& b = gHudBalloon;

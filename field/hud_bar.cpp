@@ -1,4 +1,5 @@
 #include "field/hud_bar.h"
+#include "engine/colours.h"
 #include "engine/math.h"
 
 #include <cmath>
@@ -21,10 +22,6 @@
 #include "field/hud_cells.h"
 #include "field/resources.h"
 #include "story/story.h"
-
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t HALF_GREY = 0xFF7F7F7F;
-constexpr uint32_t DIM_GREY = 0xFF9B9B9B;
 
 static SpriteSource largeDigit(int32_t d) {
     float left = ITEMWIN_LARGE_DIGIT_LEFT + 24.0f * d;

@@ -1,4 +1,5 @@
 #include "field/hud_dungeon.h"
+#include "engine/colours.h"
 #include "engine/math.h"
 
 #include <cmath>
@@ -19,8 +20,6 @@
 #include "field/hud_shop.h"
 #include "field/resources.h"
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t HALF_GREY = 0xFF7F7F7F;
 constexpr int32_t LAST_DUNGEON = 5;
 constexpr uint32_t MINIMAP_TILE_COLOUR = 0x9BFFFFFF;
 constexpr uint32_t DOT_ENEMY = 0xFFFF0000;

@@ -1,4 +1,5 @@
 #include "field/hud_shop.h"
+#include "engine/colours.h"
 #include "engine/math.h"
 
 #include <cmath>
@@ -26,8 +27,6 @@ const char* const SECOND_MENU_LABELS[SECOND_MENU_ENTRY_COUNT] = {
     "Merchant Level",   "Time Lecture",    "Yoss's Lectures", "News Summary",   "Outstanding Orders"};
 const char* const LECTURE_LABELS[LECTURE_ENTRY_COUNT] = {"Selling Lecture", "Buying Lecture", "Orders Lecture"};
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t HALF_GREY = 0xFF7F7F7F;
 constexpr int32_t VENDING_SMALL = 5201;
 constexpr int32_t VENDING_MEDIUM = 5202;
 

@@ -5,6 +5,7 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/config_index.h"
 #include "engine/device.h"
 #include "engine/frame_loop.h"
@@ -296,7 +297,7 @@ void drawMapLayers() {
     drawFloorObjects(3);
 
     device->setRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE);
-    device->setRenderState(GFX_RS_TEXTUREFACTOR, 0xFFFFFFFF);
+    device->setRenderState(GFX_RS_TEXTUREFACTOR, WHITE);
     device->setTextureStageState(0, GFX_TSS_ALPHAOP, GFX_TOP_SELECTARG1);
     device->setTextureStageState(0, GFX_TSS_ALPHAARG1, GFX_TA_TEXTURE);
     device->setTextureStageState(0, GFX_TSS_ALPHAARG2, GFX_TA_CURRENT);

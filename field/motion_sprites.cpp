@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/archive.h"
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/motion_files.h"
 #include "engine/scene_pictures.h"
@@ -15,7 +16,6 @@ const int32_t MOTION_DIRECTION_MIRROR[MOTION_DIRECTION_COUNT] = {1, 1, 1, 1, 1, 
 namespace {
 
 constexpr float HALF_PI = 1.5707964f;
-constexpr uint32_t WHITE = 0x00FFFFFF;
 constexpr uint32_t PURPLE_TINT = 0x009F209F;
 
 uint32_t bigEndian32(const uint8_t* p) {
@@ -90,7 +90,7 @@ int32_t buildMotionSprite(const MotionState& state, int32_t motion, int32_t shee
     uint32_t color = argb;
     bool tinted = state.tint > 0 && state.tintSuppress == 0;
     if (state.whiteFlash > 0)
-        color = (argb & 0xFF000000u) | WHITE;
+        color = (argb & 0xFF000000u) | WHITE_RGB;
     else if (tinted)
         color = (argb & 0xFF000000u) | PURPLE_TINT;
 

@@ -8,6 +8,7 @@
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/frame_loop.h"
 #include "engine/scene_pictures.h"
@@ -36,7 +37,7 @@ void drawMagicCircles(GfxDevice* d) {
         if (f.kind != FLOOR_OBJECT_MAGIC_CIRCLE || f.state == FLOOR_OBJECT_HIDDEN) continue;
         bindTextureCached(gMagicCircleTexture.texture);
         float s = f.size.x * 0.024f;
-        setQuadColour(gCircleQuad, 0xFFFFFFFFu);
+        setQuadColour(gCircleQuad, WHITE);
         drawEffectQuad(d, gCircleQuad,
                        turnedScaledAt(matrixRotationY((float)gTickCounter * 0.02f), s, s, s, f.position.x, f.position.y,
                                       f.position.z));
@@ -105,7 +106,7 @@ void drawSwingArc(GfxDevice* d, const AttackObject& a) {
     SwingWindow w = swingWindow(a.kind, a.age);
     if (w.last < w.first) return;
     EffectVertex* q = gSwingQuads[a.kind == 34 || a.kind == 84 ? 1 : 0];
-    setQuadColour(q, 0xFFFFFFFFu);
+    setQuadColour(q, WHITE);
     float s = swingBaseScale(a.kind, a.scale);
     float radius = swingRadius(a.kind);
     Matrix4 turn = arcTurn(a);
@@ -128,7 +129,7 @@ void drawSwingArcs(GfxDevice* d, int32_t count) {
 void drawParalysisMarks(GfxDevice* d) {
     if (gParty.ailmentTimers[0] == 0) return;
     bindTextureCached(gMahiTexture.texture);
-    setQuadColour(gEffectQuad, 0xFFFFFFFFu);
+    setQuadColour(gEffectQuad, WHITE);
     int32_t k = (gParty.tick / 4) % PARALYSIS_FRAME_COUNT;
     if (k < 0) k += PARALYSIS_FRAME_COUNT;
     float x = (float)(PARALYSIS_FRAME_WIDTH * k);

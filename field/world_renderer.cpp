@@ -5,6 +5,7 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/overlay_screen.h"
 #include "engine/settings.h"
@@ -92,7 +93,7 @@ void setMapStates(GfxDevice* device, const StageRecord& stage) {
     setWorldFarPlane(WORLD_FAR_NEAR_FIELD);
     device->setTextureStageState(0, GFX_TSS_ADDRESSU, GFX_ADDRESS_WRAP);
     device->setTextureStageState(0, GFX_TSS_ADDRESSV, GFX_ADDRESS_WRAP);
-    device->setRenderState(GFX_RS_AMBIENT, 0xFF000000);
+    device->setRenderState(GFX_RS_AMBIENT, BLACK);
     device->setRenderState(GFX_RS_COLORVERTEX, 1);
     device->setRenderState(GFX_RS_ALPHAFUNC, GFX_CMP_GREATER);
     device->setRenderState(GFX_RS_DIFFUSEMATERIALSOURCE, GFX_MCS_COLOR1);

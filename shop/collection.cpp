@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
@@ -265,12 +266,12 @@ static void drawPage(int32_t page, float x, float y, bool current) {
     const CollectionScreen& c = gCollection;
     bool anySeen = c.items[page][0] >= 0;
     if (current) {
-        drawTextCentered(x + 568.0f, 220.0f, "Completion", 0xFFFFFFFF, 0.8f);
-        drawTextCentered(x + 568.0f, 240.0f, "Rate", 0xFFFFFFFF, 0.8f);
+        drawTextCentered(x + 568.0f, 220.0f, "Completion", WHITE, 0.8f);
+        drawTextCentered(x + 568.0f, 240.0f, "Rate", WHITE, 0.8f);
         char rate[16];
         snprintf(rate, sizeof rate, "%3d\x81\x93", collectionRate(c.seen, c.total));
-        drawTextCentered(x + 568.0f, 264.0f, rate, 0xFFFFFFFF, 0.8f);
-        drawTextCentered(320.0f, 34.0f, anySeen ? categoryName(page) : "\x81\x48\x81\x48\x81\x48", 0xFFFFFFFF, 1.0f);
+        drawTextCentered(x + 568.0f, 264.0f, rate, WHITE, 0.8f);
+        drawTextCentered(320.0f, 34.0f, anySeen ? categoryName(page) : "\x81\x48\x81\x48\x81\x48", WHITE, 1.0f);
     }
     int32_t first = current ? c.firstVisible : 0;
     for (int32_t r = 0; r < VISIBLE_ROWS; ++r)
@@ -281,24 +282,24 @@ static void drawPage(int32_t page, float x, float y, bool current) {
             if (id == -1) continue;
             float cx = x + 88.0f + COLUMN_STEP * (float)col, cy = y + 80.0f + ROW_STEP * (float)r;
             bindSpriteTexture(gItemWindowTexture);
-            addSpriteRect(cx, cy, 64.0f, 64.0f, SpriteSource{576.0f, 896.0f, 640.0f, 960.0f}, gItemWindowTexture, 0xFFFFFFFF);
+            addSpriteRect(cx, cy, 64.0f, 64.0f, SpriteSource{576.0f, 896.0f, 640.0f, 960.0f}, gItemWindowTexture, WHITE);
             flushSprites();
             if (id < 0) continue;
             drawItemListEntry(cx + 16.0f, cy + 16.0f, makeItemKey(id, 0, 0), 255);
             int32_t row = findItemDef(id);
-            if (row >= 0) drawTextCentered(cx + 32.0f, cy + 48.0f, gItemDefinitions[row].name, 0xFFFFFFFF, 0.6923077f);
+            if (row >= 0) drawTextCentered(cx + 32.0f, cy + 48.0f, gItemDefinitions[row].name, WHITE, 0.6923077f);
         }
     if (!current || c.pageTurn != 0) return;
     int32_t item = cursorItem();
     int32_t row = item >= 0 ? findItemDef(item) : -1;
     if (row < 0) return;
     const ItemDefinition& d = gItemDefinitions[row];
-    drawText(x + 80.0f, y + 368.0f, d.text, 0xFFFFFFFF, 0.8f);
-    drawText(x + 80.0f, y + 396.0f, d.text2, 0xFFFFFFFF, 0.8f);
+    drawText(x + 80.0f, y + 368.0f, d.text, WHITE, 0.8f);
+    drawText(x + 80.0f, y + 396.0f, d.text2, WHITE, 0.8f);
     char price[32], line[48];
     formatThousands(price, sizeof price, d.price);
     snprintf(line, sizeof line, "Price- %s", price);
-    drawText(x + 80.0f, y + 424.0f, line, 0xFFFFFFFF, 0.8f);
+    drawText(x + 80.0f, y + 424.0f, line, WHITE, 0.8f);
 }
 
 int32_t collectionRate(int32_t seen, int32_t total) {
@@ -319,8 +320,8 @@ void drawCollectionScreen(float x, float y) {
     }
     char hint[32];
     snprintf(hint, sizeof hint, "%d / %d", c.current + 1, c.categoryCount);
-    drawText(x + 472.0f, 16.0f, hint, 0xFFFFFFFF, 0.8f);
-    if (c.firstVisible > 0) drawText(x + 32.0f, y + 54.0f, "\x81\xa3", 0xFFFFFFFF, 1.0f);
-    if (c.firstVisible + VISIBLE_ROWS < categoryRows(c.current)) drawText(x + 32.0f, y + 320.0f, "\x81\xa5", 0xFFFFFFFF, 1.0f);
+    drawText(x + 472.0f, 16.0f, hint, WHITE, 0.8f);
+    if (c.firstVisible > 0) drawText(x + 32.0f, y + 54.0f, "\x81\xa3", WHITE, 1.0f);
+    if (c.firstVisible + VISIBLE_ROWS < categoryRows(c.current)) drawText(x + 32.0f, y + 320.0f, "\x81\xa5", WHITE, 1.0f);
     if (c.infoOpen) drawItemInfoPanel();
 }

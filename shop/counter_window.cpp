@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/colours.h"
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
 #include "engine/text.h"
@@ -169,8 +170,6 @@ void drawBonusNumber(float x, float y, int32_t value, int32_t kind, int32_t alph
 
 // --- the windows -----------------------------------------------------------------
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t PROMPT_YELLOW = 0xFFFFFF37;
 constexpr int32_t SIDE_TITLE_SPLIT = 10;        // longer titles take two lines
 constexpr int32_t ITEM_TEXT_FRAME = 38;         // the item panel's texts appear
 constexpr int32_t PRICE_CONTENT_SLIDE = 10;     // the price panel's digits appear
@@ -294,12 +293,12 @@ static void drawPricePanel(const CounterState& c) {
     addSpriteRect(arrowX, 288.0f, 32.0f, 48.0f, SHOPMODE_CURSOR_ARROW, gShopModeTexture, withAlpha(WHITE, blink));
     flushSprites();
     if (c.tutorialMode) {
-        if (c.tutorialLesson == 1) drawTextCentered(312.0f, 250.0f, "What should I pay?...", PROMPT_YELLOW, 0.8f);
+        if (c.tutorialLesson == 1) drawTextCentered(312.0f, 250.0f, "What should I pay?...", YELLOW, 0.8f);
         else drawTextCentered(312.0f, 250.0f, "How much should I?...", WHITE, 0.8f);
     } else {
         char line[SPEECH_EXPANDED_SIZE];
         firstSpeechLine(c.speechText, line);
-        drawTextCentered(312.0f, 250.0f, line, c.mode == COUNTER_SELLER ? PROMPT_YELLOW : WHITE, 0.8f);
+        drawTextCentered(312.0f, 250.0f, line, c.mode == COUNTER_SELLER ? YELLOW : WHITE, 0.8f);
     }
     char amount[THOUSANDS_TEXT_SIZE];
     formatThousands(amount, sizeof amount, percentOfBasePrice(c.counterPrice, c.basePrice));

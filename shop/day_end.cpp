@@ -152,9 +152,6 @@ constexpr int32_t LEAVE_AFTER_END = 100;
 constexpr int32_t SHAKE_TICKS = 16;
 constexpr int32_t PANEL_INPUT_FROM = 47;
 constexpr int32_t EFFECT_COIN_SHOWER = 146;
-constexpr int32_t SOUND_PAYMENT_DAY = 324;
-constexpr int32_t SOUND_RANK = 670;
-constexpr int32_t SOUND_BOARD_SHAKE = 671;
 
 // Whose camera values the report's view is measured from.
 constexpr float REPORT_DISTANCE = 36.0f;
@@ -268,7 +265,7 @@ static void runReportPhase() {
     }
     r.timer++;
     if (r.timer == RANK_VOICE_TIME && r.rank >= 0 && r.rank < REPORT_RANK_COUNT) playVoice(RANK_VOICES[r.rank]);
-    if (r.timer == RANK_SOUND_TIME) playSoundEffect(SOUND_RANK);
+    if (r.timer == RANK_SOUND_TIME) playSoundEffect(SOUND_STAMP);
     if (r.timer < REPORT_CONFIRM_TIME || !(pressed() & BUTTON_CONFIRM)) return;
     if (game.date > GAME_DATE_MAX - 1) game.date = GAME_DATE_MAX - 1;
     bool payment = game.playMode != PLAY_MODE_ENDLESS &&
@@ -350,9 +347,9 @@ static void runPayment() {
         playSoundEffect(SOUND_BOARD_SHAKE);
     }
     if (r.paymentFrame >= r.payEndFrame + LEAVE_AFTER_END && !r.leaving && (pressed() & BUTTON_CONFIRM)) {
-        if (r.paidShort) requestEvent(0, 5, 0);
-        else if (game.date == STORY_LAST_DAY) requestEvent(1, 19, 0);
-        else requestEvent(0, 4, 0);
+        if (r.paidShort) requestEvent(EVENT_PAYMENT_SHORT.major, EVENT_PAYMENT_SHORT.minor, 0);
+        else if (game.date == STORY_LAST_DAY) requestEvent(EVENT_LAST_PAYMENT.major, EVENT_LAST_PAYMENT.minor, 0);
+        else requestEvent(EVENT_WEEK_PAID.major, EVENT_WEEK_PAID.minor, 0);
         beginLeaving();
     }
 }
@@ -369,7 +366,7 @@ void updateDayReport() {
         if (paidInFull() && r.paymentFrame >= r.payEndFrame) celebrate();
         return;
     }
-    if (r.paymentFrame == PAYMENT_SOUND_FRAME) playSoundEffect(SOUND_PAYMENT_DAY);
+    if (r.paymentFrame == PAYMENT_SOUND_FRAME) playSoundEffect(SOUND_LINE_ANSWERED);
     if (r.leaving) {
         runLeaving();
         return;
@@ -461,7 +458,7 @@ static void finishItemChoice() {
         shop = true;
     } else if (game.dayPhase < TOWN_PHASES) {
         shop = false;
-    } else if (storyFlag(FLAG_TOWN_AFTER_LAST_PHASE)) {
+    } else if (storyFlag(FLAG_DELIVERY_DUE)) {
         game.dayPhase = TOWN_PHASES - 1;
         game.townVisited = 1;
         shop = false;

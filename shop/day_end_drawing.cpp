@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
 #include "engine/text.h"
@@ -15,7 +16,6 @@
 #include "shop/item_windows.h"
 #include "shop/window_cells.h"
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr float PANEL_REST_Y = 120.0f;
 constexpr int32_t PANEL_STAGGER = 8;
 constexpr int32_t PANEL_BOUNCE = 30;

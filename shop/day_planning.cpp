@@ -207,41 +207,41 @@ static int32_t storyAvailability(int32_t type) {
     int32_t a = CANDIDATE_EAGER;
     switch (type) {
     case 2:
-        a = storyFlag(59) ? CANDIDATE_EAGER : CANDIDATE_AWAY;
-        if (flagIs1(152) && !storyFlag(153)) a = CANDIDATE_CERTAIN;
+        a = storyFlag(FLAG_FIRST_FLOOR_SEEN) ? CANDIDATE_EAGER : CANDIDATE_AWAY;
+        if (flagIs1(FLAG_EVENT_7_4_SEEN) && !storyFlag(FLAG_FOURTH_DUNGEON_OPEN)) a = CANDIDATE_CERTAIN;
         break;
-    case 3: a = storyFlag(69) ? a : CANDIDATE_AWAY; break;
-    case 19: a = storyFlag(160) ? a : CANDIDATE_AWAY; break;
-    case 20: a = storyFlag(161) ? a : CANDIDATE_AWAY; break;
+    case 3: a = storyFlag(FLAG_DUNGEON_1_BOSS_BEATEN) ? a : CANDIDATE_AWAY; break;
+    case 19: a = storyFlag(FLAG_STORY_VISIT_SEEN) ? a : CANDIDATE_AWAY; break;
+    case 20: a = storyFlag(FLAG_STORY_VISIT_STARTED) ? a : CANDIDATE_AWAY; break;
     case 6:
         a = CANDIDATE_AWAY;
-        if (storyFlag(140) && !storyFlag(142) && showcaseHasQuestItem()) {
+        if (storyFlag(FLAG_GUILD_SEQUENCE_END) && !storyFlag(FLAG_EVENT_6_5_SEEN) && showcaseHasQuestItem()) {
             a = CANDIDATE_CERTAIN;
-            setStoryFlag(141);
+            setStoryFlag(FLAG_EVENT_6_5_DUE);
         }
-        if (flagIs1(142)) a = CANDIDATE_EAGER;
+        if (flagIs1(FLAG_EVENT_6_5_SEEN)) a = CANDIDATE_EAGER;
         break;
     case 7:
         a = CANDIDATE_AWAY;
-        if (flagIs1(123)) a = flagIs1(124) ? CANDIDATE_EAGER : storyFlag(124) ? CANDIDATE_AWAY : CANDIDATE_CERTAIN;
+        if (flagIs1(FLAG_EVENT_8_5_DUE)) a = flagIs1(FLAG_EVENT_8_5_SEEN) ? CANDIDATE_EAGER : storyFlag(FLAG_EVENT_8_5_SEEN) ? CANDIDATE_AWAY : CANDIDATE_CERTAIN;
         break;
     case 8:
         a = CANDIDATE_AWAY;
-        if ((flagIs1(151) && !storyFlag(152)) || (flagIs1(159) && !storyFlag(162))) a = CANDIDATE_CERTAIN;
-        if (flagIs1(162)) a = CANDIDATE_EAGER;
+        if ((flagIs1(FLAG_EVENT_7_4_DUE) && !storyFlag(FLAG_EVENT_7_4_SEEN)) || (flagIs1(FLAG_EVENT_7_9_DUE) && !storyFlag(FLAG_EVENT_7_9_SEEN))) a = CANDIDATE_CERTAIN;
+        if (flagIs1(FLAG_EVENT_7_9_SEEN)) a = CANDIDATE_EAGER;
         break;
     case 9:
         a = CANDIDATE_AWAY;
-        if (flagIs1(166)) a = CANDIDATE_CERTAIN;
-        if (flagIs1(167)) a = CANDIDATE_EAGER;
-        if (flagIs1(171)) a = flagIs1(184) ? CANDIDATE_EAGER : CANDIDATE_AWAY;
+        if (flagIs1(FLAG_EVENT_9_1_SEEN)) a = CANDIDATE_CERTAIN;
+        if (flagIs1(FLAG_EVENT_9_2_SEEN)) a = CANDIDATE_EAGER;
+        if (flagIs1(FLAG_FIFTH_DUNGEON_OPEN)) a = flagIs1(FLAG_STORY_FLOOR_CLEARED) ? CANDIDATE_EAGER : CANDIDATE_AWAY;
         break;
-    case SELLER_ONLY_TYPE: a = flagIs1(163) ? CANDIDATE_EAGER : CANDIDATE_AWAY; break;
-    case 5: a = storyFlag(118) ? CANDIDATE_EAGER : CANDIDATE_AWAY; break;
+    case SELLER_ONLY_TYPE: a = flagIs1(FLAG_SELLER_ONLY_COMES) ? CANDIDATE_EAGER : CANDIDATE_AWAY; break;
+    case 5: a = storyFlag(FLAG_MORNING_EVENT_DUE) ? CANDIDATE_EAGER : CANDIDATE_AWAY; break;
     case 4:
         a = CANDIDATE_AWAY;
-        if (game.merchantLevel >= 6 && storyFlag(57)) setStoryFlag(128);
-        if (flagIs1(128)) a = CANDIDATE_CERTAIN;
+        if (game.merchantLevel >= 6 && storyFlag(FLAG_TRIAL_CLEARED)) setStoryFlag(FLAG_QUEST_CUSTOMER_DUE);
+        if (flagIs1(FLAG_QUEST_CUSTOMER_DUE)) a = CANDIDATE_CERTAIN;
         if (flagIs1(FLAG_QUEST_GIVEN)) {
             a = CANDIDATE_AWAY;
             int32_t q = checkQuestIngredients();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/input.h"
 #include "engine/save_file.h"
@@ -209,7 +210,6 @@ void updateFusionResult() {
 
 // ---- drawing ----
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr SpriteSource FUSION_PANEL = {0.0f, 0.0f, 256.0f, 256.0f};
 constexpr SpriteSource FUSION_TITLE_PLATE = {256.0f, 0.0f, 444.0f, 64.0f};
 
@@ -225,8 +225,8 @@ static void drawBoardCell(const SpriteSource& src, float x, float y, float w, fl
 static uint32_t greyOf(int32_t grey) { return 0xFF000000u | (uint32_t)grey << 16 | (uint32_t)grey << 8 | (uint32_t)grey; }
 
 static void drawTitledPanel(float x, const char* title) {
-    drawBoardCell(FUSION_PANEL, x, 96.0f, 256.0f, 256.0f, 0xFF7F7F7F);
-    drawBoardCell(FUSION_TITLE_PLATE, x + 128.0f - 94.0f, 46.0f, 188.0f, 64.0f, 0xFF7F7F7F);
+    drawBoardCell(FUSION_PANEL, x, 96.0f, 256.0f, 256.0f, HALF_GREY);
+    drawBoardCell(FUSION_TITLE_PLATE, x + 128.0f - 94.0f, 46.0f, 188.0f, 64.0f, HALF_GREY);
     drawTextCentered(x + 128.0f, 68.0f, title, WHITE, 0.8f);
 }
 

@@ -6,6 +6,7 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/dialogs.h"
 #include "engine/frame_loop.h"
@@ -27,7 +28,6 @@
 #include "story/story.h"
 #include "story/story_state.h"
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr int32_t NEUTRAL_GREY = 0x7F;
 constexpr int32_t ITEM_MESSAGE_SIZE = 512;
 constexpr int32_t ALL_SHOWN = 1 << 20;   // a typewriter count past any text
@@ -47,7 +47,7 @@ struct TrendColours {
 static const TrendColours TREND_COLOURS[4] = {
     {0xFF0000FF, 0xFF00007F, 0x0000FF},   // crash
     {0xFF4D4DFF, 0xFF64647F, 0x4D4DFF},   // down
-    {0xFF7F7F7F, 0xFF505050, 0x7F7F7F},   // none
+    {HALF_GREY, 0xFF505050, 0x7F7F7F},   // none
     {0xFFFF4D4D, 0xFF7F6464, 0xFF4D4D},   // up
 };
 

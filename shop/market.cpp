@@ -34,19 +34,6 @@ const MarketTopic MARKET_TOPICS[MARKET_TOPIC_COUNT] = {
 
 const int32_t STORE_EXPANSION_COSTS[SHOP_EXPANSION_STEPS] = {10000, 30000, 100000};
 
-// Story flags only this scene reads or writes.
-enum MarketFlag : int32_t {
-    FLAG_GUILD_FIRST_VISIT = 20,
-    FLAG_FIRST_PURCHASE = 21,    // bought something on the first day: leaving is allowed
-    FLAG_FIRST_DAY_DONE = 40,    // the town map then marks the shop alone
-    FLAG_GUILD_LEFT = 74,        // the guild was left once
-    FLAG_GUILD_SEQUENCE = 136,   // the guild's story sequence runs
-    FLAG_GUILD_SEQUENCE_1 = 137,
-    FLAG_GUILD_SEQUENCE_2 = 138,
-    FLAG_GUILD_SEQUENCE_3 = 139,
-    FLAG_GUILD_SEQUENCE_END = 140,
-};
-
 constexpr int32_t MARKET_FIRST_INPUT_FRAME = 15;
 constexpr int32_t MARKET_STORY_FRAME = 2;
 constexpr int32_t TRADE_OPEN_FRAMES = 4;
@@ -560,7 +547,7 @@ static void stepMenu() {
         beginLeave();
         if (firstDay()) {
             setStoryFlag(FLAG_FIRST_OUTING, 0);
-            setStoryFlag(FLAG_FIRST_DAY_DONE, 1);
+            setStoryFlag(FLAG_SHOP_CALLS, 1);
         }
         return;
     }

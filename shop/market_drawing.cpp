@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/render_states.h"
 #include "engine/save_file.h"
@@ -19,7 +20,6 @@
 #include "shop/market.h"
 #include "shop/window_cells.h"
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t MENU_GREY = 0xFF7F7F7F;
 constexpr SpriteSource SYSTEM_BLACK = {9.0f, 1.0f, 15.0f, 7.0f};
 constexpr SpriteSource BACKDROP = {0.0f, 0.0f, 640.0f, 480.0f};
@@ -64,12 +64,12 @@ static void drawNewTag(float x, float y) {
 
 static void drawBackground() {
     if (gMarket.eventStarted) {
-        drawCell(gSystemTexture, SYSTEM_BLACK, 0.0f, 0.0f, 640.0f, 480.0f, 0xFF000000);
+        drawCell(gSystemTexture, SYSTEM_BLACK, 0.0f, 0.0f, 640.0f, 480.0f, BLACK);
         return;
     }
-    drawCell(gScenePictures[0], BACKDROP, 0.0f, 0.0f, 640.0f, 480.0f, 0xFFFFFFFF);
+    drawCell(gScenePictures[0], BACKDROP, 0.0f, 0.0f, 640.0f, 480.0f, WHITE);
     // The fairy keeps the heroine company at the market.
-    if (gMarketMode == MARKET_MODE_MARKET) drawCell(gScenePictures[2], WHOLE_PICTURE, 24.0f, 72.0f, 192.0f, 192.0f, 0xFFFFFFFF);
+    if (gMarketMode == MARKET_MODE_MARKET) drawCell(gScenePictures[2], WHOLE_PICTURE, 24.0f, 72.0f, 192.0f, 192.0f, WHITE);
 }
 
 static void drawMenuEntries(float x) {

@@ -227,7 +227,7 @@ void updatePriceReputation(int32_t direction) {
     if (!gSEasyDisp)
         spawnScreenEffectSet(304.0f, 128.0f, EFFECT_SET_DAY_SCORE, 1.0f, EFFECT_LIFETIME_DEFAULT, EFFECT_ATTACH_GAUGE);
     playSoundEffect(SOUND_ITEM_SHOWN);
-    playSoundEffect(SOUND_DAY_SCORE_CHIME);
+    playSoundEffect(SOUND_CHIME);
 }
 
 void recordPriceExtremes() {

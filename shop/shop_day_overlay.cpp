@@ -3,6 +3,7 @@
 // shopkeeper's and the visitor's portraits, the level-up mark, an adventurer
 // customer's equipment comparison and the order slot list. It works out
 // gCounter.adventurerTargetSlot for the comparison, which the deal reads.
+#include "engine/colours.h"
 #include "shop/shop.h"
 
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include "shop/window_cells.h"
 #include "story/story.h"
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr SpriteSource SYSTEM_BLACK = {9.0f, 1.0f, 15.0f, 7.0f};
 constexpr SpriteSource PORTRAIT = {0.0f, 0.0f, 512.0f, 512.0f};
 constexpr int32_t LEVEL_UP_FADE_FRAME = 60;
@@ -37,9 +37,9 @@ static const TextureSlot& customerPicture(int32_t type, int32_t face) {
 static void drawPortraits(const CounterState& c) {
     int32_t bar = 4 * c.letterbox < 32 ? 4 * c.letterbox : 32;
     bindSpriteTexture(gSystemTexture);
-    addSpriteRect(0.0f, 0.0f, 640.0f, static_cast<float>(bar), SYSTEM_BLACK, gSystemTexture, 0xFF000000);
+    addSpriteRect(0.0f, 0.0f, 640.0f, static_cast<float>(bar), SYSTEM_BLACK, gSystemTexture, BLACK);
     addSpriteRect(0.0f, static_cast<float>(480 - bar), 640.0f, static_cast<float>(bar), SYSTEM_BLACK, gSystemTexture,
-                  0xFF000000);
+                  BLACK);
     flushSprites();
 
     int32_t keeperX = 12 * c.letterbox - 524 < -128 ? 12 * c.letterbox - 524 : -128;

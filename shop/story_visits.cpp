@@ -21,6 +21,7 @@
 #include "shop/item_db.h"
 #include "shop/negotiation.h"
 #include "shop/storage.h"
+#include "story/story.h"
 
 const int32_t QUEST_INGREDIENT_IDS[QUEST_INGREDIENT_COUNT] = {3101, 3110, 3106};
 const char* const QUEST_INGREDIENT_TEXT = "Charred Lizard, Bat Wings<BR>Slime Liver";
@@ -143,7 +144,7 @@ static void checkQuest(StoryCheck& check) {
     if (!isSet(FLAG_QUEST_GIVEN)) {
         int32_t q = checkQuestIngredients();
         bool ready = q >= 2;
-        if (!check.start(5, ready ? 7 : 1)) return;
+        if (!check.start(EVENT_QUEST_GIVEN_READY.major, ready ? EVENT_QUEST_GIVEN_READY.minor : EVENT_QUEST_GIVEN.minor)) return;
         setStoryFlag(FLAG_QUEST_GIVEN, 1);
         game.storyFlags[FLAG_QUEST_GIVEN_DATE] = (uint8_t)(game.date & 0xFF);
         if (ready) startQuestReward(QUEST_REWARD_TRIPLE);
@@ -152,62 +153,63 @@ static void checkQuest(StoryCheck& check) {
     if (isSet(FLAG_QUEST_PAID)) return;
     int32_t q = checkQuestIngredients();
     if (q == 0) return;
-    static const int32_t MINORS[5] = {0, 2, 3, 3, 4};
+    static const EventNumber EVENTS[5] = {{}, EVENT_QUEST_INGREDIENTS_MISSING, EVENT_QUEST_DELIVERED, EVENT_QUEST_DELIVERED,
+                                          EVENT_QUEST_DELIVERED_LATE};
     static const int32_t MULTIPLIERS[5] = {0, 0, QUEST_REWARD_DOUBLE, QUEST_REWARD_HALF_MORE, QUEST_REWARD_SINGLE};
-    if (!check.start(5, MINORS[q])) return;
+    if (!check.start(EVENTS[q].major, EVENTS[q].minor)) return;
     if (q >= 2) startQuestReward(MULTIPLIERS[q]);
 }
 
 void checkStoryVisits() {
     StoryCheck check;
     if (inLineup(3)) {
-        if (isSet(69) && !isSet(70)) {
-            if (check.start(3, 4)) setStoryFlag(70, 1);
-        } else if (isSet(69) && isSet(70) && !isSet(71) && points(1) >= POINTS_NEEDED && check.start(3, 5)) {
-            setStoryFlag(71, 1);
-            setStoryFlag(5, 1);
+        if (isSet(FLAG_DUNGEON_1_BOSS_BEATEN) && !isSet(FLAG_EVENT_3_4_SEEN)) {
+            if (check.start(EVENT_CUSTOMER_3_VISIT.major, EVENT_CUSTOMER_3_VISIT.minor)) setStoryFlag(FLAG_EVENT_3_4_SEEN, 1);
+        } else if (isSet(FLAG_DUNGEON_1_BOSS_BEATEN) && isSet(FLAG_EVENT_3_4_SEEN) && !isSet(FLAG_EVENT_3_5_SEEN) && points(1) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_1_JOINS.major, EVENT_ADVENTURER_1_JOINS.minor)) {
+            setStoryFlag(FLAG_EVENT_3_5_SEEN, 1);
+            setStoryFlag(FLAG_ADVENTURER_1_AVAILABLE, 1);
         }
-        if (isOne(112) && !isSet(113) && isSet(5) && check.start(3, 7)) setStoryFlag(113, 1);
+        if (isOne(FLAG_EVENT_3_7_DUE) && !isSet(FLAG_THIRD_DUNGEON_OPEN) && isSet(FLAG_ADVENTURER_1_AVAILABLE) && check.start(EVENT_CUSTOMER_3_RETURNS.major, EVENT_CUSTOMER_3_RETURNS.minor)) setStoryFlag(FLAG_THIRD_DUNGEON_OPEN, 1);
     }
-    if (inLineup(2) && isOne(152) && !isSet(153) && check.start(7, 5)) setStoryFlag(153, 1);
+    if (inLineup(2) && isOne(FLAG_EVENT_7_4_SEEN) && !isSet(FLAG_FOURTH_DUNGEON_OPEN) && check.start(EVENT_CUSTOMER_2_VISIT.major, EVENT_CUSTOMER_2_VISIT.minor)) setStoryFlag(FLAG_FOURTH_DUNGEON_OPEN, 1);
     if (inLineup(7)) {
-        if (isOne(123) && !isSet(124) && check.start(8, 5)) setStoryFlag(124, 1);
-        if (isOne(124) && !isSet(125) && points(5) >= POINTS_NEEDED && check.start(8, 6)) {
-            setStoryFlag(125, 1);
-            setStoryFlag(9, 1);
+        if (isOne(FLAG_EVENT_8_5_DUE) && !isSet(FLAG_EVENT_8_5_SEEN) && check.start(EVENT_CUSTOMER_7_VISIT.major, EVENT_CUSTOMER_7_VISIT.minor)) setStoryFlag(FLAG_EVENT_8_5_SEEN, 1);
+        if (isOne(FLAG_EVENT_8_5_SEEN) && !isSet(FLAG_EVENT_8_6_SEEN) && points(5) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_5_JOINS.major, EVENT_ADVENTURER_5_JOINS.minor)) {
+            setStoryFlag(FLAG_EVENT_8_6_SEEN, 1);
+            setStoryFlag(FLAG_ADVENTURER_5_AVAILABLE, 1);
         }
     }
     if (inLineup(8)) {
-        if (isOne(151) && !isSet(152) && check.start(7, 4)) setStoryFlag(152, 1);
-        if (isOne(159) && !isSet(162) && check.start(7, 9)) setStoryFlag(162, 1);
-        if (isOne(162) && (!isSet(10) || isOne(205)) && points(6) >= POINTS_NEEDED && check.start(7, 10)) {
-            setStoryFlag(205, 0);
-            setStoryFlag(10, 1);
+        if (isOne(FLAG_EVENT_7_4_DUE) && !isSet(FLAG_EVENT_7_4_SEEN) && check.start(EVENT_CUSTOMER_8_VISIT.major, EVENT_CUSTOMER_8_VISIT.minor)) setStoryFlag(FLAG_EVENT_7_4_SEEN, 1);
+        if (isOne(FLAG_EVENT_7_9_DUE) && !isSet(FLAG_EVENT_7_9_SEEN) && check.start(EVENT_CUSTOMER_8_RETURNS.major, EVENT_CUSTOMER_8_RETURNS.minor)) setStoryFlag(FLAG_EVENT_7_9_SEEN, 1);
+        if (isOne(FLAG_EVENT_7_9_SEEN) && (!isSet(FLAG_ADVENTURER_6_AVAILABLE) || isOne(FLAG_REPORTED)) && points(6) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_6_JOINS.major, EVENT_ADVENTURER_6_JOINS.minor)) {
+            setStoryFlag(FLAG_REPORTED, 0);
+            setStoryFlag(FLAG_ADVENTURER_6_AVAILABLE, 1);
         }
     }
-    if (inLineup(9) && isOne(166) && !isSet(167) && check.start(9, 2)) setStoryFlag(167, 1);
+    if (inLineup(9) && isOne(FLAG_EVENT_9_1_SEEN) && !isSet(FLAG_EVENT_9_2_SEEN) && check.start(EVENT_CUSTOMER_9_VISIT.major, EVENT_CUSTOMER_9_VISIT.minor)) setStoryFlag(FLAG_EVENT_9_2_SEEN, 1);
     if (inLineup(5)) {
-        if (isOne(118) && !isSet(119)) {
-            if (points(3) >= POINTS_NEEDED && check.start(4, 6)) {
-                setStoryFlag(119, 1);
-                setStoryFlag(7, 1);
+        if (isOne(FLAG_MORNING_EVENT_DUE) && !isSet(FLAG_EVENT_4_6_SEEN)) {
+            if (points(3) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_3_JOINS.major, EVENT_ADVENTURER_3_JOINS.minor)) {
+                setStoryFlag(FLAG_EVENT_4_6_SEEN, 1);
+                setStoryFlag(FLAG_ADVENTURER_3_AVAILABLE, 1);
             }
-        } else if (isSet(119) && isSet(320) && isSet(322) && !isSet(323) && check.start(17, 42)) {
-            setStoryFlag(323, 1);
+        } else if (isSet(FLAG_EVENT_4_6_SEEN) && isSet(FLAG_EVENT_17_42_OPEN_A) && isSet(FLAG_EVENT_17_42_OPEN_B) && !isSet(FLAG_EVENT_17_42_SEEN) && check.start(EVENT_CUSTOMER_5_RETURNS.major, EVENT_CUSTOMER_5_RETURNS.minor)) {
+            setStoryFlag(FLAG_EVENT_17_42_SEEN, 1);
         }
     }
     if (inLineup(6)) {
-        if (!isSet(142) && isOne(141) && check.start(6, 5)) setStoryFlag(142, 1);
-        if (!isSet(143) && isOne(142) && points(4) >= POINTS_NEEDED && check.start(6, 6)) {
-            setStoryFlag(143, 1);
-            setStoryFlag(8, 1);
+        if (!isSet(FLAG_EVENT_6_5_SEEN) && isOne(FLAG_EVENT_6_5_DUE) && check.start(EVENT_CUSTOMER_6_VISIT.major, EVENT_CUSTOMER_6_VISIT.minor)) setStoryFlag(FLAG_EVENT_6_5_SEEN, 1);
+        if (!isSet(FLAG_EVENT_6_6_SEEN) && isOne(FLAG_EVENT_6_5_SEEN) && points(4) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_4_JOINS.major, EVENT_ADVENTURER_4_JOINS.minor)) {
+            setStoryFlag(FLAG_EVENT_6_6_SEEN, 1);
+            setStoryFlag(FLAG_ADVENTURER_4_AVAILABLE, 1);
         }
     }
     if (inLineup(4)) {
         checkQuest(check);
-        if (isOne(FLAG_QUEST_PAID) && !isSet(132) && points(2) >= POINTS_NEEDED && check.start(5, 5)) {
-            setStoryFlag(132, 1);
-            setStoryFlag(6, 1);
+        if (isOne(FLAG_QUEST_PAID) && !isSet(FLAG_EVENT_5_5_SEEN) && points(2) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_2_JOINS.major, EVENT_ADVENTURER_2_JOINS.minor)) {
+            setStoryFlag(FLAG_EVENT_5_5_SEEN, 1);
+            setStoryFlag(FLAG_ADVENTURER_2_AVAILABLE, 1);
         }
     }
     if (inLineup(19)) {
@@ -330,7 +332,7 @@ void stepStoryVisit() {
     }
     if (f.storyVisitStep == VISIT_WALKING && t >= b) {
         f.storyVisitStep = VISIT_TALKING;
-        if (requestEvent(10, 1, STORY_EVENT_LOADER)) setStoryFlag(FLAG_STORY_VISIT_HOLD, 1);
+        if (requestEvent(EVENT_STORY_VISIT_FIRST.major, EVENT_STORY_VISIT_FIRST.minor, STORY_EVENT_LOADER)) setStoryFlag(FLAG_STORY_VISIT_HOLD, 1);
     }
     if (t > b + VISIT_RISE_FROM) {
         f.riseY += 0.3f;
@@ -341,7 +343,7 @@ void stepStoryVisit() {
     if (f.storyVisitStep == VISIT_TALKING && t >= b + VISIT_SECOND_EVENT) {
         f.storyVisitStep = VISIT_PARTING;
         f.storyVisitClock = 0;
-        requestEvent(10, 2, STORY_EVENT_LOADER);
+        requestEvent(EVENT_STORY_VISIT_SECOND.major, EVENT_STORY_VISIT_SECOND.minor, STORY_EVENT_LOADER);
     }
     if (f.storyVisitStep == VISIT_PARTING && t >= b + VISIT_FADE_OUT) {
         f.storyVisitStep = VISIT_FADING;

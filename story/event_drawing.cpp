@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/dialogs.h"
 #include "engine/loaders.h"
@@ -20,7 +21,6 @@ EventSheets gEventSheets;
 
 namespace {
 
-constexpr uint32_t WHITE_ARGB = 0xFFFFFFFFu;
 constexpr float EVENT_FOV = 3.14159265f / 4.0f;
 constexpr float EVENT_FAR = 59000.0f;
 constexpr float EVENT_EYE_Z = 5000.0f;
@@ -98,14 +98,14 @@ void drawBackground() {
     const TextureSlot& slot = gEventResources.backgrounds[index].texture;
     bindSpriteTexture(slot);
     if (e.scrollOffset == 0 && e.scrollSpeed == 0) {
-        quad(0, 0, 640, 480, {0, 0, 640, 480}, slot, WHITE_ARGB);
+        quad(0, 0, 640, 480, {0, 0, 640, 480}, slot, WHITE);
     } else {
         float y = (float)shake(e.backgroundRumble);
         float off = (float)(e.scrollOffset / 1000);
         const SpriteSource src = {0, 0, 1024, 480};
-        quad(off, y, 1024, 480, src, slot, WHITE_ARGB);
-        quad(off + 1024, y, 1024, 480, src, slot, WHITE_ARGB);
-        quad(off - 1024, y, 1024, 480, src, slot, WHITE_ARGB);
+        quad(off, y, 1024, 480, src, slot, WHITE);
+        quad(off + 1024, y, 1024, 480, src, slot, WHITE);
+        quad(off - 1024, y, 1024, 480, src, slot, WHITE);
     }
     flushSprites();
     drawLight();
@@ -219,7 +219,7 @@ void drawMessageText(float px) {
         int32_t line = e.messageFirstLine + i;
         if (line < 0 || line >= EVENT_MESSAGE_LINE_MAX) break;
         budget -= (float)drawTextPartial(px - 16, a + EVENT_TEXT_TOP + (float)(EVENT_LINE_SPACING * i), gEventMessageLines[line],
-                                         WHITE_ARGB, 1.0f, (int32_t)budget);
+                                         WHITE, 1.0f, (int32_t)budget);
         if (budget <= 2.0f) e.textComplete = 0;
         if (budget <= 0.0f) break;
     }
@@ -288,7 +288,7 @@ void drawEvent() {
     if (gGfxDevice) set2DRenderStates();
     if (e.slidePanelCounter != -1) {
         bindSpriteTexture(gEventSheets.window);
-        quad(0, (float)((120 - e.slidePanelCounter) * 4), 640, 160, SLIDE_PANEL, gEventSheets.window, WHITE_ARGB);
+        quad(0, (float)((120 - e.slidePanelCounter) * 4), 640, 160, SLIDE_PANEL, gEventSheets.window, WHITE);
         flushSprites();
     }
     float textX = drawMessageWindow(speakerAnchor());
@@ -297,7 +297,7 @@ void drawEvent() {
     drawScreenFade();
     if (e.framesRun > 1 && !e.skipOff) {
         bindSpriteTexture(gDataWindowTexture);
-        quad(440, 440, 200, 32, SKIP_HINT, gDataWindowTexture, WHITE_ARGB);
+        quad(440, 440, 200, 32, SKIP_HINT, gDataWindowTexture, WHITE);
         flushSprites();
     }
 }

@@ -10,6 +10,7 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/fades.h"
 #include "engine/frame_loop.h"
@@ -720,7 +721,7 @@ static void drawEntryColumn() {
     flushSprites();
     setSpriteColourOp(GFX_TOP_MODULATE);
     bindSpriteTexture(sheet);
-    addSpriteRect(368.0f, 428.0f, 256.0f, 40.0f, FIXED_PLATE, sheet, 0xFFFFFFFF);
+    addSpriteRect(368.0f, 428.0f, 256.0f, 40.0f, FIXED_PLATE, sheet, WHITE);
     flushSprites();
 }
 
@@ -731,8 +732,8 @@ static void drawCalendarPanel() {
     const FieldMenuState& m = gFieldMenu;
     const GameState& game = runningGameState();
     float shift = -64.0f * (float)m.pageSlide;
-    drawNumber(256.0f + shift, 28.0f, game.money, 0, 0xFFFFFFFF, 1);
-    drawDayNumber(192.0f + shift, 64.0f, game.merchantLevel, 0xFFFFFFFF);
+    drawNumber(256.0f + shift, 28.0f, game.money, 0, WHITE, 1);
+    drawDayNumber(192.0f + shift, 64.0f, game.merchantLevel, WHITE);
     int32_t span = game.levelExpNext - game.levelExpFloor;
     int32_t into = game.merchantExp - game.levelExpFloor;
     float bar = span > 0 ? 142.0f * (float)std::clamp(into, 0, span) / (float)span : 0.0f;
@@ -742,7 +743,7 @@ static void drawCalendarPanel() {
                   0xFFFFD040);
     flushSprites();
     bindSpriteTexture(gCalendarTexture);
-    addSpriteRect(shift, 100.0f, 380.0f, 380.0f, SpriteSource{0.0f, 0.0f, 380.0f, 380.0f}, gCalendarTexture, 0xFFFFFFFF);
+    addSpriteRect(shift, 100.0f, 380.0f, 380.0f, SpriteSource{0.0f, 0.0f, 380.0f, 380.0f}, gCalendarTexture, WHITE);
     flushSprites();
     int32_t weekEnd = getWeekEndDay();
     if (weekEnd == 0) return;
@@ -757,7 +758,7 @@ static void drawCalendarPanel() {
     // ends at the grid's right edge (the digits are drawn leftward from
     // x - 12.8): over the row it would read as the days it covers.
     drawText(24.0f + 45.0f * 4.0f + shift, CALENDAR_HEADING_Y, "$", 0xFFFFD040, 1.0f);
-    drawNumber(24.0f + 45.0f * 7.0f - 4.0f + 12.8f + shift, CALENDAR_HEADING_Y, getQuota(), 0, 0xFFFFFFFF, 1);
+    drawNumber(24.0f + 45.0f * 7.0f - 4.0f + 12.8f + shift, CALENDAR_HEADING_Y, getQuota(), 0, WHITE, 1);
 }
 
 static_assert(sizeof CONTROL_SKILL_ROW_OFFSETS / sizeof CONTROL_SKILL_ROW_OFFSETS[0] == ADVENTURER_COUNT);
@@ -781,11 +782,11 @@ static void drawAvailabilityBadges(float x, float y, int32_t a) {
     if (game.storyFlags[FLAG_ADVENTURER_AVAILABLE + a])
         addSpriteRect(x, y, (float)PAUSE_BADGE_WIDTH, (float)PAUSE_BADGE_HEIGHT,
                       pauseCell(PAUSE_BADGE_STORY_LEFT, PAUSE_BADGE_TOP, PAUSE_BADGE_WIDTH, PAUSE_BADGE_HEIGHT), sheet,
-                      0xFFFFFFFF);
+                      WHITE);
     if (game.storyFlags[FLAG_ADVENTURER_CARD + a])
         addSpriteRect(x + (float)PAUSE_BADGE_WIDTH + 8.0f, y, (float)PAUSE_BADGE_WIDTH, (float)PAUSE_BADGE_HEIGHT,
                       pauseCell(PAUSE_BADGE_CARD_LEFT, PAUSE_BADGE_TOP, PAUSE_BADGE_WIDTH, PAUSE_BADGE_HEIGHT), sheet,
-                      0xFFFFFFFF);
+                      WHITE);
     flushSprites();
 }
 
@@ -795,7 +796,7 @@ static void drawSkillView(float x, int32_t a) {
     const TextureSlot& controls = gPausePictures[a];
     bindSpriteTexture(controls);
     addSpriteRect(x, 0.0f, (float)CONTROL_BOARD_WIDTH, (float)CONTROL_BOARD_HEIGHT,
-                  pauseCell(0, 0, CONTROL_BOARD_WIDTH, CONTROL_BOARD_HEIGHT), controls, 0xFFFFFFFF);
+                  pauseCell(0, 0, CONTROL_BOARD_WIDTH, CONTROL_BOARD_HEIGHT), controls, WHITE);
     int32_t count = std::clamp(gSkillCounts[a], 0, SKILL_SLOTS);
     for (int32_t k = 0; k < count; ++k) {
         int32_t skill = gSkillSlots[a][k];
@@ -803,7 +804,7 @@ static void drawSkillView(float x, int32_t a) {
         float y = (float)(CONTROL_SKILL_Y + CONTROL_SKILL_HEIGHT * (CONTROL_SKILL_ROW_OFFSETS[a] + k));
         addSpriteRect(x + (float)CONTROL_SKILL_X, y, (float)CONTROL_SKILL_WIDTH, (float)CONTROL_SKILL_HEIGHT,
                       pauseCell(CONTROL_SKILL_LEFT, CONTROL_SKILL_HEIGHT * skill, CONTROL_SKILL_WIDTH, CONTROL_SKILL_HEIGHT),
-                      controls, 0xFFFFFFFF);
+                      controls, WHITE);
     }
     flushSprites();
 }
@@ -816,27 +817,27 @@ static void drawPartyStatusPage(float x) {
     const AdventurerRecord& r = game.adventurers[a];
     const TextureSlot& portrait = gPausePictures[ADVENTURER_PICTURE_COUNT + a];
     bindSpriteTexture(portrait);
-    addSpriteRect(x, 0.0f, 480.0f, 480.0f, SpriteSource{0.0f, 0.0f, 512.0f, 512.0f}, portrait, 0xFFFFFFFF);
+    addSpriteRect(x, 0.0f, 480.0f, 480.0f, SpriteSource{0.0f, 0.0f, 512.0f, 512.0f}, portrait, WHITE);
     flushSprites();
-    drawText(x + 320.0f, 40.0f, ADVENTURER_NAMES[a].name, 0xFFFFFFFF, 1.23f);
+    drawText(x + 320.0f, 40.0f, ADVENTURER_NAMES[a].name, WHITE, 1.23f);
     int32_t totals[ITEM_STAT_COUNT] = {};
     for (int32_t key : r.equipment) getItemStats(key, totals);
     const int32_t bases[ITEM_STAT_COUNT] = {r.attack, r.defence, r.magic, r.magicDefence};
     static const char* const STAT_LABELS[ITEM_STAT_COUNT] = {"Attack", "Defense", "Magic", "MDef"};
     char text[64];
     drawText(x + 320.0f, 90.0f, "Class", 0xFFC0C0C0, 0.8f);
-    drawText(x + 420.0f, 90.0f, ADVENTURER_NAMES[a].className, 0xFFFFFFFF, 0.8f);
+    drawText(x + 420.0f, 90.0f, ADVENTURER_NAMES[a].className, WHITE, 0.8f);
     const int32_t values[3] = {r.level + 1, r.adventures, r.defeats};
     static const char* const COUNT_LABELS[3] = {"Level", "Adventures", "Defeats"};
     for (int32_t i = 0; i < 3; ++i) {
         snprintf(text, sizeof text, "%d", values[i]);
         drawText(x + 320.0f, 116.0f + 26.0f * (float)i, COUNT_LABELS[i], 0xFFC0C0C0, 0.8f);
-        drawText(x + 470.0f, 116.0f + 26.0f * (float)i, text, 0xFFFFFFFF, 0.8f);
+        drawText(x + 470.0f, 116.0f + 26.0f * (float)i, text, WHITE, 0.8f);
     }
     for (int32_t i = 0; i < ITEM_STAT_COUNT; ++i) {
         snprintf(text, sizeof text, "%d", bases[i] + totals[i]);
         drawText(x + 320.0f, 200.0f + 26.0f * (float)i, STAT_LABELS[i], 0xFFC0C0C0, 0.8f);
-        drawText(x + 470.0f, 200.0f + 26.0f * (float)i, text, 0xFFFFFFFF, 0.8f);
+        drawText(x + 470.0f, 200.0f + 26.0f * (float)i, text, WHITE, 0.8f);
     }
     drawWornColumn(x + 320.0f, 298.0f, r);
     // The panel stands on the page's lower edge.
@@ -849,7 +850,7 @@ static void drawPartyStatusPage(float x) {
     const TextureSlot& sheet = gPauseTextures[0];
     bindSpriteTexture(sheet);
     addSpriteRect(x + 368.0f, 428.0f, (float)PAUSE_HINT_WIDTH, (float)PAUSE_HINT_HEIGHT,
-                  pauseCell(PAUSE_HINT_LEFT, PAUSE_HINT_TOP, PAUSE_HINT_WIDTH, PAUSE_HINT_HEIGHT), sheet, 0xFFFFFFFF);
+                  pauseCell(PAUSE_HINT_LEFT, PAUSE_HINT_TOP, PAUSE_HINT_WIDTH, PAUSE_HINT_HEIGHT), sheet, WHITE);
     flushSprites();
 }
 
@@ -889,10 +890,10 @@ void drawStatCompare(float x, float y, int32_t slot, int32_t adventurer, int32_t
     float ry = y;
     for (int32_t i = 0; i < ITEM_STAT_COUNT; ++i) {
         if (worn[i] == 0 && item[i] == 0) continue;
-        drawText(x, ry, LABELS[i], 0xFFFFFFFF, scale);
+        drawText(x, ry, LABELS[i], WHITE, scale);
         snprintf(text, sizeof text, "%4d", bases[i] + now[i]);
-        drawText(x + 80.0f, ry, text, 0xFFFFFFFF, scale);
-        drawText(x + 130.0f, ry, "\x81\xa8", 0xFFFFFFFF, scale);
+        drawText(x + 80.0f, ry, text, WHITE, scale);
+        drawText(x + 130.0f, ry, "\x81\xa8", WHITE, scale);
         if (candidate) {
             int32_t total = bases[i] + with[i];
             uint32_t colour = total > bases[i] + now[i]   ? 0xFFFF9B9B
@@ -915,7 +916,7 @@ static void drawOptimumEquipButton(float x) {
         bindSpriteTexture(gItemWindowTexture);
         addSpriteRect(px, py, 200.0f, 32.0f, SAVE_BAND, gItemWindowTexture, active ? 0xFFFFFFFF : 0xFF808080);
         flushSprites();
-        if (row == 0) drawText(px + 40.0f, py + 6.0f, "Optimum Equipment", 0xFFFFFFFF, 0.8f);
+        if (row == 0) drawText(px + 40.0f, py + 6.0f, "Optimum Equipment", WHITE, 0.8f);
         else drawItemListEntry(px + 8.0f, py, r.equipment[row - 1], 255);
     }
 }

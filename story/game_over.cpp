@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/fades.h"
 #include "engine/frame_loop.h"
@@ -93,14 +94,14 @@ void updateGameOverScene() {
     if (g.step >= LEAVE_STEP) return;
     // A game loaded at this scene has nothing left to do but leave.
     if (gDayEndUnpaid || gDayEndFinal) {
-        if (g.step == 1) requestEvent(0, gDayEndUnpaid ? 1 : 3, 0);
+        if (g.step == 1) requestEvent(EVENT_PAYMENT_FAILED.major, gDayEndUnpaid ? EVENT_PAYMENT_FAILED.minor : EVENT_STRETCH_END.minor, 0);
         if (g.step == RESUMED_STEP) {
             if (survival) keepSurvivalRecord(game);
             carryOverRecord(game, CARRY_OVER_NEW_LOOP);
             // A save made from here resumes at this scene.
             gOverlayScreen.savedMode = GAME_MODE_GAME_OVER;
         }
-        if (g.step == 7 && !survival) requestEvent(0, 2, 0);
+        if (g.step == 7 && !survival) requestEvent(EVENT_NEW_LOOP.major, EVENT_NEW_LOOP.minor, 0);
     }
     ++g.step;
 }
@@ -167,8 +168,8 @@ void updateEndingSaveScene() {
     }
     switch (g.step) {
     case 0: ++g.step; break;
-    case 1: requestEvent(1, 20, 0); ++g.step; break;
-    case 2: requestEvent(1, 21, 0); ++g.step; break;
+    case 1: requestEvent(EVENT_FINALE_FIRST.major, EVENT_FINALE_FIRST.minor, 0); ++g.step; break;
+    case 2: requestEvent(EVENT_FINALE_SECOND.major, EVENT_FINALE_SECOND.minor, 0); ++g.step; break;
     case 3:
         keepEndingRecords(game);
         g.step = awardTrueCard() ? 4 : 5;
@@ -176,7 +177,7 @@ void updateEndingSaveScene() {
     case 4:
         if (updateMessageWindow() >= 0) g.step = 5;
         break;
-    case 5: requestEvent(1, 22, 0); g.step = 6; break;
+    case 5: requestEvent(EVENT_FINALE_LAST.major, EVENT_FINALE_LAST.minor, 0); g.step = 6; break;
     case 6: askToSave(game); g.step = 7; break;
     case 7: {
         int32_t answer = updateYesNoWindow(0);
@@ -196,7 +197,7 @@ void updateEndingSaveScene() {
 static void drawGameEnd(bool savePage) {
     set2DRenderStates();
     bindSpriteTexture(gScenePictures[0]);
-    addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, gScenePictures[0], 0xFF000000);
+    addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, gScenePictures[0], BLACK);
     flushSprites();
     if (savePage) drawSlotListPage();
     drawYesNoWindow();

@@ -4,20 +4,26 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "engine/story_flags.h"
 #include "shop/shop.h"
 
 // Flags set for every new loop.
 static const int32_t NEW_LOOP_FLAGS[] = {16, 17, 18, 20, 21, 22, 24, 26, 29, 30, 33, 34,
                                          35, 39, 41, 42, 43, 44, 45, 46, 48, 49, 50, 74};
 // Flags a Survival carry-over keeps, and those every carry-over keeps.
-static const int32_t SURVIVAL_KEPT_FLAGS[] = {53, 54, 57, 113, 153, 171};
-static const int32_t ALWAYS_KEPT_FLAGS[] = {FLAG_SELLERS, FLAG_REQUESTS, 189, 190, 201};
+static const int32_t SURVIVAL_KEPT_FLAGS[] = {FLAG_DEPARTURE_EVENT_A,   FLAG_DEPARTURE_EVENT_B,   FLAG_TRIAL_CLEARED,
+                                              FLAG_THIRD_DUNGEON_OPEN, FLAG_FOURTH_DUNGEON_OPEN, FLAG_FIFTH_DUNGEON_OPEN};
+static const int32_t ALWAYS_KEPT_FLAGS[] = {FLAG_SELLERS, FLAG_REQUESTS, FLAG_LEVEL_EVENT_6, FLAG_LEVEL_EVENT_14,
+                                            FLAG_NO_TOWNSFOLK};
 constexpr int32_t SURVIVAL_KEPT_COUNT = sizeof SURVIVAL_KEPT_FLAGS / sizeof SURVIVAL_KEPT_FLAGS[0];
 constexpr int32_t ALWAYS_KEPT_COUNT = sizeof ALWAYS_KEPT_FLAGS / sizeof ALWAYS_KEPT_FLAGS[0];
 // The run summaries 224..233 come from these flags; 229 from two (both set).
-static const int32_t SUMMARY_SOURCES[10] = {59, 69, 131, 118, 142, 123, 162, 167, 160, 163};
+static const int32_t SUMMARY_SOURCES[10] = {
+    FLAG_FIRST_FLOOR_SEEN,  FLAG_DUNGEON_1_BOSS_BEATEN, FLAG_QUEST_PAID,     FLAG_MORNING_EVENT_DUE, FLAG_EVENT_6_5_SEEN,
+    FLAG_EVENT_8_5_DUE,     FLAG_EVENT_7_9_SEEN,        FLAG_EVENT_9_2_SEEN, FLAG_STORY_VISIT_SEEN,  FLAG_SELLER_ONLY_COMES,
+};
 constexpr int32_t SUMMARY_PAIR_INDEX = 5;
-constexpr int32_t SUMMARY_PAIR_SECOND = 124;
+constexpr int32_t SUMMARY_PAIR_SECOND = FLAG_EVENT_8_5_SEEN;
 
 constexpr int32_t LOOP_START_MONEY = 1000;
 constexpr int32_t LOOP_START_WEEK_END = 7;
@@ -49,7 +55,7 @@ void carryOverRecord(GameState& game, int32_t mode) {
     for (int32_t i = 0; i < 10; ++i) summaries[i] = game.storyFlags[SUMMARY_SOURCES[i]];
     summaries[SUMMARY_PAIR_INDEX] =
         game.storyFlags[SUMMARY_SOURCES[SUMMARY_PAIR_INDEX]] == 1 && game.storyFlags[SUMMARY_PAIR_SECOND] == 1;
-    bool reported = game.storyFlags[FLAG_REPORTED_SOURCE] != 0;
+    bool reported = game.storyFlags[FLAG_ADVENTURER_6_AVAILABLE] != 0;
 
     if (game.loopCount < LOOP_COUNT_MAX) game.loopCount += 1;
     game.money = LOOP_START_MONEY;

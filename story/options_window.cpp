@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/colours.h"
 #include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
@@ -151,7 +152,7 @@ void updateTitleOptions() {
 
 static void drawBoard(float x, float y) {
     bindSpriteTexture(gPauseTextures[3]);
-    addSpriteRect(x + 160.0f, y + 32.0f, 320.0f, 360.0f, BOARD, gPauseTextures[3], 0xFFFFFFFF);
+    addSpriteRect(x + 160.0f, y + 32.0f, 320.0f, 360.0f, BOARD, gPauseTextures[3], WHITE);
     flushSprites();
 }
 

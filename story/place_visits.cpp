@@ -1,6 +1,7 @@
 #include "story/place_visits.h"
 
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/fades.h"
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
@@ -64,7 +65,7 @@ void updateTavernVisit() { updateVisit(TOWN_PLACE_TAVERN); }
 static void drawVisit() {
     set2DRenderStates();
     bindSpriteTexture(gScenePictures[0]);
-    addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, gScenePictures[0], 0xFF000000);
+    addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, gScenePictures[0], BLACK);
     flushSprites();
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/adventurer_record.h"
 #include "engine/save_file.h"
+#include "story/story_state.h"
 
 // ---- The title screen (game mode 0)
 
@@ -23,6 +24,65 @@ void drawTitleScreen();
 bool isTitleIdle();
 // The title offers no choice of music: always -1, so its own track plays.
 int32_t getTitleMusicOverride();
+
+// ---- Event numbers
+// An event is the script "iv<major>_<minor>.ivt" (EventNumber, story/story_state.h);
+// requestEvent (dungeon/dungeon.h) takes its two numbers. Named here are the
+// events the code starts by name.
+// The end of a stretch and the loop: a payment failed, the stretch's end, the new loop.
+constexpr EventNumber EVENT_PAYMENT_FAILED = {0, 1};
+constexpr EventNumber EVENT_NEW_LOOP = {0, 2};
+constexpr EventNumber EVENT_STRETCH_END = {0, 3};
+// The payment day's report: a week paid, a payment short, the story's last payment.
+constexpr EventNumber EVENT_WEEK_PAID = {0, 4};
+constexpr EventNumber EVENT_PAYMENT_SHORT = {0, 5};
+constexpr EventNumber EVENT_LAST_PAYMENT = {1, 19};
+// The scenes after the story's last payment, in order.
+constexpr EventNumber EVENT_FINALE_FIRST = {1, 20};
+constexpr EventNumber EVENT_FINALE_SECOND = {1, 21};
+constexpr EventNumber EVENT_FINALE_LAST = {1, 22};
+// The shop's own story moments.
+constexpr EventNumber EVENT_DATE_9_SHOP = {0, 8};        // the shop at its tick 630 on date 9
+constexpr EventNumber EVENT_DATE_15_SHOP = {9, 1};       // the shop at its tick 300 on date 15
+constexpr EventNumber EVENT_MORNING_VISIT = {7, 1};      // the morning after FLAG_MORNING_EVENT_DUE
+constexpr EventNumber EVENT_SURVIVAL_OPENING = {0, 18};
+constexpr EventNumber EVENT_SURVIVAL_HELL_OPENING = {0, 19};
+constexpr EventNumber EVENT_SHOP_WHILE_AWAY = {10, 6};   // the shop while the party is deep in the dungeon
+constexpr EventNumber EVENT_STORY_VISIT_FIRST = {10, 1}; // the two visitors of day 8
+constexpr EventNumber EVENT_STORY_VISIT_SECOND = {10, 2};
+constexpr EventNumber EVENT_MERCHANT_LEVEL_6 = {19, 1};
+constexpr EventNumber EVENT_MERCHANT_LEVEL_14 = {19, 2};
+constexpr EventNumber EVENT_TIME_LECTURE = {2, 14};      // the fairy's lecture on time
+// The dungeon's lessons and milestones.
+constexpr EventNumber EVENT_GUILD_FIRST_VISIT = {2, 7};  // the adventurers' guild's first visit
+constexpr EventNumber EVENT_FIRST_ADVENTURER = {2, 8};
+constexpr EventNumber EVENT_FIRST_FLOOR = {2, 10};       // the first floor of the first run
+constexpr EventNumber EVENT_TRIAL_CHEST = {2, 12};       // the dungeon lessons' chest
+constexpr EventNumber EVENT_FIRST_DEFEAT = {2, 13};
+constexpr EventNumber EVENT_TIME_OUT = {19, 3};          // a floor's time ran out
+constexpr EventNumber EVENT_FLOOR_99_LEFT = {12, 21};    // leaving floor index 99 the first time
+constexpr EventNumber EVENT_DELIVERY = {12, 20};         // the story's item delivery on the town map
+// The story customers' visits at the counter, and the ingredient quest.
+constexpr EventNumber EVENT_CUSTOMER_3_VISIT = {3, 4};
+constexpr EventNumber EVENT_ADVENTURER_1_JOINS = {3, 5};
+constexpr EventNumber EVENT_CUSTOMER_3_RETURNS = {3, 7};
+constexpr EventNumber EVENT_CUSTOMER_2_VISIT = {7, 5};
+constexpr EventNumber EVENT_CUSTOMER_7_VISIT = {8, 5};
+constexpr EventNumber EVENT_ADVENTURER_5_JOINS = {8, 6};
+constexpr EventNumber EVENT_CUSTOMER_8_VISIT = {7, 4};
+constexpr EventNumber EVENT_CUSTOMER_8_RETURNS = {7, 9};
+constexpr EventNumber EVENT_ADVENTURER_6_JOINS = {7, 10};
+constexpr EventNumber EVENT_CUSTOMER_9_VISIT = {9, 2};
+constexpr EventNumber EVENT_ADVENTURER_3_JOINS = {4, 6};
+constexpr EventNumber EVENT_CUSTOMER_5_RETURNS = {17, 42};
+constexpr EventNumber EVENT_CUSTOMER_6_VISIT = {6, 5};
+constexpr EventNumber EVENT_ADVENTURER_4_JOINS = {6, 6};
+constexpr EventNumber EVENT_ADVENTURER_2_JOINS = {5, 5};
+constexpr EventNumber EVENT_QUEST_GIVEN = {5, 1};
+constexpr EventNumber EVENT_QUEST_GIVEN_READY = {5, 7}; // the ingredients are already in the shop
+constexpr EventNumber EVENT_QUEST_INGREDIENTS_MISSING = {5, 2};
+constexpr EventNumber EVENT_QUEST_DELIVERED = {5, 3};
+constexpr EventNumber EVENT_QUEST_DELIVERED_LATE = {5, 4};
 
 // ---- Events (game mode 5, and over any scene while one runs)
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/dialogs.h"
 #include "engine/input.h"
@@ -396,16 +397,16 @@ static void drawBackdrop(float slide) {
     // The view climbs to the top of the picture while the title waits.
     float top = 360.0f - 360.0f * (float)t.idleTicks / (float)TITLE_IDLE_MOVIE;
     bindSpriteTexture(background());
-    addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, top, 640.0f, top + 480.0f}, background(), 0xFFFFFFFF);
+    addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, top, 640.0f, top + 480.0f}, background(), WHITE);
     flushSprites();
     bindSpriteTexture(frame());
-    addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, frame(), 0xFFFFFFFF);
+    addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, frame(), WHITE);
     flushSprites();
     bindSpriteTexture(menuSheet());
-    addSpriteRect(112.0f, 448.0f, 416.0f, 32.0f, SpriteSource{0.0f, 992.0f, 416.0f, 1024.0f}, menuSheet(), 0xFFFFFFFF);
+    addSpriteRect(112.0f, 448.0f, 416.0f, 32.0f, SpriteSource{0.0f, 992.0f, 416.0f, 1024.0f}, menuSheet(), WHITE);
     flushSprites();
     bindSpriteTexture(logo());
-    addSpriteRect(64.0f + slide, 0.0f, 512.0f, 256.0f, SpriteSource{0.0f, 0.0f, 512.0f, 256.0f}, logo(), 0xFFFFFFFF);
+    addSpriteRect(64.0f + slide, 0.0f, 512.0f, 256.0f, SpriteSource{0.0f, 0.0f, 512.0f, 256.0f}, logo(), WHITE);
     flushSprites();
 }
 
@@ -427,10 +428,10 @@ static void drawMenuEntries(float slide) {
     int32_t cell = titleMenuPictureCell(t.menuCodes[t.menuCursor]);
     float cellX = 224.0f * (float)(cell / 4);
     float cellY = 336.0f + 128.0f * (float)(cell % 4);
-    addSpriteRect(32.0f + slide, yc - 72.0f, 224.0f, 112.0f, SpriteSource{0.0f, 0.0f, 224.0f, 112.0f}, menuSheet(), 0xFFFFFFFF);
+    addSpriteRect(32.0f + slide, yc - 72.0f, 224.0f, 112.0f, SpriteSource{0.0f, 0.0f, 224.0f, 112.0f}, menuSheet(), WHITE);
     addSpriteRect(32.0f + slide, yc - 72.0f, 224.0f, 128.0f, SpriteSource{cellX, cellY, cellX + 224.0f, cellY + 128.0f}, menuSheet(),
-         0xFFFFFFFF);
-    addSpriteRect(224.0f + slide, yc + 8.0f, 192.0f, 16.0f, SpriteSource{0.0f, 144.0f, 192.0f, 160.0f}, menuSheet(), 0xFFFFFFFF);
+         WHITE);
+    addSpriteRect(224.0f + slide, yc + 8.0f, 192.0f, 16.0f, SpriteSource{0.0f, 144.0f, 192.0f, 160.0f}, menuSheet(), WHITE);
     flushSprites();
 }
 
@@ -454,7 +455,7 @@ static void drawSurvivalPopup(float slide) {
 // The header plate of a sub-window with the label cell of its menu entry.
 static void drawWindowHeader(float x, float y, int32_t code) {
     bindSpriteTexture(gItemWindowTexture);
-    addSpriteRect(x + 200.0f, y, 240.0f, 80.0f, SpriteSource{448.0f, 816.0f, 688.0f, 896.0f}, gItemWindowTexture, 0xFFFFFFFF);
+    addSpriteRect(x + 200.0f, y, 240.0f, 80.0f, SpriteSource{448.0f, 816.0f, 688.0f, 896.0f}, gItemWindowTexture, WHITE);
     flushSprites();
     bindSpriteTexture(menuSheet());
     setSpriteColourOp(GFX_TOP_ADDSIGNED);
@@ -497,7 +498,7 @@ static void drawIdleFade() {
 void drawTitleScreen() {
     const TitleState& t = gTitle;
     float slide = -64.0f * (float)t.windowOpen;
-    if (gGfxDevice) gGfxDevice->clear(GFX_CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    if (gGfxDevice) gGfxDevice->clear(GFX_CLEAR_TARGET, BLACK, 1.0f, 0);
     set2DRenderStates();
     drawBackdrop(slide);
     drawMenuEntries(slide);

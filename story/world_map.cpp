@@ -4,6 +4,7 @@
 
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
+#include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/dialogs.h"
 #include "engine/fades.h"
@@ -37,8 +38,6 @@ WorldMapState gWorldMap;
 
 // The story flags the map reads and writes.
 
-constexpr int32_t DELIVERY_EVENT_MAJOR = 12;
-constexpr int32_t DELIVERY_EVENT_MINOR = 20;
 constexpr int32_t DELIVERY_ITEM_KEY = 3408;
 
 constexpr int32_t CLOSED_WEEKDAY = 3;   // date mod 7: the adventurers' guild rests
@@ -164,7 +163,7 @@ static bool deliverStoryItem() {
         game.storyFlags[FLAG_DELIVERY_DUE] = 0;
         return false;
     }
-    if (!requestEvent(DELIVERY_EVENT_MAJOR, DELIVERY_EVENT_MINOR, 0)) return false;
+    if (!requestEvent(EVENT_DELIVERY.major, EVENT_DELIVERY.minor, 0)) return false;
     game.storyFlags[FLAG_DELIVERY_DUE] = 0;
     addItemToStorage(DELIVERY_ITEM_KEY);
     game.storyFlags[FLAG_ADVENTURER_7_AVAILABLE] = 1;
@@ -249,7 +248,7 @@ void drawWorldMapPanel(float scale) {
     float w = 640.0f * scale, h = 480.0f * scale;
     const TextureSlot& under = gScenePictures[backgroundIndex(game.dayPhase - 2)];
     bindSpriteTexture(under);
-    addSpriteRect(0.0f, 0.0f, w, h, screen, under, 0xFFFFFFFF);
+    addSpriteRect(0.0f, 0.0f, w, h, screen, under, WHITE);
     flushSprites();
     // The new phase's picture fades in as the shown time of day eases toward it.
     float fade = 255.0f - 255.0f * ((float)game.dayPhase - gTimeOfDay);
@@ -284,7 +283,7 @@ void drawWorldMapPanel(float scale) {
 }
 
 void drawWorldMap() {
-    if (gGfxDevice) gGfxDevice->clear(GFX_CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    if (gGfxDevice) gGfxDevice->clear(GFX_CLEAR_TARGET, BLACK, 1.0f, 0);
     drawWorldMapPanel(1.0f);
 }
 

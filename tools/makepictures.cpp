@@ -34,6 +34,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "engine/colours.h"
 #include "engine/motion_files.h"
 #include "dungeon/departure_cells.h"
 #include "field/banner_cells.h"
@@ -387,7 +388,7 @@ void drawEmotionIcons(Canvas& c) {
     static const char* const MARKS[8] = {"!", "...", "?", "!!", "*", "~", "+", ""};
     for (int32_t cell = 0; cell < 8; ++cell) {
         int32_t x0 = left + (cell % 4) * 48, y0 = (cell / 4) * 48;
-        panel(c, x0 + 3, y0 + 3, x0 + 45, y0 + 35, 10, 0xFFFFFFFF, 0xFFE8E4D8, INK, 2);
+        panel(c, x0 + 3, y0 + 3, x0 + 45, y0 + 35, 10, WHITE, 0xFFE8E4D8, INK, 2);
         Point tail[3] = {{(float)x0 + 30, (float)y0 + 33}, {(float)x0 + 40, (float)y0 + 33}, {(float)x0 + 41, (float)y0 + 45}};
         polygon(c, tail, 3, INK);
         if (cell == 7) {
@@ -604,7 +605,7 @@ Canvas drawMagicGems() {
 // Glows on black for additive drawing, a grid of cells of the given size.
 Canvas drawGlows(int32_t width, int32_t height, int32_t cell, float power) {
     Canvas c = makeCanvas(width, height, BLACK);
-    static const uint32_t HUES[6] = {0xFFFFE0A0, 0xFFA0D0FF, 0xFFFFA080, 0xFFB0FFB0, 0xFFE0A0FF, 0xFFFFFFFF};
+    static const uint32_t HUES[6] = {0xFFFFE0A0, 0xFFA0D0FF, 0xFFFFA080, 0xFFB0FFB0, 0xFFE0A0FF, WHITE};
     int32_t n = 0;
     for (int32_t y = 0; y + cell <= height; y += cell)
         for (int32_t x = 0; x + cell <= width; x += cell, ++n)

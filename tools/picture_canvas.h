@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/colours.h"
+
 constexpr uint32_t KEY = 0xFF00FF00;   // the colour key of BMP pictures
 constexpr uint32_t CLEAR = 0x00000000;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t NAVY_TOP = 0xF02C3A66;
 constexpr uint32_t NAVY_BOTTOM = 0xF0141B36;
 constexpr uint32_t GOLD = 0xFFE8C15A;

@@ -187,7 +187,7 @@ TEST_F(HitResolutionEnemy, DamageIsHalfTheAttackLessAQuarterOfTheDefenceThenMult
         gParty.hp = 100.0f;
         gParty.totals[0] = 40;
         Enemy& e = enemyAt(0.0f, 0.0f, 0.3f);
-        e.ai[0] = c.busy;
+        aiState(e) = c.busy;
         AttackObject& a = object(2, ATTACK_SIDE_PARTY, vec3Add(e.centre, vec3Scale(dirOf(0.3f + c.side), 0.5f)));
         int32_t bonus = bonusFor(c.base, 99);
         ASSERT_EQ(resolveAttackHit(a), 1) << c.what;
@@ -263,8 +263,8 @@ TEST_F(HitResolutionEnemy, ACrabIsHurtOnlyFromTheFrontUnlessTurnedOver) {
         // Away from the origin: its shell points (attach points) stay at the origin, out of reach.
         Enemy& crab = enemyAt(30.0f, 30.0f, 0.0f, CRAB_KIND);
         if (c.turnedOver) {
-            crab.ai[0] = 6;
-            crab.ai[2] = 1;
+            aiState(crab) = 6;
+            crabTurnedOver(crab) = 1;
         }
         AttackObject& a = object(2, ATTACK_SIDE_PARTY, vec3Add(crab.centre, vec3Scale(dirOf(c.angle), 0.5f)));
         ASSERT_EQ(resolveAttackHit(a), 1);

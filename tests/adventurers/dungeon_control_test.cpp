@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 #include "field/field_state.h"
 #include "game/state_registry.h"
 #include "platform/window.h"
@@ -640,7 +641,7 @@ TEST_F(DungeonControl, GemsBecomeExperienceAndTheNearestItemIsKept) {
     for (const Case& c : CASES) {
         prepare();
         if (c.conditionId) condition(c.conditionId);
-        if (c.flag13) runningGameState().storyFlags[13] = 1;
+        if (c.flag13) runningGameState().storyFlags[FLAG_GEM_EXPERIENCE_100] = 1;
         Pickup& gem = gPickups[3];
         gem.kind = 2;
         gem.age = 31;

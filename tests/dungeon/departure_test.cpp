@@ -216,7 +216,7 @@ void departureGame(GameState& game) {
     game.money = 30;
     for (int32_t flag : {FLAG_FIRST_OUTING, FLAG_SHOP_CALLS, FLAG_ADVENTURERS_GUILD_CALLS, FLAG_TUTORIAL_REPEAT, FLAG_DOOR_CLOSED})
         game.storyFlags[flag] = 0;
-    for (int32_t flag : {(int32_t)FLAG_ADVENTURER_AVAILABLE, (int32_t)FLAG_DUNGEON_TUTORIAL_GATE, (int32_t)FLAG_LEFT_SHOP, 20, 21, 74})
+    for (int32_t flag : {(int32_t)FLAG_ADVENTURER_AVAILABLE, (int32_t)FLAG_TRIAL_CLEARED, (int32_t)FLAG_LEFT_SHOP, 20, 21, 74})
         game.storyFlags[flag] = 1;
     for (int32_t& key : game.storage) key = ITEM_KEY_NONE;
     game.storage[0] = SWORD;

@@ -12,6 +12,7 @@
 #include "engine/save_file.h"
 #include "engine/settings.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 #include "game/state_registry.h"
 #include "tests/adventurers/collision_room.h"
 
@@ -112,7 +113,7 @@ TEST_F(EnemyLevels, SpawnHpGrowsWithLevelAndFallsUnderTheWeakFlag) {
     EXPECT_EQ(e->parent, -1);
     EXPECT_EQ(e->index, 0);
     EXPECT_EQ(e->hitSerials[9], -1);
-    runningGameState().storyFlags[15] = 1;
+    runningGameState().storyFlags[FLAG_WEAK_ENEMIES] = 1;
     Enemy* weak = spawnEnemy(0.0f, 0.0f, 0.0f, 0);
     ASSERT_NE(weak, nullptr);
     EXPECT_FLOAT_EQ(weak->maxHp, 15.0f * 2.8f * 0.1f);
@@ -515,7 +516,7 @@ TEST_F(EnemyArms, ArmsRideTheirOwnGolemLetGoAndSink) {
     EXPECT_EQ(left.kind, KIND_GOLEM_LEFT);
     EXPECT_EQ(right.parent, golem->index);
     EXPECT_EQ(left.parent, golem->index);
-    EXPECT_EQ(golem->ai[0], 8);
+    EXPECT_EQ(aiState(*golem), 8);
 
     golem->position = Vector3{1.0f, 2.0f, 3.0f};
     golem->yaw = 0.5f;
@@ -529,7 +530,7 @@ TEST_F(EnemyArms, ArmsRideTheirOwnGolemLetGoAndSink) {
     EXPECT_EQ(right.blend, golem->blend);
 
     // The golem lets go of the right arm: 30 frames later it flies off.
-    right.ai[1] = 1;
+    aiFrames(right) = 1;
     for (int32_t i = 0; i < 29; i++) updateEnemies();
     EXPECT_EQ(right.parent, -1);
     EXPECT_EQ(left.parent, golem->index);

@@ -38,7 +38,7 @@ TEST_F(EnemyThink, GravityFollowsFlightAndStun) {
         EXPECT_NEAR(e.velocity.y, c.after, 1e-6f) << c.what;
         // No routine ran: nothing prepared, counted or turned.
         EXPECT_EQ(e.firstThink, 1) << c.what;
-        EXPECT_EQ(e.ai[1], 0) << c.what;
+        EXPECT_EQ(aiFrames(e), 0) << c.what;
         EXPECT_EQ(e.yaw, yaw) << c.what;
         e.state = ENEMY_FREE;
     }
@@ -52,7 +52,7 @@ TEST_F(EnemyThink, AStunnedEnemyStillFallsAndThenGoesOn) {
     e.yaw = 0.0f;
     ASSERT_EQ(strike(e, PI), 1);   // from behind: not blocked
     EXPECT_EQ(e.flinchTimer, 40);
-    EXPECT_EQ(e.ai[1], 0);
+    EXPECT_EQ(aiFrames(e), 0);
     float top = e.position.y;
     int32_t flinching = 0;
     while (e.flinchTimer > 0 && flinching < 100) {
@@ -60,13 +60,13 @@ TEST_F(EnemyThink, AStunnedEnemyStillFallsAndThenGoesOn) {
         flinching++;
         top = fmaxf(top, e.position.y);
         if (e.flinchTimer > 0) {
-            EXPECT_EQ(e.ai[1], 0) << "frame " << flinching;
+            EXPECT_EQ(aiFrames(e), 0) << "frame " << flinching;
         }
     }
     EXPECT_EQ(flinching, 40);
     EXPECT_GT(top, start.y + 0.3f) << "the blow lifted it";
     EXPECT_EQ(e.position.y, e.groundHeight) << "and it came down while flinching";
-    EXPECT_EQ(e.ai[1], 1) << "the frame its flinch ran out it walks again";
+    EXPECT_EQ(aiFrames(e), 1) << "the frame its flinch ran out it walks again";
 }
 
 // Which routine runs: seen by what each does on its first frame.
@@ -95,7 +95,7 @@ TEST_F(EnemyThink, EachKindRunsItsOwnRoutine) {
     for (const Case& c : CASES) {
         Enemy& e = spawnAt(c.kind, start.x, start.z, c.variant);
         thinkEnemy(e);
-        EXPECT_EQ(e.ai[1], c.counter) << c.what;
+        EXPECT_EQ(aiFrames(e), c.counter) << c.what;
         e.state = ENEMY_FREE;
     }
     Enemy& hover = spawnAt(KIND_KOBOLD, start.x, start.z, 3);
@@ -131,7 +131,7 @@ int32_t firstLineUp(Enemy& e, int32_t stretches, int32_t* stretchFrames, int32_t
     int32_t stretch = 0;
     for (int32_t frame = 1; frame <= limit; ++frame) {
         int32_t got = wanderStep(e, 8.0f, 20, 0.025f, 5, 30, stretches);
-        if (e.ai[1] == 1 && stretch < 4) stretchFrames[stretch++] = 5 + e.ai[3] + 30;
+        if (aiFrames(e) == 1 && stretch < 4) stretchFrames[stretch++] = 5 + walkExtraFrames(e) + 30;
         if (got) return frame;
     }
     return -1;
@@ -143,12 +143,12 @@ TEST_F(EnemyThink, WanderStepLinesUpAfterItsDelayAndStretches) {
     Enemy& eager = spawnAt(KIND_KOBOLD, start.x, start.z);
     EXPECT_EQ(firstLineUp(eager, 0, lengths), 20) << "with 0 stretches at the delay";
     EXPECT_FLOAT_EQ(eager.yaw, 0.0f) << "facing the player along z";
-    EXPECT_EQ(eager.ai[2], 0);
+    EXPECT_EQ(walkStretches(eager), 0);
 
     Enemy& patient = spawnAt(KIND_KOBOLD, start.x, start.z);
     int32_t at = firstLineUp(patient, 2, lengths);
     EXPECT_EQ(at, lengths[0] + lengths[1] + 20) << "two whole stretches, then the delay of the third";
-    EXPECT_EQ(patient.ai[1], 20);
+    EXPECT_EQ(aiFrames(patient), 20);
 
     // Off the line, too near or out of range: it never lines up.
     const struct {
@@ -174,7 +174,7 @@ TEST_F(EnemyThink, ANewStretchLeadsAwayFromANearPlayer) {
         Enemy& e = spawnAt(KIND_KOBOLD, start.x, start.z);
         int32_t toward = 0, away = 0;
         for (int32_t i = 0; i < 400; ++i) {
-            e.ai[1] = 0;
+            aiFrames(e) = 0;
             wanderStep(e, 8.0f, 1000, 0.025f, 5, 30, 0);
             float c = cosf(e.yaw);
             toward += c > 0.999f;
@@ -210,21 +210,21 @@ TEST_F(EnemyThink, AHoveringKoboldShootsFromAboveAndOnceDownStaysDown) {
         onLedge(1);
         ASSERT_EQ(e.variant, 3);
         EXPECT_EQ(e.guardMode, 1);
-        if (e.ai[0] == 0) {
+        if (aiState(e) == 0) {
             EXPECT_LE(fabsf(e.yaw - yaw), 0.1f + 1e-5f) << "frame " << frame;
             EXPECT_EQ(e.motion.requestedMotion, 0);
         }
-        if (e.ai[0] == 1 && e.ai[1] == 1) aiming = frame;
+        if (aiState(e) == 1 && aiFrames(e) == 1) aiming = frame;
         if (soundRequested(691)) shotFrame = frame;
     }
     ASSERT_GT(aiming, 80);
     EXPECT_EQ(shotFrame, aiming + 25) << "the shot on the 26th frame of its attack";
     EXPECT_FLOAT_EQ(e.yaw, PI / 2.0f) << "it has turned to the player";
     onLedge(90 - 26);
-    EXPECT_EQ(e.ai[0], 1);
+    EXPECT_EQ(aiState(e), 1);
     onLedge(1);
-    EXPECT_EQ(e.ai[0], 0) << "back to aiming at 91";
-    EXPECT_EQ(e.ai[1], 0);
+    EXPECT_EQ(aiState(e), 0) << "back to aiming at 91";
+    EXPECT_EQ(aiFrames(e), 0);
 
     // Let fall: below 2 it lands for good.
     int32_t fall = 0;
@@ -284,18 +284,18 @@ TEST_F(EnemyThink, ADashingBatWithoutWallChecksVanishesAfterAHundredFrames) {
 // opens a new window and takes no flinch. Every hit makes it untouchable.
 TEST_F(EnemyThink, TheGlyphCountsHitsInsideItsWindow) {
     Enemy& e = spawnAt(KIND_GLYPH, start.x, start.z);
-    e.ai[4] = 59;
-    e.ai[1] = 12;
+    glyphWindowFrames(e) = 59;
+    aiFrames(e) = 12;
     damageEnemy(e, 1, 0);
-    EXPECT_EQ(e.ai[3], 1);
-    EXPECT_EQ(e.ai[1], 0);
+    EXPECT_EQ(glyphHits(e), 1);
+    EXPECT_EQ(aiFrames(e), 0);
     EXPECT_EQ(e.busy, 1);
     e.busy = 0;
-    e.ai[4] = 60;
+    glyphWindowFrames(e) = 60;
     e.flinchTimer = 40;
     damageEnemy(e, 1, 0);
-    EXPECT_EQ(e.ai[3], 1);
-    EXPECT_EQ(e.ai[4], 0);
+    EXPECT_EQ(glyphHits(e), 1);
+    EXPECT_EQ(glyphWindowFrames(e), 0);
     EXPECT_EQ(e.flinchTimer, 0);
     EXPECT_EQ(e.busy, 1);
 }

@@ -425,7 +425,7 @@ TEST_F(TrapFrame, ATrapSpringsInTheFrameWithTheHeroinesCry) {
     gCurrentStage = &gStages[DUNGEON_STAGE];
     resetFloorGenerator();
     for (bool blocked : {false, true}) {
-        runningGameState().storyFlags[216] = blocked;
+        runningGameState().storyFlags[FLAG_NO_ENEMIES] = blocked;
         headlessWindowReset();
         TrapEntry& trap = gFloorPlan.trapList[0];
         trap = TrapEntry{};

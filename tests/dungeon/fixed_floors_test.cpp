@@ -161,7 +161,7 @@ TEST_F(BossSequenceGame, ChecksThePoolFromFrame61) {
 // and chest in view at step 6; before it the boss waits to be introduced.
 TEST_F(FixedFloorGame, ARevisitOpensAtOnce) {
     GameState& game = runningGameState();
-    game.storyFlags[69] = 1;
+    game.storyFlags[FLAG_DUNGEON_1_BOSS_BEATEN] = 1;
     enterFloor(1, 14);
     EXPECT_EQ(gFloorScript.state, 6);
     const FloorObject* gate = objectOfKind(FLOOR_OBJECT_RETURN_GATE);
@@ -170,7 +170,7 @@ TEST_F(FixedFloorGame, ARevisitOpensAtOnce) {
     EXPECT_NE(objectOfKind(FLOOR_OBJECT_CHEST), nullptr);
     EXPECT_EQ(liveOfKind(KIND_RERADO), 0);
 
-    game.storyFlags[69] = 0;
+    game.storyFlags[FLAG_DUNGEON_1_BOSS_BEATEN] = 0;
     game.storyFlags[68] = 1;
     enterFloor(1, 14);
     EXPECT_EQ(gFloorScript.state, 2);
@@ -191,13 +191,13 @@ TEST(FixedFloorDeparture, ABusyFirstDepartureKeepsItsEventForLater) {
     game.storyFlags[FLAG_ADVENTURERS_GUILD_CALLS] = 1;
     gEventReady = 1;
     EXPECT_EQ(startDepartureEvent(), 0);
-    EXPECT_EQ(game.storyFlags[53], 0);
+    EXPECT_EQ(game.storyFlags[FLAG_DEPARTURE_EVENT_A], 0);
     gEventReady = 0;
     EXPECT_EQ(startDepartureEvent(), 1);
-    EXPECT_EQ(game.storyFlags[53], 1);
+    EXPECT_EQ(game.storyFlags[FLAG_DEPARTURE_EVENT_A], 1);
     gEventReady = 1;
     EXPECT_EQ(startDepartureEvent(), 0) << "the second event waits too";
-    EXPECT_EQ(game.storyFlags[54], 0);
+    EXPECT_EQ(game.storyFlags[FLAG_DEPARTURE_EVENT_B], 0);
     EXPECT_EQ(game.storyFlags[FLAG_ADVENTURER_AVAILABLE], 0);
     gEventReady = 0;
     game = GameState{};

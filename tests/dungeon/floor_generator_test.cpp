@@ -13,6 +13,7 @@
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 
 namespace {
 
@@ -280,10 +281,10 @@ TEST_F(FloorGen, GridSizesFollowTheDungeonAndFloor) {
             EXPECT_LE(gFloorGrid.roomsX > gFloorGrid.roomsY ? gFloorGrid.roomsX : gFloorGrid.roomsY, c.maxSide)
                 << c.dungeon << "/" << c.floor;
         }
-    runningGameState().storyFlags[154] = 1;
+    runningGameState().storyFlags[FLAG_TOWER_STORY_FLOOR] = 1;
     generate(3, 2, 5);
     EXPECT_EQ(gFloorGrid.roomsX, 3);
     EXPECT_EQ(gFloorPlan.routeCount, 1);
     EXPECT_EQ(gFloorGrid.mapGrid[1][1].blockId, 0);
-    runningGameState().storyFlags[154] = 0;
+    runningGameState().storyFlags[FLAG_TOWER_STORY_FLOOR] = 0;
 }

@@ -36,7 +36,7 @@ protected:
 TEST_F(FlyingEnemy, ABatHoversAndSpitsOnlyWhileNotParalysed) {
     for (bool paralysed : {false, true}) {
         Enemy& e = spawnAt(KIND_BAT_GREEN, start.x, start.z);
-        for (int32_t frame = 0; frame < 3000 && e.ai[0] != 1; ++frame) {
+        for (int32_t frame = 0; frame < 3000 && aiState(e) != 1; ++frame) {
             playerAt(e.position.x, e.position.z + 6.0f);
             frames(1);
             EXPECT_EQ(e.flying, 1);
@@ -45,7 +45,7 @@ TEST_F(FlyingEnemy, ABatHoversAndSpitsOnlyWhileNotParalysed) {
                 EXPECT_LT(height(e), 2.5f) << "frame " << frame;
             }
         }
-        ASSERT_EQ(e.ai[0], 1);
+        ASSERT_EQ(aiState(e), 1);
         EXPECT_EQ(e.motion.requestedMotion, 3);
         if (paralysed) e.paralysis = 200;
         int32_t shotAt = -1;
@@ -59,7 +59,7 @@ TEST_F(FlyingEnemy, ABatHoversAndSpitsOnlyWhileNotParalysed) {
             }
         }
         EXPECT_EQ(shotAt, paralysed ? -1 : 26);
-        EXPECT_EQ(e.ai[0], 0) << "back on frame 91";
+        EXPECT_EQ(aiState(e), 0) << "back on frame 91";
         e.state = ENEMY_FREE;
     }
 }
@@ -68,21 +68,21 @@ TEST_F(FlyingEnemy, ABatHoversAndSpitsOnlyWhileNotParalysed) {
 // spawner holds waits 240 frames first.
 TEST_F(FlyingEnemy, ABombWaitsThenBlastsNearThePlayer) {
     Enemy& held = spawnAt(KIND_BOMB_RED, start.x + 3.0f, start.z);
-    held.ai[0] = 8;
+    aiState(held) = 8;
     frames(239);
-    EXPECT_EQ(held.ai[0], 8);
+    EXPECT_EQ(aiState(held), 8);
     EXPECT_EQ(held.kicked, 1);
     EXPECT_EQ(held.guardMode, 1);
     frames(1);
-    EXPECT_EQ(held.ai[0], 0);
+    EXPECT_EQ(aiState(held), 0);
     held.state = ENEMY_FREE;
 
     Enemy& e = spawnAt(KIND_BOMB_BLUE, start.x, start.z);
-    for (int32_t frame = 0; frame < 5000 && e.ai[0] != 1; ++frame) {
+    for (int32_t frame = 0; frame < 5000 && aiState(e) != 1; ++frame) {
         playerAt(e.position.x + 3.0f, e.position.z);
         frames(1);
     }
-    ASSERT_EQ(e.ai[0], 1) << "it attacks on some stretch end with the player near";
+    ASSERT_EQ(aiState(e), 1) << "it attacks on some stretch end with the player near";
     int32_t blastAt = -1;
     for (int32_t frame = 1; frame <= 81; ++frame) {
         int32_t before = attacksOf(e, 90);
@@ -90,7 +90,7 @@ TEST_F(FlyingEnemy, ABombWaitsThenBlastsNearThePlayer) {
         if (attacksOf(e, 90) > before) blastAt = frame;
     }
     EXPECT_EQ(blastAt, 5);
-    EXPECT_EQ(e.ai[0], 0);
+    EXPECT_EQ(aiState(e), 0);
 }
 
 // A sleeping pumpkin wakes within 13; it floats 7 up and drops onto a
@@ -101,17 +101,17 @@ TEST_F(FlyingEnemy, APumpkinDropsOntoThePlayer) {
     Enemy& e = spawnAt(KIND_PUMPKIN, start.x, start.z);
     frames(60);
     EXPECT_EQ(e.ai[3], 0) << "asleep";
-    EXPECT_EQ(e.ai[1], 0);
+    EXPECT_EQ(aiFrames(e), 0);
     playerAt(start.x, start.z + 5.0f);
     frames(1);
     EXPECT_EQ(e.ai[3], 1);
     float highest = 0.0f;
-    for (int32_t frame = 0; frame < 3000 && e.ai[0] != 1; ++frame) {
+    for (int32_t frame = 0; frame < 3000 && aiState(e) != 1; ++frame) {
         playerAt(e.position.x, e.position.z + 1.0f);
         frames(1);
         highest = fmaxf(highest, height(e));
     }
-    ASSERT_EQ(e.ai[0], 1);
+    ASSERT_EQ(aiState(e), 1);
     EXPECT_GT(highest, 6.0f);
     gCameraShake = CameraShake{};
     int32_t hurting = 0, landings = 0;
@@ -134,7 +134,7 @@ TEST_F(FlyingEnemy, APumpkinDropsOntoThePlayer) {
     }
     EXPECT_GE(hurting, 1);
     EXPECT_EQ(landings, 1);
-    EXPECT_EQ(e.ai[0], 0) << "afloat again after 121 frames";
+    EXPECT_EQ(aiState(e), 0) << "afloat again after 121 frames";
 }
 
 // The spinner turns to the player for 120 frames, then spins for 110 with
@@ -142,14 +142,14 @@ TEST_F(FlyingEnemy, APumpkinDropsOntoThePlayer) {
 TEST_F(FlyingEnemy, APumpkinSpinnerSpinsEvery230Frames) {
     Enemy& e = spawnAt(KIND_PUMPKIN, start.x, start.z, 1);
     frames(119);
-    EXPECT_EQ(e.ai[0], 0);
+    EXPECT_EQ(aiState(e), 0);
     frames(1);
-    EXPECT_EQ(e.ai[0], 1);
+    EXPECT_EQ(aiState(e), 1);
     frames(5);
     EXPECT_EQ(attacksOf(e, 30), 1);
     EXPECT_EQ(e.motion.requestedMotion, 4);
     frames(105);
-    EXPECT_EQ(e.ai[0], 0);
+    EXPECT_EQ(aiState(e), 0);
     EXPECT_EQ(attacksOf(e, 30), 1);
 }
 
@@ -190,16 +190,16 @@ TEST_F(FlyingEnemy, AGhostIsUnhittableWhileFading) {
         frames(1);
         EXPECT_EQ(e.alpha, 0);
         int32_t hitsWhileFaded = 0, whole = 0;
-        while (e.ai[0] == 0) {
+        while (aiState(e) == 0) {
             frames(1);
             if (e.alpha < 255) {
                 EXPECT_EQ(e.busy, 1);
                 EXPECT_EQ(e.noPlayerBlock, 1);
-                if (e.ai[1] % 7 == 0) hitsWhileFaded += strike(e, 0.0f);
+                if (aiFrames(e) % 7 == 0) hitsWhileFaded += strike(e, 0.0f);
             } else {
                 whole++;
             }
-            ASSERT_LT(e.ai[1], 200);
+            ASSERT_LT(aiFrames(e), 200);
         }
         EXPECT_EQ(hitsWhileFaded, 0);
         EXPECT_GT(whole, 0);
@@ -228,10 +228,10 @@ TEST_F(FlyingEnemy, ABeeCirclesAndDivesAtThePlayer) {
     int32_t dives = 0;
     for (int32_t frame = 0; frame < 4 * 288 + 200; ++frame) {
         playerAt(start.x, start.z + 6.0f);
-        int32_t state = e.ai[0];
+        int32_t state = aiState(e);
         frames(1);
-        if (state == 0 && e.ai[0] == 1) dives++;
-        if (e.ai[0] == 1 && e.ai[1] == 20) {
+        if (state == 0 && aiState(e) == 1) dives++;
+        if (aiState(e) == 1 && aiFrames(e) == 20) {
             EXPECT_EQ(attacksOf(e, 17), dives);
         }
         EXPECT_EQ(e.flying, 1);
@@ -299,10 +299,10 @@ TEST_F(FlyingEnemy, ABurrowingMushroomIsHittableFor40Of140) {
     EXPECT_EQ(reachable, 80);
     EXPECT_GT(hidden, 80);
     // A blow lands on the surface and passes over it below.
-    while (e.ai[1] != 20) frames(1);
+    while (aiFrames(e) != 20) frames(1);
     EXPECT_EQ(strike(e, 0.0f), 1);
     frames(1);
-    while (e.ai[1] != 80) frames(1);
+    while (aiFrames(e) != 80) frames(1);
     EXPECT_EQ(strike(e, 0.0f), 0);
     EXPECT_LE(flatDistance(e.position, e.home), 8.0f + 2.0f * enemyKindOf(e).scale * enemyKindOf(e).wallRadius + 1e-3f);
 }

@@ -375,7 +375,7 @@ TEST_F(SpawnPlacement, RowsPlaceTheirUnitsOnTheFirstFrameOnly) {
     EXPECT_NEAR(units[2]->position.x, -34.0f, 1e-4f) << "unit 1 a quarter turn on";
 
     // A new floor places them again, weakened while story flag 15 is set.
-    setStoryFlag(15, 1);
+    setStoryFlag(FLAG_WEAK_ENEMIES, 1);
     resetEnemies();
     spawnPlacedEnemies();
     units = live();

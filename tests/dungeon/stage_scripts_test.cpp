@@ -20,6 +20,7 @@
 #include "engine/save_file.h"
 #include "engine/scene_hooks.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 #include "field/field.h"
 #include "field/field_state.h"
 #include "game/state_registry.h"
@@ -229,7 +230,7 @@ TEST_F(StageScriptTest, SurvivalRunsOnlyItsOpeningScene) {
     EXPECT_EQ(gEventNumber.minor, 18);
     EXPECT_EQ(gEventLoaderMode, 1);
     EXPECT_EQ(gBlackout, 1);
-    EXPECT_TRUE(flag(164));
+    EXPECT_TRUE(flag(FLAG_SURVIVAL_OPENING_SEEN));
     endEvent();
     EXPECT_EQ(runFrames(400), "");
     EXPECT_FALSE(flag(16));
@@ -272,11 +273,11 @@ TEST_F(StageScriptTest, EveryEventPlaysOncePerGame) {
 
 TEST_F(StageScriptTest, TheTutorialDaysFollowOneAnotherThroughTheHold) {
     game().storyFlags[16] = game().storyFlags[17] = 1;
-    game().storyFlags[34] = 1;
-    game().storyFlags[23] = game().storyFlags[25] = game().storyFlags[32] = game().storyFlags[40] = 1;
+    game().storyFlags[FLAG_SCRIPTED_DAY_DONE] = 1;
+    game().storyFlags[FLAG_DOOR_CLOSED] = game().storyFlags[FLAG_FIRST_OUTING] = game().storyFlags[FLAG_COUNTER_LESSONS_DONE] = game().storyFlags[FLAG_SHOP_CALLS] = 1;
     game().storyFlags[33] = 1;   // the counter lessons' scene has been seen
     game().dayPhase = 3;
-    game().storyFlags[96] = game().storyFlags[99] = 1;
+    game().storyFlags[FLAG_PLACE_DONE_FIRST] = game().storyFlags[99] = 1;
     gTimeOfDay = 3.0f;
     gShopSequence = SHOP_SEQUENCE_FROM_TOWN;
     // 1_8 .. 2_3 come frame after frame; 2_3 begins the next morning.
@@ -298,7 +299,7 @@ TEST_F(StageScriptTest, TheTutorialDaysFollowOneAnotherThroughTheHold) {
 }
 
 TEST_F(StageScriptTest, TheLateClosingSceneClosesAPhasePastTheLast) {
-    game().storyFlags[16] = game().storyFlags[17] = game().storyFlags[116] = 1;
+    game().storyFlags[16] = game().storyFlags[17] = game().storyFlags[FLAG_SHOP_AFTER_RUN_DONE] = 1;
     game().dayPhase = 5;
     runStageScript();
     EXPECT_EQ(gEventNumber.minor, 4);
@@ -306,7 +307,7 @@ TEST_F(StageScriptTest, TheLateClosingSceneClosesAPhasePastTheLast) {
     EXPECT_EQ(gShopDayPhase, 1);
 
     clearState();
-    game().storyFlags[16] = game().storyFlags[17] = game().storyFlags[116] = 1;
+    game().storyFlags[16] = game().storyFlags[17] = game().storyFlags[FLAG_SHOP_AFTER_RUN_DONE] = 1;
     game().dayPhase = 3;
     runStageScript();
     EXPECT_EQ(gEventNumber.minor, 4);

@@ -65,7 +65,7 @@ TEST_F(StoryCreature, ARefusedMeetingRetriesAndOnlyAStartedOneCounts) {
         playerAt(e.position.x, e.position.z + 2.0f);
         frames(1);
         ++frame;
-        EXPECT_EQ(e.ai[0], 1) << "fleeing";
+        EXPECT_EQ(aiState(e), 1) << "fleeing";
         EXPECT_EQ(gEventReady, 0) << "met once only";
     }
     EXPECT_EQ(e.state, ENEMY_FREE) << "faded away";
@@ -83,7 +83,7 @@ TEST_F(StoryCreature, TheFifthMeetingDoesNothing) {
         ASSERT_EQ(gEventReady, 0);
     }
     EXPECT_EQ(e.ai[4], 0);
-    EXPECT_EQ(e.ai[0], 0);
+    EXPECT_EQ(aiState(e), 0);
     EXPECT_EQ(e.state, ENEMY_ALIVE);
     EXPECT_FALSE(storyFlag(CREATURE_EVENT_FLAG));
 }

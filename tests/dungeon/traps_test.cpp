@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 #include "field/field.h"
 #include "game/state_registry.h"
 #include "shop/shop.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t FLAG_TRAPS_BLOCKED = 216;
 constexpr int32_t CONDITION_TRAPS_ARMED = 21;
 constexpr int32_t TRAP_WARD = 2508;
 
@@ -102,7 +102,7 @@ TEST_F(Traps, AnUnarmedTrapSpringsOnlyUnderCondition21AndReachIsSix) {
 // Story flag 216 and the worn ward block a trap: it does nothing, gives no
 // hit cooldown, and is spent all the same.
 TEST_F(Traps, BlockedTrapsAreSpentAndSilent) {
-    runningGameState().storyFlags[FLAG_TRAPS_BLOCKED] = 1;
+    runningGameState().storyFlags[FLAG_NO_ENEMIES] = 1;
     EXPECT_EQ(triggerTrap(0.0f, 0.0f, 10), 0);
     EXPECT_EQ(gDungeonControl.warpTimer, 0);
     TrapEntry& t = trapAt(0, 1.0f, 1.0f, 8, 1);
@@ -111,7 +111,7 @@ TEST_F(Traps, BlockedTrapsAreSpentAndSilent) {
     EXPECT_EQ(gParty.ailmentTimers[1], 0);
     EXPECT_EQ(gParty.hitCooldown, 0);
 
-    runningGameState().storyFlags[FLAG_TRAPS_BLOCKED] = 0;
+    runningGameState().storyFlags[FLAG_NO_ENEMIES] = 0;
     runningGameState().adventurers[0].equipment[0] = makeItemKey(TRAP_WARD, 0, 0);
     TrapEntry& warded = trapAt(1, 1.0f, 1.0f, 8, 1);
     checkTrapProximity();

@@ -14,12 +14,12 @@ class WalkingEnemy : public EnemyFloor {
 protected:
     // Walks with the player kept 5 ahead of it along z until it charges.
     static void untilCharge(Enemy& e) {
-        for (int32_t frame = 0; frame < 3000 && e.ai[0] != 1; ++frame) {
+        for (int32_t frame = 0; frame < 3000 && aiState(e) != 1; ++frame) {
             playerAt(e.position.x, e.position.z + 5.0f);
             frames(1);
         }
-        ASSERT_EQ(e.ai[0], 1) << "kind " << e.kind << " never charged";
-        EXPECT_EQ(e.ai[1], 0);
+        ASSERT_EQ(aiState(e), 1) << "kind " << e.kind << " never charged";
+        EXPECT_EQ(aiFrames(e), 0);
         EXPECT_FLOAT_EQ(e.yaw, 0.0f) << "it faces the player";
         EXPECT_EQ(e.motion.requestedMotion, 3);
     }
@@ -60,14 +60,14 @@ TEST_F(WalkingEnemy, SlimesLungeFromTheGroundAndWalkOnFromTheAir) {
         for (int32_t frame = 0; frame < 3000; ++frame) {
             // The walk keeps to the room: the player stands at its middle.
             playerAt(start.x, start.z + 8.0f);
-            bool walking = e.ai[0] == 0, grounded = enemyOnGround(e);
-            int32_t counter = e.ai[1];
+            bool walking = aiState(e) == 0, grounded = enemyOnGround(e);
+            int32_t counter = aiFrames(e);
             frames(1);
-            lunges.frame(e.ai[0] == 1);
-            if (walking && counter > 0 && e.ai[1] <= 1 && e.ai[0] != 0) {
+            lunges.frame(aiState(e) == 1);
+            if (walking && counter > 0 && aiFrames(e) <= 1 && aiState(e) != 0) {
                 EXPECT_TRUE(grounded) << "kind " << s.kind << " lunged from the air";
                 groundEnds++;
-            } else if (walking && counter > 1 && e.ai[1] == 0) {
+            } else if (walking && counter > 1 && aiFrames(e) == 0) {
                 EXPECT_FALSE(grounded) << "kind " << s.kind << " ended a stretch on the ground without lunging";
                 airborneEnds++;
             }
@@ -88,11 +88,11 @@ TEST_F(WalkingEnemy, APinkSlimeSpitsTwiceInsteadOfLunging) {
         playerAt(start.x, start.z + 8.0f);
         clearSounds();
         frames(1);
-        EXPECT_NE(e.ai[0], 1) << "frame " << frame;
-        spits.frame(e.ai[0] == 2);
+        EXPECT_NE(aiState(e), 1) << "frame " << frame;
+        spits.frame(aiState(e) == 2);
         if (soundRequested(330)) {
             sounds++;
-            EXPECT_TRUE(e.ai[1] == 5 || e.ai[1] == 20) << "spat on frame " << e.ai[1];
+            EXPECT_TRUE(aiFrames(e) == 5 || aiFrames(e) == 20) << "spat on frame " << aiFrames(e);
         }
     }
     ASSERT_GE(spits.lengths.size(), 3u);
@@ -107,15 +107,15 @@ TEST_F(WalkingEnemy, AnIronSlimeIsNeverInterrupted) {
     for (int32_t kind : {KIND_SLIME_GREEN, KIND_SLIME_IRON}) {
         Enemy& e = spawnAt(kind, start.x, start.z);
         frames(20);
-        ASSERT_EQ(e.ai[1], 20);
+        ASSERT_EQ(aiFrames(e), 20);
         Vector3 at = e.position;
         ASSERT_EQ(strike(e, PI), 1);
         bool iron = kind == KIND_SLIME_IRON;
         EXPECT_EQ(e.guardMode, iron ? 1 : 0);
-        EXPECT_EQ(e.ai[1], iron ? 20 : 0) << "kind " << kind;
+        EXPECT_EQ(aiFrames(e), iron ? 20 : 0) << "kind " << kind;
         EXPECT_EQ(e.flinchTimer, iron ? 0 : 40) << "kind " << kind;
         frames(1);
-        EXPECT_EQ(e.ai[1], iron ? 21 : 0) << "kind " << kind;
+        EXPECT_EQ(aiFrames(e), iron ? 21 : 0) << "kind " << kind;
         EXPECT_EQ(e.position.y > at.y, !iron) << "only the ordinary slime is knocked up";
         e.state = ENEMY_FREE;
     }
@@ -129,9 +129,9 @@ TEST_F(WalkingEnemy, TheWanderAndChargeKindsWalkChargeAndGoHome) {
     for (int32_t frame = 0; frame < 2000; ++frame) {
         playerAt(start.x, start.z + 8.0f);
         frames(1);
-        walks.frame(e.ai[0] == 0);
-        charges.frame(e.ai[0] == 1);
-        if (e.ai[0] == 1) {
+        walks.frame(aiState(e) == 0);
+        charges.frame(aiState(e) == 1);
+        if (aiState(e) == 1) {
             EXPECT_EQ(e.motion.requestedMotion, 3);
         }
     }
@@ -146,17 +146,17 @@ TEST_F(WalkingEnemy, TheWanderAndChargeKindsWalkChargeAndGoHome) {
     }
 
     // A spawner sends it home (state 8): it closes a twentieth of the way each frame.
-    e.ai[0] = 8;
-    e.ai[1] = 0;
+    aiState(e) = 8;
+    aiFrames(e) = 0;
     e.position = Vector3{e.home.x + 8.0f, e.position.y, e.home.z - 6.0f};
     float before = flatDistance(e.position, e.home);
     frames(1);
     EXPECT_LT(flatDistance(e.position, e.home), before);
     frames(88);
-    EXPECT_EQ(e.ai[0], 8);
+    EXPECT_EQ(aiState(e), 8);
     EXPECT_LT(flatDistance(e.position, e.home), 1.0f);
     frames(1);
-    EXPECT_EQ(e.ai[0], 0);
+    EXPECT_EQ(aiState(e), 0);
 }
 
 struct KnightCase {
@@ -177,11 +177,11 @@ TEST_F(WalkingEnemy, AKnightLowersItsShieldLateInTheCharge) {
         for (int32_t frame = 1; frame <= k.charge + 1; ++frame) {
             frames(1);
             if (frame <= k.charge) {
-                ASSERT_EQ(e.ai[0], 1) << "kind " << k.kind << " frame " << frame;
+                ASSERT_EQ(aiState(e), 1) << "kind " << k.kind << " frame " << frame;
             }
             EXPECT_EQ(e.blocking, frame <= k.shieldFrames ? 1 : 0) << "kind " << k.kind << " frame " << frame;
         }
-        EXPECT_EQ(e.ai[0], 0) << "kind " << k.kind << " back to walking";
+        EXPECT_EQ(aiState(e), 0) << "kind " << k.kind << " back to walking";
         frames(1);
         EXPECT_EQ(e.blocking, 1) << "kind " << k.kind << ": the shield is up again";
         e.state = ENEMY_FREE;
@@ -197,13 +197,13 @@ TEST_F(WalkingEnemy, AFrontalHitOnTheShieldPutsAKnightInItsRecoil) {
         frames(k.shieldFrames - 1);
         ASSERT_EQ(strike(e, 0.3f * PI), 1);
         EXPECT_EQ(e.hp, 1000.0f) << "kind " << k.kind;
-        EXPECT_EQ(e.ai[0], 4);
+        EXPECT_EQ(aiState(e), 4);
         EXPECT_EQ(e.flinchTimer, 0);
         EXPECT_EQ(e.motion.requestedMotion, 4);
         frames(19);
-        EXPECT_EQ(e.ai[0], 4) << "kind " << k.kind;
+        EXPECT_EQ(aiState(e), 4) << "kind " << k.kind;
         frames(1);
-        EXPECT_EQ(e.ai[0], 0) << "kind " << k.kind;
+        EXPECT_EQ(aiState(e), 0) << "kind " << k.kind;
         EXPECT_EQ(e.motion.requestedMotion, 1);
         e.state = ENEMY_FREE;
     }
@@ -213,7 +213,7 @@ TEST_F(WalkingEnemy, AFrontalHitOnTheShieldPutsAKnightInItsRecoil) {
         frames(side == 0.0f ? 6 : 1);   // the blue knight's shield is down from the sixth frame
         ASSERT_EQ(strike(e, side), 1);
         EXPECT_LT(e.hp, 1000.0f) << (side == 0.0f ? "shield down" : "from behind");
-        EXPECT_EQ(e.ai[0], 0);
+        EXPECT_EQ(aiState(e), 0);
         EXPECT_EQ(e.flinchTimer, 40);
         e.state = ENEMY_FREE;
     }
@@ -237,7 +237,7 @@ TEST_F(WalkingEnemy, ARabbitLeapsAwayFromAnAttackUnlessAWallIsBehindIt) {
         gParty.actionFrame = 5;
         frames(1);
         gParty.actionState = 0;
-        ASSERT_EQ(e.ai[0], 2) << c.what;
+        ASSERT_EQ(aiState(e), 2) << c.what;
         EXPECT_FLOAT_EQ(e.yaw, atan2f(px - start.x - c.x, pz - start.z)) << c.what;
         float before = flatDistance(e.position, gParty.positions[0]);
         frames(1);
@@ -260,12 +260,12 @@ TEST_F(WalkingEnemy, ARabbitHopsAtThePlayer) {
     Stints hops;
     for (int32_t frame = 0; frame < 1500; ++frame) {
         playerAt(start.x, start.z + 8.0f);
-        bool hopping = e.ai[0] == 1;
+        bool hopping = aiState(e) == 1;
         frames(1);
-        if (hopping && e.ai[1] == 2) {
+        if (hopping && aiFrames(e) == 2) {
             EXPECT_GT(e.velocity.y, 0.5f) << "it leaps on the hop's second frame";
         }
-        hops.frame(e.ai[0] == 1);
+        hops.frame(aiState(e) == 1);
     }
     ASSERT_GE(hops.lengths.size(), 3u);
     for (int32_t n : hops.lengths) EXPECT_EQ(n, 41) << "its entering frame and 1 to 40";
@@ -281,15 +281,15 @@ TEST_F(WalkingEnemy, AMushroomRushesAfterSixStretches) {
         float vy = e.velocity.y;
         frames(1);
         if (e.velocity.y > 0.5f && vy <= 0.0f) hops++;
-        if (e.ai[0] == 1) rushAt = frame;
+        if (aiState(e) == 1) rushAt = frame;
     }
     EXPECT_EQ(rushAt, 6 * 40);
     EXPECT_GE(hops, 4);
     EXPECT_EQ(e.motion.requestedMotion, 3);
     frames(90);
-    EXPECT_EQ(e.ai[0], 1);
+    EXPECT_EQ(aiState(e), 1);
     frames(1);
-    EXPECT_EQ(e.ai[0], 0);
+    EXPECT_EQ(aiState(e), 0);
 }
 
 // A blue roper creeps for 121 to 135 frames, backs off for 20, then only
@@ -302,11 +302,11 @@ TEST_F(WalkingEnemy, ABlueRoperCreepsThenBacksOff) {
     for (int32_t frame = 0; frame < 3000; ++frame) {
         playerAt(start.x, start.z + 8.0f);
         frames(1);
-        creeps.frame(e.ai[0] == 0);
-        backs.frame(e.ai[0] == 1);
+        creeps.frame(aiState(e) == 0);
+        backs.frame(aiState(e) == 1);
         EXPECT_EQ(e.guardMode, 2);
         EXPECT_EQ(e.noPlayerBlock, 1);
-        backFrame = e.ai[0] == 1 ? backFrame + 1 : 0;
+        backFrame = aiState(e) == 1 ? backFrame + 1 : 0;
         float along = e.velocity.x * sinf(e.yaw) + e.velocity.z * cosf(e.yaw);
         // Its entering frame, then 20 frames backing off.
         if (backFrame == 21) {
@@ -338,7 +338,7 @@ TEST_F(WalkingEnemy, APinkRoperRestsThenStandsFirm) {
     for (int32_t frame = 1; frame <= 800; ++frame) {
         playerAt(start.x, start.z + 20.0f);
         frames(1);
-        int32_t d = e.ai[1] % 400;
+        int32_t d = aiFrames(e) % 400;
         EXPECT_EQ(e.guardMode, d >= 60 && d < 180 ? 1 : 0) << "frame " << frame;
         if (d > 30 && d < 60) {
             EXPECT_LT(speedOf(e), speed) << "resting, frame " << frame;
@@ -407,11 +407,11 @@ TEST_F(WalkingEnemy, KoboldsLungeOrShootOnceLinedUp) {
         for (bool paralysed : {false, true}) {
             if (variant == 0 && paralysed) continue;
             Enemy& e = spawnAt(KIND_KOBOLD, start.x, start.z, variant);
-            for (int32_t frame = 0; frame < 2000 && e.ai[0] != 1; ++frame) {
+            for (int32_t frame = 0; frame < 2000 && aiState(e) != 1; ++frame) {
                 playerAt(e.position.x, e.position.z + 6.0f);
                 frames(1);
             }
-            ASSERT_EQ(e.ai[0], 1);
+            ASSERT_EQ(aiState(e), 1);
             EXPECT_EQ(e.motion.requestedMotion, 3);
             playerAt(e.position.x, e.position.z + 15.0f);   // out of the lunge's way
             if (paralysed) e.paralysis = 100;
@@ -427,7 +427,7 @@ TEST_F(WalkingEnemy, KoboldsLungeOrShootOnceLinedUp) {
                 speed = speedOf(e);
             }
             EXPECT_EQ(soundAt, paralysed ? -1 : variant == 0 ? 20 : 26) << "variant " << variant;
-            EXPECT_EQ(e.ai[0], 0) << "back on frame 91";
+            EXPECT_EQ(aiState(e), 0) << "back on frame 91";
             e.state = ENEMY_FREE;
         }
     }
@@ -439,7 +439,7 @@ TEST_F(WalkingEnemy, KoboldsLungeOrShootOnceLinedUp) {
 TEST_F(WalkingEnemy, AKoboldSquadFiresTogetherAndBreaksUpWhenHit) {
     playerAt(start.x - 6.0f, start.z + 3.0f);
     Enemy& leader = spawnAt(KIND_KOBOLD, start.x, start.z, 2);
-    leader.ai[3] = 1;   // the floor populator's line along z
+    squadAxis(leader) = 1;   // the floor populator's line along z
     clearSounds();
     frames(1);
     std::vector<Enemy*> squad;
@@ -451,7 +451,7 @@ TEST_F(WalkingEnemy, AKoboldSquadFiresTogetherAndBreaksUpWhenHit) {
         EXPECT_EQ(m.kind, KIND_KOBOLD);
         EXPECT_EQ(m.variant, 2);
         EXPECT_EQ(m.summoned, 1);
-        EXPECT_EQ(m.ai[4], 2 * i);
+        EXPECT_EQ(squadSlot(m), 2 * i);
         EXPECT_EQ(m.home.x, leader.home.x);
         EXPECT_EQ(m.home.z, leader.home.z);
         EXPECT_FLOAT_EQ(m.position.z, start.z + 2.0f * static_cast<float>(i));
@@ -463,8 +463,8 @@ TEST_F(WalkingEnemy, AKoboldSquadFiresTogetherAndBreaksUpWhenHit) {
         if (soundRequested(691)) volleys.push_back(frame);
         for (const Enemy* m : squad) {
             EXPECT_FLOAT_EQ(m->yaw, 3.0f * PI / 2.0f) << "facing the player's side";
-            EXPECT_EQ(m->ai[1], leader.ai[1]);
-            int32_t counted = m == &leader ? leader.ai[1] - 1 : leader.ai[1];
+            EXPECT_EQ(aiFrames(*m), aiFrames(leader));
+            int32_t counted = m == &leader ? aiFrames(leader) - 1 : aiFrames(leader);
             EXPECT_EQ(m->motion.requestedMotion, counted % 120 >= 30 ? 3 : 0) << "frame " << frame;
         }
     }
@@ -475,7 +475,7 @@ TEST_F(WalkingEnemy, AKoboldSquadFiresTogetherAndBreaksUpWhenHit) {
     frames(1);
     for (const Enemy* m : squad) {
         EXPECT_EQ(m->variant, 1);
-        EXPECT_LE(m->ai[1], 1);
+        EXPECT_LE(aiFrames(*m), 1);
     }
 }
 
@@ -488,7 +488,7 @@ TEST_F(WalkingEnemy, TheWandererOnlyWalks) {
         playerAt(start.x, start.z + 8.0f);
         frames(1);
         EXPECT_EQ(e.busy, 1);
-        EXPECT_EQ(e.ai[0], 0);
+        EXPECT_EQ(aiState(e), 0);
         walking += e.motion.requestedMotion == 1;
         standing += e.motion.requestedMotion == 0;
     }

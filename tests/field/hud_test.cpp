@@ -222,7 +222,7 @@ TEST_F(HudFade, FallsOnTheTownMapUnlessFlag154Or176) {
     EXPECT_FLOAT_EQ(gHud.hudFade, 0.0f);
     EXPECT_EQ(gHud.topBarKind, 3) << "the shop, before the town was visited";
     EXPECT_EQ(gHud.topBarSlide, 11) << "from -1 after the reset";
-    for (int32_t flag : {FLAG_HUD_CUTSCENE, FLAG_HUD_CUTSCENE_2}) {
+    for (int32_t flag : {FLAG_TOWER_STORY_FLOOR, FLAG_TOWER_TOP}) {
         gHud.hudFade = 0.0f;
         g.storyFlags[flag] = 1;
         for (int32_t i = 0; i < 12; ++i) tickHud();

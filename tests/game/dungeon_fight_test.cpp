@@ -385,6 +385,8 @@ FightResult fightFirstFloor() {
         }
         uint16_t buttons = 0;
         Vector3 aim = gParty.positions[0];
+        if (result.ticks % 1000 == 0) fprintf(stderr, "t %d alive %d dying %d pos %.1f %.1f hp %.1f act %d ctl %d\n", result.ticks, countEnemies(ENEMY_ALIVE), countEnemies(ENEMY_DYING), gParty.positions[0].x, gParty.positions[0].z, gParty.hp, gParty.actionState, gRun.playerControl);
+        if (result.ticks == 1000 || result.ticks==0) for (int32_t i = 0; i < ENEMY_POOL_SIZE; ++i) if (gEnemies[i].state == ENEMY_ALIVE) fprintf(stderr, "  e%d kind %d pos %.1f %.1f %.1f hp %d\n", i, gEnemies[i].kind, gEnemies[i].position.x, gEnemies[i].position.y, gEnemies[i].position.z, (int)gEnemies[i].hp);
         const Enemy* target = isDialogActive() ? nullptr : chooseTarget(aim);
         if (isDialogActive()) {
             // The magic circle asks whether to go on: no, to stay and fight.

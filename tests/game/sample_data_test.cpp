@@ -105,7 +105,7 @@ TEST(SampleData, EveryBuiltSceneFindsItsFiles) {
         gMarketMode = c.marketMode;
         runningGameState().dayPhase = c.dayPhase;
         runningGameState().playMode = c.playMode;
-        runningGameState().storyFlags[20] = 1;   // the guild's first-visit scene is not a picture of the guild
+        runningGameState().storyFlags[FLAG_GUILD_FIRST_VISIT] = 1;   // the guild's first-visit scene is not a picture of the guild
         gOpeningVariant = c.openingVariant;
         gOverlayScreen.kind = c.overlayKind;
         gGameMode = c.mode;

@@ -273,7 +273,7 @@ void playANewGamesFirstDay(bool stockWindowRow = true) {
     ASSERT_TRUE(playUntil([] { return gGameMode == GAME_MODE_MARKET && !isSceneLoading(); }, 300));
 
     // The guild's first visit plays its scene; then buy three of the first ware.
-    ASSERT_TRUE(playUntil([] { return runningGameState().storyFlags[20] == 1 && gEventReady == 0; }, 3000));
+    ASSERT_TRUE(playUntil([] { return runningGameState().storyFlags[FLAG_GUILD_FIRST_VISIT] == 1 && gEventReady == 0; }, 3000));
     holdButtons(0, 20);
     tapButtons(BUTTON_CONFIRM, MARKET_OPEN_FRAMES + ITEM_LIST_SLIDE_TICKS + 1);
     ASSERT_TRUE(isItemListOpen());
@@ -288,14 +288,14 @@ void playANewGamesFirstDay(bool stockWindowRow = true) {
     tapButtons(BUTTON_CONFIRM, 12);
     EXPECT_EQ(game.money, moneyBefore - 3 * unit);
     EXPECT_EQ(game.storageCount, 3);
-    EXPECT_EQ(game.storyFlags[21], 1);
+    EXPECT_EQ(game.storyFlags[FLAG_FIRST_PURCHASE], 1);
 
     // Leaving the first time plays the guild's parting scene with its gift.
     tapButtons(BUTTON_CANCEL, 2);
     ASSERT_EQ(gMarket.screen, MARKET_SCREEN_MENU);
     tapButtons(BUTTON_CANCEL, 2);
     ASSERT_TRUE(playUntil([] { return gGameMode == GAME_MODE_WORLD_MAP && !isSceneLoading(); }, 3000));
-    EXPECT_EQ(game.storyFlags[74], 1);
+    EXPECT_EQ(game.storyFlags[FLAG_GUILD_LEFT], 1);
     EXPECT_EQ(game.storageCount, 4) << "the guild's gift";
     EXPECT_EQ(gWorldMap.placeState[TOWN_PLACE_SHOP], PLACE_MARKED) << "home now";
 

@@ -52,9 +52,9 @@ TEST_F(QuotaTest, EveryWeekOwesItsOwnQuota) {
     for (const QuotaCase& c : QUOTA_CASES) {
         game().playMode = c.playMode;
         game().date = c.date;
-        game().storyFlags[14] = 0;
+        game().storyFlags[FLAG_QUOTA_DIVIDED] = 0;
         EXPECT_EQ(getQuota(), c.want) << "play " << c.playMode << " date " << c.date;
-        game().storyFlags[14] = 1;
+        game().storyFlags[FLAG_QUOTA_DIVIDED] = 1;
         EXPECT_EQ(getQuota(), c.want / 100) << "flag 14, play " << c.playMode << " date " << c.date;
     }
 }

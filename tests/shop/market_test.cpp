@@ -6,6 +6,7 @@
 // start play out at once, as a script of a single "end:" would.
 #include <gtest/gtest.h>
 
+#include "engine/story_flags.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "tests/shop/market_fixture.h"
@@ -154,7 +155,7 @@ TEST_F(MarketTest, AFullStorageRefusesWithAMessage) {
 }
 
 TEST_F(MarketTest, BeforeTheFirstLeaveTheGuildKeepsStorageSmall) {
-    game().storyFlags[74] = 0;
+    game().storyFlags[FLAG_GUILD_LEFT] = 0;
     fillStorage(8, CAPE);
     enter(MARKET_MODE_GUILD);
     openList(MARKET_BUY);
@@ -272,14 +273,14 @@ TEST_F(MarketTest, RaisingPastTheLargestIsRefused) {
 // --- story ----------------------------------------------------------------------
 
 TEST_F(MarketTest, TheFirstGuildVisitStartsItsSceneAndNothingElseThatTick) {
-    game().storyFlags[20] = 0;
+    game().storyFlags[FLAG_GUILD_FIRST_VISIT] = 0;
     enterMarketScene(MARKET_MODE_GUILD);
     tick();
     EXPECT_TRUE(events.empty()) << "the second tick starts it";
     gMarket.panelSlide = 5;   // would slide out on a tick that went on
     tick();
     EXPECT_EQ(events, std::vector<std::string>{"1_3"});
-    EXPECT_EQ(game().storyFlags[20], 1);
+    EXPECT_EQ(game().storyFlags[FLAG_GUILD_FIRST_VISIT], 1);
     EXPECT_EQ(gMarket.panelSlide, 5) << "the tick ends with the event";
     EXPECT_EQ(gMarket.eventStarted, 1) << "the next frame is drawn black";
     ticks(30);
@@ -287,15 +288,15 @@ TEST_F(MarketTest, TheFirstGuildVisitStartsItsSceneAndNothingElseThatTick) {
 }
 
 TEST_F(MarketTest, SurvivalPlayHasNoVisitScenes) {
-    game().storyFlags[20] = 0;
+    game().storyFlags[FLAG_GUILD_FIRST_VISIT] = 0;
     game().playMode = PLAY_MODE_SURVIVAL;
     enter(MARKET_MODE_GUILD);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(game().storyFlags[20], 0);
+    EXPECT_EQ(game().storyFlags[FLAG_GUILD_FIRST_VISIT], 0);
 }
 
 TEST_F(MarketTest, TheGuildsStorySequencePlaysItsScenesInTurn) {
-    game().storyFlags[136] = 1;
+    game().storyFlags[FLAG_GUILD_SEQUENCE] = 1;
     game().dayPhase = 1;
     std::vector<std::string> want;
     for (const char* scene : {"6_2", "6_3", "6_4"}) {
@@ -304,7 +305,7 @@ TEST_F(MarketTest, TheGuildsStorySequencePlaysItsScenesInTurn) {
         EXPECT_EQ(events, want);
     }
     enter(MARKET_MODE_GUILD);
-    EXPECT_EQ(game().storyFlags[140], 1);
+    EXPECT_EQ(game().storyFlags[FLAG_GUILD_SEQUENCE_END], 1);
     EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "straight back to the town map";
 }
 
@@ -335,7 +336,7 @@ TEST_F(MarketTest, TalkTopicsStartTheirScenesAndAreMarkedHeard) {
 // --- leaving ------------------------------------------------------------------
 
 TEST_F(MarketTest, LeavingBeforeTheFirstPurchaseStartsTheClerksReminder) {
-    game().storyFlags[21] = 0;
+    game().storyFlags[FLAG_FIRST_PURCHASE] = 0;
     enter(MARKET_MODE_GUILD);
     tick(CANCEL);
     EXPECT_EQ(events, std::vector<std::string>{"1_9"});
@@ -343,19 +344,19 @@ TEST_F(MarketTest, LeavingBeforeTheFirstPurchaseStartsTheClerksReminder) {
 }
 
 TEST_F(MarketTest, TheFirstLeavePlaysItsSceneHandsOverTheHandbookAndGoesToTown) {
-    game().storyFlags[74] = 0;
+    game().storyFlags[FLAG_GUILD_LEFT] = 0;
     game().storyFlags[FLAG_FIRST_OUTING] = 1;
     fillStorage(2, CAPE);
     enter(MARKET_MODE_GUILD);
     tick(CANCEL);
     EXPECT_TRUE(sounded(SOUND_CANCEL));
     EXPECT_EQ(game().storyFlags[FLAG_FIRST_OUTING], 0) << "the first day";
-    EXPECT_EQ(game().storyFlags[40], 1);
+    EXPECT_EQ(game().storyFlags[FLAG_SHOP_CALLS], 1);
     for (int32_t i = 0; i < 40 && events.empty(); ++i) tick(CONFIRM);
     EXPECT_EQ(events, std::vector<std::string>{"1_16"});
     runEventStep();
     EXPECT_EQ(gFadeState, -1) << "the scene fades in over the leave's black";
-    EXPECT_EQ(game().storyFlags[74], 1);
+    EXPECT_EQ(game().storyFlags[FLAG_GUILD_LEFT], 1);
     EXPECT_EQ(game().storageCount, 3);
     EXPECT_EQ(game().storage[2], itemKey(MARKET_GIFT_ITEM));
     EXPECT_EQ(gGameMode, GAME_MODE_MARKET);
@@ -369,7 +370,7 @@ TEST_F(MarketTest, ALaterLeaveFadesOutToTheTownMap) {
     enter(MARKET_MODE_MARKET);
     ASSERT_TRUE(choose(MARKET_LEAVE_MARKET));
     EXPECT_EQ(gFadeState, 1);
-    EXPECT_EQ(game().storyFlags[40], 0) << "not the first day";
+    EXPECT_EQ(game().storyFlags[FLAG_SHOP_CALLS], 0) << "not the first day";
     int32_t n = 0;
     while (gGameMode == GAME_MODE_MARKET && n < 40) {
         tick();
@@ -392,14 +393,14 @@ TEST_F(MarketTest, TheFirstDaysPurchaseOpensTheWayOut) {
     };
     for (const Case& c : cases) {
         game().playMode = c.playMode;
-        game().storyFlags[21] = 0;
+        game().storyFlags[FLAG_FIRST_PURCHASE] = 0;
         game().storyFlags[FLAG_FIRST_OUTING] = 1;
         enter(MARKET_MODE_GUILD);
         openList(MARKET_BUY);
         pointAt(CAPE);
         ASSERT_TRUE(confirmRow()) << c.what;
         answer({CONFIRM});
-        EXPECT_EQ(game().storyFlags[21], c.want21) << c.what;
+        EXPECT_EQ(game().storyFlags[FLAG_FIRST_PURCHASE], c.want21) << c.what;
         EXPECT_EQ(game().storyFlags[FLAG_FIRST_OUTING], c.want25) << c.what;
         tick(CANCEL);
     }

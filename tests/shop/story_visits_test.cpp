@@ -119,10 +119,10 @@ TEST_F(StoryVisitTest, AnEventThatCannotStartChangesNoFlag) {
     setFlags({69});
     gEventReady = 1;   // a scene runs already
     checkStoryVisits();
-    EXPECT_FALSE(flag(70));
+    EXPECT_FALSE(flag(FLAG_EVENT_3_4_SEEN));
     gEventReady = 0;
     checkStoryVisits();
-    EXPECT_TRUE(flag(70));
+    EXPECT_TRUE(flag(FLAG_EVENT_3_4_SEEN));
 }
 
 // ---- the quest -------------------------------------------------------------------
@@ -191,8 +191,8 @@ TEST_F(QuestTest, GivenWithoutTheIngredientsAndAskedAgainWhileMissing) {
     game().customerRelations[2].points = 3;
     checkStoryVisits();
     EXPECT_EQ(gEventNumber.minor, 5);
-    EXPECT_TRUE(flag(132));
-    EXPECT_TRUE(flag(6));
+    EXPECT_TRUE(flag(FLAG_EVENT_5_5_SEEN));
+    EXPECT_TRUE(flag(FLAG_ADVENTURER_2_AVAILABLE));
 }
 
 TEST_F(QuestTest, TakesOneShelfCopyOfEachIngredientWhenStorageHasNone) {

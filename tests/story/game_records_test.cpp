@@ -7,6 +7,7 @@
 
 #include "adventurers/adventurers.h"
 #include "engine/save_file.h"
+#include "engine/story_flags.h"
 #include "shop/shop.h"
 #include "story/game_records.h"
 
@@ -69,15 +70,15 @@ TEST(RecordsCarryOver, FlagsStartTheLoopKeepWhatOutlivesItAndSummariseTheRun) {
         {FLAG_RUN_SUMMARY_FIRST + 6, 0, 1, 1},     // summary of flag 162
         {FLAG_ADVENTURER_CARD + 2, 0, 1, 1},       // the stored card of adventurer 2
         {FLAG_ADVENTURER_CARD + 6, 0, 0, 0},       // a card past the counted storage
-        {FLAG_REPORTED, 0, 1, 1},                  // FLAG_REPORTED_SOURCE was set
-        {FLAG_REPORTED_SOURCE, 1, 0, 0},
+        {FLAG_REPORTED, 0, 1, 1},                  // FLAG_ADVENTURER_6_AVAILABLE was set
+        {FLAG_ADVENTURER_6_AVAILABLE, 1, 0, 0},
     };
     for (int32_t mode : {CARRY_OVER_NEW_LOOP, CARRY_OVER_SURVIVAL}) {
         GameState& game = finishedGame();
         for (const FlagCase& c : CASES) game.storyFlags[c.flag] = c.before;
-        game.storyFlags[59] = 1;
-        game.storyFlags[123] = 1;
-        game.storyFlags[162] = 1;
+        game.storyFlags[FLAG_FIRST_FLOOR_SEEN] = 1;
+        game.storyFlags[FLAG_EVENT_8_5_DUE] = 1;
+        game.storyFlags[FLAG_EVENT_7_9_SEEN] = 1;
         carryOverRecord(game, mode);
         for (const FlagCase& c : CASES)
             EXPECT_EQ(game.storyFlags[c.flag], mode == CARRY_OVER_NEW_LOOP ? c.afterNewLoop : c.afterSurvival)

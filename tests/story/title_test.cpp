@@ -20,6 +20,7 @@
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 #include "platform/window.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
@@ -490,9 +491,9 @@ TEST_F(TitleStart, NewGamePlusCarriesTheClearedGameIntoANewLoop) {
     saved.loopCount = 2;
     saved.money = 50000;
     saved.merchantLevel = 30;
-    saved.storyFlags[53] = 1;   // kept by Survival only
+    saved.storyFlags[FLAG_DEPARTURE_EVENT_A] = 1;   // kept by Survival only
     saved.storyFlags[FLAG_SELLERS] = 1;   // kept always
-    saved.storyFlags[59] = 1;   // summarised into FLAG_RUN_SUMMARY_FIRST
+    saved.storyFlags[FLAG_FIRST_FLOOR_SEEN] = 1;   // summarised into FLAG_RUN_SUMMARY_FIRST
     saved.adventurers[2].adventures = 9;
     boot();
     chooseEntry(TITLE_NEW_GAME_PLUS);
@@ -511,7 +512,7 @@ TEST_F(TitleStart, NewGamePlusCarriesTheClearedGameIntoANewLoop) {
     EXPECT_EQ(game.date, 1);
     EXPECT_EQ(game.shopSize, 0);
     EXPECT_EQ(game.merchantLevel, 30);
-    EXPECT_EQ(game.storyFlags[53], 0);
+    EXPECT_EQ(game.storyFlags[FLAG_DEPARTURE_EVENT_A], 0);
     EXPECT_EQ(game.storyFlags[FLAG_SELLERS], 1);
     EXPECT_EQ(game.storyFlags[FLAG_RUN_SUMMARY_FIRST], 1);
     EXPECT_EQ(game.storyFlags[FLAG_ADVENTURER_CARD + 0], 1);
