@@ -23,7 +23,6 @@
 #include "engine/loaders.h"
 #include "engine/stage_index.h"
 #include "field/field.h"
-#include "field/map_collision.h"
 #include "game/state_checksum.h"
 #include "platform/window.h"
 #include "shop/shop.h"
@@ -442,6 +441,7 @@ FightResult fightFirstFloor() {
 // neighbour's wall end-on at the seam between their cells; she walks along
 // the seam past every room's corners, a quarter unit inside it, and then
 // turns out across the other seam, as the fight's way-finding once led her.
+constexpr float CELL_SPAN = LATTICE_STEP * (float)LATTICE_PER_CELL;   // a room's cell, 40 across
 constexpr float SEAM_INSET = 0.25f;
 constexpr float SEAM_RUN_UP = 3.0f;
 constexpr int32_t SEAM_WALK_TICKS = 45;
@@ -453,13 +453,17 @@ struct CornerEscape {
     int32_t tries = 0;
 };
 
+// The grid's column of an x (its row of a z): column c spans x from
+// 20 - 40 (c + 1) to 20 - 40 c.
+int32_t cellOf(float v) { return (int32_t)floorf((20.0f - v) / CELL_SPAN); }
+
 // Holds the pad toward (x, z) for a while; false once she has left the
 // floor's rooms or sunk under their floors.
 bool walkToward(float x, float z) {
     for (int32_t t = 0; t < SEAM_WALK_TICKS; ++t) {
         holdButtons(isDialogActive() ? (t % 2 == 0 ? BUTTON_CANCEL : 0) : padToward(x, z), 1);
         const Vector3& at = gParty.positions[0];
-        if (at.y < -1.0f || !roomAt(mapCellOf(at.x), mapCellOf(at.z))) return false;
+        if (at.y < -1.0f || !roomAt(cellOf(at.x), cellOf(at.z))) return false;
     }
     return true;
 }
@@ -476,23 +480,23 @@ CornerEscape walkEveryRoomCorner() {
     for (int32_t row = 0; row < MAP_GRID_SIZE && !result.escaped; ++row)
         for (int32_t col = 0; col < MAP_GRID_SIZE && !result.escaped; ++col) {
             if (!roomAt(col, row)) continue;
-            // Column c spans x from 20 - 40 (c + 1) to 20 - 40 c; rows the same along z.
-            float east = 20.0f - MAP_CELL_SIZE * (float)col, north = 20.0f - MAP_CELL_SIZE * (float)row;
+            float east = 20.0f - CELL_SPAN * (float)col, north = 20.0f - CELL_SPAN * (float)row;
             for (int32_t corner = 0; corner < 8 && !result.escaped; ++corner) {
                 float sx = corner & 1 ? 1.0f : -1.0f, sz = corner & 2 ? 1.0f : -1.0f;
-                float cx = sx > 0.0f ? east : east - MAP_CELL_SIZE, cz = sz > 0.0f ? north : north - MAP_CELL_SIZE;
+                float cx = sx > 0.0f ? east : east - CELL_SPAN, cz = sz > 0.0f ? north : north - CELL_SPAN;
                 bool alongX = (corner & 4) != 0;
                 // Along one seam toward the corner, then out across the other.
                 float startX = alongX ? cx - sx * SEAM_RUN_UP : cx - sx * SEAM_INSET;
                 float startZ = alongX ? cz - sz * SEAM_INSET : cz - sz * SEAM_RUN_UP;
                 // Only where she can stand: no wall of the room's own on the seam.
-                float midX = east - MAP_CELL_SIZE / 2.0f, midZ = north - MAP_CELL_SIZE / 2.0f;
+                float midX = east - CELL_SPAN / 2.0f, midZ = north - CELL_SPAN / 2.0f;
                 if (!segmentOpen(startX, startZ, midX - startX, midZ - startZ)) continue;
                 placePlayer(startX, startZ, 0.0f);
                 gParty.positions[0].y = 0.0f;
                 ++result.tries;
-                bool held = alongX ? walkToward(cx + sx * MAP_CELL_SIZE, startZ) && walkToward(gParty.positions[0].x, cz + sz * MAP_CELL_SIZE)
-                                   : walkToward(startX, cz + sz * MAP_CELL_SIZE) && walkToward(cx + sx * MAP_CELL_SIZE, gParty.positions[0].z);
+                const Vector3& at = gParty.positions[0];
+                bool held = alongX ? walkToward(cx + sx * CELL_SPAN, startZ) && walkToward(at.x, cz + sz * CELL_SPAN)
+                                   : walkToward(startX, cz + sz * CELL_SPAN) && walkToward(cx + sx * CELL_SPAN, at.z);
                 if (!held) result = CornerEscape{true, row, col, cx, cz, result.tries};
             }
         }
