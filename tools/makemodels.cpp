@@ -173,6 +173,16 @@ void caveCell(Model& m, const char* open) {
     if (!strchr(open, 's')) m.box(-HALF, 0, -HALF, HALF, h, -HALF + t, wall);
     if (!strchr(open, 'e')) m.box(HALF - t, 0, -HALF, HALF, h, HALF, wall);
     if (!strchr(open, 'w')) m.box(-HALF, 0, -HALF, -HALF + t, h, HALF, wall);
+    // A post in each corner between two open sides. The floor's collision
+    // tests only the block of the cell a point lies in, so the end of a
+    // neighbour's wall, which lies on the seam, is not seen from this cell:
+    // without the post a body walking along the seam slips into that wall
+    // and out of its far side, into a cell with no floor.
+    for (const char* corner : {"ne", "nw", "se", "sw"}) {
+        if (!strchr(open, corner[0]) || !strchr(open, corner[1])) continue;
+        float z0 = corner[0] == 'n' ? HALF - t : -HALF, x0 = corner[1] == 'e' ? HALF - t : -HALF;
+        m.box(x0, 0, z0, x0 + t, h, z0 + t, wall);
+    }
 }
 
 bool writeCaveBlocks(const fs::path& game) {

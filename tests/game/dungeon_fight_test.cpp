@@ -32,9 +32,9 @@
 
 namespace {
 
-// Vuror, the first adventurer the guild offers, on a floor of eleven
-// enemies that he clears in some 3,300 ticks: both runs, boots included,
-// take under two seconds on the recording device.
+// Vuror, the first adventurer the guild offers, on a floor of fifteen
+// enemies that he clears in some 5,300 ticks: both runs, boots included,
+// take under three seconds on the recording device.
 constexpr uint32_t SEED = 16;
 constexpr int32_t ADVENTURER = 0;
 constexpr int32_t HALL_OF_TRIALS = 0;
@@ -327,6 +327,25 @@ Vector3 aimAt(const Vector3& goal) {
     return wayToward(goal, here, p, n);
 }
 
+// Begins the run on the Hall of Trials' first floor the way the game does
+// and waits until she is free to move; the way through it is then built.
+void startFirstFloor() {
+    gChosenAdventurer = ADVENTURER;
+    beginExpedition();
+    gRun.dungeonIndex = HALL_OF_TRIALS;
+    int32_t stage = stageWithKey(HALL_STAGE_KEY);
+    EXPECT_GE(stage, 0) << "a stage under key " << HALL_STAGE_KEY;
+    requestStageChange(stage, 0, 0, 0);
+    harnessRunTicks(18);   // the fade-out, then the loader starts
+    EXPECT_GE(harnessRunTicksWhile(isSceneLoading), 0) << "the floor loaded";
+    EXPECT_EQ(gFloorIndex, 0);
+    // The first floor's countdown, and "Equip items in bag?" answered.
+    for (int32_t t = 0; t < 600 && (gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE); ++t)
+        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+    EXPECT_EQ(gRun.playerControl, PLAYER_FREE);
+    buildLattice();
+}
+
 struct FightResult {
     int32_t enemies = 0;      // alive when she was first free
     int32_t beaten = 0;       // enemies that began to die (a respawned one counts again)
@@ -352,21 +371,7 @@ FightResult fightFirstFloor() {
         ADD_FAILURE() << "the saved game did not come up";
         return result;
     }
-    gChosenAdventurer = ADVENTURER;
-    beginExpedition();
-    gRun.dungeonIndex = HALL_OF_TRIALS;
-    int32_t stage = stageWithKey(HALL_STAGE_KEY);
-    EXPECT_GE(stage, 0) << "a stage under key " << HALL_STAGE_KEY;
-    requestStageChange(stage, 0, 0, 0);
-    harnessRunTicks(18);   // the fade-out, then the loader starts
-    EXPECT_GE(harnessRunTicksWhile(isSceneLoading), 0) << "the floor loaded";
-    EXPECT_EQ(gFloorIndex, 0);
-    // The first floor's countdown, and "Equip items in bag?" answered.
-    for (int32_t t = 0; t < 600 && (gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE); ++t)
-        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
-    EXPECT_EQ(gRun.playerControl, PLAYER_FREE);
-
-    buildLattice();
+    startFirstFloor();
     result.enemies = countEnemies(ENEMY_ALIVE);
     result.hpAtStart = gParty.hp;
     int32_t was[ENEMY_POOL_SIZE];
@@ -430,6 +435,73 @@ FightResult fightFirstFloor() {
     result.checksum = headlessStateChecksum();
     for (int32_t i = 0; i < gHeadlessMessageBoxes.total && i < HEADLESS_MESSAGE_BOX_MAX; ++i)
         ADD_FAILURE() << "message box: " << gHeadlessMessageBoxes.boxes[i].text;
+    harnessShutdown();
+    return result;
+}
+
+// ---- The floor's rooms hold her in. A room's open side meets its
+// neighbour's wall end-on at the seam between their cells; she walks along
+// the seam past every room's corners, a quarter unit inside it, and then
+// turns out across the other seam, as the fight's way-finding once led her.
+constexpr float CELL_SPAN = LATTICE_STEP * (float)LATTICE_PER_CELL;   // a room's cell, 40 across
+constexpr float SEAM_INSET = 0.25f;
+constexpr float SEAM_RUN_UP = 3.0f;
+constexpr int32_t SEAM_WALK_TICKS = 45;
+
+struct CornerEscape {
+    bool escaped = false;
+    int32_t row = 0, col = 0;
+    float x = 0.0f, z = 0.0f;
+    int32_t tries = 0;
+};
+
+// The grid's column of an x (its row of a z): column c spans x from
+// 20 - 40 (c + 1) to 20 - 40 c.
+int32_t cellOf(float v) { return (int32_t)floorf((20.0f - v) / CELL_SPAN); }
+
+// Holds the pad toward (x, z) for a while; false once she has left the
+// floor's rooms or sunk under their floors.
+bool walkToward(float x, float z) {
+    for (int32_t t = 0; t < SEAM_WALK_TICKS; ++t) {
+        holdButtons(isDialogActive() ? (t % 2 == 0 ? BUTTON_CANCEL : 0) : padToward(x, z), 1);
+        const Vector3& at = gParty.positions[0];
+        if (at.y < -1.0f || !roomAt(cellOf(at.x), cellOf(at.z))) return false;
+    }
+    return true;
+}
+
+CornerEscape walkEveryRoomCorner() {
+    CornerEscape result;
+    HarnessOptions options;
+    options.seed = SEED;
+    if (!harnessBootSavedGame(options)) {
+        ADD_FAILURE() << "the saved game did not come up";
+        return result;
+    }
+    startFirstFloor();
+    for (int32_t row = 0; row < MAP_GRID_SIZE && !result.escaped; ++row)
+        for (int32_t col = 0; col < MAP_GRID_SIZE && !result.escaped; ++col) {
+            if (!roomAt(col, row)) continue;
+            float east = 20.0f - CELL_SPAN * (float)col, north = 20.0f - CELL_SPAN * (float)row;
+            for (int32_t corner = 0; corner < 8 && !result.escaped; ++corner) {
+                float sx = corner & 1 ? 1.0f : -1.0f, sz = corner & 2 ? 1.0f : -1.0f;
+                float cx = sx > 0.0f ? east : east - CELL_SPAN, cz = sz > 0.0f ? north : north - CELL_SPAN;
+                bool alongX = (corner & 4) != 0;
+                // Along one seam toward the corner, then out across the other.
+                float startX = alongX ? cx - sx * SEAM_RUN_UP : cx - sx * SEAM_INSET;
+                float startZ = alongX ? cz - sz * SEAM_INSET : cz - sz * SEAM_RUN_UP;
+                // Only where she can stand: no wall of the room's own on the seam.
+                float midX = east - CELL_SPAN / 2.0f, midZ = north - CELL_SPAN / 2.0f;
+                if (!segmentOpen(startX, startZ, midX - startX, midZ - startZ)) continue;
+                placePlayer(startX, startZ, 0.0f);
+                gParty.positions[0].y = 0.0f;
+                ++result.tries;
+                const Vector3& at = gParty.positions[0];
+                bool held = alongX ? walkToward(cx + sx * CELL_SPAN, startZ) && walkToward(at.x, cz + sz * CELL_SPAN)
+                                   : walkToward(startX, cz + sz * CELL_SPAN) && walkToward(cx + sx * CELL_SPAN, at.z);
+                if (!held) result = CornerEscape{true, row, col, cx, cz, result.tries};
+            }
+        }
     harnessShutdown();
     return result;
 }
@@ -500,18 +572,9 @@ LootResult playForLoot() {
         ADD_FAILURE() << "the saved game did not come up";
         return result;
     }
-    gChosenAdventurer = ADVENTURER;
-    beginExpedition();
-    gRun.dungeonIndex = HALL_OF_TRIALS;
-    requestStageChange(stageWithKey(HALL_STAGE_KEY), 0, 0, 0);
-    harnessRunTicks(18);
-    EXPECT_GE(harnessRunTicksWhile(isSceneLoading), 0) << "the floor loaded";
-    for (int32_t t = 0; t < 600 && (gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE); ++t)
-        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
-    EXPECT_EQ(gRun.playerControl, PLAYER_FREE);
+    startFirstFloor();
     EXPECT_NE(closedChest(), nullptr) << "the floor has a chest";
     EXPECT_NE(armedTrap(), nullptr) << "the floor has an armed trap";
-    buildLattice();
 
     int32_t risingSlot = -1, risingItem = -1, dropSlot = -1, dropItemId = -1;
     bool swung = false;
@@ -635,6 +698,14 @@ TEST(DungeonFight, TheFirstFloorIsFoughtByThePadAndRepeatsToItsChecksum) {
     EXPECT_EQ(second.beaten, first.beaten);
     EXPECT_EQ(second.hp, first.hp);
     EXPECT_EQ(second.cleared, first.cleared);
+}
+
+TEST(DungeonFight, NoRoomCornerLetsHerOffTheFloor) {
+    CornerEscape r = walkEveryRoomCorner();
+    EXPECT_GT(r.tries, 0) << "the floor has rooms";
+    RecordProperty("cornerWalks", r.tries);
+    EXPECT_FALSE(r.escaped) << "she left the room of row " << r.row << ", column " << r.col << " by its corner at ("
+                            << r.x << ", " << r.z << ")";
 }
 
 TEST(DungeonLoot, AFloorPaysOutAChestADropAndATrapByThePad) {
