@@ -8,7 +8,6 @@
 namespace {
 
 // The cells the event drawing reads on the window sheet.
-constexpr int32_t BALLOON_W = 416;
 constexpr int32_t BALLOON_H = 176;
 constexpr int32_t CURSOR_X = 416;
 constexpr int32_t CURSOR_SIZE = 64;
