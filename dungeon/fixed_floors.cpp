@@ -640,7 +640,6 @@ constexpr uint8_t GARDEN_GRIDS[3][GARDEN_ROWS][GARDEN_COLUMNS] = {
 };
 constexpr float GARDEN_ROOM_BASES[3] = {-25.0f, 25.25f, 75.5f};
 constexpr int32_t GARDEN_BLOCK_ID = 13;
-constexpr int32_t SOUND_BLOCK_LANDS = 366;
 
 float gardenBase() {
     int32_t bout = std::clamp(gFloorScript.zazuruBout, 0, 2);
@@ -762,7 +761,6 @@ void runDungeon2Script() {
 
 namespace {
 
-constexpr int32_t SOUND_GATE_OPENS = 369;
 
 // The floor after this one in its stage, the floor number kept.
 void changeToNextFloorsStage() {

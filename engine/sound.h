@@ -65,6 +65,8 @@ enum SoundEffect : int32_t {
     SOUND_MENU_OPEN = 363,          // the pause menu opens
     SOUND_SWITCH = 364,             // a floor switch rises
     SOUND_QUAKE = 365,              // a heavy landing that shakes the ground
+    SOUND_BLOCK_LANDS = 366,        // a falling arena block lands
+    SOUND_GATE_OPENS = 369,         // a boss floor's gate opens
     SOUND_BALLOON_TEXT = 370,       // a speech balloon's text changes
     SOUND_PROMPT = 371,             // a prompt opens; a held charge passes a level
     SOUND_BALLOON = 372,            // a speech balloon opens or closes
