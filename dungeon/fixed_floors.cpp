@@ -103,7 +103,6 @@ void buildBreakables(int32_t firstBlock, int32_t count) {
 }
 
 void beginSetup() {
-    gBossMusicFlag = 0;
     gFieldCamera.cameraMode = CAMERA_FOLLOW;
     gFloorScript.bossIndex = -1;
     gFloorScript.chestIndex = -1;
@@ -359,9 +358,10 @@ void setupArmGolemFloor() {
 
 }  // namespace
 
+int32_t floorStartBossMusic() { return gRun.dungeonIndex >= 5 && gFloorIndex > 29 ? 1 : 0; }
+
 void setupFloorDungeon5() {
     beginSetup();
-    if (gFloorIndex > 29) gBossMusicFlag = 1;
     switch (gFloorIndex) {
     case 29:
     case 59: setupRestingFloor(); break;

@@ -13,6 +13,11 @@ void setupFloorDungeon2();
 void setupFloorDungeon3();
 void setupFloorDungeon4();
 void setupFloorDungeon5();
+// The boss music a dungeon floor starts with (the deep floors of the last
+// dungeon have it from the start). The sound update reads the flag every
+// frame, so the floor's start sets it on the main thread, not in the set-ups,
+// which run on the loader thread.
+int32_t floorStartBossMusic();
 void resetSequenceTimer();
 // The gates of a generated floor and the boss-floor line-up: mode 0 places
 // no gates, 1 the arena's magic circle and return gate (hidden until the

@@ -16,6 +16,7 @@
 #include "dungeon/spawn_tables.h"
 #include "engine/dialogs.h"
 #include "engine/save_file.h"
+#include "engine/sound.h"
 #include "engine/sprites.h"
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
@@ -334,6 +335,7 @@ void finishFloorStart() {
     gRun.runEndTimer = 0;
     gRun.runEndState = 0;
     hidePointer();
+    if (gCurrentStage && !isShopStage(gCurrentStage)) gBossMusicFlag = floorStartBossMusic();
     if (gCurrentStage && gCurrentStage->maptype == 0 && gShopSequence == SHOP_SEQUENCE_MORNING) enterShopFromDoor();
 }
 
