@@ -327,9 +327,17 @@ Vector3 aimAt(const Vector3& goal) {
     return wayToward(goal, here, p, n);
 }
 
-// Begins the run on the Hall of Trials' first floor the way the game does
-// and waits until she is free to move; the way through it is then built.
-void startFirstFloor() {
+// Boots the saved game (changed by change, when given), begins the run on
+// the Hall of Trials' first floor the way the game does and waits until she
+// is free to move; the way through it is then built. False when the game
+// did not come up.
+bool startFirstFloor(int32_t seed, void (*change)(GameState& game) = nullptr) {
+    HarnessOptions options;
+    options.seed = seed;
+    if (!harnessBootSavedGame(options, change)) {
+        ADD_FAILURE() << "the saved game did not come up";
+        return false;
+    }
     gChosenAdventurer = ADVENTURER;
     beginExpedition();
     gRun.dungeonIndex = HALL_OF_TRIALS;
@@ -344,6 +352,7 @@ void startFirstFloor() {
         holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
     EXPECT_EQ(gRun.playerControl, PLAYER_FREE);
     buildLattice();
+    return true;
 }
 
 struct FightResult {
@@ -365,13 +374,7 @@ struct FightResult {
 // or dying.
 FightResult fightFirstFloor() {
     FightResult result;
-    HarnessOptions options;
-    options.seed = SEED;
-    if (!harnessBootSavedGame(options)) {
-        ADD_FAILURE() << "the saved game did not come up";
-        return result;
-    }
-    startFirstFloor();
+    if (!startFirstFloor(SEED)) return result;
     result.enemies = countEnemies(ENEMY_ALIVE);
     result.hpAtStart = gParty.hp;
     int32_t was[ENEMY_POOL_SIZE];
@@ -472,13 +475,7 @@ bool walkToward(float x, float z) {
 
 CornerEscape walkEveryRoomCorner() {
     CornerEscape result;
-    HarnessOptions options;
-    options.seed = SEED;
-    if (!harnessBootSavedGame(options)) {
-        ADD_FAILURE() << "the saved game did not come up";
-        return result;
-    }
-    startFirstFloor();
+    if (!startFirstFloor(SEED)) return result;
     for (int32_t row = 0; row < MAP_GRID_SIZE && !result.escaped; ++row)
         for (int32_t col = 0; col < MAP_GRID_SIZE && !result.escaped; ++col) {
             if (!roomAt(col, row)) continue;
@@ -566,13 +563,7 @@ void levelledAdventurer(GameState& game) { game.adventurers[ADVENTURER].level = 
 
 LootResult playForLoot() {
     LootResult result;
-    HarnessOptions options;
-    options.seed = LOOT_SEED;
-    if (!harnessBootSavedGame(options, levelledAdventurer)) {
-        ADD_FAILURE() << "the saved game did not come up";
-        return result;
-    }
-    startFirstFloor();
+    if (!startFirstFloor(LOOT_SEED, levelledAdventurer)) return result;
     EXPECT_NE(closedChest(), nullptr) << "the floor has a chest";
     EXPECT_NE(armedTrap(), nullptr) << "the floor has an armed trap";
 
