@@ -118,7 +118,7 @@ struct FloorScriptState {
     int32_t bossIndex = -1;  // the boss the set-up spawned (pool index); -1 none
     int32_t chestIndex = -1; // the chest the set-up placed (floor-object index); -1 none
     int32_t partnerIndex = -1; // a second actor a script spawned (pool index); -1 none
-    int32_t zazuruBout;      // the dungeon-2 boss fight's bout, 0..2
+    int32_t bossBout;        // the dungeon-2 boss fight's bout, 0..2
 };
 extern FloorScriptState gFloorScript;
 
@@ -379,11 +379,34 @@ inline int32_t& squadAxis(Enemy& e) { return e.ai[3]; }
 inline int32_t squadAxis(const Enemy& e) { return e.ai[3]; }
 inline int32_t& squadSlot(Enemy& e) { return e.ai[4]; }
 inline int32_t squadSlot(const Enemy& e) { return e.ai[4]; }
-// The glyph: hits counted in the open hit window, and the window's frames.
-inline int32_t& glyphHits(Enemy& e) { return e.ai[3]; }
-inline int32_t glyphHits(const Enemy& e) { return e.ai[3]; }
-inline int32_t& glyphWindowFrames(Enemy& e) { return e.ai[4]; }
-inline int32_t glyphWindowFrames(const Enemy& e) { return e.ai[4]; }
+// The duel bosses (the thief, the glyph, alma): hits counted in the open hit
+// window, and the window's frames.
+inline int32_t& duelHits(Enemy& e) { return e.ai[3]; }
+inline int32_t duelHits(const Enemy& e) { return e.ai[3]; }
+inline int32_t& duelWindowFrames(Enemy& e) { return e.ai[4]; }
+inline int32_t duelWindowFrames(const Enemy& e) { return e.ai[4]; }
+// The thief: the extra frames of the current walk.
+inline int32_t& thiefWalkExtra(Enemy& e) { return e.ai[2]; }
+// The archer: a counter of every frame, the breakable object she hides in
+// (-1 none) and the frames toward her next kobold.
+inline int32_t& archerCounter(Enemy& e) { return e.ai[2]; }
+inline int32_t& hidingPlace(Enemy& e) { return e.ai[4]; }
+inline int32_t hidingPlace(const Enemy& e) { return e.ai[4]; }
+inline int32_t& koboldWait(Enemy& e) { return e.ai[5]; }
+// The glyph and alma: 0 while crossing the arena to the side of a special
+// attack, then its frames; the timer toward the special attacks (alma's
+// retreat); the glyph's untouchable frames after a counter-burst; the shot
+// timers (aiExtra 1 to 3) and the side of the retreat (1 or 2).
+inline int32_t& crossedFrames(Enemy& e) { return e.ai[2]; }
+inline int32_t crossedFrames(const Enemy& e) { return e.ai[2]; }
+inline int32_t& specialTimer(Enemy& e) { return e.ai[5]; }
+inline int32_t specialTimer(const Enemy& e) { return e.ai[5]; }
+inline int32_t& guardFrames(Enemy& e) { return e.ai[6]; }
+inline int32_t guardFrames(const Enemy& e) { return e.ai[6]; }
+inline int32_t& shotTimer(Enemy& e, int32_t k) { return e.aiExtra[k]; }
+inline int32_t shotTimer(const Enemy& e, int32_t k) { return e.aiExtra[k]; }
+inline int32_t& retreatSide(Enemy& e) { return e.aiExtra[5]; }
+inline int32_t retreatSide(const Enemy& e) { return e.aiExtra[5]; }
 // Hovering kobolds: a hover's extra frames.
 inline int32_t& hoverExtraFrames(Enemy& e) { return e.ai[3]; }
 inline int32_t hoverExtraFrames(const Enemy& e) { return e.ai[3]; }
@@ -397,7 +420,7 @@ inline int32_t crabTurnedOver(const Enemy& e) { return e.ai[2]; }
 // Kept beside the pool for the floor's spawning.
 constexpr int32_t ENEMY_PLACEMENT_SLOTS = 8;
 struct EnemySpawnState {
-    int32_t koboldReleased[BREAKABLE_OBJECT_MAX];   // the zazuru fight releases each object's kobold once
+    int32_t koboldReleased[BREAKABLE_OBJECT_MAX];   // the archer's fight releases each object's kobold once
     int32_t placementOrder[ENEMY_PLACEMENT_SLOTS];  // a permutation of 0..7, shuffled per floor
     int32_t placedOnce;        // the floor's placed enemies were spawned
     int32_t spawnSerial;

@@ -73,8 +73,8 @@ void runKindRoutine(Enemy& e) {
     case KIND_RABBIT: thinkRabbit(e); break;
     case KIND_KING_SLIME: thinkKingSlime(e); break;
     case KIND_MOUSE_PANEL: case KIND_MOUSE_BRAVE: case KIND_MOUSE_TUNNY: thinkMouse(e); break;
-    case KIND_RERADO: thinkRerado(e); break;
-    case KIND_ZAZURU: thinkZazuru(e); break;
+    case KIND_DUEL_THIEF: thinkDuelThief(e); break;
+    case KIND_DUEL_ARCHER: thinkDuelArcher(e); break;
     case KIND_GLYPH: thinkGlyph(e); break;
     case KIND_EVENT_CREATURE: thinkEventCreature(e); break;
     case KIND_WREN:
@@ -312,12 +312,12 @@ void thinkBatDash(Enemy& e) {
 }
 
 void onGlyphDamaged(Enemy& e) {
-    if (glyphWindowFrames(e) < GLYPH_HIT_WINDOW) {
-        glyphHits(e)++;
+    if (duelWindowFrames(e) < GLYPH_HIT_WINDOW) {
+        duelHits(e)++;
         aiFrames(e) = 0;
     } else {
         e.flinchTimer = 0;
-        glyphWindowFrames(e) = 0;
+        duelWindowFrames(e) = 0;
     }
     e.busy = 1;
 }

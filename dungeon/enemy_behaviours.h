@@ -79,14 +79,22 @@ void thinkWren(Enemy& e);             // starts its event once, met within 3
 void thinkEventCreature(Enemy& e);    // kind 29: the next of four meetings, then it flees
 void thinkHydra(Enemy& e);            // the hydra and the father: idle for their floor's sequence
 
+// ---- The duel bosses: adventurers met as opponents.
+// The thief and the archer (dungeon/duel_thief_archer.cpp).
+void thinkDuelThief(Enemy& e);        // kind 25: leaps away after three quick hits
+void thinkDuelArcher(Enemy& e);       // kind 27: staged by the dungeon-2 arena in three bouts
+// The glyph and alma (dungeon/duel_glyph_alma.cpp).
+void thinkGlyph(Enemy& e);
+void thinkAlma(Enemy& e);
+// A new heading toward a random point 4 from the player, along the larger
+// offset as a rule: up to 20 tries of a quarter turn or, two times in
+// three, that offset, until a line of 4 at waist height is free.
+void duelHeading(Enemy& e);
+
 // ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
 // then the enemy stands where it is and only falls.
 void thinkKingSlime(Enemy& e);
 void thinkMouse(Enemy& e);
-void thinkRerado(Enemy& e);
-void thinkZazuru(Enemy& e);
-void thinkGlyph(Enemy& e);
-void thinkAlma(Enemy& e);
 void thinkKingKnight(Enemy& e);
 void thinkKingBat(Enemy& e);
 void thinkKingPumpkin(Enemy& e);

@@ -8,14 +8,6 @@
 void thinkKingSlime(Enemy&) {}
 // The mouse bosses.
 void thinkMouse(Enemy&) {}
-// The rerado boss.
-void thinkRerado(Enemy&) {}
-// The zazuru boss.
-void thinkZazuru(Enemy&) {}
-// The glyph boss.
-void thinkGlyph(Enemy&) {}
-// The alma boss.
-void thinkAlma(Enemy&) {}
 // The king knight boss.
 void thinkKingKnight(Enemy&) {}
 // The king bat boss.
@@ -43,9 +35,5 @@ void holdEnemyB(Enemy&) {}
 // The primeval body held by its floor's script.
 void holdEnemyFlagged(Enemy&) {}
 
-// The rerado's damage hook.
-void onReradoDamaged(Enemy&) {}
-// The alma's damage hook.
-void onAlmaDamaged(Enemy&) {}
 // The armgolem's damage hook.
 void onArmgolemDamaged(Enemy&) {}
