@@ -156,7 +156,13 @@ Goal archerGoal(const Enemy& archer) {
     return g;
 }
 
+bool groundAt(float x, float z) {
+    CollisionHit ground = {};
+    return findGroundUnder(x, 5.0f, z, &ground) && ground.floorHeight > -1.0f;
+}
+
 struct DuelResult {
+    bool grounded = false;     // the arena has ground under the boss's spot
     bool started = false;      // the boss was placed and the fight began
     bool won = false;          // the script took the fight to its end
     bool defeated = false;
@@ -200,7 +206,10 @@ DuelResult fightDuel(int32_t n) {
     for (const Enemy& e : gEnemies)
         if (!boss && e.state == ENEMY_ALIVE && e.kind == duel.boss) boss = &e;
     result.started = boss != nullptr && boss->kind == duel.boss;
-    if (!result.started) {
+    result.grounded = result.started && groundAt(boss->position.x, boss->position.z);
+    if (duel.boss == KIND_DUEL_ARCHER)
+        for (float base : GARDEN_BASES) result.grounded = result.grounded && groundAt(-40.0f, base - 15.0f);
+    if (!result.grounded) {
         harnessShutdown();
         return result;
     }
@@ -268,6 +277,10 @@ TEST_P(DuelFight, FoughtToItsEndByThePadAndRepeatsToItsChecksum) {
     const Duel& duel = DUELS[GetParam()];
     DuelResult first = fightDuel(GetParam());
     ASSERT_TRUE(first.started) << duel.name << ": the arena placed its boss";
+    // The sample stages' arenas got their ground with the fixed floors'
+    // blocks (the archer's three rooms of garden among the last); on a
+    // stage without it every fighter would fall.
+    if (!first.grounded) GTEST_SKIP() << duel.name << ": the arena has no ground";
     ASSERT_TRUE(first.won || first.defeated) << duel.name << ": after " << first.ticks << " ticks the fight went on";
     EXPECT_GT(first.bossHitsTaken, 0) << duel.name << ": the boss was hit";
     EXPECT_GT(first.damageTaken, 0.0f) << duel.name << ": and struck back";
