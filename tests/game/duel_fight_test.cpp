@@ -56,6 +56,7 @@ const Duel DUELS[] = {
     {"the archer", 2, 29, KIND_DUEL_ARCHER, 114, 8, false},
     {"the glyph", 3, 29, KIND_GLYPH, 156, 4, false},
     {"alma", 4, 49, KIND_ALMA, -1, 4, true},
+    {"the thief in the Boss Rush", 5, 32, KIND_DUEL_THIEF, -1, 1, false},
 };
 
 // The saved game of duel n: a change of its own, as the harness keeps one
@@ -67,7 +68,7 @@ void duelGame(GameState& game) {
     if (duel.seenFlag >= 0) game.storyFlags[duel.seenFlag] = 1;
     if (duel.survival) game.playMode = PLAY_MODE_SURVIVAL;
 }
-void (*const DUEL_GAMES[])(GameState& game) = {duelGame<0>, duelGame<1>, duelGame<2>, duelGame<3>};
+void (*const DUEL_GAMES[])(GameState& game) = {duelGame<0>, duelGame<1>, duelGame<2>, duelGame<3>, duelGame<4>};
 static_assert(std::size(DUEL_GAMES) == std::size(DUELS));
 
 // ---- The pad: member 0's facing is the pad's heading less the camera's yaw.
@@ -267,7 +268,7 @@ DuelResult fightDuel(int32_t n) {
 class DuelFight : public ::testing::TestWithParam<int32_t> {};
 
 std::string duelName(const ::testing::TestParamInfo<int32_t>& info) {
-    static const char* const NAMES[] = {"Thief", "Archer", "Glyph", "Alma"};
+    static const char* const NAMES[] = {"Thief", "Archer", "Glyph", "Alma", "BossRushThief"};
     return NAMES[info.param];
 }
 
@@ -294,4 +295,4 @@ TEST_P(DuelFight, FoughtToItsEndByThePadAndRepeatsToItsChecksum) {
     EXPECT_EQ(second.damageTaken, first.damageTaken) << duel.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(DuelBoss, DuelFight, ::testing::Values(0, 1, 2, 3), duelName);
+INSTANTIATE_TEST_SUITE_P(DuelBoss, DuelFight, ::testing::Values(0, 1, 2, 3, 4), duelName);

@@ -165,6 +165,9 @@ std::vector<std::string> codeVoiceNames() {
     add(PICKUP_VOICES, std::size(PICKUP_VOICES));
     for (const ActionVoiceList& list : ACTION_VOICE_LISTS) add(list.paths, (size_t)list.count);
     add(&ZIREZUZ_WARP_VOICE, 1);
+    add(ARCHER_LAST_BOUT_VOICES, std::size(ARCHER_LAST_BOUT_VOICES));
+    add(&ALMA_HEAVY_SHOT_VOICE, 1);
+    add(&ALMA_GREAT_SPELL_VOICE, 1);
     return names;
 }
 
