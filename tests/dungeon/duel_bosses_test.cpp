@@ -200,6 +200,34 @@ TEST_F(DuelBossArcher, FoundByWalkingUpFirstThenOnlyByBreakingHerBlock) {
     }
 }
 
+// A room with fewer than eleven blocks still gives her one of its own to
+// hide in (never a record past the room's count), and a room with none
+// leaves her nowhere to hide: she is found at once rather than never.
+TEST_F(DuelBossArcher, AShortRoomStillHidesHerAndAnEmptyOneExposesHer) {
+    for (int32_t draw = 0; draw < 20; ++draw) {
+        resetEnemies();
+        Enemy& a = spawnAt(KIND_DUEL_ARCHER, ARENA_X, 23.35f);
+        gFloorScript.bossBout = 1;
+        gFloorScript.state = 4;
+        placeBlocks(3, 23.25f);
+        for (int32_t i = 3; i < 11; ++i) gBreakableObjects.position[i][0] = 900.0f;   // stale records past the count
+        thinkDuelArcher(a);
+        ASSERT_GE(hidingPlace(a), 0);
+        EXPECT_LT(hidingPlace(a), 3) << "draw " << draw;
+        EXPECT_LT(a.position.x, 600.0f);
+    }
+    resetEnemies();
+    Enemy& a = spawnAt(KIND_DUEL_ARCHER, ARENA_X, 23.35f);
+    gFloorScript.bossBout = 1;
+    gFloorScript.state = 4;
+    gBreakableObjects.count = 0;
+    thinkDuelArcher(a);
+    EXPECT_EQ(hidingPlace(a), -1);
+    gFloorScript.state = 5;
+    thinkDuelArcher(a);
+    EXPECT_EQ(gFloorScript.state, 6) << "nowhere to hide";
+}
+
 // Kobolds come out of the blocks that stand and have not released one;
 // none when every block has released one or is broken.
 TEST_F(DuelBossArcher, NoKoboldWhenNoBlockHoldsOne) {

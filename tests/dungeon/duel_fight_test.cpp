@@ -25,6 +25,7 @@
 #include "engine/input.h"
 #include "engine/loaders.h"
 #include "engine/stage_index.h"
+#include "engine/story_flags.h"
 #include "field/field.h"
 #include "game/state_checksum.h"
 #include "platform/window.h"
@@ -47,16 +48,13 @@ struct Duel {
     int32_t dungeon, floor, boss;
     int32_t seenFlag;   // the story flag of the arena's opening scenes, set: they are not shown again
     int32_t fightOver;  // the arena script's step once the fight is won
-    bool survival;      // in the survival game, whose arenas play no scenes
 };
-// Alma's arena has no flag for its opening scene (which the sample data
-// does not hold): her duel is fought in the survival game.
 const Duel DUELS[] = {
-    {"the thief", 1, 14, KIND_DUEL_THIEF, 68, 4, false},
-    {"the archer", 2, 29, KIND_DUEL_ARCHER, 114, 8, false},
-    {"the glyph", 3, 29, KIND_GLYPH, 156, 4, false},
-    {"alma", 4, 49, KIND_ALMA, -1, 4, true},
-    {"the thief in the Boss Rush", 5, 32, KIND_DUEL_THIEF, -1, 1, false},
+    {"the thief", 1, 14, KIND_DUEL_THIEF, FLAG_DUNGEON_1_BOSS_INTRO_SEEN, 4},
+    {"the archer", 2, 29, KIND_DUEL_ARCHER, FLAG_GARDEN_BOSS_INTRO_SEEN, 8},
+    {"the glyph", 3, 29, KIND_GLYPH, FLAG_TOWER_FIRST_DUEL_INTRO_SEEN, 4},
+    {"alma", 4, 49, KIND_ALMA, -1, 4},
+    {"the thief in the Boss Rush", 5, 32, KIND_DUEL_THIEF, -1, 1},
 };
 
 // The saved game of duel n: a change of its own, as the harness keeps one
@@ -66,7 +64,6 @@ void duelGame(GameState& game) {
     const Duel& duel = DUELS[N];
     game.adventurers[ADVENTURER].level = DUEL_LEVEL;
     if (duel.seenFlag >= 0) game.storyFlags[duel.seenFlag] = 1;
-    if (duel.survival) game.playMode = PLAY_MODE_SURVIVAL;
 }
 void (*const DUEL_GAMES[])(GameState& game) = {duelGame<0>, duelGame<1>, duelGame<2>, duelGame<3>, duelGame<4>};
 static_assert(std::size(DUEL_GAMES) == std::size(DUELS));
@@ -144,7 +141,7 @@ Goal archerGoal(const Enemy& archer) {
     int32_t bout = gFloorScript.bossBout < 0 ? 0 : gFloorScript.bossBout > 2 ? 2 : gFloorScript.bossBout;
     const Vector3& at = gParty.positions[0];
     if (gFloorScript.state == ARCHER_FIRING) {
-        int32_t k = archer.ai[4];
+        int32_t k = hidingPlace(archer);
         if (bout == 0 || k < 0 || k >= gBreakableObjects.count) {
             g = Goal{true, archer.position, 1.5f, false};
         } else {
