@@ -66,6 +66,16 @@ Lattice gLattice;
 
 float latticeX(int32_t g) { return 19.0f - LATTICE_STEP * (float)g; }
 
+struct LatticePoint {
+    int32_t gx = -1, gz = -1;
+};
+
+bool samePoint(LatticePoint a, LatticePoint b) { return a.gx == b.gx && a.gz == b.gz; }
+
+// The lattice does not change while a floor is fought, so the last search
+// stands while she searches from the same point.
+LatticePoint gSearchedFrom;
+
 // The floor's objects that stand in her way (grass, chests, the circle), as
 // circles; none of them moves.
 constexpr int32_t BLOCKER_MAX = 64;
@@ -126,6 +136,7 @@ bool standingRoom(int32_t gx, int32_t gz) {
 }
 
 void buildLattice() {
+    gSearchedFrom = LatticePoint{};
     gatherBlockers();
     Lattice& l = gLattice;
     for (int32_t gz = 0; gz < LATTICE_SIZE; ++gz)
@@ -143,12 +154,6 @@ void buildLattice() {
             }
         }
 }
-
-struct LatticePoint {
-    int32_t gx = -1, gz = -1;
-};
-
-bool samePoint(LatticePoint a, LatticePoint b) { return a.gx == b.gx && a.gz == b.gz; }
 
 // The standing point nearest p within three steps; with needLine one that a
 // wide line from p reaches, with reached one the last search reached.
@@ -171,6 +176,8 @@ LatticePoint nearestPoint(const Vector3& p, bool needLine, bool reached) {
 
 // Every standing point's steps from `start`.
 void searchFrom(LatticePoint start) {
+    if (samePoint(start, gSearchedFrom) && start.gx >= 0) return;
+    gSearchedFrom = start;
     Lattice& l = gLattice;
     for (int32_t gz = 0; gz < LATTICE_SIZE; ++gz)
         for (int32_t gx = 0; gx < LATTICE_SIZE; ++gx) l.steps[gz][gx] = -1;
@@ -354,8 +361,12 @@ FightResult fightFloor(int32_t tickLimit) {
         }
         uint16_t buttons = 0;
         Vector3 aim = gParty.positions[0];
-        const Enemy* target = isDialogActive() ? nullptr : chooseTarget(aim);
-        if (isDialogActive()) {
+        const Enemy* target = isDialogActive() || gEventReady != 0 ? nullptr : chooseTarget(aim);
+        if (gEventReady != 0) {
+            // A scene over the floor (the floor's time running out): its
+            // lines read through.
+            if (result.ticks % 2 == 0) buttons = BUTTON_CONFIRM;
+        } else if (isDialogActive()) {
             // The magic circle asks whether to go on: no, to stay and fight.
             if (result.ticks % 2 == 0) buttons = gYesNoWindow.openCounter ? BUTTON_CANCEL : BUTTON_CONFIRM;
         } else if (target) {
