@@ -1,12 +1,14 @@
 // A floor of each dungeon whose spawn list places flying kinds, fought by the
 // pad (tests/harness/fight_driver.h) until it is clear: the bats, pumpkins,
-// ghosts and bombs come at her and are struck down with the rest of the
-// floor, and the run repeats to its checksum at the same tick.
+// ghosts and bombs take to the air, attack her, the ghosts fade, and all are
+// struck down with the rest of the floor; the run repeats to its checksum at
+// the same tick.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 
+#include "adventurers/adventurers.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "platform/window.h"
@@ -26,14 +28,16 @@ struct FlyersFloor {
     const char* name;
     int32_t dungeon, floor;
     const char* flyers[2];   // the flying kinds its row places; null ends
+    bool strike;             // they are seen to attack her (a pumpkin she beats before it drops)
+    bool fade;               // they are seen fading (the ghosts)
 };
 const FlyersFloor FLYERS_FLOORS[] = {
-    {"HallOfTrialsPumpkins", 0, 5, {"pumpkin", nullptr}},
-    {"SecondDungeonBats", 1, 0, {"bat_green", nullptr}},
-    {"ThirdDungeonBats", 2, 10, {"bat_green", nullptr}},
-    {"FourthDungeonGhostsAndBats", 3, 10, {"GHOST_O", "bat_red"}},
-    {"FifthDungeonBombs", 4, 0, {"bomb_red", nullptr}},
-    {"SixthDungeonBats", 5, 0, {"bat_red", nullptr}},
+    {"HallOfTrialsPumpkins", 0, 5, {"pumpkin", nullptr}, false, false},
+    {"SecondDungeonBats", 1, 0, {"bat_green", nullptr}, true, false},
+    {"ThirdDungeonBats", 2, 10, {"bat_green", nullptr}, true, false},
+    {"FourthDungeonGhostsAndBats", 3, 10, {"GHOST_O", "bat_red"}, true, true},
+    {"FifthDungeonBombs", 4, 0, {"bomb_red", nullptr}, true, false},
+    {"SixthDungeonBats", 5, 0, {"bat_red", nullptr}, true, false},
 };
 
 void levelledAdventurer(GameState& game) { game.adventurers[ADVENTURER].level = LEVEL; }
@@ -46,8 +50,42 @@ int32_t livingOfKind(const char* name) {
     return n;
 }
 
+bool isFlyer(const FlyersFloor& f, int32_t kind) {
+    if (kind < 0 || kind >= ENEMY_KIND_CAPACITY) return false;
+    for (const char* name : f.flyers)
+        if (name && strcmp(gEnemyKinds[kind].name, name) == 0) return true;
+    return false;
+}
+
+// What the row's flyers were seen doing, tick by tick.
+struct FlyersSeen {
+    const FlyersFloor* floor = nullptr;
+    int32_t flew = 0;           // ticks a flyer was seen in flight
+    int32_t attacks = 0;        // attack objects a flyer made
+    int32_t faded = 0;          // ticks a flyer was seen part-transparent
+    int32_t lastSerial = -1;    // attack objects up to this serial are counted
+};
+FlyersSeen gSeen;
+
+void watchFlyers() {
+    FlyersSeen& s = gSeen;
+    for (const Enemy& e : gEnemies) {
+        if (e.state != ENEMY_ALIVE || !isFlyer(*s.floor, e.kind)) continue;
+        if (e.flying) ++s.flew;
+        if (e.alpha < 255) ++s.faded;
+    }
+    int32_t newest = s.lastSerial;
+    for (const AttackObject& a : gAttackObjects) {
+        if (a.kind == 0 || a.serial <= s.lastSerial || a.ownerEnemy < 0 || a.ownerEnemy >= ENEMY_POOL_SIZE) continue;
+        if (isFlyer(*s.floor, gEnemies[a.ownerEnemy].kind)) ++s.attacks;
+        if (a.serial > newest) newest = a.serial;
+    }
+    s.lastSerial = newest;
+}
+
 struct FlyersRun {
     FightResult fight;
+    FlyersSeen seen;
     int32_t flyersAtStart = 0;   // of the row's flying kinds
     bool started = false;
 };
@@ -64,7 +102,10 @@ FlyersRun fightFlyersFloor(const FlyersFloor& f) {
     if (!run.started) return run;
     for (const char* name : f.flyers)
         if (name) run.flyersAtStart += livingOfKind(name);
-    run.fight = fightFloor(FIGHT_TICK_LIMIT);
+    gSeen = FlyersSeen{};
+    gSeen.floor = &f;
+    run.fight = fightFloor(FIGHT_TICK_LIMIT, watchFlyers);
+    run.seen = gSeen;
     for (int32_t i = 0; i < gHeadlessMessageBoxes.total && i < HEADLESS_MESSAGE_BOX_MAX; ++i)
         ADD_FAILURE() << "message box: " << gHeadlessMessageBoxes.boxes[i].text;
     harnessShutdown();
@@ -82,6 +123,13 @@ TEST_P(FlyingEnemyFight, TheFloorIsClearedByThePadAndRepeatsToItsChecksum) {
     EXPECT_GT(first.flyersAtStart, 0) << "the row's flyers are on the floor";
     EXPECT_TRUE(first.fight.cleared) << "after " << first.fight.ticks << " ticks, defeated " << first.fight.defeated;
     EXPECT_GE(first.fight.beaten, first.fight.enemies) << "every enemy of the floor was beaten";
+    EXPECT_GT(first.seen.flew, 0) << "the flyers took to the air";
+    if (f.strike) {
+        EXPECT_GT(first.seen.attacks, 0) << "the flyers attacked";
+    }
+    if (f.fade) {
+        EXPECT_GT(first.seen.faded, 0) << "the flyers faded";
+    }
     RecordProperty("fightTicks", first.fight.ticks);
     RecordProperty("enemiesBeaten", first.fight.beaten);
 

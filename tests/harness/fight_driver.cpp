@@ -341,7 +341,7 @@ bool startFightFloor(const FightStart& start) {
     return true;
 }
 
-FightResult fightFloor(int32_t tickLimit) {
+FightResult fightFloor(int32_t tickLimit, void (*afterTick)()) {
     FightResult result;
     result.enemies = countEnemies(ENEMY_ALIVE);
     result.hpAtStart = gParty.hp;
@@ -397,6 +397,7 @@ FightResult fightFloor(int32_t tickLimit) {
         swung = (buttons & BUTTON_CONFIRM) != 0;
         float hpBefore = gParty.hp;
         holdButtons(buttons, 1);
+        if (afterTick) afterTick();
         if (gParty.hp < hpBefore) result.damageTaken += hpBefore - gParty.hp;
         for (int32_t i = 0; i < ENEMY_POOL_SIZE; ++i) {
             if (was[i] == ENEMY_ALIVE && gEnemies[i].state == ENEMY_DYING) ++result.beaten;

@@ -69,5 +69,6 @@ struct FightResult {
 // Fights the started floor by the pad for at most tickLimit ticks. A beaten
 // enemy may come back later (a respawn waits while she is far); the floor
 // counts as cleared once none is alive or dying. The magic circle's
-// question is answered no, to stay and fight. The run is left going.
-FightResult fightFloor(int32_t tickLimit);
+// question is answered no, to stay and fight. afterTick, when given, looks
+// at the game after each tick. The run is left going.
+FightResult fightFloor(int32_t tickLimit, void (*afterTick)() = nullptr);
