@@ -559,6 +559,9 @@ struct FloorObject {
     int32_t recentIndex;
 };
 extern FloorObject gFloorObjects[FLOOR_OBJECT_MAX];
+// One past the highest record placed since the pool was cleared: the records
+// from here on are free, so a search for live objects stops here.
+extern int32_t gFloorObjectsEnd;
 
 // The switches a stage script reveals with a short door cut-scene.
 // Pool indexes of the objects registered as switch rows 0 and 1 (-1 none),
@@ -606,6 +609,16 @@ struct Pickup {
     int32_t frozen;
 };
 extern Pickup gPickups[PICKUP_POOL_SIZE];
+// Gems take the first slots only, so items always find room.
+constexpr int32_t PICKUP_GEM_SLOTS = 136;
+// How many pickups are in use, in the whole pool and among the gems' slots:
+// the drops count up, freePickup counts down. A drop into slots all in use
+// gives up at once instead of looking through them for none.
+struct PickupsInUse {
+    int32_t all;
+    int32_t gemSlots;
+};
+extern PickupsInUse gPickupsInUse;
 // The kinds of the gems enemies drop: every second call of a floor follows
 // the party's wish flags.
 struct GemDropState {
