@@ -79,6 +79,11 @@ void thinkWren(Enemy& e);             // starts its event once, met within 3
 void thinkEventCreature(Enemy& e);    // kind 29: the next of four meetings, then it flees
 void thinkHydra(Enemy& e);            // the hydra and the father: idle for their floor's sequence
 
+// ---- The golems and the armgolem (dungeon/golems.cpp).
+void thinkGolem(Enemy& e);          // kinds 61 and 64, carrying their arms
+void thinkArmgolem(Enemy& e);       // kind 73, and its core (74) riding along
+void thinkArmgolemHand(Enemy& e);   // kinds 75 and 76
+
 // ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
 // then the enemy stands where it is and only falls.
 void thinkKingSlime(Enemy& e);
@@ -90,14 +95,13 @@ void thinkAlma(Enemy& e);
 void thinkKingKnight(Enemy& e);
 void thinkKingBat(Enemy& e);
 void thinkKingPumpkin(Enemy& e);
-void thinkGolem(Enemy& e);
 void thinkCaterpillar(Enemy& e);
 void thinkCrab(Enemy& e);
 void thinkJellyfish(Enemy& e);
 void thinkDevilHand(Enemy& e);
-void thinkArmgolem(Enemy& e);
-void thinkArmgolemHand(Enemy& e);
 // The fixed floors' holding routines.
 void holdEnemyA(Enemy& e);
 void holdEnemyB(Enemy& e);
 void holdEnemyFlagged(Enemy& e);
+// As holdEnemyFlagged, off the ground, sinking by 0.1 a frame down to 1.0.
+void holdEnemySinking(Enemy& e);

@@ -22,8 +22,6 @@ void thinkKingKnight(Enemy&) {}
 void thinkKingBat(Enemy&) {}
 // The king pumpkin boss.
 void thinkKingPumpkin(Enemy&) {}
-// The golem bosses.
-void thinkGolem(Enemy&) {}
 // The caterpillar boss.
 void thinkCaterpillar(Enemy&) {}
 // The crabs.
@@ -32,10 +30,6 @@ void thinkCrab(Enemy&) {}
 void thinkJellyfish(Enemy&) {}
 // The devil hand.
 void thinkDevilHand(Enemy&) {}
-// The armgolem and its core.
-void thinkArmgolem(Enemy&) {}
-// The armgolem's hands.
-void thinkArmgolemHand(Enemy&) {}
 // The alma held by the fixed floor's script.
 void holdEnemyA(Enemy&) {}
 // The wren held by the fixed floor's script.
@@ -47,5 +41,3 @@ void holdEnemyFlagged(Enemy&) {}
 void onReradoDamaged(Enemy&) {}
 // The alma's damage hook.
 void onAlmaDamaged(Enemy&) {}
-// The armgolem's damage hook.
-void onArmgolemDamaged(Enemy&) {}

@@ -54,6 +54,7 @@ enum SoundEffect : int32_t {
     SOUND_BOUNCE = 344,
     SOUND_GRASS_CUT = 345,
     SOUND_HOP = 346,
+    SOUND_GROUND_SLAM = 349,        // a golem slams both arms into the ground
     SOUND_MAGIC_HIT = 350,          // a spell strikes the party
     SOUND_GEM = 351,                // a gem is picked up into the gem queue
     SOUND_CHARGED = 353,
