@@ -173,19 +173,23 @@ inline std::vector<float> turnKey(float ax, float ay, float az, float angle) {
     return skinned_shapes::rotationKey(ax, ay, az, -angle);
 }
 
-// The keys of every bone that moves, sampled along the whole time line.
+// The keys of every bone, sampled along the whole time line. The reader
+// lists a model's animations in reverse order of the file, and the game
+// times them by that list: written last bone first, bone k is part k.
 inline void animateRig(Rig& rig, const std::vector<RigBone>& bones) {
     using namespace skinned_shapes;
     int32_t set = addAnimationSet(rig.scene, "motion");
-    for (size_t i = 0; i < rig.frames.size(); ++i) {
+    for (size_t i = rig.frames.size(); i-- > 0;) {
         int32_t motion = rig.motions[i];
-        if (motion == BONE_STILL) continue;
         const XFileFrame& target = rig.scene.frames[(size_t)rig.frames[i]];
         char name[XFILE_NAME_SIZE + 8];
         snprintf(name, sizeof name, "%s_motion", target.name);
         std::vector<uint32_t> times;
         std::vector<float> turns, places;
-        for (int32_t f = 0; f <= LAST_FRAME; f += KEY_STEP) {
+        // A still bone keeps its place with two keys; it still counts in
+        // the order of the parts the game times.
+        int32_t step = motion == BONE_STILL ? LAST_FRAME : KEY_STEP;
+        for (int32_t f = 0; f <= LAST_FRAME; f += step) {
             float t = (float)f;
             GolemPose p = golemPose(t);
             times.push_back((uint32_t)f * TICKS_PER_FRAME);
@@ -223,7 +227,7 @@ inline void animateRig(Rig& rig, const std::vector<RigBone>& bones) {
     }
 }
 
-// The body's bones in animation order; the head is the 26th (index 25).
+// The body's bones in part order; the head is the 26th (part 25).
 // Model units: the golem stands some 150 high, facing -z; the game draws
 // it mirrored, so its right (-x here) shows on its right.
 inline std::vector<RigBone> golemBodyBones() {
