@@ -312,6 +312,7 @@ enum ArmgolemState : int32_t {
     ARMGOLEM_VOLLEY = 1,
     ARMGOLEM_RAIN = 2,
 };
+constexpr int32_t ARMGOLEM_MOTION_HOVER = 0;
 constexpr int32_t ARMGOLEM_DUNGEON = 5;   // where it arrives by itself
 constexpr int32_t ARMGOLEM_ARRIVAL = 240;
 constexpr float TRACK_AHEAD = 7.0f;
@@ -400,7 +401,7 @@ HoverAim armgolemStep(Enemy& e) {
     int32_t f = aiFrames(e);
     switch (aiState(e)) {
     case ARMGOLEM_TRACK: {
-        setEnemyMotion(e, 0);
+        setEnemyMotion(e, ARMGOLEM_MOTION_HOVER);
         const Vector3& p = playerPosition();
         if (f == TRACK_SHOT) {
             spawnEnemyAttack(e, ATTACK_SPREAD, SIDE_PARTY);
