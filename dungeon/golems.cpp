@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "adventurers/motion.h"
+#include "adventurers/adventurers.h"
 #include "dungeon/enemy_behaviours.h"
 #include "engine/debug_text.h"
 #include "engine/overlay_screen.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "field/field.h"
 
 namespace {
 

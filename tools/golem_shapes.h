@@ -181,9 +181,11 @@ inline void animateRig(Rig& rig, const std::vector<RigBone>& bones) {
     int32_t set = addAnimationSet(rig.scene, "motion");
     for (size_t i = rig.frames.size(); i-- > 0;) {
         int32_t motion = rig.motions[i];
-        const XFileFrame& target = rig.scene.frames[(size_t)rig.frames[i]];
+        // A copy: adding the animation grows the scene's frames.
+        char target[XFILE_NAME_SIZE];
+        snprintf(target, sizeof target, "%s", rig.scene.frames[(size_t)rig.frames[i]].name);
         char name[XFILE_NAME_SIZE + 8];
-        snprintf(name, sizeof name, "%s_motion", target.name);
+        snprintf(name, sizeof name, "%s_motion", target);
         std::vector<uint32_t> times;
         std::vector<float> turns, places;
         // A still bone keeps its place with two keys; it still counts in
@@ -221,7 +223,7 @@ inline void animateRig(Rig& rig, const std::vector<RigBone>& bones) {
             turns.insert(turns.end(), key.begin(), key.end());
             places.insert(places.end(), place, place + 3);
         }
-        XFileAnimation& animation = addAnimation(rig.scene, set, name, target.name);
+        XFileAnimation& animation = addAnimation(rig.scene, set, name, target);
         addKeys(animation, 0, times, turns);
         addKeys(animation, 2, times, places);
     }
