@@ -413,6 +413,31 @@ inline int32_t hoverExtraFrames(const Enemy& e) { return e.ai[3]; }
 // A golem's arm: the frames of its landing after it let go.
 inline int32_t& armLandingFrames(Enemy& e) { return e.ai[2]; }
 inline int32_t armLandingFrames(const Enemy& e) { return e.ai[2]; }
+// The golems: the arm of the punch (0 right, 1 left) or the leap's target
+// (0 the player, 1 home), the step of the attack pattern, and the summon
+// counter and the summons made.
+inline int32_t& golemSide(Enemy& e) { return e.ai[2]; }
+inline int32_t golemSide(const Enemy& e) { return e.ai[2]; }
+inline int32_t& golemPatternStep(Enemy& e) { return e.ai[3]; }
+inline int32_t golemPatternStep(const Enemy& e) { return e.ai[3]; }
+inline int32_t& golemSummonTimer(Enemy& e) { return e.ai[4]; }
+inline int32_t golemSummonTimer(const Enemy& e) { return e.ai[4]; }
+inline int32_t& golemSummons(Enemy& e) { return e.ai[5]; }
+inline int32_t golemSummons(const Enemy& e) { return e.ai[5]; }
+// The armgolem: 1 while it pays for a lost sixth of its HP with a pillar,
+// and the sixths lost so far (the next pillar to go).
+inline int32_t& armgolemPaying(Enemy& e) { return e.ai[3]; }
+inline int32_t armgolemPaying(const Enemy& e) { return e.ai[3]; }
+inline int32_t& armgolemSixthsLost(Enemy& e) { return e.ai[4]; }
+inline int32_t armgolemSixthsLost(const Enemy& e) { return e.ai[4]; }
+// The armgolem's hands: nonzero while something else holds them, their
+// frames in all, and the 300-frame cycles done (aiFrames counts within one).
+inline int32_t& handHeld(Enemy& e) { return e.ai[2]; }
+inline int32_t handHeld(const Enemy& e) { return e.ai[2]; }
+inline int32_t& handTotalFrames(Enemy& e) { return e.ai[3]; }
+inline int32_t handTotalFrames(const Enemy& e) { return e.ai[3]; }
+inline int32_t& handCycles(Enemy& e) { return e.ai[4]; }
+inline int32_t handCycles(const Enemy& e) { return e.ai[4]; }
 // Crabs: 1 once turned over (in state 6).
 inline int32_t& crabTurnedOver(Enemy& e) { return e.ai[2]; }
 inline int32_t crabTurnedOver(const Enemy& e) { return e.ai[2]; }

@@ -1,6 +1,7 @@
 // dungeon/enemy_behaviours.cpp: the behaviour dispatch (which routine runs
 // for a kind and variant, then gravity), the steering steps the routines
-// share, the hovering kobold, the dashing bat and the glyph's damage hook.
+// share, the hovering kobold, the dashing bat, the fixed floors' sinking
+// hold and the glyph's damage hook.
 // Called from updateEnemies for living, awake records.
 #include "dungeon/enemy_behaviours.h"
 
@@ -309,6 +310,13 @@ void thinkBatDash(Enemy& e) {
         e.state = ENEMY_FREE;
         e.respawnTimer = 0;
     }
+}
+
+void holdEnemySinking(Enemy& e) {
+    constexpr float SINK = 0.1f;
+    constexpr float LOWEST = 1.0f;
+    e.noPlayerBlock = e.busy = e.flying = e.noGround = 1;
+    if (e.position.y > LOWEST) e.position.y -= SINK;
 }
 
 void onGlyphDamaged(Enemy& e) {

@@ -91,6 +91,11 @@ void thinkAlma(Enemy& e);
 // three, that offset, until a line of 4 at waist height is free.
 void duelHeading(Enemy& e);
 
+// ---- The golems and the armgolem (dungeon/golems.cpp).
+void thinkGolem(Enemy& e);          // kinds 61 and 64, carrying their arms
+void thinkArmgolem(Enemy& e);       // kind 73, and its core (74) riding along
+void thinkArmgolemHand(Enemy& e);   // kinds 75 and 76
+
 // ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
 // then the enemy stands where it is and only falls.
 void thinkKingSlime(Enemy& e);
@@ -98,14 +103,13 @@ void thinkMouse(Enemy& e);
 void thinkKingKnight(Enemy& e);
 void thinkKingBat(Enemy& e);
 void thinkKingPumpkin(Enemy& e);
-void thinkGolem(Enemy& e);
 void thinkCaterpillar(Enemy& e);
 void thinkCrab(Enemy& e);
 void thinkJellyfish(Enemy& e);
 void thinkDevilHand(Enemy& e);
-void thinkArmgolem(Enemy& e);
-void thinkArmgolemHand(Enemy& e);
 // The fixed floors' holding routines.
 void holdEnemyA(Enemy& e);
 void holdEnemyB(Enemy& e);
 void holdEnemyFlagged(Enemy& e);
+// As holdEnemyFlagged, off the ground, sinking by 0.1 a frame down to 1.0.
+void holdEnemySinking(Enemy& e);

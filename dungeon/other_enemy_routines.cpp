@@ -14,8 +14,6 @@ void thinkKingKnight(Enemy&) {}
 void thinkKingBat(Enemy&) {}
 // The king pumpkin boss.
 void thinkKingPumpkin(Enemy&) {}
-// The golem bosses.
-void thinkGolem(Enemy&) {}
 // The caterpillar boss.
 void thinkCaterpillar(Enemy&) {}
 // The crabs.
@@ -24,10 +22,6 @@ void thinkCrab(Enemy&) {}
 void thinkJellyfish(Enemy&) {}
 // The devil hand.
 void thinkDevilHand(Enemy&) {}
-// The armgolem and its core.
-void thinkArmgolem(Enemy&) {}
-// The armgolem's hands.
-void thinkArmgolemHand(Enemy&) {}
 // The alma held by the fixed floor's script.
 void holdEnemyA(Enemy&) {}
 // The wren held by the fixed floor's script.
@@ -35,5 +29,3 @@ void holdEnemyB(Enemy&) {}
 // The primeval body held by its floor's script.
 void holdEnemyFlagged(Enemy&) {}
 
-// The armgolem's damage hook.
-void onArmgolemDamaged(Enemy&) {}

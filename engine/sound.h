@@ -54,7 +54,7 @@ enum SoundEffect : int32_t {
     SOUND_BOUNCE = 344,
     SOUND_GRASS_CUT = 345,
     SOUND_HOP = 346,
-    SOUND_SLAM = 349,               // a charge's or a slam's blow lands
+    SOUND_SLAM = 349,               // a charge's, a slam's or a golem's two-armed blow lands
     SOUND_MAGIC_HIT = 350,          // a spell strikes the party
     SOUND_GEM = 351,                // a gem is picked up into the gem queue
     SOUND_CHARGED = 353,
