@@ -79,17 +79,21 @@ void thinkWren(Enemy& e);             // starts its event once, met within 3
 void thinkEventCreature(Enemy& e);    // kind 29: the next of four meetings, then it flees
 void thinkHydra(Enemy& e);            // the hydra and the father: idle for their floor's sequence
 
+// ---- The summoning kings (dungeon/king_bosses.cpp): each enters in state 8.
+void thinkKingSlime(Enemy& e);
+void thinkKingBat(Enemy& e);
+void thinkKingPumpkin(Enemy& e);
+void thinkKingKnight(Enemy& e);
+
+// ---- The mouse bosses, kinds 24, 59 and 60 (dungeon/mouse_bosses.cpp).
+void thinkMouse(Enemy& e);
+
 // ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
 // then the enemy stands where it is and only falls.
-void thinkKingSlime(Enemy& e);
-void thinkMouse(Enemy& e);
 void thinkRerado(Enemy& e);
 void thinkZazuru(Enemy& e);
 void thinkGlyph(Enemy& e);
 void thinkAlma(Enemy& e);
-void thinkKingKnight(Enemy& e);
-void thinkKingBat(Enemy& e);
-void thinkKingPumpkin(Enemy& e);
 void thinkGolem(Enemy& e);
 void thinkCaterpillar(Enemy& e);
 void thinkCrab(Enemy& e);

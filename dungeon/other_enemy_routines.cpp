@@ -4,10 +4,6 @@
 // makes it fall) and a hit changes nothing beyond its HP.
 #include "dungeon/enemy_behaviours.h"
 
-// The king slime boss.
-void thinkKingSlime(Enemy&) {}
-// The mouse bosses.
-void thinkMouse(Enemy&) {}
 // The rerado boss.
 void thinkRerado(Enemy&) {}
 // The zazuru boss.
@@ -16,12 +12,6 @@ void thinkZazuru(Enemy&) {}
 void thinkGlyph(Enemy&) {}
 // The alma boss.
 void thinkAlma(Enemy&) {}
-// The king knight boss.
-void thinkKingKnight(Enemy&) {}
-// The king bat boss.
-void thinkKingBat(Enemy&) {}
-// The king pumpkin boss.
-void thinkKingPumpkin(Enemy&) {}
 // The golem bosses.
 void thinkGolem(Enemy&) {}
 // The caterpillar boss.
