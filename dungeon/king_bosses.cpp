@@ -493,3 +493,18 @@ void thinkKingKnight(Enemy& e) {
     default: break;
     }
 }
+
+void markSummonedKinds(int32_t boss, int32_t flags[ENEMY_KIND_CAPACITY]) {
+    int32_t first = 0, last = -1;
+    switch (boss) {
+    case KIND_KING_SLIME: flags[KIND_SLIME_BLUE] = 1; return;
+    case KIND_KING_BAT: last = SUMMON_GHOSTS_FIRST - 1; break;
+    case KIND_KING_PUMPKIN: first = SUMMON_GHOSTS_FIRST, last = SUMMON_KNIGHTS_FIRST - 1; break;
+    case KIND_KING_KNIGHT: first = SUMMON_KNIGHTS_FIRST, last = 11; break;
+    case KIND_MOUSE_PANEL: case KIND_MOUSE_BRAVE: case KIND_MOUSE_TUNNY:
+        flags[KIND_MUSHROOM_RED] = flags[KIND_MUSHROOM_VIOLET] = 1;
+        return;
+    default: return;
+    }
+    for (int32_t i = first; i <= last; i++) flags[BOSS_SUMMON_KINDS[i]] = 1;
+}

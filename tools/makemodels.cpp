@@ -24,7 +24,8 @@
 //     a long table each);
 //   - the skinned, animated models: the chest "xfile/tree/takarabako.x",
 //     the door "xfile/tree/obj_door.x" and the crab enemy
-//     "xfile2/kani/kani01.x" (tools/skinned_shapes.h).
+//     "xfile2/kani/kani01.x" (tools/skinned_shapes.h), and the three mouse
+//     bosses "xfile2/g_lat/g_lat_06.x" to "g_lat_08.x" (tools/mouse_shapes.h).
 // Every mesh sits in a frame below the file's top frame, as the collision
 // reader needs. Made the same way every run.
 // Usage: makemodels DATA_DIR GAME_DIR
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "tools/model_shapes.h"
+#include "tools/mouse_shapes.h"
 #include "tools/skinned_shapes.h"
 #include "tools/xfile_writer.h"
 
@@ -431,9 +433,11 @@ bool writeProps(const fs::path& game) {
 bool writeText(const fs::path& path, const std::string& text) { return writeBytes(path, text.data(), text.size()); }
 
 bool writeSkinnedModels(const fs::path& game) {
+    bool ok = true;
+    for (const MouseModel& mouse : MOUSE_MODELS) ok = writeText(game / mouse.file, xfileWriteText(mouseScene(mouse))) && ok;
     return writeText(game / "xfile/tree/takarabako.x", xfileWriteText(chestScene())) &&
            writeText(game / "xfile/tree/obj_door.x", xfileWriteText(doorScene())) &&
-           writeText(game / "xfile2/kani/kani01.x", xfileWriteText(crabScene()));
+           writeText(game / "xfile2/kani/kani01.x", xfileWriteText(crabScene())) && ok;
 }
 
 // The textures, below the models' folders in the packed data.
@@ -481,6 +485,7 @@ bool writeTextures(const fs::path& data) {
     };
     bool ok = true;
     for (const Picture& p : pictures) ok = writeBmp(data / p.path, pattern(p.a, p.b, p.tile)) && ok;
+    for (const MouseModel& m : MOUSE_MODELS) ok = writeBmp(data / m.texture, pattern(m.coatA, m.coatB, 8)) && ok;
     // The rug is a TGA: its edge fades out, so it is drawn in the alpha pass.
     std::vector<uint32_t> rug = pattern(0xFFB03040, 0xFFC04050, 8);
     for (int32_t y = 0; y < 64; ++y)

@@ -3,6 +3,7 @@
 // pumpkin's fade and escort, and the king knight's guard.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "tests/dungeon/enemy_floor.h"
@@ -353,6 +354,38 @@ TEST_F(KingBoss, TheKingKnightAnswersABlockedBlowWithAGroundSlam) {
     }
     EXPECT_GT(slams, 0);
     EXPECT_LT(slams, 12);
+}
+
+}  // namespace
+
+namespace {
+
+// A boss floor loads the pictures of what its boss calls: a king's family,
+// a mouse's mushrooms.
+TEST_F(KingBoss, ABossFloorMarksTheKindsItsBossCallsForLoading) {
+    struct Case {
+        const char* boss;
+        std::vector<int32_t> called;
+    };
+    const Case CASES[] = {
+        {"king_slime", {KIND_SLIME_BLUE}},
+        {"king_bat", {KIND_BAT_YELLOW, KIND_BAT_GREEN, KIND_BAT_BLUE, KIND_BAT_RED}},
+        {"king_pumpkin", {KIND_GHOST_O, KIND_GHOST_N, KIND_PUMPKIN}},
+        {"king_knight", {KIND_KNIGHT_BLUE, KIND_KNIGHT_GRAY, KIND_KNIGHT_GOLD, KIND_KNIGHT_GREEN, KIND_KNIGHT_RED}},
+        {"mouse_tunny", {KIND_MUSHROOM_RED, KIND_MUSHROOM_VIOLET}},
+    };
+    int32_t floorBefore = gFloorIndex;
+    for (const Case& c : CASES) {
+        std::string lists = std::string("DungeonNum_2\nf:1-9\n") + c.boss + " x1\n";
+        parseFloorEnemyLists(lists.c_str(), (int32_t)lists.size());
+        gRun.dungeonIndex = 1;
+        gFloorIndex = 4;
+        int32_t flags[ENEMY_KIND_CAPACITY] = {};
+        markFloorEnemyKinds(flags);
+        for (int32_t kind : c.called) EXPECT_NE(flags[kind], 0) << c.boss << " calls kind " << kind;
+    }
+    parseFloorEnemyLists("", 0);
+    gFloorIndex = floorBefore;
 }
 
 }  // namespace
