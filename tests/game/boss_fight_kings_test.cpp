@@ -178,6 +178,12 @@ FightResult fightBoss(const BossFloor& f) {
             result.cleared = true;
             break;
         }
+        if (getenv("KINGS_DEBUG") && (result.ticks % 1000 == 0 || result.ticks < 4)) {
+            const Enemy* b = findBoss(f.boss);
+            fprintf(stderr, "%s t %d alive %d dying %d pos %.1f %.1f %.1f hp %.0f", f.name, result.ticks, countEnemies(ENEMY_ALIVE), countEnemies(ENEMY_DYING), gParty.positions[0].x, gParty.positions[0].y, gParty.positions[0].z, gParty.hp);
+            if (b) fprintf(stderr, " boss %.1f %.1f %.1f ground %.1f hp %.0f/%.0f st %d busy %d", b->position.x, b->position.y, b->position.z, b->groundHeight, b->hp, b->maxHp, b->ai[0], b->busy);
+            fprintf(stderr, " vel %.3f %.3f raw %d ctl %d dlg %d act %d intro %d\n", gParty.velocity.x, gParty.velocity.z, gParty.input ? gParty.input->raw : -1, gRun.playerControl, (int)isDialogActive(), gParty.actionState, gRun.floorIntroTimer);
+        }
         uint16_t buttons = 0;
         const Enemy* target = isDialogActive() ? nullptr : nearestEnemy();
         if (isDialogActive()) {
