@@ -69,6 +69,7 @@ constexpr float LIFT = 0.0095f;
 constexpr float SINK = 0.01f;
 constexpr float LIFT_CLAMP = 0.1f;
 constexpr int32_t ATTACK_SCREECH = 137;
+constexpr float GROUND_UNKNOWN = -1000.0f;   // no ground found under it yet
 constexpr int32_t BAT_SUMMON_DUE = 30;
 constexpr int32_t ATTACK_PUMPKIN_SPIT = 90;
 constexpr int32_t PUMPKIN_FADE_STEP = 4;
@@ -263,12 +264,18 @@ void hoverAroundPlayer(Enemy& e, int32_t t, bool turnAlways) {
     vy = fminf(fmaxf(vy, -LIFT_CLAMP), LIFT_CLAMP);
 }
 
-// The descent from above: y falls from `top` by 1/16 a frame.
+// The descent from above: y falls from `top` by 1/16 a frame. A king the
+// boss group dropped in from high above hovers, from then on, over the
+// ground it came down to, not at the height it was dropped from (its
+// home's): up there no blow would reach it.
 bool hoverEntrance(Enemy& e, float top) {
     if (aiState(e) != STATE_ENTRANCE) return false;
     int32_t c = ++aiFrames(e);
     e.position.y = top - static_cast<float>(c) * 0.0625f;
-    if (c == ENTRANCE_FRAMES) enterState(e, 0);
+    if (c == ENTRANCE_FRAMES) {
+        enterState(e, 0);
+        if (e.groundHeight > GROUND_UNKNOWN) e.home.y = fminf(e.home.y, e.groundHeight);
+    }
     return true;
 }
 

@@ -203,12 +203,14 @@ TEST_F(KingBoss, TheKingBatOfDungeonFourCallsThirtyNineBatsInSlowingWaves) {
 }
 
 // The hovering kings come down from above in 240 frames and then hover
-// about 1.5 above the ground round the player, never lying on it.
+// about 1.5 above the ground round the player, never lying on it; the king
+// bat too, which the boss group drops in from 15 up (its home's height).
 TEST_F(KingBoss, TheHoveringKingsDescendAndHoverAboveTheGround) {
     for (int32_t kind : {KIND_KING_BAT, KIND_KING_PUMPKIN}) {
         resetEnemies();
         playerAt(start.x, start.z + 10.0f);
         Enemy& king = spawnAt(kind, start.x, start.z);
+        if (kind == KIND_KING_BAT) king.position.y = king.home.y = start.y + 15.0f;
         aiState(king) = 8;
         frames(120);
         EXPECT_NEAR(king.position.y, (kind == KIND_KING_BAT ? 16.0f : 15.0f) - 120 * 0.0625f, 0.2f);

@@ -34,7 +34,6 @@ namespace {
 
 constexpr uint32_t SEED = 23;
 constexpr int32_t ADVENTURER = 0;
-constexpr int32_t LEVEL = 30;
 constexpr int32_t FIGHT_TICK_LIMIT = 12000;
 constexpr float SWING_REACH = 3.0f;
 constexpr int32_t STUCK_TICKS = 90;
@@ -45,16 +44,17 @@ struct BossFloor {
     int32_t dungeon;
     int32_t floor;   // 0-based
     int32_t boss;    // its kind
+    int32_t level;   // the adventurer's, enough for the floor
 };
 // The bosses' kinds.
 constexpr int32_t KING_SLIME = 23, MOUSE_PANEL = 24, KING_KNIGHT = 49, KING_BAT = 54, KING_PUMPKIN = 55,
                   MOUSE_BRAVE = 59, MOUSE_TUNNY = 60;
 // Each king's and mouse's first boss floor in the sample's enemy lists.
 const BossFloor BOSS_FLOORS[] = {
-    {"KingSlime", 5, 29, KING_SLIME},     {"KingBat", 1, 4, KING_BAT},
-    {"KingPumpkin", 2, 4, KING_PUMPKIN},  {"KingKnight", 3, 4, KING_KNIGHT},
-    {"MousePanel", 3, 9, MOUSE_PANEL},    {"MouseBrave", 3, 34, MOUSE_BRAVE},
-    {"MouseTunny", 4, 4, MOUSE_TUNNY},
+    {"KingSlime", 4, 24, KING_SLIME, 70},    {"KingBat", 1, 4, KING_BAT, 30},
+    {"KingPumpkin", 2, 4, KING_PUMPKIN, 30}, {"KingKnight", 3, 4, KING_KNIGHT, 30},
+    {"MousePanel", 3, 9, MOUSE_PANEL, 30},   {"MouseBrave", 3, 34, MOUSE_BRAVE, 80},
+    {"MouseTunny", 4, 4, MOUSE_TUNNY, 80},
 };
 
 int32_t stageWithKey(int32_t key) {
@@ -127,7 +127,8 @@ const Enemy* nearestEnemy() {
     return best;
 }
 
-void levelledAdventurer(GameState& game) { game.adventurers[ADVENTURER].level = LEVEL; }
+int32_t gLevel = 1;   // of the fight being set up
+void levelledAdventurer(GameState& game) { game.adventurers[ADVENTURER].level = gLevel; }
 
 struct FightResult {
     bool bossMet = false;     // the boss stood on the floor once she was free
@@ -145,6 +146,7 @@ FightResult fightBoss(const BossFloor& f) {
     FightResult result;
     HarnessOptions options;
     options.seed = SEED;
+    gLevel = f.level;
     if (!harnessBootSavedGame(options, levelledAdventurer)) {
         ADD_FAILURE() << "the saved game did not come up";
         return result;
@@ -177,12 +179,6 @@ FightResult fightBoss(const BossFloor& f) {
         if (countEnemies(ENEMY_ALIVE) == 0 && countEnemies(ENEMY_DYING) == 0) {
             result.cleared = true;
             break;
-        }
-        if (getenv("KINGS_DEBUG") && (result.ticks % 1000 == 0 || result.ticks < 4)) {
-            const Enemy* b = findBoss(f.boss);
-            fprintf(stderr, "%s t %d alive %d dying %d pos %.1f %.1f %.1f hp %.0f", f.name, result.ticks, countEnemies(ENEMY_ALIVE), countEnemies(ENEMY_DYING), gParty.positions[0].x, gParty.positions[0].y, gParty.positions[0].z, gParty.hp);
-            if (b) fprintf(stderr, " boss %.1f %.1f %.1f ground %.1f hp %.0f/%.0f st %d busy %d", b->position.x, b->position.y, b->position.z, b->groundHeight, b->hp, b->maxHp, b->ai[0], b->busy);
-            fprintf(stderr, " vel %.3f %.3f raw %d ctl %d dlg %d act %d intro %d\n", gParty.velocity.x, gParty.velocity.z, gParty.input ? gParty.input->raw : -1, gRun.playerControl, (int)isDialogActive(), gParty.actionState, gRun.floorIntroTimer);
         }
         uint16_t buttons = 0;
         const Enemy* target = isDialogActive() ? nullptr : nearestEnemy();
