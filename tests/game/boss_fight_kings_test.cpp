@@ -13,7 +13,6 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
-#include "dungeon/departure.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/device.h"
@@ -56,12 +55,6 @@ const BossFloor BOSS_FLOORS[] = {
     {"MousePanel", 3, 9, MOUSE_PANEL, 30},   {"MouseBrave", 3, 34, MOUSE_BRAVE, 80},
     {"MouseTunny", 4, 4, MOUSE_TUNNY, 80},
 };
-
-int32_t stageWithKey(int32_t key) {
-    for (int32_t s = 0; s < gStageCount; ++s)
-        if (gStages[s].stageCode == key) return s;
-    return -1;
-}
 
 int32_t countEnemies(int32_t state) {
     int32_t n = 0;
@@ -155,7 +148,12 @@ FightResult fightBoss(const BossFloor& f) {
     beginExpedition();
     gRun.dungeonIndex = f.dungeon;
     gFloorIndex = f.floor;
-    int32_t stage = stageWithKey(getStageKeyForFloor());
+    // The stage of that dungeon's floor; the one shown stays current, so the
+    // change binds the new stage's blocks.
+    int32_t shown = gStageIndex;
+    selectDungeonStage();
+    int32_t stage = gStageIndex;
+    gStageIndex = shown;
     EXPECT_GE(stage, 0) << f.name;
     requestStageChange(stage, 0, 0, f.floor);
     harnessRunTicks(18);
