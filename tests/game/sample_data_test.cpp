@@ -406,9 +406,8 @@ namespace {
 // not ship yet; each boss's own work adds its model and takes its name off.
 // An ordinary floor places no kind of this list.
 const char* const BOSSES_AWAITING_MODELS[] = {
-    "mouse_panel", "mouse_brave",      "mouse_tunny",     "golem",       "golem_right", "golem_left",
-    "golem_dark",  "golem_dark_right", "golem_dark_left", "caterpillar", "crab_black",  "jellyfish_red",
-    "armgolem",
+    "golem",       "golem_right", "golem_left",    "golem_dark", "golem_dark_right", "golem_dark_left",
+    "caterpillar", "crab_black",  "jellyfish_red", "armgolem",
 };
 
 bool awaitsModel(const char* name) {
