@@ -266,6 +266,8 @@ struct PartyState {
 };
 
 // ---- Motions and movement.
+// angle turned toward target by at most maxStep the short way round; radians in [-pi, pi].
+float turnToward(float angle, float target, float maxStep);
 // Switches a figure to motion id; the same id keeps its time.
 void setMotion(MotionState& state, int32_t id);
 // One animation step of a figure of that model at that speed (1.0 normal).

@@ -441,6 +441,44 @@ inline int32_t handCycles(const Enemy& e) { return e.ai[4]; }
 // Crabs: 1 once turned over (in state 6).
 inline int32_t& crabTurnedOver(Enemy& e) { return e.ai[2]; }
 inline int32_t crabTurnedOver(const Enemy& e) { return e.ai[2]; }
+// The summoning kings. The king slime: the frames toward its next shrink,
+// a hop-walk's extra frames and the summon timer. The hovering king bat and
+// king pumpkin: the rhythm's frame counter and its random offset; the bat's
+// summon timer and wave count; the pumpkin's fade (1 fading out).
+inline int32_t& kingShrinkFrames(Enemy& e) { return e.ai[2]; }
+inline int32_t kingShrinkFrames(const Enemy& e) { return e.ai[2]; }
+inline int32_t& kingHopExtraFrames(Enemy& e) { return e.ai[3]; }
+inline int32_t kingHopExtraFrames(const Enemy& e) { return e.ai[3]; }
+inline int32_t& kingSummonTimer(Enemy& e) { return e.ai[4]; }
+inline int32_t kingSummonTimer(const Enemy& e) { return e.ai[4]; }
+inline int32_t& kingRhythm(Enemy& e) { return e.ai[2]; }
+inline int32_t kingRhythm(const Enemy& e) { return e.ai[2]; }
+inline int32_t& kingRhythmOffset(Enemy& e) { return e.ai[3]; }
+inline int32_t kingRhythmOffset(const Enemy& e) { return e.ai[3]; }
+inline int32_t& kingBatWaves(Enemy& e) { return e.ai[5]; }
+inline int32_t kingBatWaves(const Enemy& e) { return e.ai[5]; }
+inline int32_t& kingPumpkinFading(Enemy& e) { return e.ai[4]; }
+inline int32_t kingPumpkinFading(const Enemy& e) { return e.ai[4]; }
+// The mice. One word serves three steps: the roam flags (bit 0 near its
+// roaming point or long enough on the way, bit 1 long enough roaming), the
+// frames of an approach, then the attack's sub-mode. Besides: the frames
+// roamed, the mushroom crop's timer, the spin and meal mode, and what the
+// last meal was (MouseMeal).
+enum MouseMeal : int32_t { MOUSE_ATE_NOTHING = 0, MOUSE_ATE_VIOLET = 1, MOUSE_ATE_RED = 2 };
+inline int32_t& mouseRoamFlags(Enemy& e) { return e.ai[2]; }
+inline int32_t mouseRoamFlags(const Enemy& e) { return e.ai[2]; }
+inline int32_t& mouseApproachFrames(Enemy& e) { return e.ai[2]; }
+inline int32_t mouseApproachFrames(const Enemy& e) { return e.ai[2]; }
+inline int32_t& mouseAttackMode(Enemy& e) { return e.ai[2]; }
+inline int32_t mouseAttackMode(const Enemy& e) { return e.ai[2]; }
+inline int32_t& mouseRoamFrames(Enemy& e) { return e.ai[3]; }
+inline int32_t mouseRoamFrames(const Enemy& e) { return e.ai[3]; }
+inline int32_t& mouseCropTimer(Enemy& e) { return e.ai[4]; }
+inline int32_t mouseCropTimer(const Enemy& e) { return e.ai[4]; }
+inline int32_t& mouseMealMode(Enemy& e) { return e.aiExtra[0]; }
+inline int32_t mouseMealMode(const Enemy& e) { return e.aiExtra[0]; }
+inline int32_t& mouseMeal(Enemy& e) { return e.aiExtra[1]; }
+inline int32_t mouseMeal(const Enemy& e) { return e.aiExtra[1]; }
 // Crabs: the walking direction (0 forward, 1 left, 2 right); while turned
 // over, a frame counter.
 inline int32_t& crabWalkDirection(Enemy& e) { return e.ai[3]; }

@@ -96,13 +96,20 @@ void thinkGolem(Enemy& e);          // kinds 61 and 64, carrying their arms
 void thinkArmgolem(Enemy& e);       // kind 73, and its core (74) riding along
 void thinkArmgolemHand(Enemy& e);   // kinds 75 and 76
 
-// ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
-// then the enemy stands where it is and only falls.
+// ---- The summoning kings (dungeon/king_bosses.cpp): each enters in state 8.
 void thinkKingSlime(Enemy& e);
-void thinkMouse(Enemy& e);
-void thinkKingKnight(Enemy& e);
 void thinkKingBat(Enemy& e);
 void thinkKingPumpkin(Enemy& e);
+void thinkKingKnight(Enemy& e);
+// Marks the kinds a boss of kind `boss` calls into its fight (a king's
+// family, a mouse's mushrooms), so that the floor loads their pictures.
+void markSummonedKinds(int32_t boss, int32_t flags[ENEMY_KIND_CAPACITY]);
+
+// ---- The mouse bosses, kinds 24, 59 and 60 (dungeon/mouse_bosses.cpp).
+void thinkMouse(Enemy& e);
+
+// ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
+// then the enemy stands where it is and only falls.
 void thinkCaterpillar(Enemy& e);
 void thinkCrab(Enemy& e);
 void thinkJellyfish(Enemy& e);

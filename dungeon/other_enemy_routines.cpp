@@ -4,16 +4,6 @@
 // makes it fall) and a hit changes nothing beyond its HP.
 #include "dungeon/enemy_behaviours.h"
 
-// The king slime boss.
-void thinkKingSlime(Enemy&) {}
-// The mouse bosses.
-void thinkMouse(Enemy&) {}
-// The king knight boss.
-void thinkKingKnight(Enemy&) {}
-// The king bat boss.
-void thinkKingBat(Enemy&) {}
-// The king pumpkin boss.
-void thinkKingPumpkin(Enemy&) {}
 // The caterpillar boss.
 void thinkCaterpillar(Enemy&) {}
 // The crabs.

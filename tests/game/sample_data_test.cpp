@@ -409,7 +409,7 @@ namespace {
 // not ship yet; each boss's own work adds its model and takes its name off.
 // An ordinary floor places no kind of this list.
 const char* const BOSSES_AWAITING_MODELS[] = {
-    "mouse_panel", "mouse_brave", "mouse_tunny", "caterpillar", "crab_black", "jellyfish_red",
+    "caterpillar", "crab_black", "jellyfish_red",
 };
 
 bool awaitsModel(const char* name) {
