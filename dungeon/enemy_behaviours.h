@@ -79,6 +79,13 @@ void thinkWren(Enemy& e);             // starts its event once, met within 3
 void thinkEventCreature(Enemy& e);    // kind 29: the next of four meetings, then it flees
 void thinkHydra(Enemy& e);            // the hydra and the father: idle for their floor's sequence
 
+// ---- The model bosses of the arena (dungeon/sea_bosses.cpp,
+// dungeon/crawler_bosses.cpp). Each waits in state 8 for its floor's script.
+void thinkJellyfish(Enemy& e);        // kinds 70 and 71; the red one a phase ahead
+void thinkCrab(Enemy& e);             // kinds 68 and 69
+void thinkCaterpillar(Enemy& e);
+void thinkDevilHand(Enemy& e);
+
 // ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
 // then the enemy stands where it is and only falls.
 void thinkKingSlime(Enemy& e);
@@ -91,13 +98,10 @@ void thinkKingKnight(Enemy& e);
 void thinkKingBat(Enemy& e);
 void thinkKingPumpkin(Enemy& e);
 void thinkGolem(Enemy& e);
-void thinkCaterpillar(Enemy& e);
-void thinkCrab(Enemy& e);
-void thinkJellyfish(Enemy& e);
-void thinkDevilHand(Enemy& e);
 void thinkArmgolem(Enemy& e);
 void thinkArmgolemHand(Enemy& e);
-// The fixed floors' holding routines.
+// The fixed floors' holding routines (dungeon/final_floor.cpp): the enemy
+// is not slowed by the player and hits pass over it.
 void holdEnemyA(Enemy& e);
 void holdEnemyB(Enemy& e);
 void holdEnemyFlagged(Enemy& e);

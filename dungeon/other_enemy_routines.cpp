@@ -24,24 +24,10 @@ void thinkKingBat(Enemy&) {}
 void thinkKingPumpkin(Enemy&) {}
 // The golem bosses.
 void thinkGolem(Enemy&) {}
-// The caterpillar boss.
-void thinkCaterpillar(Enemy&) {}
-// The crabs.
-void thinkCrab(Enemy&) {}
-// The jellyfish.
-void thinkJellyfish(Enemy&) {}
-// The devil hand.
-void thinkDevilHand(Enemy&) {}
 // The armgolem and its core.
 void thinkArmgolem(Enemy&) {}
 // The armgolem's hands.
 void thinkArmgolemHand(Enemy&) {}
-// The alma held by the fixed floor's script.
-void holdEnemyA(Enemy&) {}
-// The wren held by the fixed floor's script.
-void holdEnemyB(Enemy&) {}
-// The primeval body held by its floor's script.
-void holdEnemyFlagged(Enemy&) {}
 
 // The rerado's damage hook.
 void onReradoDamaged(Enemy&) {}
