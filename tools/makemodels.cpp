@@ -17,6 +17,8 @@
 //     showing the surface materials ("gake", "mizu", "yuki_", "dame",
 //     "toumei", "hikari", "nohit") and the marker materials that place
 //     trees, grass and torches ("tree01", "kusa01", "taimatu", ...);
+//   - "xfile/cave/final_block00.x" .. "final_block06.x": the deepest floors'
+//     arena with its corridor, its five pillars and its crystal;
 //   - the field's props: the trees and grasses "xfile/mori_dun/", the ice
 //     and the rock "xfile/etc/", the tuna "xfile2/g_lat/yokomaguro.x" and
 //     the arrow with its ring "xfile2/vector/";
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include "tools/model_shapes.h"
+#include "tools/sea_boss_shapes.h"
 #include "tools/skinned_shapes.h"
 #include "tools/xfile_writer.h"
 
@@ -258,6 +261,48 @@ bool writeCaveBlocks(const fs::path& game) {
     return background.write(game / "xfile/cave/cave_bg.x") && ok;
 }
 
+// The arena of the deepest floors (the final floor and the crystal golem's
+// floor share it), under "xfile/cave/" beside the cave's textures: block 0
+// is the room with a corridor leading up to it from the south (world x -44
+// to -36, z -83 to -60, where the party lines up and walks in); blocks 1 to
+// 5 are the pillars the crystal golem loses one by one, each standing on
+// the ring 14 from the centre, none in the corridor's way; block 6 is the
+// crystal, drawn at half size and sunk 5 units.
+bool writeFinalArenaBlocks(const fs::path& game) {
+    bool ok = true;
+    {
+        Model m;
+        int32_t rock = m.material("iwa", 0.75f, 0.75f, 0.85f, "cave_floor.bmp");
+        int32_t wall = m.material("gake", 0.6f, 0.6f, 0.75f, "cave_wall.bmp");
+        const float t = 10.0f, h = CAVE_WALL_HEIGHT, lane = 20.0f, end = -215.0f;
+        m.floor(-HALF, -HALF, HALF, HALF, 0.0f, rock);
+        m.floor(-lane, end, lane, -HALF, 0.0f, rock);
+        m.box(-HALF, 0, HALF - t, HALF, h, HALF, wall);
+        m.box(HALF - t, 0, -HALF, HALF, h, HALF, wall);
+        m.box(-HALF, 0, -HALF, -HALF + t, h, HALF, wall);
+        m.box(-HALF, 0, -HALF, -lane, h, -HALF + t, wall);
+        m.box(lane, 0, -HALF, HALF, h, -HALF + t, wall);
+        m.box(-lane - t, 0, end, -lane, h, -HALF, wall);
+        m.box(lane, 0, end, lane + t, h, -HALF, wall);
+        m.box(-lane - t, 0, end - t, lane + t, h, end, wall);
+        ok = m.write(game / "xfile/cave/final_block00.x") && ok;
+    }
+    for (int32_t n = 1; n <= 5; ++n) {
+        Model m;
+        float a = 2.0f * 3.14159265f * (float)(n - 1) / 5.0f;
+        float x = 70.0f * std::sin(a), z = 70.0f * std::cos(a);
+        m.box(x - 8.0f, 0, z - 8.0f, x + 8.0f, 40.0f, z + 8.0f, m.material("gake", 0.55f, 0.6f, 0.9f, "cave_wall.bmp"));
+        char name[64];
+        snprintf(name, sizeof name, "xfile/cave/final_block%02d.x", n);
+        ok = m.write(game / name) && ok;
+    }
+    Model crystal;
+    int32_t glass = crystal.material("crystal_block", 0.6f, 0.85f, 1.0f, "", 0.8f);
+    crystal.box(-10.0f, 0.0f, -10.0f, 10.0f, 100.0f, 10.0f, glass);
+    crystal.box(-16.0f, 30.0f, -16.0f, 16.0f, 70.0f, 16.0f, glass);
+    return crystal.write(game / "xfile/cave/final_block06.x") && ok;
+}
+
 // The shop's rooms, one per shop size, in world units (map models are drawn
 // at a fifth of their size and mirrored in x). Each room spans the part of
 // the shelf grid its size uses (cell x covers world x 2x - 10 .. 2x - 8, row
@@ -436,6 +481,17 @@ bool writeSkinnedModels(const fs::path& game) {
            writeText(game / "xfile2/kani/kani01.x", xfileWriteText(crabScene()));
 }
 
+// The arena's model bosses (tools/sea_boss_shapes.h): the jellyfish and its
+// red twin, the black crab (the crab in its own folder and colours), the
+// caterpillar and the devil hand.
+bool writeSeaBossModels(const fs::path& game) {
+    return writeText(game / "xfile2/kurage/kurage_01.x", xfileWriteText(jellyfishScene("kurage_01.bmp"))) &&
+           writeText(game / "xfile2/d_kurage/kurage_01.x", xfileWriteText(jellyfishScene("kurage_01.bmp"))) &&
+           writeText(game / "xfile2/d_kani/kani01.x", xfileWriteText(crabScene())) &&
+           writeText(game / "xfile2/boss_omu/omu_boss_01.x", xfileWriteText(caterpillarScene())) &&
+           writeText(game / "xfile2/maou/maou_02.X", xfileWriteText(devilHandScene()));
+}
+
 // The textures, below the models' folders in the packed data.
 bool writeTextures(const fs::path& data) {
     struct Picture {
@@ -478,6 +534,12 @@ bool writeTextures(const fs::path& data) {
         {"xfile/etc/etc_rock.bmp", 0xFF7A7068, 0xFF6A625A, 8},
         {"xfile2/g_lat/maguro.bmp", 0xFF304A78, 0xFFB0B8C8, 8},
         {"xfile2/vector/vector.bmp", 0xFFE8D070, 0xFFD0B050, 4},
+        // The arena's model bosses.
+        {"xfile2/kurage/kurage_01.bmp", 0xFFB8D8F8, 0xFF98C0F0, 16},
+        {"xfile2/d_kurage/kurage_01.bmp", 0xFFF0A0A8, 0xFFE07888, 16},
+        {"xfile2/d_kani/kani01.bmp", 0xFF383840, 0xFF28282E, 8},
+        {"xfile2/boss_omu/omu_boss.bmp", 0xFF78B040, 0xFF5E9430, 8},
+        {"xfile2/maou/maou.bmp", 0xFF6A3A7A, 0xFF54285E, 8},
     };
     bool ok = true;
     for (const Picture& p : pictures) ok = writeBmp(data / p.path, pattern(p.a, p.b, p.tile)) && ok;
@@ -511,8 +573,9 @@ int main(int argc, char** argv) {
     }
     fs::path data = argv[1];
     fs::path game = argv[2];
-    bool ok = writeShop(game) && writeShopFurniture(game) && writeCaveBlocks(game) && writeTables(game) &&
-              writeProps(game) && writeSkinnedModels(game) && writeTextures(data);
+    bool ok = writeShop(game) && writeShopFurniture(game) && writeCaveBlocks(game) && writeFinalArenaBlocks(game) && writeTables(game) &&
+              writeProps(game) && writeSkinnedModels(game) && writeSeaBossModels(game) &&
+              writeTextures(data);
     if (!ok) {
         fprintf(stderr, "makemodels: cannot write the models into %s or the textures into %s\n", argv[2], argv[1]);
         return 1;
