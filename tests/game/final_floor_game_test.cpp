@@ -167,3 +167,45 @@ TEST(FinalFloorWholeGame, TheLastFightIsWonByThePadAndTheRunEndsCleared) {
     EXPECT_TRUE(storyFlag(FLAG_STORY_FLOOR_CLEARED));
     harnessShutdown();
 }
+
+namespace {
+
+// The model boss fought here.
+constexpr int32_t CATERPILLAR = 67;
+
+Enemy* liveBoss(int32_t index) {
+    Enemy& e = gEnemies[index];
+    return e.state == ENEMY_ALIVE ? &e : nullptr;
+}
+
+}  // namespace
+
+// A model boss fought to its end by the pad: a saved game's run begun on a
+// quiet floor of the second dungeon (its enemy list emptied), the boss set
+// down awake where she stands, and she steered at it and swinging until it
+// falls. The caterpillar walks the floor like any enemy. The jellyfish and
+// the devil hand keep to the arena around (-40, -40) and its ground, and
+// the crab turns hits aside unless struck in front or knocked over by a
+// bomb: their fights wait for the boss floors' arena ground.
+TEST(ModelBossWholeGame, TheCaterpillarIsFoughtToItsEndByThePad) {
+    for (int32_t kind : {CATERPILLAR}) {
+        HarnessOptions options;
+        options.seed = 67 + kind;
+        ASSERT_TRUE(harnessBootSavedGame(options, lastDay));
+        parseFloorEnemyLists("", 0);
+        ASSERT_TRUE(beginRunOn(1, 2)) << "kind " << kind;
+        Player player;
+        for (int32_t t = 0; t < 600 && (gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE); ++t)
+            player.step(0, -1);
+        const Vector3 at = gParty.positions[0];
+        Enemy* boss = spawnEnemy(at.x, at.y, at.z, kind);
+        ASSERT_NE(boss, nullptr);
+        boss->hp = boss->maxHp = boss->shownHp = 60.0f;
+        int32_t index = boss->index;
+        while (player.ticks < 20000 && liveBoss(index) && gRun.runEndState == RUN_GOES_ON) player.step(kind, kind);
+        EXPECT_EQ(liveBoss(index), nullptr) << "kind " << kind << " still stands after " << player.ticks << " ticks";
+        EXPECT_EQ(gRun.runEndState, RUN_GOES_ON) << "kind " << kind << ": she was beaten";
+        harnessShutdown();
+        parseFloorEnemyLists("", 0);
+    }
+}
