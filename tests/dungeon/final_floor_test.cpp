@@ -21,6 +21,7 @@
 #include "engine/sound.h"
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
+#include "platform/window.h"
 #include "field/field.h"
 #include "field/field_state.h"
 #include "tests/harness/buttons.h"
@@ -45,6 +46,7 @@ protected:
     }
     static GameState& game() { return runningGameState(); }
     void enterFinalFloor() {
+        int32_t boxes = gHeadlessMessageBoxes.total;
         gRun.dungeonIndex = DEEPEST_DUNGEON;
         gFloorIndex = FINAL_FLOOR;
         selectDungeonStage();
@@ -54,6 +56,10 @@ protected:
         harnessRunTicks(18);
         ASSERT_GE(harnessRunTicksWhile(isSceneLoading), 0) << "the floor loaded";
         ASSERT_EQ(gFloorIndex, FINAL_FLOOR);
+        for (int32_t i = boxes; i < gHeadlessMessageBoxes.count; i++)
+            ADD_FAILURE() << "message box: " << gHeadlessMessageBoxes.boxes[i].text;
+        ASSERT_NE(gCurrentStage, nullptr);
+        EXPECT_EQ(gCurrentStage->maptype, 2) << "the arena's stage";
     }
     // One tick; a scene over the field is answered, the pad otherwise holds
     // `buttons`.
