@@ -291,7 +291,7 @@ bool writeFinalArenaBlocks(const fs::path& game) {
         Model m;
         float a = 2.0f * 3.14159265f * (float)(n - 1) / 5.0f;
         float x = 70.0f * std::sin(a), z = 70.0f * std::cos(a);
-        m.box(x - 8.0f, 0, z - 8.0f, x + 8.0f, 40.0f, z + 8.0f, m.material("gake", 0.55f, 0.6f, 0.9f, "cave_wall.bmp"));
+        m.box(x - 8.0f, 0, z - 8.0f, x + 8.0f, CAVE_WALL_HEIGHT, z + 8.0f, m.material("gake", 0.55f, 0.6f, 0.9f, "cave_wall.bmp"));
         char name[64];
         snprintf(name, sizeof name, "xfile/cave/final_block%02d.x", n);
         ok = m.write(game / name) && ok;
