@@ -408,9 +408,9 @@ namespace {
 // not ship yet; each boss's own work adds its model and takes its name off.
 // An ordinary floor places no kind of this list.
 const char* const BOSSES_AWAITING_MODELS[] = {
-    "mouse_panel", "mouse_brave",      "mouse_tunny",     "golem",       "golem_right", "golem_left",
-    "golem_dark",  "golem_dark_right", "golem_dark_left", "caterpillar", "crab_black",  "jellyfish_red",
-    "armgolem",
+    "mouse_panel", "mouse_brave",      "mouse_tunny",     "golem",         "golem_right",         "golem_left",
+    "golem_dark",  "golem_dark_right", "golem_dark_left", "armgolem",      "armgolem_core",       "armgolem_right_hand",
+    "armgolem_left_hand",
 };
 
 bool awaitsModel(const char* name) {
