@@ -29,6 +29,7 @@ static const StateRow ROWS[] = {
     stateRow<gFloorPlan>("floor generator", resetFloorGenerator, nullptr),
     stateRow<gFloorStart>("floor start", resetFloorStart, nullptr),
     stateRow<gFloorScript>("fixed floors", resetFixedFloors, nullptr),
+    stateRow<gFinalFloor>("final floor", resetFinalFloor, nullptr),
     stateRow<gFloorConditionList, gConditionBanner>("floor conditions", resetFloorConditions, nullptr),
     stateRow<gDepartureScreen>("departure", resetDepartureScreen, hashWords<gDepartureScreen>),
 };

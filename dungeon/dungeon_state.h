@@ -122,6 +122,19 @@ struct FloorScriptState {
 };
 extern FloorScriptState gFloorScript;
 
+// The last floor of the deepest dungeon: the actors its script spawned
+// (pool indices, -1 none) and the crystal's turns.
+constexpr int32_t FINAL_BOSS_PARTS = 4;   // the armgolem, its core and its two hands
+struct FinalFloorState {
+    int32_t spinCount;                    // spinFinalFloorBlock calls since the set-up
+    int32_t wrenIndex = -1;               // the held figure that later follows the fairy
+    int32_t almaIndex = -1;               // the other held figure
+    int32_t partIndex[FINAL_BOSS_PARTS] = {-1, -1, -1, -1};   // kinds 73, 74, 75, 76
+    int32_t apparitionIndex = -1;         // the primeval body of the ending
+};
+extern FinalFloorState gFinalFloor;
+void resetFinalFloor();
+
 // The floor's layout: the dungeon's room grid, the shop's placed furniture
 // blocks and the scripted (breakable) blocks, written by the floor generator
 // and the floor start, read by the map collision and the map drawing.
@@ -438,7 +451,8 @@ inline int32_t& handTotalFrames(Enemy& e) { return e.ai[3]; }
 inline int32_t handTotalFrames(const Enemy& e) { return e.ai[3]; }
 inline int32_t& handCycles(Enemy& e) { return e.ai[4]; }
 inline int32_t handCycles(const Enemy& e) { return e.ai[4]; }
-// Crabs: 1 once turned over (in state 6).
+// Crabs: the step of the knocked-over state 6 (0 thrown up, 1 lying on its
+// back, open to hits, 2 getting up).
 inline int32_t& crabTurnedOver(Enemy& e) { return e.ai[2]; }
 inline int32_t crabTurnedOver(const Enemy& e) { return e.ai[2]; }
 // The summoning kings. The king slime: the frames toward its next shrink,
@@ -543,6 +557,23 @@ inline int32_t wayOutFrames(const Enemy& e) { return e.ai[2]; }
 // A blow that moves an enemy restarts its behaviour: the state, its frames
 // and the family's first own word.
 inline void restartBehaviour(Enemy& e) { e.ai[0] = e.ai[1] = e.ai[2] = 0; }
+// Crabs: the summon timer.
+inline int32_t& crabSummonTimer(Enemy& e) { return e.ai[4]; }
+// The jellyfish: its spin; its four motion slots' motions (aiExtra 0..3),
+// its two tentacles' states (6, 7) and frame counters (8, 9).
+inline int32_t& jellyfishSpin(Enemy& e) { return e.ai[5]; }
+inline int32_t& jellyfishSlotMotion(Enemy& e, int32_t slot) { return e.aiExtra[slot]; }
+inline int32_t& tentacleState(Enemy& e, int32_t t) { return e.aiExtra[6 + t]; }
+inline int32_t& tentacleFrames(Enemy& e, int32_t t) { return e.aiExtra[8 + t]; }
+// The caterpillar: a pause's random extra frames, the summon timer and the
+// bees summoned.
+inline int32_t& caterpillarPauseExtra(Enemy& e) { return e.ai[3]; }
+inline int32_t& caterpillarSummonTimer(Enemy& e) { return e.ai[4]; }
+inline int32_t& caterpillarSummons(Enemy& e) { return e.ai[5]; }
+// The devil hand: the step within an attack, the attacks and the sweeps made.
+inline int32_t& devilHandStep(Enemy& e) { return e.ai[2]; }
+inline int32_t& devilHandAttacks(Enemy& e) { return e.ai[3]; }
+inline int32_t& devilHandSweeps(Enemy& e) { return e.ai[4]; }
 
 // Kept beside the pool for the floor's spawning.
 constexpr int32_t ENEMY_PLACEMENT_SLOTS = 8;
@@ -653,6 +684,9 @@ constexpr int32_t PICKUP_GEM_LAST = 3;   // kinds 0..3 are gems; 7 and above ite
 constexpr int32_t PICKUP_ITEM_FIRST = 7;
 
 enum PickupStateWord : int32_t { PICKUP_LOOSE = 0, PICKUP_SETTLED = 1, PICKUP_RISING = 2 };
+// Pickup::callerWord of the coins the last floor scatters and draws into its
+// crystal (they are held, frozen, until then).
+constexpr int32_t PICKUP_FROM_FINAL_FLOOR = 99;
 
 struct Pickup {
     float x, y, z;

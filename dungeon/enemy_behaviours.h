@@ -83,6 +83,13 @@ void thinkHydra(Enemy& e);            // the hydra and the father: idle for thei
 // The thief and the archer (dungeon/duel_thief_archer.cpp).
 void thinkDuelThief(Enemy& e);        // kind 25: leaps away after three quick hits
 void thinkDuelArcher(Enemy& e);       // kind 27: staged by the dungeon-2 arena in three bouts
+// ---- The model bosses of the arena (dungeon/sea_bosses.cpp,
+// dungeon/crawler_bosses.cpp). Each waits in state 8 for its floor's script.
+void thinkJellyfish(Enemy& e);        // kinds 70 and 71; the red one a phase ahead
+void thinkCrab(Enemy& e);             // kinds 68 and 69
+void thinkCaterpillar(Enemy& e);
+void thinkDevilHand(Enemy& e);
+
 // The glyph and alma (dungeon/duel_glyph_alma.cpp).
 void thinkGlyph(Enemy& e);
 void thinkAlma(Enemy& e);
@@ -108,13 +115,8 @@ void markSummonedKinds(int32_t boss, int32_t flags[ENEMY_KIND_CAPACITY]);
 // ---- The mouse bosses, kinds 24, 59 and 60 (dungeon/mouse_bosses.cpp).
 void thinkMouse(Enemy& e);
 
-// ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
-// then the enemy stands where it is and only falls.
-void thinkCaterpillar(Enemy& e);
-void thinkCrab(Enemy& e);
-void thinkJellyfish(Enemy& e);
-void thinkDevilHand(Enemy& e);
-// The fixed floors' holding routines.
+// The fixed floors' holding routines (dungeon/final_floor.cpp): the enemy
+// is not slowed by the player and hits pass over it.
 void holdEnemyA(Enemy& e);
 void holdEnemyB(Enemy& e);
 void holdEnemyFlagged(Enemy& e);

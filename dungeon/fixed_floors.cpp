@@ -10,6 +10,7 @@
 #include "dungeon/dungeon_state.h"
 #include "dungeon/enemies.h"
 #include "dungeon/field_frame.h"
+#include "dungeon/final_floor.h"
 #include "dungeon/floor_objects.h"
 #include "engine/fades.h"
 #include "engine/frame_loop.h"
@@ -280,7 +281,7 @@ void setupFloorDungeon4() {
     }
     const Vector3& s = floorStart();
     switch (gFloorIndex) {
-    case 99: break;   // the final floor stages itself
+    case 99: setupFinalFloor(); return;   // it sets its own timer
     case 69:
         spawnGolemGroup(-40.0f, -12.0f, -35.0f, KIND_GOLEM_DARK);
         placeFloorEntrances(1);
@@ -1101,7 +1102,7 @@ void runDungeon4Script() {
     gRun.playerControl = PLAYER_FREE;
     bool sceneDone = storyFlag(FLAG_DUNGEON_SCENE);
     if (gFloorIndex == 99) {
-        // The final floor stages itself.
+        updateFinalFloor();
     } else if (gFloorIndex == 79) {
         runMeetingFloor();
     } else if (sceneDone) {

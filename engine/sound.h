@@ -67,8 +67,8 @@ enum SoundEffect : int32_t {
     SOUND_SWITCH = 364,             // a floor switch rises
     SOUND_QUAKE = 365,              // a heavy landing that shakes the ground
     SOUND_BLOCK_LANDS = 366,        // a falling arena block lands; a king slime sheds bulk
-    SOUND_POWER_GATHERS = 368,      // a summoning, a great spell, a crystal's spin
-    SOUND_GATE_OPENS = 369,         // a boss floor's gate opens
+    SOUND_POWER_GATHERS = 368,      // a summoning, a great spell, the last floor's crystal waking
+    SOUND_GATE_OPENS = 369,         // a boss floor's gate opens; the caterpillar's charge
     SOUND_BALLOON_TEXT = 370,       // a speech balloon's text changes
     SOUND_PROMPT = 371,             // a prompt opens; a held charge passes a level
     SOUND_BALLOON = 372,            // a speech balloon opens or closes
@@ -109,6 +109,8 @@ enum SoundEffect : int32_t {
     SOUND_BLACK_HOLE = 699,
     SOUND_BEAM_HUM = 700,
     SOUND_CONDITION_BANNER = 701,
+    SOUND_CLAW_SNAP = 702,          // a crab's pinch
+    SOUND_BUBBLE_VOLLEY = 703,      // a crab's volley
     SOUND_FALLING_ROCK = 704,
     SOUND_BREATH = 705,
     SOUND_GREAT_BOW = 706,          // the great bow is drawn

@@ -88,6 +88,7 @@ enum StoryFlag : int32_t {
     FLAG_DUNGEON_SCENE = 182,        // the dungeon scene's stage follows the shop; a floor's boss group
                                      // is held back and its switches wait
     FLAG_TOWER_FIRST_BLOCK = 155,    // the tower's first block was played
+    FLAG_FINAL_BOSS_MET = 183,       // the last floor's boss has made its entrance: a retry skips the walk
     FLAG_STORY_FLOOR_CLEARED = 184,  // with FLAG_ADVENTURER_7_AVAILABLE the sixth dungeon is offered
     FLAG_FLOOR_99_EVENT = 185,       // the event before floor index 99 ran
     FLAG_LEVEL_EVENT_6 = 189,        // event 19-1 of merchant level 6 has run

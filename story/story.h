@@ -62,6 +62,16 @@ constexpr EventNumber EVENT_FIRST_DEFEAT = {2, 13};
 constexpr EventNumber EVENT_TIME_OUT = {19, 3};          // a floor's time ran out
 constexpr EventNumber EVENT_FLOOR_99_LEFT = {12, 21};    // leaving floor index 99 the first time
 constexpr EventNumber EVENT_DELIVERY = {12, 20};         // the story's item delivery on the town map
+// The last floor of the deepest dungeon, in the order it plays them.
+constexpr EventNumber EVENT_FINAL_CORRIDOR = {12, 8};     // the corridor's end: the crystal comes in sight
+constexpr EventNumber EVENT_FINAL_CRYSTAL = {12, 9};      // the two figures waiting by the crystal
+constexpr EventNumber EVENT_FINAL_APPROACH = {12, 13};    // the party reaches them; the fairy goes ahead
+constexpr EventNumber EVENT_FINAL_COINS = {12, 14};       // the coins have flowed into the crystal
+constexpr EventNumber EVENT_FINAL_BOSS = {12, 15};        // the boss has risen (the first time only)
+constexpr EventNumber EVENT_FINAL_BOSS_FALLS = {12, 16};  // the beaten boss lies still
+constexpr EventNumber EVENT_FINAL_LIGHT = {12, 17};       // the light takes it (a scene of its own)
+constexpr EventNumber EVENT_FINAL_APPARITION = {12, 18};  // the apparition comes down with the fairy
+constexpr EventNumber EVENT_FINAL_FAREWELL = {12, 19};    // the farewell before the way home
 // The story customers' visits at the counter, and the ingredient quest.
 // The boss floors' staging (dungeon/fixed_floors.cpp).
 constexpr EventNumber EVENT_TRIAL_FLOOR_HINT = {2, 9};    // the trial floor, while its lessons last

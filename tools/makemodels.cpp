@@ -18,6 +18,7 @@
 //     showing the surface materials ("gake", "mizu", "yuki_", "dame",
 //     "toumei", "hikari", "nohit") and the marker materials that place
 //     trees, grass and torches ("tree01", "kusa01", "taimatu", ...);
+//   - "xfile/cave/final_crystal.x": the deepest floors' crystal;
 //   - the field's props: the trees and grasses "xfile/mori_dun/", the ice
 //     and the rock "xfile/etc/", the tuna "xfile2/g_lat/yokomaguro.x" and
 //     the arrow with its ring "xfile2/vector/";
@@ -41,6 +42,7 @@
 #include "tools/golem_shapes.h"
 #include "tools/model_shapes.h"
 #include "tools/mouse_shapes.h"
+#include "tools/sea_boss_shapes.h"
 #include "tools/skinned_shapes.h"
 #include "tools/xfile_writer.h"
 
@@ -347,6 +349,17 @@ bool writeCaveBlocks(const fs::path& game) {
     return background.write(game / "xfile/cave/cave_bg.x") && ok;
 }
 
+// The crystal of the deepest floors' arena (block 6 of "1-13", beside the
+// hall and the five pillars of the arena blocks): drawn at half size and
+// sunk 5 units by the final floor.
+bool writeFinalCrystal(const fs::path& game) {
+    Model crystal;
+    int32_t glass = crystal.material("crystal_block", 0.6f, 0.85f, 1.0f, "", 0.8f);
+    crystal.box(-10.0f, 0.0f, -10.0f, 10.0f, 100.0f, 10.0f, glass);
+    crystal.box(-16.0f, 30.0f, -16.0f, 16.0f, 70.0f, 16.0f, glass);
+    return crystal.write(game / "xfile/cave/final_crystal.x");
+}
+
 // The shop's rooms, one per shop size, in world units (map models are drawn
 // at a fifth of their size and mirrored in x). Each room spans the part of
 // the shelf grid its size uses (cell x covers world x 2x - 10 .. 2x - 8, row
@@ -534,6 +547,17 @@ bool writeSkinnedModels(const fs::path& game) {
            writeText(game / "xfile2/kani/kani01.x", xfileWriteText(crabScene())) && writeGolemModels(game) && ok;
 }
 
+// The arena's model bosses (tools/sea_boss_shapes.h): the jellyfish and its
+// red twin, the black crab (the crab in its own folder and colours), the
+// caterpillar and the devil hand.
+bool writeSeaBossModels(const fs::path& game) {
+    return writeText(game / "xfile2/kurage/kurage_01.x", xfileWriteText(jellyfishScene("kurage_01.bmp"))) &&
+           writeText(game / "xfile2/d_kurage/kurage_01.x", xfileWriteText(jellyfishScene("kurage_01.bmp"))) &&
+           writeText(game / "xfile2/d_kani/kani01.x", xfileWriteText(crabScene())) &&
+           writeText(game / "xfile2/boss_omu/omu_boss_01.x", xfileWriteText(caterpillarScene())) &&
+           writeText(game / "xfile2/maou/maou_02.X", xfileWriteText(devilHandScene()));
+}
+
 // The textures, below the models' folders in the packed data.
 bool writeTextures(const fs::path& data) {
     struct Picture {
@@ -581,6 +605,12 @@ bool writeTextures(const fs::path& data) {
         {"xfile/etc/etc_rock.bmp", 0xFF7A7068, 0xFF6A625A, 8},
         {"xfile2/g_lat/maguro.bmp", 0xFF304A78, 0xFFB0B8C8, 8},
         {"xfile2/vector/vector.bmp", 0xFFE8D070, 0xFFD0B050, 4},
+        // The arena's model bosses.
+        {"xfile2/kurage/kurage_01.bmp", 0xFFB8D8F8, 0xFF98C0F0, 16},
+        {"xfile2/d_kurage/kurage_01.bmp", 0xFFF0A0A8, 0xFFE07888, 16},
+        {"xfile2/d_kani/kani01.bmp", 0xFF383840, 0xFF28282E, 8},
+        {"xfile2/boss_omu/omu_boss.bmp", 0xFF78B040, 0xFF5E9430, 8},
+        {"xfile2/maou/maou.bmp", 0xFF6A3A7A, 0xFF54285E, 8},
     };
     bool ok = true;
     for (const Picture& p : pictures) ok = writeBmp(data / p.path, pattern(p.a, p.b, p.tile)) && ok;
@@ -615,8 +645,9 @@ int main(int argc, char** argv) {
     }
     fs::path data = argv[1];
     fs::path game = argv[2];
-    bool ok = writeShop(game) && writeShopFurniture(game) && writeCaveBlocks(game) && writeTables(game) &&
-              writeProps(game) && writeSkinnedModels(game) && writeTextures(data);
+    bool ok = writeShop(game) && writeShopFurniture(game) && writeCaveBlocks(game) && writeFinalCrystal(game) && writeTables(game) &&
+              writeProps(game) && writeSkinnedModels(game) && writeSeaBossModels(game) &&
+              writeTextures(data);
     if (!ok) {
         fprintf(stderr, "makemodels: cannot write the models into %s or the textures into %s\n", argv[2], argv[1]);
         return 1;

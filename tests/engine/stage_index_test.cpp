@@ -345,7 +345,9 @@ TEST_F(StageIndexTest, SampleDataHoldsAShopAndADungeon) {
     EXPECT_EQ(cave.windlerf, 1);
     EXPECT_EQ(cave.deathheight, -70);
 
-    // A dungeon stage under every other stage key, with the 13 blocks.
+    // A dungeon stage under every other stage key, with the 13 blocks (the
+    // deepest floors' arena, key 17, holds its hall, five pillars and crystal
+    // among them).
     for (int32_t s = 4; s < gStageCount; ++s) {
         EXPECT_EQ(gStages[s].stageCode, 1 + s);
         EXPECT_GT(gStages[s].maptype, 0);

@@ -265,6 +265,8 @@ const RequestedEvent REQUESTED_EVENTS[] = {
     {11, 1}, {11, 2}, {11, 3}, {11, 4}, {11, 5}, {16, 1}, {16, 2}, {16, 3}, {16, 4}, {16, 5},
     // story/world_map.cpp: the delivery on the town map
     {12, 20},
+    // dungeon/final_floor.cpp: the last floor of the deepest dungeon
+    {12, 8}, {12, 9}, {12, 13}, {12, 14}, {12, 15}, {12, 16}, {12, 17}, {12, 18}, {12, 19},
     // shop/story_visits.cpp, checkStoryVisits: the story customers' visits
     // and the ingredient quest (5_1 to 5_5, 5_7); QUEST_EVENT_ROWS
     {3, 4}, {3, 5}, {3, 7}, {7, 5}, {8, 5}, {8, 6}, {7, 4}, {7, 9}, {7, 10}, {9, 2}, {4, 6}, {17, 42},
@@ -409,7 +411,7 @@ namespace {
 // not ship yet; each boss's own work adds its model and takes its name off.
 // An ordinary floor places no kind of this list.
 const char* const BOSSES_AWAITING_MODELS[] = {
-    "caterpillar", "crab_black", "jellyfish_red",
+    "armgolem_core", "armgolem_right_hand", "armgolem_left_hand",
 };
 
 bool awaitsModel(const char* name) {
