@@ -202,6 +202,8 @@ TEST(FixedFloorDeparture, ABusyFirstDepartureKeepsItsEventForLater) {
     EXPECT_EQ(game.storyFlags[FLAG_ADVENTURER_AVAILABLE], 0);
     gEventReady = 0;
     game = GameState{};
+    // The first event's loader thread is joined before the program ends.
+    closeLoaderThread();
 }
 
 // The dungeon-2 boss floor drops a room of blocks for each bout as the boss
