@@ -200,7 +200,7 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
         if (isFloorConditionActive(7) || isFloorConditionActive(6)) damage /= 2;
         if (crab(e.kind) && hit.onCentre && a.kind == 18 && aiState(e) != 6) {
             aiState(e) = 6;
-            aiFrames(e) = e.ai[2] = e.ai[3] = 0;
+            aiFrames(e) = crabTurnedOver(e) = crabWalkDirection(e) = 0;
         }
         if (e.blocking && e.hitStun == 0 && fabsf(a0) < 1.0995574f) {
             blocked = true;
@@ -259,7 +259,7 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     bool killsKicked = e.kicked && e.hp - (float)damage <= 0.0f;
     if ((e.hitResponse == 0 && !blocked && e.guardMode != 1) || killsKicked) {
         if (e.guardMode == 2) e.flinchTimer /= 2;
-        if (e.trapSpawned == 0) aiState(e) = aiFrames(e) = e.ai[2] = 0;
+        if (e.trapSpawned == 0) restartBehaviour(e);
         if (e.hitStun > 0) {
             e.velocity = {0.0f, 0.0f, 0.0f};
             setMotion(e.motion, 0);

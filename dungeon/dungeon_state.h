@@ -393,6 +393,70 @@ inline int32_t armLandingFrames(const Enemy& e) { return e.ai[2]; }
 // Crabs: 1 once turned over (in state 6).
 inline int32_t& crabTurnedOver(Enemy& e) { return e.ai[2]; }
 inline int32_t crabTurnedOver(const Enemy& e) { return e.ai[2]; }
+// Crabs: the walking direction (0 forward, 1 left, 2 right); while turned
+// over, a frame counter.
+inline int32_t& crabWalkDirection(Enemy& e) { return e.ai[3]; }
+inline int32_t crabWalkDirection(const Enemy& e) { return e.ai[3]; }
+// Bats and the wandering ghosts: ticks since the last swoop.
+inline int32_t& swoopClock(Enemy& e) { return e.ai[2]; }
+inline int32_t swoopClock(const Enemy& e) { return e.ai[2]; }
+// Bees: the circling clock, a circle's random extra wait, the dives made
+// (every other pair of dives goes home instead).
+inline int32_t& beeClock(Enemy& e) { return e.ai[2]; }
+inline int32_t beeClock(const Enemy& e) { return e.ai[2]; }
+inline int32_t& beeWait(Enemy& e) { return e.ai[3]; }
+inline int32_t beeWait(const Enemy& e) { return e.ai[3]; }
+inline int32_t& beeDives(Enemy& e) { return e.ai[4]; }
+inline int32_t beeDives(const Enemy& e) { return e.ai[4]; }
+// Bombs and the wren: a wander stretch's random extra wait.
+inline int32_t& wanderWait(Enemy& e) { return e.ai[3]; }
+inline int32_t wanderWait(const Enemy& e) { return e.ai[3]; }
+// Pumpkins: awake once the player came near, a float's random extra wait,
+// the ticks a drop has stood on the ground.
+inline int32_t& pumpkinAwake(Enemy& e) { return e.ai[3]; }
+inline int32_t pumpkinAwake(const Enemy& e) { return e.ai[3]; }
+inline int32_t& pumpkinWait(Enemy& e) { return e.ai[2]; }
+inline int32_t pumpkinWait(const Enemy& e) { return e.ai[2]; }
+inline int32_t& pumpkinLanded(Enemy& e) { return e.ai[4]; }
+inline int32_t pumpkinLanded(const Enemy& e) { return e.ai[4]; }
+// The teleporting ghost: the random wait before it reappears.
+inline int32_t& ghostWait(Enemy& e) { return e.ai[3]; }
+inline int32_t ghostWait(const Enemy& e) { return e.ai[3]; }
+// The salamander: its turning sense (0 or 1) and a wobble phase 0..255.
+inline int32_t& turnSense(Enemy& e) { return e.ai[3]; }
+inline int32_t turnSense(const Enemy& e) { return e.ai[3]; }
+inline int32_t& wobblePhase(Enemy& e) { return e.ai[4]; }
+inline int32_t wobblePhase(const Enemy& e) { return e.ai[4]; }
+// Orbiting minions: the turning clock, and 1 while the ring draws in.
+inline int32_t& orbitClock(Enemy& e) { return e.ai[2]; }
+inline int32_t orbitClock(const Enemy& e) { return e.ai[2]; }
+inline int32_t& orbitClosing(Enemy& e) { return e.ai[3]; }
+inline int32_t orbitClosing(const Enemy& e) { return e.ai[3]; }
+// Mushrooms: the ticks spent over no ground; a burrowing one stays 1 until a
+// blow restarts its behaviour (it then rises at once).
+inline int32_t& noGroundFrames(Enemy& e) { return e.ai[4]; }
+inline int32_t noGroundFrames(const Enemy& e) { return e.ai[4]; }
+inline int32_t& burrowUntouched(Enemy& e) { return e.ai[2]; }
+inline int32_t burrowUntouched(const Enemy& e) { return e.ai[2]; }
+// Stone turrets: a lone one's aim locked (1); in a cluster the turning
+// clock, the leader mark (1) and the facing in eighths of a turn.
+inline int32_t& turretLocked(Enemy& e) { return e.ai[2]; }
+inline int32_t turretLocked(const Enemy& e) { return e.ai[2]; }
+inline int32_t& clusterClock(Enemy& e) { return e.ai[2]; }
+inline int32_t clusterClock(const Enemy& e) { return e.ai[2]; }
+inline int32_t& clusterLeader(Enemy& e) { return e.ai[3]; }
+inline int32_t clusterLeader(const Enemy& e) { return e.ai[3]; }
+inline int32_t& clusterFacing(Enemy& e) { return e.ai[4]; }
+inline int32_t clusterFacing(const Enemy& e) { return e.ai[4]; }
+// The wren and the event creature: 1 once met; the ticks spent seeking a
+// way out.
+inline int32_t& creatureMet(Enemy& e) { return e.ai[4]; }
+inline int32_t creatureMet(const Enemy& e) { return e.ai[4]; }
+inline int32_t& wayOutFrames(Enemy& e) { return e.ai[2]; }
+inline int32_t wayOutFrames(const Enemy& e) { return e.ai[2]; }
+// A blow that moves an enemy restarts its behaviour: the state, its frames
+// and the family's first own word.
+inline void restartBehaviour(Enemy& e) { e.ai[0] = e.ai[1] = e.ai[2] = 0; }
 
 // Kept beside the pool for the floor's spawning.
 constexpr int32_t ENEMY_PLACEMENT_SLOTS = 8;

@@ -197,8 +197,8 @@ void setupFloorDungeon1() {
             gFloorScript.state = 6;
         } else {
             placeSwitchObject(1, FLOOR_OBJECT_CHEST, chest, GATE_SIZE, 0.0f);
-            if (!storyFlag(68) && !survival()) {
-                setStoryFlag(68, 1);
+            if (!storyFlag(FLAG_DUNGEON_1_BOSS_INTRO_SEEN) && !survival()) {
+                setStoryFlag(FLAG_DUNGEON_1_BOSS_INTRO_SEEN, 1);
                 lineUpParty(s.x, s.y, s.z, 1.0f, -1.0f);
             } else {
                 lineUpParty(s.x, s.y, s.z - 5.0f, 1.3f, -1.3f);
@@ -217,7 +217,7 @@ void setupFloorDungeon2() {
     if (gFloorIndex == 29) {
         placeSwitchObject(0, FLOOR_OBJECT_RETURN_GATE, Vector3{-45.0f, 0.0f, 65.0f}, GATE_SIZE, 0.0f);
         lineUpParty(-40.0f, 0.0f, -54.0f, 0.0f, -1.3f);
-        if (storyFlag(202) && !survival()) {
+        if (storyFlag(FLAG_GARDEN_BOSS_BEATEN) && !survival()) {
             gFloorScript.state = 10;
         } else {
             gFloorScript.state = 0;
@@ -261,9 +261,9 @@ void setupFloorDungeon3() {
         placeFloorEntrances(1);
     } else if (gFloorIndex == 29) {
         placeArenaGates();
-        setupGlyphFloor(-48.0f, 157);
+        setupGlyphFloor(-48.0f, FLAG_TOWER_FIRST_DUEL_WON);
     } else if (gFloorIndex == 49) {
-        setupGlyphFloor(-56.0f, 159);
+        setupGlyphFloor(-56.0f, FLAG_EVENT_7_9_DUE);
     } else if (isBossFloor()) {
         placeFloorEntrances(1);
     } else {
@@ -275,8 +275,8 @@ void setupFloorDungeon3() {
 void setupFloorDungeon4() {
     beginSetup();
     if (survival()) {
-        setStoryFlag(172, 1);
-        setStoryFlag(173, 1);
+        setStoryFlag(FLAG_DEEP_FLOOR_10_STORY_SEEN, 1);
+        setStoryFlag(FLAG_DEEP_FLOOR_30_STORY_SEEN, 1);
     }
     const Vector3& s = floorStart();
     switch (gFloorIndex) {
@@ -286,7 +286,7 @@ void setupFloorDungeon4() {
         placeFloorEntrances(1);
         break;
     case 79:
-        if (!storyFlag(204) && !survival()) {
+        if (!storyFlag(FLAG_MEETING_FLOOR_SEEN) && !survival()) {
             gFieldCamera.cameraMode = CAMERA_FOLLOW;
             lineUpParty(s.x, s.y, s.z - 15.0f, 1.0f, -1.0f);
         } else {
@@ -304,12 +304,12 @@ void setupFloorDungeon4() {
                 spawnWaitingBoss((r1 - 0.5f) * 20.0f - 40.0f, 0.0f, (r2 - 0.5f) * 20.0f - 40.0f, 37 + i % 4);
             }
         }
-        if (storyFlag(173) || storyFlag(FLAG_DUNGEON_SCENE) || survival()) placeArenaGates();
+        if (storyFlag(FLAG_DEEP_FLOOR_30_STORY_SEEN) || storyFlag(FLAG_DUNGEON_SCENE) || survival()) placeArenaGates();
         placeFloorEntrances(0);
         break;
     case 49:
         placeFloorEntrances(1);
-        if (storyFlag(203) && !survival()) {
+        if (storyFlag(FLAG_DEEP_DUEL_CLOSED) && !survival()) {
             gFloorScript.state = 7;
         } else {
             lineUpParty(-40.0f, 0.0f, -52.0f, 0.0f, -1.3f);
@@ -483,19 +483,19 @@ void updateBossFloorSequence(int32_t revealGates) {
 void runDungeon0Script() {
     if (gFloorIndex == 4 && !survival()) {
         if (gRun.switchCutTimer == 0) {
-            if (storyFlag(60)) {
-                setStoryFlag(60, 0);
+            if (storyFlag(FLAG_TRIAL_GATE_OPENING)) {
+                setStoryFlag(FLAG_TRIAL_GATE_OPENING, 0);
                 setStoryFlag(FLAG_DUNGEON_TUTORIAL_DONE, 0);
-                requestEvent(2, 11, 0);
+                requestEvent(EVENT_TRIAL_GATE_OPENED.major, EVENT_TRIAL_GATE_OPENED.minor, 0);
             } else if (storyFlag(FLAG_DUNGEON_TUTORIAL_DONE)) {
-                setStoryFlag(60, 1);
+                setStoryFlag(FLAG_TRIAL_GATE_OPENING, 1);
                 triggerSwitchCut(0);
             }
         }
         gRun.playerControl = PLAYER_FREE;
         gFieldCamera.cameraMode = CAMERA_FOLLOW;
         if (!storyFlag(FLAG_TRIAL_CLEARED)) {
-            if (timer() == 470) requestEvent(2, 9, 0);
+            if (timer() == 470) requestEvent(EVENT_TRIAL_FLOOR_HINT.major, EVENT_TRIAL_FLOOR_HINT.minor, 0);
             runEntranceEffect(471);
         }
     }
@@ -540,7 +540,7 @@ void runReradoFloor() {
     case 0:
         gRun.playerControl = PLAYER_LOCKED;
         if (t == 60) {
-            requestEvent(3, 1, 0);
+            requestEvent(EVENT_DUNGEON_1_BOSS_ARRIVES.major, EVENT_DUNGEON_1_BOSS_ARRIVES.minor, 0);
             spawnRememberedBoss(-40.0f, 5.0f, -20.0f, KIND_RERADO);
             nextState(1);
         }
@@ -560,7 +560,7 @@ void runReradoFloor() {
         gFieldCamera.cameraEye = Vector3{-40.0f + 15.0f * sinf(c), a + 15.0f, b - 15.0f * cosf(c)};
         if (t == 300) {
             nextState(2);
-            requestEvent(3, 2, 0);
+            requestEvent(EVENT_DUNGEON_1_BOSS_FACED.major, EVENT_DUNGEON_1_BOSS_FACED.minor, 0);
         }
         break;
     }
@@ -595,14 +595,14 @@ void runReradoFloor() {
     case 4: runEndOfBattle(60, 60, floorStart().z, 5); break;
     case 5:
         gRun.playerControl = PLAYER_LOCKED;
-        if (t == 30) requestEvent(3, 3, 0);
+        if (t == 30) requestEvent(EVENT_DUNGEON_1_BOSS_FALLS.major, EVENT_DUNGEON_1_BOSS_FALLS.minor, 0);
         if (t == 31) nextState(6);
         break;
     case 6:
         gRun.playerControl = PLAYER_LOCKED;
         if (t == 30 && !storyFlag(FLAG_DUNGEON_1_BOSS_BEATEN) && !survival()) {
             setStoryFlag(FLAG_DUNGEON_1_BOSS_BEATEN, 1);
-            requestEvent(3, 8, 0);
+            requestEvent(EVENT_DUNGEON_1_BOSS_BEATEN.major, EVENT_DUNGEON_1_BOSS_BEATEN.minor, 0);
         }
         if (t == 31) {
             triggerSwitchCut(0);
@@ -690,13 +690,13 @@ void updateGardenBossFloor(int32_t noStory) {
     switch (gFloorScript.state) {
     case 0:
         gRun.playerControl = PLAYER_LOCKED;
-        if (!storyFlag(114) && !noStory) {
-            if (t == 30) requestEvent(4, 1, 0);
-            if (t == 120) requestEvent(4, 2, 0);
+        if (!storyFlag(FLAG_GARDEN_BOSS_INTRO_SEEN) && !noStory) {
+            if (t == 30) requestEvent(EVENT_GARDEN_BOSS_INTRO_FIRST.major, EVENT_GARDEN_BOSS_INTRO_FIRST.minor, 0);
+            if (t == 120) requestEvent(EVENT_GARDEN_BOSS_INTRO_SECOND.major, EVENT_GARDEN_BOSS_INTRO_SECOND.minor, 0);
         }
         if (t > 59 && t < 100) gRun.playerControl = PLAYER_SCRIPTED_WALK;
         if (t == 150) {
-            if (!noStory) setStoryFlag(114, 1);
+            if (!noStory) setStoryFlag(FLAG_GARDEN_BOSS_INTRO_SEEN, 1);
             gBossMusicFlag = 1;
             nextState(3);
         }
@@ -730,7 +730,7 @@ void updateGardenBossFloor(int32_t noStory) {
         if (t >= 1 && !liveEnemyLeft()) {
             if (!noStory) {
                 setStoryFlag(FLAG_SHOP_AFTER_RUN, 1);
-                setStoryFlag(202, 1);
+                setStoryFlag(FLAG_GARDEN_BOSS_BEATEN, 1);
             }
             nextState(8);
             gBossMusicFlag = 0;
@@ -739,7 +739,7 @@ void updateGardenBossFloor(int32_t noStory) {
     case 8: runEndOfBattle(180, 180, 57.0f, 9); break;
     case 9:
         gRun.playerControl = PLAYER_LOCKED;
-        if (t == 30 && !noStory) requestEvent(4, 3, 0);
+        if (t == 30 && !noStory) requestEvent(EVENT_GARDEN_BOSS_BEATEN.major, EVENT_GARDEN_BOSS_BEATEN.minor, 0);
         if (t == 60) nextState(10);
         break;
     case 10: triggerSwitchCut(0); break;
@@ -782,7 +782,7 @@ void runTowerGate() {
     if (t % 200 == 100) spawnEffectObject(nullptr, 0.0f, 0.0f, 0.0f, 96, 1.0f, 1);
     if (t == 200) {
         if (survival()) return;
-        requestEvent(7, 6, 0);
+        requestEvent(EVENT_TOWER_GATE_OPENS.major, EVENT_TOWER_GATE_OPENS.minor, 0);
     }
     if (t == 230) startFadeIn(1, 60);
     if (t == 260) {
@@ -808,7 +808,7 @@ void runTowerTop() {
     gRun.playerControl = PLAYER_LOCKED;
     if (t == 200) {
         if (survival()) return;
-        requestEvent(7, 14, 0);
+        requestEvent(EVENT_TOWER_TOP.major, EVENT_TOWER_TOP.minor, 0);
     }
     if (t == 300) {
         setStoryFlag(FLAG_TOWER_TOP, 0);
@@ -839,20 +839,20 @@ void runGlyphFloor29() {
             gFieldCamera.cameraMode = CAMERA_FOLLOW;
             gFieldCamera.cameraFixedOn = 0;
         }
-        if (t == 120 && !storyFlag(156)) {
+        if (t == 120 && !storyFlag(FLAG_TOWER_FIRST_DUEL_INTRO_SEEN)) {
             if (survival()) return;
-            requestEvent(7, 11, 0);
+            requestEvent(EVENT_TOWER_FIRST_DUEL.major, EVENT_TOWER_FIRST_DUEL.minor, 0);
         }
         if (t > 60 && t < 100) gRun.playerControl = PLAYER_SCRIPTED_WALK;
         if (t == 150) {
-            setStoryFlag(156, 1);
+            setStoryFlag(FLAG_TOWER_FIRST_DUEL_INTRO_SEEN, 1);
             startArenaFight(-35.0f);
         }
         if (t == 270) nextState(3);
         break;
     case 3:
         if (t >= 1 && !liveEnemyLeft()) {
-            setStoryFlag(157, 1);
+            setStoryFlag(FLAG_TOWER_FIRST_DUEL_WON, 1);
             nextState(4);
             gBossMusicFlag = 0;
         }
@@ -860,7 +860,7 @@ void runGlyphFloor29() {
     case 4: runEndOfBattle(180, 180, floorStart().z - 5.0f, 5); break;
     case 5:
         gRun.playerControl = PLAYER_LOCKED;
-        if (t == 30 && !survival()) requestEvent(7, 12, 0);
+        if (t == 30 && !survival()) requestEvent(EVENT_TOWER_FIRST_DUEL_WON.major, EVENT_TOWER_FIRST_DUEL_WON.minor, 0);
         if (t == 60) nextState(7);
         break;
     default:
@@ -887,10 +887,10 @@ void runGlyphFloor49() {
             gFieldCamera.cameraEye = Vector3{-40.0f, 8.0f, z - 25.0f};
         }
         if (t == 30) spawnRememberedBoss(-35.0f, 20.0f, -25.0f, 72);
-        if (t == 150 && !storyFlag(158) && !survival()) requestEvent(7, 7, 0);
+        if (t == 150 && !storyFlag(FLAG_TOWER_LAST_DUEL_INTRO_SEEN) && !survival()) requestEvent(EVENT_TOWER_LAST_DUEL.major, EVENT_TOWER_LAST_DUEL.minor, 0);
         if (t > 44 && t < 130) gRun.playerControl = PLAYER_SCRIPTED_WALK;
         if (t == 160) {
-            setStoryFlag(158, 1);
+            setStoryFlag(FLAG_TOWER_LAST_DUEL_INTRO_SEEN, 1);
             startArenaFight(-35.0f);
         }
         if (t == 280) {
@@ -908,7 +908,7 @@ void runGlyphFloor49() {
     case 4: runEndOfBattle(180, 60, floorStart().z - 5.0f, 5); break;
     case 5: {
         gRun.playerControl = PLAYER_LOCKED;
-        if (t == 30 && !survival()) requestEvent(7, 8, 0);
+        if (t == 30 && !survival()) requestEvent(EVENT_TOWER_LAST_DUEL_WON.major, EVENT_TOWER_LAST_DUEL_WON.minor, 0);
         if (t == 45) {
             setStoryFlag(FLAG_TOWER_TOP, 1);
             GameState& game = runningGameState();
@@ -968,7 +968,7 @@ void runMeetingFloor() {
     case 1:
         gRun.playerControl = PLAYER_LOCKED;
         if (t == 120) {
-            requestEvent(12, 10, 0);
+            requestEvent(EVENT_MEETING_FLOOR_ARRIVAL.major, EVENT_MEETING_FLOOR_ARRIVAL.minor, 0);
             nextState(2);
         }
         break;
@@ -976,7 +976,7 @@ void runMeetingFloor() {
         gRun.playerControl = PLAYER_LOCKED;
         if (t > 29 && t < 90) gRun.playerControl = PLAYER_SCRIPTED_WALK;
         if (t == 110) {
-            requestEvent(12, 11, 0);
+            requestEvent(EVENT_MEETING_FLOOR_WALK.major, EVENT_MEETING_FLOOR_WALK.minor, 0);
             nextState(3);
         }
         break;
@@ -989,7 +989,7 @@ void runMeetingFloor() {
         if (father) {
             float dx = gParty.positions[0].x - father->position.x, dz = gParty.positions[0].z - father->position.z;
             if (dx * dx + dz * dz < 16.0f) {
-                requestEvent(12, 12, 0);
+                requestEvent(EVENT_MEETING_FLOOR_FACED.major, EVENT_MEETING_FLOOR_FACED.minor, 0);
                 nextState(4);
             }
         }
@@ -1015,7 +1015,7 @@ void runAlmaFloor() {
         }
         if (t == 140) {
             if (survival()) return;
-            requestEvent(12, 6, 0);
+            requestEvent(EVENT_DEEP_DUEL.major, EVENT_DEEP_DUEL.minor, 0);
         }
         if (t > 59 && t < 120) gRun.playerControl = PLAYER_SCRIPTED_WALK;
         if (t == 150) startArenaFight(-40.0f);
@@ -1023,7 +1023,7 @@ void runAlmaFloor() {
         break;
     case 3:
         if (t >= 1 && !liveEnemyLeft()) {
-            setStoryFlag(174, 1);
+            setStoryFlag(FLAG_DEEP_DUEL_WON, 1);
             nextState(4);
             gBossMusicFlag = 0;
         }
@@ -1031,8 +1031,8 @@ void runAlmaFloor() {
     case 4: runEndOfBattle(180, 180, floorStart().z - 5.0f, 5); break;
     case 5:
         gRun.playerControl = PLAYER_LOCKED;
-        setStoryFlag(203, 1);
-        if (t == 30 && !survival()) requestEvent(12, 7, 0);
+        setStoryFlag(FLAG_DEEP_DUEL_CLOSED, 1);
+        if (t == 30 && !survival()) requestEvent(EVENT_DEEP_DUEL_WON.major, EVENT_DEEP_DUEL_WON.minor, 0);
         if (t == 60) nextState(7);
         break;
     case 7:
@@ -1052,7 +1052,7 @@ void leaveForStory(int32_t flag) {
         if (t == 120) startFadeOut(0, 120);
         if (t <= 120 || !isFadeOutDone()) return;
         if (gFloorIndex == 9) {
-            requestEvent(10, 4, 1);
+            requestEvent(EVENT_DEEP_FLOOR_10_STORY.major, EVENT_DEEP_FLOOR_10_STORY.minor, 1);
         } else {
             releaseFieldResources();
             setStoryFlag(FLAG_STANDING_WALKER, 1);
@@ -1076,16 +1076,16 @@ void runDungeon4BossFloor() {
     if (gFloorScript.state == 1) {
         gRun.playerControl = PLAYER_FREE;
         gFieldCamera.cameraMode = CAMERA_FOLLOW;
-        if (gFloorIndex == 59 && !storyFlag(175)) {
+        if (gFloorIndex == 59 && !storyFlag(FLAG_DEEP_FLOOR_60_EVENT_SEEN)) {
             gRun.playerControl = PLAYER_LOCKED;
             if (t == 120) {
-                requestEvent(12, 4, 0);
-                setStoryFlag(175, 1);
+                requestEvent(EVENT_DEEP_FLOOR_60.major, EVENT_DEEP_FLOOR_60.minor, 0);
+                setStoryFlag(FLAG_DEEP_FLOOR_60_EVENT_SEEN, 1);
             }
         } else if (gFloorIndex == 9) {
-            leaveForStory(172);
+            leaveForStory(FLAG_DEEP_FLOOR_10_STORY_SEEN);
         } else if (gFloorIndex == 29) {
-            leaveForStory(173);
+            leaveForStory(FLAG_DEEP_FLOOR_30_STORY_SEEN);
         } else {
             revealBothGates();
         }

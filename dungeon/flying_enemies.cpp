@@ -149,11 +149,11 @@ float randomSign() { return (randomInt() & 1) ? -1.0f : 1.0f; }
 
 void thinkBat(Enemy& e) {
     hover(e);
-    e.ai[2]++;
+    swoopClock(e)++;
     if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
         if (wanderStep(e, 18.0f, 20, 0.025f, 5, 30, 0) == 1) {
-            e.ai[2] = aiFrames(e) = 0;
+            swoopClock(e) = aiFrames(e) = 0;
             aiState(e) = 1;
             setMotion(e.motion, MOTION_ATTACK);
         }
@@ -179,27 +179,27 @@ void thinkBee(Enemy& e) {
         // four and toward its home on the other two.
         float level = 2.5f + 2.0f * sinf(0.05f * static_cast<float>(e.age));
         keepBand(e, level - 0.5f, level + 0.5f, 0.0285f, 0.03f);
-        int32_t h = e.ai[2] % BEE_CYCLE;
-        e.ai[2]++;
-        bool atPlayer = e.ai[4] % 4 < 2;
+        int32_t h = beeClock(e) % BEE_CYCLE;
+        beeClock(e)++;
+        bool atPlayer = beeDives(e) % 4 < 2;
         const Vector3& goal = atPlayer ? playerPosition() : e.home;
         if (h == 1) {
-            e.ai[3] = randomInt() & 127;
+            beeWait(e) = randomInt() & 127;
             e.target.x = goal.x;
             e.target.z = goal.z;
         }
-        if (h == e.ai[3] + 130) {
+        if (h == beeWait(e) + 130) {
             aiState(e) = atPlayer ? 1 : 0;
             aiFrames(e) = 0;
             setMotion(e.motion, MOTION_ATTACK);
-            e.ai[4]++;
+            beeDives(e)++;
             e.phase = randomInt() & 7;
             return;
         }
         e.target.x += (goal.x - e.target.x) * 0.05f;
         e.target.z += (goal.z - e.target.z) * 0.05f;
         float u = static_cast<float>(e.phase & 7) * (2.0f * PI / 7.0f) +
-                  0.628319f * sinf(0.04f * static_cast<float>(e.ai[2] + 2 * e.ai[3]));
+                  0.628319f * sinf(0.04f * static_cast<float>(beeClock(e) + 2 * beeWait(e)));
         float px = e.target.x + BEE_RING * sinf(u - gCamera.yaw);
         float pz = e.target.z + BEE_RING * cosf(u - gCamera.yaw);
         float dx = px - e.position.x, dz = pz - e.position.z;
@@ -235,10 +235,10 @@ void thinkBomb(Enemy& e) {
         int32_t c = ++aiFrames(e);
         if (c == 1) {
             ringAimWithWallTest(e, 8.0f, 3.0f, 1.0f);
-            e.ai[3] = randomInt() & 63;
+            wanderWait(e) = randomInt() & 63;
         }
         walkWindow(e, c, 30, 60, 0.02f);
-        if (c - 30 >= e.ai[3] + 30) {
+        if (c - 30 >= wanderWait(e) + 30) {
             aiFrames(e) = 0;
             bool roll = randomInt() % 3 == 0;
             if (roll && distanceToPlayer(e) < 15.0f) {
@@ -257,9 +257,9 @@ void thinkBomb(Enemy& e) {
 }
 
 void thinkPumpkin(Enemy& e) {
-    if (e.ai[3] == 0) {
+    if (pumpkinAwake(e) == 0) {
         // Asleep on the ground until the player comes near.
-        if (distanceToPlayer(e) < PUMPKIN_WAKE) e.ai[3] = 1;
+        if (distanceToPlayer(e) < PUMPKIN_WAKE) pumpkinAwake(e) = 1;
         return;
     }
     float ground = e.groundHeight;
@@ -270,13 +270,13 @@ void thinkPumpkin(Enemy& e) {
         int32_t c = ++aiFrames(e);
         if (c == 1) {
             ringAimWithWallTest(e, 2.0f, 3.0f, 0.0f);
-            e.ai[2] = randomInt() & 63;
+            pumpkinWait(e) = randomInt() & 63;
         }
         walkWindow(e, c, 30, 60, 0.02f);
-        if (c - 30 >= e.ai[2] + 30) {
+        if (c - 30 >= pumpkinWait(e) + 30) {
             aiFrames(e) = 0;
             if (distanceToPlayer(e) < PUMPKIN_DROP_REACH) {
-                e.ai[4] = 0;
+                pumpkinLanded(e) = 0;
                 aiState(e) = 1;
                 setMotion(e.motion, MOTION_ATTACK);
             }
@@ -287,7 +287,7 @@ void thinkPumpkin(Enemy& e) {
         e.flying = 0;
         int32_t c = ++aiFrames(e);
         if (e.position.y <= ground + 0.5f) {
-            if (++e.ai[4] == 1) {
+            if (++pumpkinLanded(e) == 1) {
                 startCameraShake(10, 4, 4, 1.0f);
                 playSoundEffect(SOUND_QUAKE);
             }
@@ -306,7 +306,7 @@ void thinkPumpkinVariant1(Enemy& e) {
         if (++aiFrames(e) == 120) {
             aiFrames(e) = 0;
             aiState(e) = 1;
-            e.ai[4] = 0;
+            pumpkinLanded(e) = 0;
             setMotion(e.motion, MOTION_ATTACK);
         }
     } else if (aiState(e) == 1) {
@@ -375,8 +375,8 @@ void thinkGhost(Enemy& e) {
         // until it is whole again.
         setMotion(e.motion, MOTION_STAND);
         int32_t c = ++aiFrames(e);
-        if (c == 1) e.ai[3] = randomInt() % 30;
-        int32_t appear = e.ai[3] + 90;
+        if (c == 1) ghostWait(e) = randomInt() % 30;
+        int32_t appear = ghostWait(e) + 90;
         if (c < appear) {
             e.alpha = e.alpha > GHOST_FADE_STEP ? e.alpha - GHOST_FADE_STEP : 0;
             e.busy = e.noPlayerBlock = 1;
@@ -389,7 +389,7 @@ void thinkGhost(Enemy& e) {
                 e.busy = e.noPlayerBlock = 0;
             }
         }
-        if (c == e.ai[3] + 120) {
+        if (c == ghostWait(e) + 120) {
             aiFrames(e) = 0;
             aiState(e) = 1;
         }
@@ -402,7 +402,7 @@ void thinkGhostVariant(Enemy& e) {
     if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
         if (wanderStep(e, 10.0f, 20, 0.025f, 5, 30, 0) == 1 && enemyOnGround(e)) {
-            e.ai[2] = aiFrames(e) = 0;
+            swoopClock(e) = aiFrames(e) = 0;
             aiState(e) = 1;
             setMotion(e.motion, MOTION_ATTACK);
         }
@@ -418,16 +418,16 @@ void thinkSalamander(Enemy& e) {
         spawnEnemyAttack(e, ATTACK_SALAMANDER_BODY, SIDE_PARTY);
         turnEnemyTowardPlayer(e, 1.0f);
         e.guardMode = 1;
-        e.ai[3] = randomInt() & 1;
-        e.ai[4] = randomInt() & 255;
+        turnSense(e) = randomInt() & 1;
+        wobblePhase(e) = randomInt() & 255;
     }
     if (distanceToPlayer(e) > SALAMANDER_LOSES_PLAYER || aiFrames(e) > SALAMANDER_LIFE ||
         horizontalDistance(e.position, e.home) > SALAMANDER_LEASH) {
         removeForGood(e);
         return;
     }
-    e.ai[4] = (e.ai[4] + 1) & 255;
-    float wobble = sinf(static_cast<float>(e.ai[4]) * (2.0f * PI / 256.0f));
+    wobblePhase(e) = (wobblePhase(e) + 1) & 255;
+    float wobble = sinf(static_cast<float>(wobblePhase(e)) * (2.0f * PI / 256.0f));
     if (aiFrames(e) % 2 == 0) {
         float x = e.position.x + (randomUnit() - 0.5f) * 3.0f;
         float y = e.position.y + 2.0f * randomUnit() + 2.5f;
@@ -437,7 +437,7 @@ void thinkSalamander(Enemy& e) {
     // It swerves one way, then the other, then homes in.
     setMotion(e.motion, MOTION_STAND);
     int32_t g = ++aiFrames(e) % 380;
-    float swerve = e.ai[3] == 0 ? 0.02f : -0.02f;
+    float swerve = turnSense(e) == 0 ? 0.02f : -0.02f;
     if (g < 60) e.yaw += swerve;
     else if (g < 120) e.yaw -= swerve;
     else turnEnemyTowardPlayer(e, 0.03f);

@@ -107,7 +107,6 @@ constexpr int32_t CHEST_SPECIAL_A[22] = {12,   111,  211,  311,  411,  511,  611
                                          1211, 1311, 1411, 1512, 1611, 1711, 2011, 2107, 2207, 2307, 2407};
 constexpr int32_t CHEST_SPECIAL_B[21] = {13,   113,  212,  313,  413,  513,  613,  713,  1014, 1113, 1213,
                                          1313, 1413, 1513, 1613, 1713, 2108, 2208, 2308, 2412, 2413};
-constexpr int32_t FLAG_FIRST_CHEST_PRIZE = 47;   // the prize chest of dungeon 1 was opened
 constexpr int32_t PRIZE_DUNGEON = 1;
 constexpr int32_t PRIZE_FLOOR = 14;
 constexpr int32_t PRIZE_ITEM = 3013;
@@ -221,8 +220,8 @@ static int32_t rollChestTier() {
 }
 
 static int32_t chooseChestItem(float x) {
-    if (gRun.dungeonIndex == PRIZE_DUNGEON && gFloorIndex == PRIZE_FLOOR && !storyFlag(FLAG_FIRST_CHEST_PRIZE)) {
-        runningGameState().storyFlags[FLAG_FIRST_CHEST_PRIZE] = 1;
+    if (gRun.dungeonIndex == PRIZE_DUNGEON && gFloorIndex == PRIZE_FLOOR && !storyFlag(FLAG_PRIZE_CHEST_OPENED)) {
+        runningGameState().storyFlags[FLAG_PRIZE_CHEST_OPENED] = 1;
         return PRIZE_ITEM;
     }
     if (isTreasureFloor()) return treasureItem(x);

@@ -62,7 +62,7 @@ bool refreshGround(Enemy& e) {
     CollisionHit hit = {};
     if (findGroundUnder(e.position.x + e.velocity.x, e.position.y + 8.0f, e.position.z + e.velocity.z, &hit))
         e.groundHeight = hit.floorHeight;
-    if (e.groundHeight < NO_GROUND_BELOW && ++e.ai[4] > NO_GROUND_FRAMES) {
+    if (e.groundHeight < NO_GROUND_BELOW && ++noGroundFrames(e) > NO_GROUND_FRAMES) {
         removeForGood(e);
         return false;
     }
@@ -124,13 +124,13 @@ void thinkOrbitingMinion(Enemy& e) {
     }
     // The ring of eight breathes in and out while it turns.
     float r = ORBIT_RADIUS - static_cast<float>(aiFrames(e)) * ORBIT_RADIUS / static_cast<float>(ORBIT_BREATH);
-    float a = static_cast<float>(e.orbitSlot) * (2.0f * PI / 8.0f) + static_cast<float>(e.ai[2]) * 0.015f;
+    float a = static_cast<float>(e.orbitSlot) * (2.0f * PI / 8.0f) + static_cast<float>(orbitClock(e)) * 0.015f;
     e.position = Vector3{e.orbitCentre.x + r * sinf(a), e.orbitCentre.y, e.orbitCentre.z + r * cosf(a)};
-    e.ai[2]++;
-    if (e.ai[3] == 0) {
-        if (++aiFrames(e) == ORBIT_TURN_BACK) e.ai[3] = 1;
+    orbitClock(e)++;
+    if (orbitClosing(e) == 0) {
+        if (++aiFrames(e) == ORBIT_TURN_BACK) orbitClosing(e) = 1;
     } else if (--aiFrames(e) == 0) {
-        e.ai[3] = 0;
+        orbitClosing(e) = 0;
     }
 }
 
@@ -177,12 +177,12 @@ void thinkMushroomVariant2(Enemy& e) {
         spawnEnemyAttack(e, ATTACK_BODY, SIDE_PARTY);
         aiFrames(e) = 90;
         setFloatPosition(e, e.home);
-        e.ai[2] = 1;
+        burrowUntouched(e) = 1;
         e.noGround = e.busy = e.hitResponse = 1;
     }
     if (!stunned(e)) setMotion(e.motion, MOTION_STAND);
     // A hit before it is up brings it straight up.
-    if (e.ai[2] == 0 && aiFrames(e) < BURROW_RISE) aiFrames(e) = BURROW_RISE;
+    if (burrowUntouched(e) == 0 && aiFrames(e) < BURROW_RISE) aiFrames(e) = BURROW_RISE;
     int32_t c = ++aiFrames(e);
     e.scaleX = e.hitSize = 1.0f;
     if (!refreshGround(e)) return;
@@ -203,7 +203,7 @@ void thinkMushroomVariant2(Enemy& e) {
 
 void thinkStoneGolem(Enemy& e) {
     e.guardMode = 1;
-    bool leader = e.ai[3] == 1;
+    bool leader = clusterLeader(e) == 1;
     if (e.firstThink) {
         e.firstThink = 0;
         if (leader && e.variant > 0) {
@@ -212,7 +212,7 @@ void thinkStoneGolem(Enemy& e) {
                 Enemy* m = spawnEnemy(e.home.x, e.home.y, e.home.z, e.kind);
                 if (!m) continue;
                 m->state = ENEMY_ALIVE;
-                m->ai[4] = 2 * i;
+                clusterFacing(*m) = 2 * i;
                 m->variant = 1;
                 m->home = e.home;
             }
@@ -223,15 +223,15 @@ void thinkStoneGolem(Enemy& e) {
             aiFrames(e)++;
             golemVolley(e, false);
             if (aiFrames(e) == 100) aiFrames(e) = 0;
-        } else if (e.ai[2] == 1) {
+        } else if (turretLocked(e) == 1) {
             // A lone turret, once its aim has locked, fires even paralysed.
             aiFrames(e)++;
             golemVolley(e, true);
-            if (aiFrames(e) == 60) aiFrames(e) = e.ai[2] = 0;
+            if (aiFrames(e) == 60) aiFrames(e) = turretLocked(e) = 0;
         } else {
             turnEnemyTowardPlayer(e, 0.02f);
             float off = fabsf(e.yaw - bearingToPlayer(e));
-            if (off < 0.1f || off > 6.18319f) e.ai[2] = 1;
+            if (off < 0.1f || off > 6.18319f) turretLocked(e) = 1;
         }
     }
     // The cracked looks.
@@ -239,13 +239,13 @@ void thinkStoneGolem(Enemy& e) {
     else if (e.hp < 0.7f * e.maxHp) setMotion(e.motion, 1);
     else setMotion(e.motion, MOTION_STAND);
     if (e.variant > 0) {
-        e.ai[2]++;
-        if (leader && e.ai[2] == CLUSTER_TURN) {
+        clusterClock(e)++;
+        if (leader && clusterClock(e) == CLUSTER_TURN) {
             for (Enemy& o : gEnemies)
-                if (sameCluster(e, o)) o.ai[4]++;
+                if (sameCluster(e, o)) clusterFacing(o)++;
         }
-        if (leader && e.ai[2] == CLUSTER_CYCLE) e.ai[2] = 0;
-        float a = static_cast<float>(e.ai[4]) * (PI / 4.0f);
+        if (leader && clusterClock(e) == CLUSTER_CYCLE) clusterClock(e) = 0;
+        float a = static_cast<float>(clusterFacing(e)) * (PI / 4.0f);
         e.position.x = e.home.x + 0.5f * sinf(a);
         e.position.z = e.home.z + 0.5f * cosf(a);
         e.yaw = a;

@@ -8,6 +8,7 @@
 #include "engine/device.h"
 #include "engine/random.h"
 #include "engine/story_flags.h"
+#include "story/story.h"
 
 namespace {
 
@@ -15,14 +16,8 @@ constexpr int32_t MOTION_STAND = 0;
 constexpr int32_t MOTION_WALK = 1;
 constexpr float MEETING_REACH = 3.0f;
 
-// The wren's event and the story flag that says it ran.
-constexpr int32_t WREN_EVENT_MAJOR = 10;
-constexpr int32_t WREN_EVENT_MINOR = 3;
-
-// The event creature's four meetings: events (8, n), each counted in
-// story flag 119 + n; flag 191 says one of them started.
-constexpr int32_t CREATURE_EVENT_MAJOR = 8;
-constexpr int32_t FLAG_FIRST_MEETING = 120;
+// The event creature's four meetings, each counted in its own story flag;
+// FLAG_DOOR_ENTRY says one of them started.
 constexpr int32_t MEETINGS = 4;
 
 // Its flight.
@@ -40,11 +35,11 @@ void wander(Enemy& e) {
     if (aiState(e) == 0) {
         int32_t c = ++aiFrames(e);
         if (c == 1) {
-            e.ai[3] = randomInt() & 63;
+            wanderWait(e) = randomInt() & 63;
             axisPick(e, playerPosition().x, playerPosition().z, 5.0f, 0.0f);
         }
         walkWindow(e, c, 30, 60, 0.02f);
-        if (c - 30 >= e.ai[3] + 60) aiFrames(e) = 0;
+        if (c - 30 >= wanderWait(e) + 60) aiFrames(e) = 0;
     }
 }
 
@@ -56,14 +51,14 @@ void walkLook(Enemy& e) {
 // The first meeting not yet had: 1..4, or 0 after all four.
 int32_t nextMeeting() {
     for (int32_t n = 1; n <= MEETINGS; n++)
-        if (!storyFlag(FLAG_FIRST_MEETING + n - 1)) return n;
+        if (!storyFlag(FLAG_CREATURE_MEETING_FIRST + n - 1)) return n;
     return 0;
 }
 
 // Seeks a free way 15 long in one of eight directions; after 120 ticks
 // without one it runs along its heading as it is.
 void seekWayOut(Enemy& e) {
-    if (++e.ai[2] >= WAY_OUT_WAIT) {
+    if (++wayOutFrames(e) >= WAY_OUT_WAIT) {
         aiFrames(e) = 1;
         return;
     }
@@ -83,7 +78,7 @@ void seekWayOut(Enemy& e) {
 void thinkWren(Enemy& e) {
     e.noPlayerBlock = 0;
     e.busy = 1;
-    if (e.ai[4] == 0 && distanceToPlayer(e) < MEETING_REACH) {
+    if (creatureMet(e) == 0 && distanceToPlayer(e) < MEETING_REACH) {
         // It turns to the player on screen and waits there until its event
         // can start.
         float bearing = bearingToPlayer(e);
@@ -91,8 +86,8 @@ void thinkWren(Enemy& e) {
         e.motion.direction =
             static_cast<int32_t>((gCamera.yaw + bearing + PI / 8.0f) / (2.0f * PI) * 8.0f + 8.0f) & 7;
         setMotion(e.motion, MOTION_STAND);
-        if (requestEvent(WREN_EVENT_MAJOR, WREN_EVENT_MINOR, 0) == 1) {
-            e.ai[4] = 1;
+        if (requestEvent(EVENT_WREN_MET.major, EVENT_WREN_MET.minor, 0) == 1) {
+            creatureMet(e) = 1;
             setStoryFlag(FLAG_RETINUE_MET);
         }
         return;
@@ -104,18 +99,18 @@ void thinkWren(Enemy& e) {
 void thinkEventCreature(Enemy& e) {
     e.busy = 1;
     e.noPlayerBlock = 0;
-    if (e.ai[4] == 0 && distanceToPlayer(e) < MEETING_REACH) {
+    if (creatureMet(e) == 0 && distanceToPlayer(e) < MEETING_REACH) {
         // A meeting counts only once its event has started: a refused
         // request is tried again next tick without using up a meeting.
         int32_t n = nextMeeting();
-        if (n > 0 && requestEvent(CREATURE_EVENT_MAJOR, n, 0) == 1) {
-            setStoryFlag(FLAG_FIRST_MEETING + n - 1);
-            e.ai[4] = 1;
+        if (n > 0 && requestEvent(EVENT_CREATURE_MEETINGS_MAJOR, n, 0) == 1) {
+            setStoryFlag(FLAG_CREATURE_MEETING_FIRST + n - 1);
+            creatureMet(e) = 1;
             setStoryFlag(FLAG_DOOR_ENTRY);
         }
     }
     if (aiState(e) == 0) {
-        if (e.ai[4] == 1) {
+        if (creatureMet(e) == 1) {
             aiState(e) = STATE_FLEE;
             aiFrames(e) = 0;
         } else {

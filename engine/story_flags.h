@@ -72,7 +72,7 @@ enum StoryFlag : int32_t {
     FLAG_EVENT_7_4_DUE = 151,
     FLAG_EVENT_7_4_SEEN = 152,
     FLAG_FOURTH_DUNGEON_OPEN = 153,  // set as event 7_5 starts
-    FLAG_EVENT_7_9_DUE = 159,
+    FLAG_EVENT_7_9_DUE = 159,        // the tower's last duel was won: its customer comes
     FLAG_EVENT_7_9_SEEN = 162,
     FLAG_SELLER_ONLY_COMES = 163,    // the customer who only sells comes
     FLAG_TOWER_STORY_FLOOR = 154,    // the story floor of the tower: one block, no gates, the
@@ -103,6 +103,21 @@ enum StoryFlag : int32_t {
     FLAG_ADVENTURER_CARD = 208,      // 208 + a: adventurer a is available through her True Card
     FLAG_RUN_SUMMARY_FIRST = 224,    // 224..233: summaries of the last run; in survival
                                      // play they let customer types come
+    FLAG_TRIAL_GATE_OPENING = 60,    // the trial floor's return gate is being revealed after the lessons
+    FLAG_DUNGEON_1_BOSS_INTRO_SEEN = 68, // the second dungeon's boss floor introduced its boss once
+    FLAG_GARDEN_BOSS_INTRO_SEEN = 114,   // the garden's boss floor played its introduction
+    FLAG_TOWER_FIRST_DUEL_INTRO_SEEN = 156, // the tower's first duel was introduced
+    FLAG_TOWER_FIRST_DUEL_WON = 157,
+    FLAG_TOWER_LAST_DUEL_INTRO_SEEN = 158,
+    FLAG_DEEP_FLOOR_10_STORY_SEEN = 172, // the fifth dungeon's floor 10 took the party into its event once
+    FLAG_DEEP_FLOOR_30_STORY_SEEN = 173, // the fifth dungeon's floor 30 took the party home once
+    FLAG_DEEP_DUEL_WON = 174,            // the fifth dungeon's floor 50 duel was won
+    FLAG_DEEP_FLOOR_60_EVENT_SEEN = 175,
+    FLAG_GARDEN_BOSS_BEATEN = 202,       // the garden's boss floor was cleared: a revisit opens at once
+    FLAG_DEEP_DUEL_CLOSED = 203,         // the floor 50 duel's closing event ran: a revisit opens at once
+    FLAG_MEETING_FLOOR_SEEN = 204,       // the fifth dungeon's floor 80 meeting was staged
+    FLAG_PRIZE_CHEST_OPENED = 47,    // the second dungeon's prize chest gave its prize
+    FLAG_CREATURE_MEETING_FIRST = 120, // 120..123: the event creature's meetings 1..4 were had
     FLAG_PAY_EVERY_DAY = 3,
     FLAG_ADVENTURER_7_AVAILABLE = 11, // FLAG_ADVENTURER_AVAILABLE + 7; opens the sixth dungeon
     FLAG_QUOTA_DIVIDED = 14,

@@ -63,6 +63,33 @@ constexpr EventNumber EVENT_TIME_OUT = {19, 3};          // a floor's time ran o
 constexpr EventNumber EVENT_FLOOR_99_LEFT = {12, 21};    // leaving floor index 99 the first time
 constexpr EventNumber EVENT_DELIVERY = {12, 20};         // the story's item delivery on the town map
 // The story customers' visits at the counter, and the ingredient quest.
+// The boss floors' staging (dungeon/fixed_floors.cpp).
+constexpr EventNumber EVENT_TRIAL_FLOOR_HINT = {2, 9};    // the trial floor, while its lessons last
+constexpr EventNumber EVENT_TRIAL_GATE_OPENED = {2, 11};  // the trial floor's return gate showed
+constexpr EventNumber EVENT_DUNGEON_1_BOSS_ARRIVES = {3, 1};
+constexpr EventNumber EVENT_DUNGEON_1_BOSS_FACED = {3, 2};
+constexpr EventNumber EVENT_DUNGEON_1_BOSS_FALLS = {3, 3};
+constexpr EventNumber EVENT_DUNGEON_1_BOSS_BEATEN = {3, 8};  // the first time only
+constexpr EventNumber EVENT_GARDEN_BOSS_INTRO_FIRST = {4, 1};
+constexpr EventNumber EVENT_GARDEN_BOSS_INTRO_SECOND = {4, 2};
+constexpr EventNumber EVENT_GARDEN_BOSS_BEATEN = {4, 3};
+constexpr EventNumber EVENT_TOWER_GATE_OPENS = {7, 6};
+constexpr EventNumber EVENT_TOWER_LAST_DUEL = {7, 7};
+constexpr EventNumber EVENT_TOWER_LAST_DUEL_WON = {7, 8};
+constexpr EventNumber EVENT_TOWER_FIRST_DUEL = {7, 11};
+constexpr EventNumber EVENT_TOWER_FIRST_DUEL_WON = {7, 12};
+constexpr EventNumber EVENT_TOWER_TOP = {7, 14};
+constexpr EventNumber EVENT_DEEP_FLOOR_10_STORY = {10, 4};  // loads as a scene change
+constexpr EventNumber EVENT_DEEP_FLOOR_60 = {12, 4};
+constexpr EventNumber EVENT_DEEP_DUEL = {12, 6};
+constexpr EventNumber EVENT_DEEP_DUEL_WON = {12, 7};
+constexpr EventNumber EVENT_MEETING_FLOOR_ARRIVAL = {12, 10};
+constexpr EventNumber EVENT_MEETING_FLOOR_WALK = {12, 11};
+constexpr EventNumber EVENT_MEETING_FLOOR_FACED = {12, 12};
+// The floor creatures' meetings (dungeon/story_creatures.cpp): the wren's, and
+// the event creature's four, events (EVENT_CREATURE_MEETINGS_MAJOR, 1..4).
+constexpr EventNumber EVENT_WREN_MET = {10, 3};
+constexpr int32_t EVENT_CREATURE_MEETINGS_MAJOR = 8;
 constexpr EventNumber EVENT_CUSTOMER_3_VISIT = {3, 4};
 constexpr EventNumber EVENT_ADVENTURER_1_JOINS = {3, 5};
 constexpr EventNumber EVENT_CUSTOMER_3_RETURNS = {3, 7};

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t FLAG_FIRST_CHEST_PRIZE = 47;
 constexpr int32_t LUCK_CHARM = 2509;
 
 // Two rank-1 items of equal weight (marks 11: weight 10), one of rank 2 by
@@ -241,7 +240,7 @@ TEST_F(Loot, TheForestPrizeChestGivesItsMapOnce) {
     updateChestTierOdds(1, 0);
     ASSERT_EQ(rollChestLoot(0.0f, 0.0f, 0.0f), 1);
     EXPECT_EQ(gPickups[0].kind, PICKUP_ITEM_FIRST + 3013);
-    EXPECT_TRUE(runningGameState().storyFlags[FLAG_FIRST_CHEST_PRIZE]);
+    EXPECT_TRUE(runningGameState().storyFlags[FLAG_PRIZE_CHEST_OPENED]);
     ASSERT_EQ(rollChestLoot(0.0f, 0.0f, 0.0f), 1);
     EXPECT_NE(gPickups[1].kind, PICKUP_ITEM_FIRST + 3013);
 }

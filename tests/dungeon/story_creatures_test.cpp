@@ -9,15 +9,12 @@
 
 namespace {
 
-constexpr int32_t FIRST_MEETING_FLAG = 120;
-constexpr int32_t CREATURE_EVENT_FLAG = 191;
-constexpr int32_t WREN_FLAG = 244;
-
 class StoryCreature : public EnemyFloor {
 protected:
     void SetUp() override {
         EnemyFloor::SetUp();
-        for (int32_t f : {120, 121, 122, 123, CREATURE_EVENT_FLAG, WREN_FLAG}) setStoryFlag(f, 0);
+        for (int32_t n = 0; n < 4; ++n) setStoryFlag(FLAG_CREATURE_MEETING_FIRST + n, 0);
+        for (int32_t f : {FLAG_DOOR_ENTRY, FLAG_RETINUE_MET}) setStoryFlag(f, 0);
         gEventReady = 0;
     }
     void TearDown() override { endEvent(); }
@@ -33,7 +30,7 @@ protected:
     static bool eventIs(int32_t major, int32_t minor) {
         return gEventReady != 0 && gEventNumber.major == major && gEventNumber.minor == minor;
     }
-    static bool meetingFlag(int32_t n) { return storyFlag(FIRST_MEETING_FLAG + n - 1); }
+    static bool meetingFlag(int32_t n) { return storyFlag(FLAG_CREATURE_MEETING_FIRST + n - 1); }
 };
 
 // Met while another event loads, the creature uses up no meeting and tries
@@ -49,16 +46,16 @@ TEST_F(StoryCreature, ARefusedMeetingRetriesAndOnlyAStartedOneCounts) {
         EXPECT_EQ(e.busy, 1);
     }
     for (int32_t n = 1; n <= 4; ++n) EXPECT_FALSE(meetingFlag(n)) << "meeting " << n << " used up";
-    EXPECT_FALSE(storyFlag(CREATURE_EVENT_FLAG));
+    EXPECT_FALSE(storyFlag(FLAG_DOOR_ENTRY));
     endEvent();
-    setStoryFlag(FIRST_MEETING_FLAG, 1);   // met once before
+    setStoryFlag(FLAG_CREATURE_MEETING_FIRST, 1);   // met once before
     playerAt(e.position.x, e.position.z + 2.0f);
     frames(1);
     EXPECT_EQ(e.ai[4], 1);
     EXPECT_TRUE(eventIs(8, 2));
     EXPECT_TRUE(meetingFlag(2));
     EXPECT_FALSE(meetingFlag(3));
-    EXPECT_TRUE(storyFlag(CREATURE_EVENT_FLAG));
+    EXPECT_TRUE(storyFlag(FLAG_DOOR_ENTRY));
     endEvent();
     int32_t frame = 0;
     while (e.state == ENEMY_ALIVE && frame < 400) {
@@ -75,7 +72,7 @@ TEST_F(StoryCreature, ARefusedMeetingRetriesAndOnlyAStartedOneCounts) {
 
 // With all four meetings had, finding it starts nothing and it stays.
 TEST_F(StoryCreature, TheFifthMeetingDoesNothing) {
-    for (int32_t n = 1; n <= 4; ++n) setStoryFlag(FIRST_MEETING_FLAG + n - 1, 1);
+    for (int32_t n = 1; n <= 4; ++n) setStoryFlag(FLAG_CREATURE_MEETING_FIRST + n - 1, 1);
     Enemy& e = spawnAt(KIND_EVENT_CREATURE, start.x, start.z);
     for (int32_t frame = 0; frame < 200; ++frame) {
         playerAt(e.position.x, e.position.z + 2.0f);
@@ -85,7 +82,7 @@ TEST_F(StoryCreature, TheFifthMeetingDoesNothing) {
     EXPECT_EQ(e.ai[4], 0);
     EXPECT_EQ(aiState(e), 0);
     EXPECT_EQ(e.state, ENEMY_ALIVE);
-    EXPECT_FALSE(storyFlag(CREATURE_EVENT_FLAG));
+    EXPECT_FALSE(storyFlag(FLAG_DOOR_ENTRY));
 }
 
 // The wren walks up and, met while another event loads, stands facing the
@@ -100,12 +97,12 @@ TEST_F(StoryCreature, TheWrenWaitsFacingThePlayerThenStartsItsEventOnce) {
     EXPECT_EQ(e.ai[4], 0);
     EXPECT_NEAR(e.yaw, bearingToPlayer(e), 0.05f) << "it faces the player";
     EXPECT_LT(flatDistance(e.position, at), 0.5f) << "it waits";
-    EXPECT_FALSE(storyFlag(WREN_FLAG));
+    EXPECT_FALSE(storyFlag(FLAG_RETINUE_MET));
     endEvent();
     frames(1);
     EXPECT_EQ(e.ai[4], 1);
     EXPECT_TRUE(eventIs(10, 3));
-    EXPECT_TRUE(storyFlag(WREN_FLAG));
+    EXPECT_TRUE(storyFlag(FLAG_RETINUE_MET));
     endEvent();
     for (int32_t frame = 0; frame < 100; ++frame) {
         playerAt(e.position.x + 1.0f, e.position.z);

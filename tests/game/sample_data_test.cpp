@@ -234,6 +234,11 @@ const RequestedEvent REQUESTED_EVENTS[] = {
     // dungeon/fixed_floors.cpp: the adventurers' guild's first visit and
     // first adventurer
     {2, 7}, {2, 8},
+    // dungeon/fixed_floors.cpp: the boss floors' staging (the trial floor,
+    // the second dungeon's boss, the garden, the tower, the deep floors)
+    {2, 9}, {2, 11}, {3, 1}, {3, 2}, {3, 3}, {3, 8}, {4, 1}, {4, 2}, {4, 3},
+    {7, 6}, {7, 7}, {7, 8}, {7, 11}, {7, 12}, {7, 14},
+    {10, 4}, {12, 4}, {12, 6}, {12, 7}, {12, 10}, {12, 11}, {12, 12},
     // adventurers/shop_floor.cpp: the shop while the party is deep in the
     // dungeon; the merchant level past 5 and past 13
     {10, 6}, {19, 1}, {19, 2},

@@ -1,6 +1,7 @@
 #include "tests/layering/layering_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -72,9 +73,9 @@ static bool isSourceFile(const fs::path& path) {
     return ext == ".h" || ext == ".cpp";
 }
 
-std::vector<std::string> checkLayering(const std::string& root) {
-    static const std::regex INCLUDE(R"re(^\s*#\s*include\s*"([^"]+)")re");
-    std::vector<std::string> faults;
+// The tree's own source files, relative to root, sorted; build folders, sample
+// data and hidden folders are skipped.
+static std::vector<std::string> sourceFiles(const std::string& root) {
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const std::string name = it->path().filename().string();
@@ -86,7 +87,13 @@ std::vector<std::string> checkLayering(const std::string& root) {
             files.push_back(fs::relative(it->path(), root).generic_string());
     }
     std::sort(files.begin(), files.end());
-    for (const std::string& file : files) {
+    return files;
+}
+
+std::vector<std::string> checkLayering(const std::string& root) {
+    static const std::regex INCLUDE(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<std::string> faults;
+    for (const std::string& file : sourceFiles(root)) {
         std::ifstream in(fs::path(root) / file);
         std::string line;
         std::smatch match;
@@ -94,6 +101,38 @@ std::vector<std::string> checkLayering(const std::string& root) {
             if (!std::regex_search(line, match, INCLUDE)) continue;
             std::string why = layeringFault(file, match[1].str());
             if (!why.empty()) faults.push_back(file + ": includes \"" + match[1].str() + "\" (" + why + ")");
+        }
+    }
+    return faults;
+}
+
+std::string bareNumberFault(const std::string& file, const std::string& line) {
+    // Tests may pin the numbers themselves; the accessors are where the
+    // behaviour words get their names.
+    if (firstFolder(file) == "tests" || file == "dungeon/dungeon_state.h") return {};
+    // Most lines name none of them; the patterns below are slow.
+    if (line.find("Sound") == std::string::npos && line.find("toryFlag") == std::string::npos &&
+        line.find("requestEvent") == std::string::npos && line.find("ai[") == std::string::npos)
+        return {};
+    static const std::regex SOUND(R"re(\bplaySoundEffect\(\s*[0-9])re");
+    static const std::regex FLAG(R"re(\b(set)?[sS]toryFlag\(\s*[0-9]|\bstoryFlags\[\s*[0-9])re");
+    static const std::regex EVENT(R"re(\brequestEvent\(\s*[0-9])re");
+    static const std::regex AI_WORD(R"re((\.|->)ai\[\s*[0-9])re");
+    if (std::regex_search(line, SOUND)) return "a bare sound number; name it in engine/sound.h";
+    if (std::regex_search(line, FLAG)) return "a bare story flag; name it in engine/story_flags.h";
+    if (std::regex_search(line, EVENT)) return "a bare event number; name it in story/story.h";
+    if (std::regex_search(line, AI_WORD)) return "a behaviour word by index; name it in dungeon/dungeon_state.h";
+    return {};
+}
+
+std::vector<std::string> checkBareNumbers(const std::string& root) {
+    std::vector<std::string> faults;
+    for (const std::string& file : sourceFiles(root)) {
+        std::ifstream in(fs::path(root) / file);
+        std::string line;
+        for (int32_t n = 1; std::getline(in, line); ++n) {
+            std::string why = bareNumberFault(file, line);
+            if (!why.empty()) faults.push_back(file + ":" + std::to_string(n) + ": " + why);
         }
     }
     return faults;

@@ -16,3 +16,10 @@ std::vector<std::string> checkLayering(const std::string& root);
 // The fault of one include line of a file, both paths relative to the root;
 // empty when it is allowed.
 std::string layeringFault(const std::string& file, const std::string& header);
+
+// The numbers several parts share (sounds, story flags, events, an enemy's
+// behaviour words) are read by name outside the tests: one line per bare
+// use, "file:line: why".
+std::vector<std::string> checkBareNumbers(const std::string& root);
+// Why one line of a file spells a shared number bare; empty when it does not.
+std::string bareNumberFault(const std::string& file, const std::string& line);

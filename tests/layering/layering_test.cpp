@@ -56,3 +56,32 @@ TEST(Layering, APlantedPrivateIncludeFails) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("shop/counter.cpp: includes \"dungeon/floor_map.h\""), std::string::npos) << faults[0];
 }
+
+TEST(SharedNumbers, SourceTreeReadsThemByName) {
+    std::vector<std::string> faults = checkBareNumbers(TOLLI_SOURCE_DIR);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+struct LineCase {
+    const char* file;
+    const char* line;
+    bool bare;
+};
+const LineCase LINE_CASES[] = {
+    {"dungeon/traps.cpp", "    playSoundEffect(365);", true},
+    {"dungeon/traps.cpp", "    playSoundEffect(SOUND_QUAKE);", false},
+    {"shop/story_visits.cpp", "if (storyFlag(29) && !setStoryFlag( 30, 1))", true},
+    {"shop/story_visits.cpp", "game.storyFlags[12] = 1;", true},
+    {"shop/story_visits.cpp", "game.storyFlags[FLAG_REPORTED] = 1;", false},
+    {"dungeon/fixed_floors.cpp", "requestEvent(3, 1, 0);", true},
+    {"dungeon/fixed_floors.cpp", "requestEvent(EVENT_TOWER_TOP.major, EVENT_TOWER_TOP.minor, 0);", false},
+    {"dungeon/flying_enemies.cpp", "e.ai[3] = randomInt() & 63;", true},
+    {"dungeon/flying_enemies.cpp", "m->ai[4] = 2;", true},
+    {"dungeon/dungeon_state.h", "inline int32_t& beeWait(Enemy& e) { return e.ai[3]; }", false},
+    {"tests/dungeon/traps_test.cpp", "EXPECT_EQ(e.ai[3], 1);", false},   // a test pins the numbers
+};
+
+TEST(SharedNumbers, EachLineIsJudged) {
+    for (const LineCase& c : LINE_CASES)
+        EXPECT_EQ(bareNumberFault(c.file, c.line).empty(), !c.bare) << c.file << ": " << c.line;
+}
