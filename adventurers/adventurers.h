@@ -266,10 +266,15 @@ struct PartyState {
 };
 
 // ---- Motions and movement.
+// angle turned toward target by at most maxStep the short way round; radians in [-pi, pi].
+float turnToward(float angle, float target, float maxStep);
 // Switches a figure to motion id; the same id keeps its time.
 void setMotion(MotionState& state, int32_t id);
 // One animation step of a figure of that model at that speed (1.0 normal).
 void advanceMotion(MotionState& state, int32_t model, float speed);
+// angle turned toward target by at most maxStep the short way round; radians
+// in [-pi, pi]. The field figures' common bounded turn (the bosses' too).
+float turnToward(float angle, float target, float maxStep);
 // Puts member 0 at (x, z) facing angle, still, with the camera snapped.
 void placePlayer(float x, float z, float angle);
 // A floor starts: the fairy rests before she wanders again.

@@ -281,7 +281,7 @@ void pickUpNearest() {
         for (int32_t q = PARTY_GEM_QUEUE - 1; q > 0; q--) party.gemQueue[q] = party.gemQueue[q - 1];
         party.gemQueue[0] = p.kind;
         playSoundEffect(SOUND_GEM);
-        p.kind = -1;
+        freePickup(p);
         return;
     }
     if (isBagFull()) {
@@ -289,5 +289,5 @@ void pickUpNearest() {
         return;
     }
     pickUpItem(p.kind, p.itemFlags, p.plus);
-    p.kind = -1;
+    freePickup(p);
 }

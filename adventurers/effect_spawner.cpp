@@ -343,10 +343,13 @@ void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kin
         logLine("spawnEffectObject: effect kind %d has no recipe; nothing started", kind);
         return;
     }
+    // A full pool has no record to give, so none is looked for.
+    if (gEffectObjectsInUse >= EFFECT_OBJECT_POOL_SIZE) return;
     int32_t made = 0;
     for (EffectObject& o : gEffectObjects) {
         if (made >= wanted) return;
         if (o.kind != -1) continue;
+        ++gEffectObjectsInUse;
         o.owner = owner;
         o.position[0] = x;
         o.position[1] = y;
@@ -361,4 +364,6 @@ void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kin
         recipe(o, kind, scale, count, made, owner);
         ++made;
     }
+    // Every record was looked at and is in use, whatever the count said.
+    gEffectObjectsInUse = EFFECT_OBJECT_POOL_SIZE;
 }

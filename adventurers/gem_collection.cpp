@@ -29,7 +29,7 @@ void collectGems() {
         if (!(m < 1.5f && m < c)) continue;
         if (gem) {
             playSoundEffect(SOUND_PICKUP);
-            q.kind = -1;
+            freePickup(q);
             if (party.hp > 0.0f) {
                 int32_t gain = q.callerWord == 1 ? 1 : 10;
                 if (isFloorConditionActive(2)) gain *= 2;

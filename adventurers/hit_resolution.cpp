@@ -548,7 +548,8 @@ int32_t hitFloorObject(AttackObject& a, FloorObject& o, float dx, float dz) {
 }
 
 int32_t resolveFloorObjects(AttackObject& a) {
-    for (FloorObject& o : gFloorObjects) {
+    for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
+        FloorObject& o = gFloorObjects[i];
         if (o.kind == FLOOR_OBJECT_FREE || o.state != FLOOR_OBJECT_IDLE || o.kind == FLOOR_OBJECT_MAGIC_CIRCLE)
             continue;
         if (serialSeen(o.recentAttacks, a.serial)) continue;

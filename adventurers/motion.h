@@ -5,13 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 
 // Rows of a motion block: six ints each, the sixth the duration in ticks.
 constexpr int32_t MOTION_BLOCK_ROWS = 42;
 
-// angle turned toward target by at most maxStep the short way round; radians in [-pi, pi].
-float turnToward(float angle, float target, float maxStep);
 // One movement step of member 0.
 void moveAndCollide();
 // Tests member 0 against one upright obstacle; 1 when the velocity had to yield.

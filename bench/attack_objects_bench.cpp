@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
+#include "field/field.h"
 #include "field/field_state.h"
 #include "game/state_registry.h"
 #include "tests/harness/harness.h"
@@ -68,23 +69,21 @@ static void fillPool() {
     }
 }
 
-// drained: the particles and pickups the hits start are freed before each
-// tick, as their own update would end them over time, so that spawning them
-// does not scan a pool that only fills.
+// drained: the particles, effect objects and pickups the hits start are
+// freed before each tick, as their own updates would end them over time, so
+// that the spawns find room instead of a full pool; the attack objects are
+// cleared with them and the pool filled afresh.
 static void attackObjectsTick(benchmark::State& state, bool drained) {
     setUpFight();
     fillPool();
     int64_t live = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fillPool();   // replace those that ended
+        if (drained) resetEffects(1);   // the attack objects too: all refilled
+        fillPool();                     // replace those that ended
         for (AttackObject& a : gAttackObjects) a.serial = takeAttackSerial();
         gParty.invincibility = 0;
         gParty.stunTimer = 0;
-        if (drained) {
-            for (Particle& p : gParticles) p.definition = -1;
-            for (Pickup& p : gPickups) p.kind = -1;
-        }
         state.ResumeTiming();
         updateAttackObjects();
         benchmark::DoNotOptimize(gEnemies[0].hp);

@@ -196,6 +196,9 @@ int32_t rollChestLoot(float x, float y, float z);
 // One item (kind: item id + 7) rising out of a chest at a point into the
 // bag, in the first free pickup slot; false when all are taken.
 bool dropPickup(const void* owner, float x, float y, float z, int32_t kind);
+// Frees a pickup that is picked up, ends or is cleared away; every free goes
+// through here, so the pool knows when it is full.
+void freePickup(Pickup& p);
 
 // Marks (non-zero) flag k for every enemy kind k the current floor can
 // show (its spawn row's kinds and those events may add); the caller clears

@@ -34,3 +34,13 @@ constexpr BossStartVoice BOSS_START_VOICES[ADVENTURER_COUNT] = {
     {1, {"bin/se/08de/start/08de_12a.bin", nullptr}},
     {1, {"bin/se/09zo/start/09zo_19a.bin", nullptr}},
 };
+
+// The duel bosses' fixed clips: the archer's lines as she fires from cover
+// in her last bout (her first two bouts take the adventurer's attack and
+// critical lines), and alma's before a heavy shot and at her great spell.
+constexpr const char* ARCHER_LAST_BOUT_VOICES[6] = {
+    "bin/se/05za/skill/05za_03a.bin", "bin/se/05za/skill/05za_04.bin",  "bin/se/05za/skill/05za_04a.bin",
+    "bin/se/05za/skill/05za_07a.bin", "bin/se/05za/skill/05za_08a.bin", "bin/se/05za/skill/05za_09.bin",
+};
+constexpr const char* ALMA_HEAVY_SHOT_VOICE = "bin/se/09zo/skill/09zo_10a.bin";
+constexpr const char* ALMA_GREAT_SPELL_VOICE = "bin/se/09zo/skill/09zo_09a.bin";

@@ -118,7 +118,7 @@ struct FloorScriptState {
     int32_t bossIndex = -1;  // the boss the set-up spawned (pool index); -1 none
     int32_t chestIndex = -1; // the chest the set-up placed (floor-object index); -1 none
     int32_t partnerIndex = -1; // a second actor a script spawned (pool index); -1 none
-    int32_t zazuruBout;      // the dungeon-2 boss fight's bout, 0..2
+    int32_t bossBout;        // the dungeon-2 boss fight's bout, 0..2
 };
 extern FloorScriptState gFloorScript;
 
@@ -379,20 +379,106 @@ inline int32_t& squadAxis(Enemy& e) { return e.ai[3]; }
 inline int32_t squadAxis(const Enemy& e) { return e.ai[3]; }
 inline int32_t& squadSlot(Enemy& e) { return e.ai[4]; }
 inline int32_t squadSlot(const Enemy& e) { return e.ai[4]; }
-// The glyph: hits counted in the open hit window, and the window's frames.
-inline int32_t& glyphHits(Enemy& e) { return e.ai[3]; }
-inline int32_t glyphHits(const Enemy& e) { return e.ai[3]; }
-inline int32_t& glyphWindowFrames(Enemy& e) { return e.ai[4]; }
-inline int32_t glyphWindowFrames(const Enemy& e) { return e.ai[4]; }
+// The duel bosses (the thief, the glyph, alma): hits counted in the open hit
+// window, and the window's frames.
+inline int32_t& duelHits(Enemy& e) { return e.ai[3]; }
+inline int32_t duelHits(const Enemy& e) { return e.ai[3]; }
+inline int32_t& duelWindowFrames(Enemy& e) { return e.ai[4]; }
+inline int32_t duelWindowFrames(const Enemy& e) { return e.ai[4]; }
+// The thief: the extra frames of the current walk.
+inline int32_t& thiefWalkExtra(Enemy& e) { return e.ai[2]; }
+// The archer: a counter of every frame, the breakable object she hides in
+// (-1 none) and the frames toward her next kobold.
+inline int32_t& archerCounter(Enemy& e) { return e.ai[2]; }
+inline int32_t& hidingPlace(Enemy& e) { return e.ai[4]; }
+inline int32_t hidingPlace(const Enemy& e) { return e.ai[4]; }
+inline int32_t& koboldWait(Enemy& e) { return e.ai[5]; }
+// The glyph and alma: 0 while crossing the arena to the side of a special
+// attack, then its frames; the timer toward the special attacks (alma's
+// retreat); the glyph's untouchable frames after a counter-burst; the shot
+// timers (aiExtra 1 to 3) and the side of the retreat (1 or 2).
+inline int32_t& crossedFrames(Enemy& e) { return e.ai[2]; }
+inline int32_t crossedFrames(const Enemy& e) { return e.ai[2]; }
+inline int32_t& specialTimer(Enemy& e) { return e.ai[5]; }
+inline int32_t specialTimer(const Enemy& e) { return e.ai[5]; }
+inline int32_t& guardFrames(Enemy& e) { return e.ai[6]; }
+inline int32_t guardFrames(const Enemy& e) { return e.ai[6]; }
+inline int32_t& shotTimer(Enemy& e, int32_t k) { return e.aiExtra[k]; }
+inline int32_t shotTimer(const Enemy& e, int32_t k) { return e.aiExtra[k]; }
+inline int32_t& retreatSide(Enemy& e) { return e.aiExtra[5]; }
+inline int32_t retreatSide(const Enemy& e) { return e.aiExtra[5]; }
 // Hovering kobolds: a hover's extra frames.
 inline int32_t& hoverExtraFrames(Enemy& e) { return e.ai[3]; }
 inline int32_t hoverExtraFrames(const Enemy& e) { return e.ai[3]; }
 // A golem's arm: the frames of its landing after it let go.
 inline int32_t& armLandingFrames(Enemy& e) { return e.ai[2]; }
 inline int32_t armLandingFrames(const Enemy& e) { return e.ai[2]; }
+// The golems: the arm of the punch (0 right, 1 left) or the leap's target
+// (0 the player, 1 home), the step of the attack pattern, and the summon
+// counter and the summons made.
+inline int32_t& golemSide(Enemy& e) { return e.ai[2]; }
+inline int32_t golemSide(const Enemy& e) { return e.ai[2]; }
+inline int32_t& golemPatternStep(Enemy& e) { return e.ai[3]; }
+inline int32_t golemPatternStep(const Enemy& e) { return e.ai[3]; }
+inline int32_t& golemSummonTimer(Enemy& e) { return e.ai[4]; }
+inline int32_t golemSummonTimer(const Enemy& e) { return e.ai[4]; }
+inline int32_t& golemSummons(Enemy& e) { return e.ai[5]; }
+inline int32_t golemSummons(const Enemy& e) { return e.ai[5]; }
+// The armgolem: 1 while it pays for a lost sixth of its HP with a pillar,
+// and the sixths lost so far (the next pillar to go).
+inline int32_t& armgolemPaying(Enemy& e) { return e.ai[3]; }
+inline int32_t armgolemPaying(const Enemy& e) { return e.ai[3]; }
+inline int32_t& armgolemSixthsLost(Enemy& e) { return e.ai[4]; }
+inline int32_t armgolemSixthsLost(const Enemy& e) { return e.ai[4]; }
+// The armgolem's hands: nonzero while something else holds them, their
+// frames in all, and the 300-frame cycles done (aiFrames counts within one).
+inline int32_t& handHeld(Enemy& e) { return e.ai[2]; }
+inline int32_t handHeld(const Enemy& e) { return e.ai[2]; }
+inline int32_t& handTotalFrames(Enemy& e) { return e.ai[3]; }
+inline int32_t handTotalFrames(const Enemy& e) { return e.ai[3]; }
+inline int32_t& handCycles(Enemy& e) { return e.ai[4]; }
+inline int32_t handCycles(const Enemy& e) { return e.ai[4]; }
 // Crabs: 1 once turned over (in state 6).
 inline int32_t& crabTurnedOver(Enemy& e) { return e.ai[2]; }
 inline int32_t crabTurnedOver(const Enemy& e) { return e.ai[2]; }
+// The summoning kings. The king slime: the frames toward its next shrink,
+// a hop-walk's extra frames and the summon timer. The hovering king bat and
+// king pumpkin: the rhythm's frame counter and its random offset; the bat's
+// summon timer and wave count; the pumpkin's fade (1 fading out).
+inline int32_t& kingShrinkFrames(Enemy& e) { return e.ai[2]; }
+inline int32_t kingShrinkFrames(const Enemy& e) { return e.ai[2]; }
+inline int32_t& kingHopExtraFrames(Enemy& e) { return e.ai[3]; }
+inline int32_t kingHopExtraFrames(const Enemy& e) { return e.ai[3]; }
+inline int32_t& kingSummonTimer(Enemy& e) { return e.ai[4]; }
+inline int32_t kingSummonTimer(const Enemy& e) { return e.ai[4]; }
+inline int32_t& kingRhythm(Enemy& e) { return e.ai[2]; }
+inline int32_t kingRhythm(const Enemy& e) { return e.ai[2]; }
+inline int32_t& kingRhythmOffset(Enemy& e) { return e.ai[3]; }
+inline int32_t kingRhythmOffset(const Enemy& e) { return e.ai[3]; }
+inline int32_t& kingBatWaves(Enemy& e) { return e.ai[5]; }
+inline int32_t kingBatWaves(const Enemy& e) { return e.ai[5]; }
+inline int32_t& kingPumpkinFading(Enemy& e) { return e.ai[4]; }
+inline int32_t kingPumpkinFading(const Enemy& e) { return e.ai[4]; }
+// The mice. One word serves three steps: the roam flags (bit 0 near its
+// roaming point or long enough on the way, bit 1 long enough roaming), the
+// frames of an approach, then the attack's sub-mode. Besides: the frames
+// roamed, the mushroom crop's timer, the spin and meal mode, and what the
+// last meal was (MouseMeal).
+enum MouseMeal : int32_t { MOUSE_ATE_NOTHING = 0, MOUSE_ATE_VIOLET = 1, MOUSE_ATE_RED = 2 };
+inline int32_t& mouseRoamFlags(Enemy& e) { return e.ai[2]; }
+inline int32_t mouseRoamFlags(const Enemy& e) { return e.ai[2]; }
+inline int32_t& mouseApproachFrames(Enemy& e) { return e.ai[2]; }
+inline int32_t mouseApproachFrames(const Enemy& e) { return e.ai[2]; }
+inline int32_t& mouseAttackMode(Enemy& e) { return e.ai[2]; }
+inline int32_t mouseAttackMode(const Enemy& e) { return e.ai[2]; }
+inline int32_t& mouseRoamFrames(Enemy& e) { return e.ai[3]; }
+inline int32_t mouseRoamFrames(const Enemy& e) { return e.ai[3]; }
+inline int32_t& mouseCropTimer(Enemy& e) { return e.ai[4]; }
+inline int32_t mouseCropTimer(const Enemy& e) { return e.ai[4]; }
+inline int32_t& mouseMealMode(Enemy& e) { return e.aiExtra[0]; }
+inline int32_t mouseMealMode(const Enemy& e) { return e.aiExtra[0]; }
+inline int32_t& mouseMeal(Enemy& e) { return e.aiExtra[1]; }
+inline int32_t mouseMeal(const Enemy& e) { return e.aiExtra[1]; }
 // Crabs: the walking direction (0 forward, 1 left, 2 right); while turned
 // over, a frame counter.
 inline int32_t& crabWalkDirection(Enemy& e) { return e.ai[3]; }
@@ -461,7 +547,7 @@ inline void restartBehaviour(Enemy& e) { e.ai[0] = e.ai[1] = e.ai[2] = 0; }
 // Kept beside the pool for the floor's spawning.
 constexpr int32_t ENEMY_PLACEMENT_SLOTS = 8;
 struct EnemySpawnState {
-    int32_t koboldReleased[BREAKABLE_OBJECT_MAX];   // the zazuru fight releases each object's kobold once
+    int32_t koboldReleased[BREAKABLE_OBJECT_MAX];   // the archer's fight releases each object's kobold once
     int32_t placementOrder[ENEMY_PLACEMENT_SLOTS];  // a permutation of 0..7, shuffled per floor
     int32_t placedOnce;        // the floor's placed enemies were spawned
     int32_t spawnSerial;
@@ -536,6 +622,9 @@ struct FloorObject {
     int32_t recentIndex;
 };
 extern FloorObject gFloorObjects[FLOOR_OBJECT_MAX];
+// One past the highest record placed since the pool was cleared: the records
+// from here on are free, so a search for live objects stops here.
+extern int32_t gFloorObjectsEnd;
 
 // The switches a stage script reveals with a short door cut-scene.
 // Pool indexes of the objects registered as switch rows 0 and 1 (-1 none),
@@ -583,6 +672,16 @@ struct Pickup {
     int32_t frozen;
 };
 extern Pickup gPickups[PICKUP_POOL_SIZE];
+// Gems take the first slots only, so items always find room.
+constexpr int32_t PICKUP_GEM_SLOTS = 136;
+// How many pickups are in use, in the whole pool and among the gems' slots:
+// the drops count up, freePickup counts down. A drop into slots all in use
+// gives up at once instead of looking through them for none.
+struct PickupsInUse {
+    int32_t all;
+    int32_t gemSlots;
+};
+extern PickupsInUse gPickupsInUse;
 // The kinds of the gems enemies drop: every second call of a floor follows
 // the party's wish flags.
 struct GemDropState {

@@ -32,9 +32,9 @@ enum EnemyKindNumber : int32_t {
     KIND_RABBIT = 22,
     KIND_KING_SLIME = 23,
     KIND_MOUSE_PANEL = 24,
-    KIND_RERADO = 25,
+    KIND_DUEL_THIEF = 25,
     KIND_STONE_TUNNY = 26,
-    KIND_ZAZURU = 27,
+    KIND_DUEL_ARCHER = 27,
     KIND_GLYPH = 28,
     KIND_EVENT_CREATURE = 29,
     KIND_WREN = 30,
@@ -129,7 +129,7 @@ extern const int32_t RANDOM_DROP_IDS[RANDOM_DROP_COUNT];
 // variant, then gravity.
 void thinkEnemy(Enemy& e);
 // The kinds' damage hooks.
-void onReradoDamaged(Enemy& e);
+void onDuelThiefDamaged(Enemy& e);
 void onGlyphDamaged(Enemy& e);
 void onAlmaDamaged(Enemy& e);
 void onArmgolemDamaged(Enemy& e);

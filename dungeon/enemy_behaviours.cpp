@@ -1,6 +1,7 @@
 // dungeon/enemy_behaviours.cpp: the behaviour dispatch (which routine runs
 // for a kind and variant, then gravity), the steering steps the routines
-// share, the hovering kobold, the dashing bat and the glyph's damage hook.
+// share, the hovering kobold, the dashing bat, the fixed floors' sinking
+// hold and the glyph's damage hook.
 // Called from updateEnemies for living, awake records.
 #include "dungeon/enemy_behaviours.h"
 
@@ -73,8 +74,8 @@ void runKindRoutine(Enemy& e) {
     case KIND_RABBIT: thinkRabbit(e); break;
     case KIND_KING_SLIME: thinkKingSlime(e); break;
     case KIND_MOUSE_PANEL: case KIND_MOUSE_BRAVE: case KIND_MOUSE_TUNNY: thinkMouse(e); break;
-    case KIND_RERADO: thinkRerado(e); break;
-    case KIND_ZAZURU: thinkZazuru(e); break;
+    case KIND_DUEL_THIEF: thinkDuelThief(e); break;
+    case KIND_DUEL_ARCHER: thinkDuelArcher(e); break;
     case KIND_GLYPH: thinkGlyph(e); break;
     case KIND_EVENT_CREATURE: thinkEventCreature(e); break;
     case KIND_WREN:
@@ -311,13 +312,20 @@ void thinkBatDash(Enemy& e) {
     }
 }
 
+void holdEnemySinking(Enemy& e) {
+    constexpr float SINK = 0.1f;
+    constexpr float LOWEST = 1.0f;
+    e.noPlayerBlock = e.busy = e.flying = e.noGround = 1;
+    if (e.position.y > LOWEST) e.position.y -= SINK;
+}
+
 void onGlyphDamaged(Enemy& e) {
-    if (glyphWindowFrames(e) < GLYPH_HIT_WINDOW) {
-        glyphHits(e)++;
+    if (duelWindowFrames(e) < GLYPH_HIT_WINDOW) {
+        duelHits(e)++;
         aiFrames(e) = 0;
     } else {
         e.flinchTimer = 0;
-        glyphWindowFrames(e) = 0;
+        duelWindowFrames(e) = 0;
     }
     e.busy = 1;
 }

@@ -79,25 +79,44 @@ void thinkWren(Enemy& e);             // starts its event once, met within 3
 void thinkEventCreature(Enemy& e);    // kind 29: the next of four meetings, then it flees
 void thinkHydra(Enemy& e);            // the hydra and the father: idle for their floor's sequence
 
-// ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
-// then the enemy stands where it is and only falls.
-void thinkKingSlime(Enemy& e);
-void thinkMouse(Enemy& e);
-void thinkRerado(Enemy& e);
-void thinkZazuru(Enemy& e);
+// ---- The duel bosses: adventurers met as opponents.
+// The thief and the archer (dungeon/duel_thief_archer.cpp).
+void thinkDuelThief(Enemy& e);        // kind 25: leaps away after three quick hits
+void thinkDuelArcher(Enemy& e);       // kind 27: staged by the dungeon-2 arena in three bouts
+// The glyph and alma (dungeon/duel_glyph_alma.cpp).
 void thinkGlyph(Enemy& e);
 void thinkAlma(Enemy& e);
-void thinkKingKnight(Enemy& e);
+// A new heading toward a random point 4 from the player, along the larger
+// offset as a rule: up to 20 tries of a quarter turn or, two times in
+// three, that offset, until a line of 4 at waist height is free.
+void duelHeading(Enemy& e);
+
+// ---- The golems and the armgolem (dungeon/golems.cpp).
+void thinkGolem(Enemy& e);          // kinds 61 and 64, carrying their arms
+void thinkArmgolem(Enemy& e);       // kind 73, and its core (74) riding along
+void thinkArmgolemHand(Enemy& e);   // kinds 75 and 76
+
+// ---- The summoning kings (dungeon/king_bosses.cpp): each enters in state 8.
+void thinkKingSlime(Enemy& e);
 void thinkKingBat(Enemy& e);
 void thinkKingPumpkin(Enemy& e);
-void thinkGolem(Enemy& e);
+void thinkKingKnight(Enemy& e);
+// Marks the kinds a boss of kind `boss` calls into its fight (a king's
+// family, a mouse's mushrooms), so that the floor loads their pictures.
+void markSummonedKinds(int32_t boss, int32_t flags[ENEMY_KIND_CAPACITY]);
+
+// ---- The mouse bosses, kinds 24, 59 and 60 (dungeon/mouse_bosses.cpp).
+void thinkMouse(Enemy& e);
+
+// ---- Routines still to come (dungeon/other_enemy_routines.cpp): until
+// then the enemy stands where it is and only falls.
 void thinkCaterpillar(Enemy& e);
 void thinkCrab(Enemy& e);
 void thinkJellyfish(Enemy& e);
 void thinkDevilHand(Enemy& e);
-void thinkArmgolem(Enemy& e);
-void thinkArmgolemHand(Enemy& e);
 // The fixed floors' holding routines.
 void holdEnemyA(Enemy& e);
 void holdEnemyB(Enemy& e);
 void holdEnemyFlagged(Enemy& e);
+// As holdEnemyFlagged, off the ground, sinking by 0.1 a frame down to 1.0.
+void holdEnemySinking(Enemy& e);

@@ -213,7 +213,7 @@ void shrinkAndRise(Enemy& e) {
 
 void dyingDuelBoss(Enemy& e, int32_t n, int32_t slowMotion, float poseDz, int32_t shrinkState) {
     if (n == 1) slowMotionAndGuard(slowMotion, 1200);
-    if (e.kind != KIND_RERADO && n == 60) endFightIfLastOfKind(e);
+    if (e.kind != KIND_DUEL_THIEF && n == 60) endFightIfLastOfKind(e);
     if (gRun.dungeonIndex == 5) {
         if (n >= 60) fadeOut(e, 16);
         return;
@@ -222,7 +222,7 @@ void dyingDuelBoss(Enemy& e, int32_t n, int32_t slowMotion, float poseDz, int32_
     else if (gFloorScript.state == shrinkState) shrinkAndRise(e);
 }
 
-void dyingZazuru(Enemy& e, int32_t n) {
+void dyingDuelArcher(Enemy& e, int32_t n) {
     if (n == 1) {
         slowMotionAndGuard(60, 1200);
         turnOtherLivingDying(e);
@@ -353,7 +353,7 @@ void damageEnemy(Enemy& e, int32_t amount, int32_t flags) {
     float before = e.hp;
     e.hp -= static_cast<float>(amount);
     e.hitFlash = HIT_FLASH;
-    if (e.kind == KIND_RERADO) onReradoDamaged(e);
+    if (e.kind == KIND_DUEL_THIEF) onDuelThiefDamaged(e);
     else if (e.kind == KIND_GLYPH) onGlyphDamaged(e);
     else if (e.kind == KIND_ALMA) onAlmaDamaged(e);
     if (amount == 0) flags = 0;
@@ -458,9 +458,9 @@ void updateDyingEnemy(Enemy& e) {
     int32_t n = ++e.dyingFrames;
     e.velocity.y -= e.kicked ? 0.025f : 0.05f;
     switch (e.kind) {
-    case KIND_RERADO: dyingDuelBoss(e, n, 120, -1.5f, 6); break;
+    case KIND_DUEL_THIEF: dyingDuelBoss(e, n, 120, -1.5f, 6); break;
     case KIND_GLYPH: case KIND_ALMA: dyingDuelBoss(e, n, 60, -6.5f, 7); break;
-    case KIND_ZAZURU: dyingZazuru(e, n); break;
+    case KIND_DUEL_ARCHER: dyingDuelArcher(e, n); break;
     case KIND_JELLYFISH: case KIND_JELLYFISH_RED: dying3DBoss(e, n, 13); break;
     case KIND_CRAB: case KIND_CRAB_BLACK: dying3DBoss(e, n, 14); break;
     case KIND_CATERPILLAR: dying3DBoss(e, n, 5); break;

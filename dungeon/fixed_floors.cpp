@@ -221,8 +221,8 @@ void setupFloorDungeon2() {
             gFloorScript.state = 10;
         } else {
             gFloorScript.state = 0;
-            spawnRememberedBoss(-40.0f, 0.0f, -40.0f, KIND_ZAZURU);
-            gFloorScript.zazuruBout = 0;
+            spawnRememberedBoss(-40.0f, 0.0f, -40.0f, KIND_DUEL_ARCHER);
+            gFloorScript.bossBout = 0;
         }
     } else if (isBossFloor()) {
         placeFloorEntrances(1);
@@ -382,8 +382,8 @@ void setupFloorDungeon5() {
         placeBossRushGate(Vector3{-45.0f, 0.0f, 65.0f}, WIDE_CIRCLE_SIZE);
         lineUpParty(-40.0f, 0.0f, -54.0f, 0.0f, -1.3f);
         gFloorScript.state = 0;
-        spawnRememberedBoss(-40.0f, 0.0f, -40.0f, KIND_ZAZURU);
-        gFloorScript.zazuruBout = 0;
+        spawnRememberedBoss(-40.0f, 0.0f, -40.0f, KIND_DUEL_ARCHER);
+        gFloorScript.bossBout = 0;
         break;
     default:
         if (gFloorIndex >= 30) placeFloorEntrances(2);
@@ -533,7 +533,7 @@ void runEndOfBattle(int32_t fadeAt, int32_t after, float z, int32_t next) {
 // Dungeon 1's arena (floor 14): the boss is introduced by its events, flies
 // in under the camera's look, and the gates and the chest open after the
 // closing event.
-void runReradoFloor() {
+void runDuelThiefFloor() {
     int32_t t = timer();
     gRun.playerControl = PLAYER_FREE;
     switch (gFloorScript.state) {
@@ -541,7 +541,7 @@ void runReradoFloor() {
         gRun.playerControl = PLAYER_LOCKED;
         if (t == 60) {
             requestEvent(EVENT_DUNGEON_1_BOSS_ARRIVES.major, EVENT_DUNGEON_1_BOSS_ARRIVES.minor, 0);
-            spawnRememberedBoss(-40.0f, 5.0f, -20.0f, KIND_RERADO);
+            spawnRememberedBoss(-40.0f, 5.0f, -20.0f, KIND_DUEL_THIEF);
             nextState(1);
         }
         break;
@@ -642,14 +642,14 @@ constexpr float GARDEN_ROOM_BASES[3] = {-25.0f, 25.25f, 75.5f};
 constexpr int32_t GARDEN_BLOCK_ID = 13;
 
 float gardenBase() {
-    int32_t bout = std::clamp(gFloorScript.zazuruBout, 0, 2);
+    int32_t bout = std::clamp(gFloorScript.bossBout, 0, 2);
     return GARDEN_ROOM_BASES[bout];
 }
 
 void dropGardenBlocks(float base) {
     BreakableObjects& b = gBreakableObjects;
     b.count = 0;
-    const auto& grid = GARDEN_GRIDS[std::clamp(gFloorScript.zazuruBout, 0, 2)];
+    const auto& grid = GARDEN_GRIDS[std::clamp(gFloorScript.bossBout, 0, 2)];
     for (int32_t r = 0; r < GARDEN_ROWS; r++) {
         for (int32_t c = 0; c < GARDEN_COLUMNS && b.count < BREAKABLE_OBJECT_MAX; c++) {
             if (!grid[r][c]) continue;
@@ -722,7 +722,7 @@ void updateGardenBossFloor(int32_t noStory) {
         if (t < 120) gRun.playerControl = PLAYER_LOCKED;
         else gFieldCamera.cameraMode = CAMERA_FOLLOW;
         if (gParty.positions[0].z > base + 25.0f) {
-            gFloorScript.zazuruBout++;
+            gFloorScript.bossBout++;
             nextState(3);
         }
         break;
@@ -748,7 +748,7 @@ void updateGardenBossFloor(int32_t noStory) {
 }
 
 void runDungeon1Script() {
-    if (gFloorIndex == 14) runReradoFloor();
+    if (gFloorIndex == 14) runDuelThiefFloor();
     else if (isBossFloor()) updateBossFloorSequence(1);
     timer()++;
 }

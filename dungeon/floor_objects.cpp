@@ -13,6 +13,7 @@
 
 
 FloorObject gFloorObjects[FLOOR_OBJECT_MAX];
+int32_t gFloorObjectsEnd;
 SwitchRegistry gSwitchRegistry = {{-1, -1}, 0, {}, 0};
 
 // Rows 7 and 9 to 22 belong to kinds nothing places; they stay empty and
@@ -65,6 +66,7 @@ int32_t placeFloorObject(const Vector3& position, const Vector3& size, float ang
         return -1;
     }
     FloorObject& object = gFloorObjects[index];
+    if (index >= gFloorObjectsEnd) gFloorObjectsEnd = index + 1;
     object.kind = kind;
     object.hitPoints = FLOOR_OBJECT_KINDS[kind].hitPoints;
     object.position = position;
@@ -223,6 +225,7 @@ void clearFloorObjects() {
         object.frameCount = 0;
         object.shakeFrames = 0;
     }
+    gFloorObjectsEnd = 0;
 }
 
 void resetSwitchState() {

@@ -4,26 +4,6 @@
 // makes it fall) and a hit changes nothing beyond its HP.
 #include "dungeon/enemy_behaviours.h"
 
-// The king slime boss.
-void thinkKingSlime(Enemy&) {}
-// The mouse bosses.
-void thinkMouse(Enemy&) {}
-// The rerado boss.
-void thinkRerado(Enemy&) {}
-// The zazuru boss.
-void thinkZazuru(Enemy&) {}
-// The glyph boss.
-void thinkGlyph(Enemy&) {}
-// The alma boss.
-void thinkAlma(Enemy&) {}
-// The king knight boss.
-void thinkKingKnight(Enemy&) {}
-// The king bat boss.
-void thinkKingBat(Enemy&) {}
-// The king pumpkin boss.
-void thinkKingPumpkin(Enemy&) {}
-// The golem bosses.
-void thinkGolem(Enemy&) {}
 // The caterpillar boss.
 void thinkCaterpillar(Enemy&) {}
 // The crabs.
@@ -32,10 +12,6 @@ void thinkCrab(Enemy&) {}
 void thinkJellyfish(Enemy&) {}
 // The devil hand.
 void thinkDevilHand(Enemy&) {}
-// The armgolem and its core.
-void thinkArmgolem(Enemy&) {}
-// The armgolem's hands.
-void thinkArmgolemHand(Enemy&) {}
 // The alma held by the fixed floor's script.
 void holdEnemyA(Enemy&) {}
 // The wren held by the fixed floor's script.
@@ -43,9 +19,3 @@ void holdEnemyB(Enemy&) {}
 // The primeval body held by its floor's script.
 void holdEnemyFlagged(Enemy&) {}
 
-// The rerado's damage hook.
-void onReradoDamaged(Enemy&) {}
-// The alma's damage hook.
-void onAlmaDamaged(Enemy&) {}
-// The armgolem's damage hook.
-void onArmgolemDamaged(Enemy&) {}

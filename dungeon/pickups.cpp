@@ -10,12 +10,25 @@
 #include "field/field_state.h"
 
 Pickup gPickups[PICKUP_POOL_SIZE];
+PickupsInUse gPickupsInUse;
 GemDropState gGemDrops;
 
-// Gems take the first 136 slots only, so items always find room.
-constexpr int32_t GEM_SLOT_LIMIT = 136;
 constexpr int32_t PLUS_FREE_FIRST = 3200;   // ids 3200..3299 never carry a plus
 constexpr int32_t PLUS_FREE_LAST = 3299;
+
+static void takePickup(int32_t i) {
+    ++gPickupsInUse.all;
+    if (i < PICKUP_GEM_SLOTS) ++gPickupsInUse.gemSlots;
+}
+
+// The counts never drop below zero: a pickup a test placed by hand was never
+// counted.
+void freePickup(Pickup& p) {
+    if (p.kind == -1) return;
+    p.kind = -1;
+    if (gPickupsInUse.all > 0) --gPickupsInUse.all;
+    if (&p - gPickups < PICKUP_GEM_SLOTS && gPickupsInUse.gemSlots > 0) --gPickupsInUse.gemSlots;
+}
 
 int32_t plusForRoll(int32_t r) {
     r %= 100;
@@ -24,11 +37,15 @@ int32_t plusForRoll(int32_t r) {
 
 void sprayDrops(const void* owner, float x, float y, float z, int32_t kind, int32_t count, float speed,
                 int32_t itemFlags, int32_t callerWord, int32_t frozen, int32_t plus) {
-    int32_t limit = kind < PICKUP_ITEM_FIRST ? GEM_SLOT_LIMIT : PICKUP_POOL_SIZE;
+    bool gem = kind < PICKUP_ITEM_FIRST;
+    int32_t limit = gem ? PICKUP_GEM_SLOTS : PICKUP_POOL_SIZE;
+    // Slots all in use have none to give, so none is looked for.
+    if ((gem ? gPickupsInUse.gemSlots : gPickupsInUse.all) >= limit) return;
     int32_t placed = 0;
     for (int32_t i = 0; i < limit && placed < count; i++) {
         Pickup& p = gPickups[i];
         if (p.kind != -1) continue;
+        takePickup(i);
         p.x = x;
         p.y = y;
         p.z = z;
@@ -54,11 +71,20 @@ void sprayDrops(const void* owner, float x, float y, float z, int32_t kind, int3
         p.vz = s * cosf(a) * speed;
         placed++;
     }
+    // Every slot up to the limit was looked at and is in use, whatever the
+    // counts said.
+    if (placed < count) {
+        if (!gem) gPickupsInUse.all = PICKUP_POOL_SIZE;
+        gPickupsInUse.gemSlots = PICKUP_GEM_SLOTS;
+    }
 }
 
 bool dropPickup(const void* owner, float x, float y, float z, int32_t kind) {
-    for (Pickup& p : gPickups) {
+    if (gPickupsInUse.all >= PICKUP_POOL_SIZE) return false;
+    for (int32_t i = 0; i < PICKUP_POOL_SIZE; i++) {
+        Pickup& p = gPickups[i];
         if (p.kind != -1) continue;
+        takePickup(i);
         p = Pickup{};
         p.x = x;
         p.y = y;
@@ -69,6 +95,7 @@ bool dropPickup(const void* owner, float x, float y, float z, int32_t kind) {
         p.owner = owner;
         return true;
     }
+    gPickupsInUse = PickupsInUse{PICKUP_POOL_SIZE, PICKUP_GEM_SLOTS};
     return false;
 }
 
@@ -118,6 +145,7 @@ void resetPickups() {
         p = Pickup{};
         p.kind = -1;
     }
+    gPickupsInUse = PickupsInUse{};
     gGemDrops = GemDropState{};
 }
 
@@ -194,7 +222,7 @@ static bool riseIntoBag(Pickup& p) {
     if (p.age > RISE_FROM_AGE && p.age < RISE_TO_AGE) p.y += RISE_STEP;
     if (p.age != RISE_INTO_BAG_AGE) return false;
     pickUpItem(p.kind, p.itemFlags, p.plus);
-    p.kind = -1;
+    freePickup(p);
     return true;
 }
 
@@ -219,7 +247,7 @@ void updatePickups() {
             if (p.age < DRIFT_ONLY_AGE) fallAndLand(p);
         }
         p.age++;
-        if (isGem(p) && (p.age >= GEM_LIFETIME || p.y < -1.0f)) p.kind = -1;
+        if (isGem(p) && (p.age >= GEM_LIFETIME || p.y < -1.0f)) freePickup(p);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "dungeon/enemies.h"
+#include "dungeon/enemy_behaviours.h"
 #include "dungeon/field_frame.h"
 #include "engine/math.h"
 #include "engine/random.h"
@@ -65,6 +65,7 @@ void markFloorEnemyKinds(int32_t flags[ENEMY_KIND_CAPACITY]) {
     for (int32_t i = 0; i < SPAWN_ENTRIES && row->entries[i].kind != -1; i++) {
         int32_t k = row->entries[i].kind;
         if (k >= 0 && k < ENEMY_KIND_CAPACITY) flags[k] = 1;
+        markSummonedKinds(k, flags);
     }
     // Kinds that behaviours, events and the floor timer may add.
     for (int32_t k : {2, 29, 30, 31, 32, 33, 34, 37}) flags[k] = 1;

@@ -54,6 +54,7 @@ enum SoundEffect : int32_t {
     SOUND_BOUNCE = 344,
     SOUND_GRASS_CUT = 345,
     SOUND_HOP = 346,
+    SOUND_SLAM = 349,               // a charge's, a slam's or a golem's two-armed blow lands
     SOUND_MAGIC_HIT = 350,          // a spell strikes the party
     SOUND_GEM = 351,                // a gem is picked up into the gem queue
     SOUND_CHARGED = 353,
@@ -65,7 +66,8 @@ enum SoundEffect : int32_t {
     SOUND_MENU_OPEN = 363,          // the pause menu opens
     SOUND_SWITCH = 364,             // a floor switch rises
     SOUND_QUAKE = 365,              // a heavy landing that shakes the ground
-    SOUND_BLOCK_LANDS = 366,        // a falling arena block lands
+    SOUND_BLOCK_LANDS = 366,        // a falling arena block lands; a king slime sheds bulk
+    SOUND_POWER_GATHERS = 368,      // a summoning, a great spell, a crystal's spin
     SOUND_GATE_OPENS = 369,         // a boss floor's gate opens
     SOUND_BALLOON_TEXT = 370,       // a speech balloon's text changes
     SOUND_PROMPT = 371,             // a prompt opens; a held charge passes a level
@@ -80,6 +82,7 @@ enum SoundEffect : int32_t {
     SOUND_COIN = 669,               // one coin of a payment
     SOUND_STAMP = 670,              // the rank is stamped; a burning attack meets a wall
     SOUND_BOARD_SHAKE = 671,
+    SOUND_ROAR = 672,               // a mouse boss's roar as it enters
     SOUND_HEAVY_SWING = 673,
     SOUND_ARROW = 674,
     SOUND_THUNDER = 675,            // a thunderbolt; a rush gathering

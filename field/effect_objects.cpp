@@ -13,6 +13,7 @@
 #include "field/particles.h"
 
 EffectObject gEffectObjects[EFFECT_OBJECT_POOL_SIZE];
+int32_t gEffectObjectsInUse;
 TrailHistory gTrailHistory;
 
 namespace {
@@ -22,6 +23,13 @@ constexpr int32_t TRAIL_KIND = 148;
 constexpr int32_t TRAIL_END = 18;
 
 using Obj = EffectObject;
+
+// The count never drops below zero: a record a test filled by hand was never
+// counted.
+void endEffectObject(Obj& o) {
+    o.kind = -1;
+    if (gEffectObjectsInUse > 0) --gEffectObjectsInUse;
+}
 
 void step(Obj& o) {
     for (int32_t a = 0; a < 3; ++a) o.position[a] += o.velocity[a];
@@ -484,7 +492,7 @@ void advanceTrail(EffectObject& o) {
             b.z = value[5];
         }
     }
-    if (++o.frame == TRAIL_END) o.kind = -1;
+    if (++o.frame == TRAIL_END) endEffectObject(o);
 }
 
 }  // namespace
@@ -493,7 +501,7 @@ void updateEffectObjects() {
     updateParticles();
     for (EffectObject& o : gEffectObjects) {
         if (o.kind == -1 || o.kind == TRAIL_KIND) continue;
-        if (updateObject(o)) o.kind = -1;
+        if (updateObject(o)) endEffectObject(o);
     }
 }
 
@@ -543,6 +551,7 @@ void resetEffectObjects() {
         e = EffectObject{};
         e.kind = -1;
     }
+    gEffectObjectsInUse = 0;
     gTrailHistory = TrailHistory{};
 }
 
@@ -550,11 +559,12 @@ void resetEffects(int32_t all) {
     gRun.trailDue = 0;
     clearEffectPools();
     for (EffectObject& e : gEffectObjects) e.kind = -1;
+    gEffectObjectsInUse = 0;
     for (int32_t i = 0; i < ATTACK_OBJECT_POOL_SIZE; ++i) {
         gAttackObjects[i].kind = 0;
         gAttackObjects[i].serial = i;
     }
     for (NumberPopup& popup : gNumberPopups) popup.timer = 0;
     if (all)
-        for (Pickup& p : gPickups) p.kind = -1;
+        for (Pickup& p : gPickups) freePickup(p);
 }

@@ -15,8 +15,8 @@
 
 static const StateRow ROWS[] = {
     resetRow("field resources", resetFieldResources),
-    stateRow<gEffectObjects, gTrailHistory>("effect objects", resetEffectObjects, nullptr),
-    stateRow<gParticles, gEffectSetInstances>("particles", clearEffectPools, nullptr),
+    stateRow<gEffectObjects, gEffectObjectsInUse, gTrailHistory>("effect objects", resetEffectObjects, nullptr),
+    stateRow<gParticles, gParticlesInUse, gEffectSetInstances>("particles", clearEffectPools, nullptr),
     resetRow("effect meshes", clearEffectMeshes),
     resetRow("map collision", resetMapCollision),
     stateRow<gEffectEditor>("effect editor", resetEffectEditor, nullptr),

@@ -83,6 +83,10 @@ extern HudState gHud;
 
 // The effect objects.
 extern EffectObject gEffectObjects[EFFECT_OBJECT_POOL_SIZE];
+// How many of them are in use: the spawner counts up, the ends count down and
+// each update counts them again. A spawn into a full pool gives up at once
+// instead of looking through every record for none.
+extern int32_t gEffectObjectsInUse;
 
 // The weapon trail's two edges, eight points each, newest first: x, y, z of
 // edge A, then of edge B. Shared by every trail object.
@@ -124,6 +128,8 @@ struct Particle {
     const void* owner;      // a PartyState (attach 1..3) or an Enemy (5, 6); none on the overlay
 };
 extern Particle gParticles[PARTICLE_POOL_SIZE];
+// How many particles are in use, kept as gEffectObjectsInUse is.
+extern int32_t gParticlesInUse;
 
 // A running effect set; free while set is -1. Overlay instances keep x and y
 // in 640x480 pixels and z -520.

@@ -17,6 +17,7 @@
 #include "field/hud.h"
 
 Particle gParticles[PARTICLE_POOL_SIZE];
+int32_t gParticlesInUse;
 EffectSetInstance gEffectSetInstances[EFFECT_SET_INSTANCE_COUNT];
 
 namespace {
@@ -30,6 +31,13 @@ int32_t truncated(float value) {
     if (!(value > -2147483648.0f)) return value != value ? 0 : -INT32_MAX;
     if (value >= 2147483648.0f) return INT32_MAX;
     return (int32_t)value;
+}
+
+// The count never drops below zero: a particle a test filled by hand was
+// never counted.
+void endParticle(Particle& p) {
+    p.definition = -1;
+    if (gParticlesInUse > 0) --gParticlesInUse;
 }
 
 bool homes(const Particle& p) { return p.attachKind == EFFECT_ATTACH_GAUGE && p.gravity != 0.0f; }
@@ -347,12 +355,17 @@ void spawnParticles(const void* owner, float x, float y, float z, int32_t defini
     if (definition < 0 || definition >= EFFECT_COUNT) return;
     const EffectDefinition& d = gEffectBanks.definitions[definition];
     int32_t count = d.count > 0 ? d.count : 1;
+    // A full pool has no record to give, so none is looked for.
+    if (gParticlesInUse >= PARTICLE_POOL_SIZE) return;
     int32_t started = 0;
-    for (int32_t i = 0; i < PARTICLE_POOL_SIZE && started < count; ++i) {
+    for (int32_t i = 0; i < PARTICLE_POOL_SIZE; ++i) {
         if (gParticles[i].definition != -1) continue;
         startParticle(gParticles[i], d, owner, x, y, z, definition, scale, lifetime, angle, attachKind, screen, started);
-        ++started;
+        ++gParticlesInUse;
+        if (++started == count) return;
     }
+    // Every record was looked at and is in use, whatever the count said.
+    gParticlesInUse = PARTICLE_POOL_SIZE;
 }
 
 void spawnEffect(const void* owner, float x, float y, float z, int32_t definition, float scale, int32_t lifetime,
@@ -404,12 +417,12 @@ void updateParticles() {
         }
         ++p.age;
         if (arrived) {
-            p.definition = -1;
+            endParticle(p);
             startGaugeShake();
             continue;
         }
         if (homes(p) || p.lifetime == -1) continue;
-        if (p.age - p.lifeExtra >= p.lifetime || p.size <= 0.0f) p.definition = -1;
+        if (p.age - p.lifeExtra >= p.lifetime || p.size <= 0.0f) endParticle(p);
     }
 }
 
@@ -431,6 +444,7 @@ void clearEffectPools() {
         p = Particle{};
         p.definition = -1;
     }
+    gParticlesInUse = 0;
     for (EffectSetInstance& s : gEffectSetInstances) {
         s = EffectSetInstance{};
         s.set = -1;

@@ -25,7 +25,9 @@
 //     a long table each);
 //   - the skinned, animated models: the chest "xfile/tree/takarabako.x",
 //     the door "xfile/tree/obj_door.x" and the crab enemy
-//     "xfile2/kani/kani01.x" (tools/skinned_shapes.h).
+//     "xfile2/kani/kani01.x" (tools/skinned_shapes.h), the golems, the dark
+//     golems and the crystal golem below "xfile2/" (tools/golem_shapes.h), and the
+//     three mouse bosses "xfile2/g_lat/g_lat_06.x" to "g_lat_08.x" (tools/mouse_shapes.h).
 // Every mesh sits in a frame below the file's top frame, as the collision
 // reader needs. Made the same way every run.
 // Usage: makemodels DATA_DIR GAME_DIR
@@ -36,7 +38,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/golem_shapes.h"
 #include "tools/model_shapes.h"
+#include "tools/mouse_shapes.h"
 #include "tools/skinned_shapes.h"
 #include "tools/xfile_writer.h"
 
@@ -515,10 +519,19 @@ bool writeProps(const fs::path& game) {
 
 bool writeText(const fs::path& path, const std::string& text) { return writeBytes(path, text.data(), text.size()); }
 
+bool writeGolemModels(const fs::path& game) {
+    bool ok = true;
+    for (const golem_shapes::GolemModelFile& m : golem_shapes::golemModelFiles())
+        ok = writeText(game / m.path, xfileWriteText(m.scene)) && ok;
+    return ok;
+}
+
 bool writeSkinnedModels(const fs::path& game) {
+    bool ok = true;
+    for (const MouseModel& mouse : MOUSE_MODELS) ok = writeText(game / mouse.file, xfileWriteText(mouseScene(mouse))) && ok;
     return writeText(game / "xfile/tree/takarabako.x", xfileWriteText(chestScene())) &&
            writeText(game / "xfile/tree/obj_door.x", xfileWriteText(doorScene())) &&
-           writeText(game / "xfile2/kani/kani01.x", xfileWriteText(crabScene()));
+           writeText(game / "xfile2/kani/kani01.x", xfileWriteText(crabScene())) && writeGolemModels(game) && ok;
 }
 
 // The textures, below the models' folders in the packed data.
@@ -551,6 +564,9 @@ bool writeTextures(const fs::path& data) {
         {"xfile/tree/takarabako.bmp", 0xFFC08A30, 0xFF8A5A20, 16},
         {"xfile/tree/obj_door.bmp", 0xFF7A5A3A, 0xFF6A4A2E, 8},
         {"xfile2/kani/kani01.bmp", 0xFFD05030, 0xFFB04028, 8},
+        {"xfile2/golem_g/golem_g.bmp", 0xFFB8A888, 0xFF988868, 8},
+        {"xfile2/d_golem_g/golem_d.bmp", 0xFF5A5068, 0xFF443C50, 8},
+        {"xfile2/crystal_gorem/cyg.bmp", 0xFFA8D0F8, 0xFF80B0F0, 16},
         {"xfile/table/table_danbo.bmp", 0xFFC8A070, 0xFFB89060, 8},
         {"xfile/table/table_desk.bmp", 0xFF6A4A30, 0xFF5E4028, 8},
         {"xfile/table/table_taru.bmp", 0xFF9A6A38, 0xFF7A5228, 4},
@@ -568,6 +584,7 @@ bool writeTextures(const fs::path& data) {
     };
     bool ok = true;
     for (const Picture& p : pictures) ok = writeBmp(data / p.path, pattern(p.a, p.b, p.tile)) && ok;
+    for (const MouseModel& m : MOUSE_MODELS) ok = writeBmp(data / m.texture, pattern(m.coatA, m.coatB, 8)) && ok;
     // The rug is a TGA: its edge fades out, so it is drawn in the alpha pass.
     std::vector<uint32_t> rug = pattern(0xFFB03040, 0xFFC04050, 8);
     for (int32_t y = 0; y < 64; ++y)

@@ -48,6 +48,7 @@
 #include "tools/picture_canvas.h"
 #include "tools/departure_pictures.h"
 #include "tools/effect_pictures.h"
+#include "tools/king_pictures.h"
 #include "tools/town_pictures.h"
 
 namespace {
@@ -1513,7 +1514,7 @@ Canvas drawCharacterSheet(int32_t sheet) {
     Canvas c = makeCanvas(256, 256, KEY);
     FigureLook look = figureLook(sheet);
     for (int32_t f = 0; f < FIGURE_FRAMES; ++f) {
-        Canvas figure = drawFigureFrame(look, f);
+        Canvas figure = isKingSheet(sheet) ? drawKingFrame(sheet, f) : drawFigureFrame(look, f);
         for (int32_t k = 0; k < FIGURE_CELLS; ++k) {
             int32_t index = FIGURE_CELLS * f + k;
             int32_t sx = index % 8 * 32, sy = index / 8 * 32;

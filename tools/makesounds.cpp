@@ -341,6 +341,15 @@ const CustomerVoice FIELD_VOICES[] = {
     {TRAP_VOICE, 420.0, 0.35},
 };
 
+// The duel bosses' own lines: the archer's from cover in her last bout, a
+// little above her adventurer's start lines, and alma's low ones.
+const CustomerVoice DUEL_BOSS_VOICES[] = {
+    {ARCHER_LAST_BOUT_VOICES[0], 190.0, 0.35}, {ARCHER_LAST_BOUT_VOICES[1], 198.0, 0.35},
+    {ARCHER_LAST_BOUT_VOICES[2], 206.0, 0.35}, {ARCHER_LAST_BOUT_VOICES[3], 214.0, 0.35},
+    {ARCHER_LAST_BOUT_VOICES[4], 222.0, 0.35}, {ARCHER_LAST_BOUT_VOICES[5], 230.0, 0.35},
+    {ALMA_HEAVY_SHOT_VOICE, 150.0, 0.4},       {ALMA_GREAT_SPELL_VOICE, 135.0, 0.6},
+};
+
 // The adventurers' lines at a run's start: a pitch of each one's own, a
 // little higher for each further line.
 const double START_VOICE_PITCHES[ADVENTURER_COUNT] = {150.0, 200.0, 120.0, 170.0, 220.0, 110.0, 260.0, 140.0};
@@ -439,7 +448,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!writeVoices(dir, CUSTOMER_VOICES) || !writeVoices(dir, REPORT_VOICES) || !writeVoices(dir, SHOP_FLOOR_VOICES) ||
-        !writeVoices(dir, FIELD_VOICES) || !writeStartVoices(dir) || !writeDamageVoices(dir) ||
+        !writeVoices(dir, FIELD_VOICES) || !writeVoices(dir, DUEL_BOSS_VOICES) || !writeStartVoices(dir) || !writeDamageVoices(dir) ||
         !writeActionVoices(dir))
         return 1;
     return 0;

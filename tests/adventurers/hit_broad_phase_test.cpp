@@ -1,6 +1,9 @@
 // The attack objects' broad phase: a full pool of objects against a full
 // pool of enemies (crabs and jellyfish among them, hit at their legs) hits
 // the same enemies in the same order with and without it, tick after tick.
+// The same fight fills the effect objects' and the gems' pools: their in-use
+// counts, which let a spawn into a full pool give up without looking, agree
+// with their records through filling, ending and clearing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
+#include "field/field.h"
 #include "game/state_checksum.h"
 #include "game/state_registry.h"
 
@@ -164,6 +168,53 @@ TEST_F(AttackObjectBroadPhase, AnObjectIsTestedOnlyAgainstTheEnemiesItCanReach) 
     ASSERT_EQ(n, 1);
     EXPECT_EQ(list[0], late->index);
     endHitBroadPhase();
+}
+
+// The pools' counts against their records: a count above the records would
+// turn away a spawn that has room.
+void expectCountsMatchRecords(int32_t tick) {
+    int32_t effects = 0, particles = 0, pickups = 0, gemSlots = 0;
+    for (const EffectObject& o : gEffectObjects) effects += o.kind != -1;
+    for (const Particle& p : gParticles) particles += p.definition != -1;
+    for (int32_t i = 0; i < PICKUP_POOL_SIZE; ++i) {
+        pickups += gPickups[i].kind != -1;
+        gemSlots += i < PICKUP_GEM_SLOTS && gPickups[i].kind != -1;
+    }
+    EXPECT_EQ(gEffectObjectsInUse, effects) << "tick " << tick;
+    EXPECT_EQ(gParticlesInUse, particles) << "tick " << tick;
+    EXPECT_EQ(gPickupsInUse.all, pickups) << "tick " << tick;
+    EXPECT_EQ(gPickupsInUse.gemSlots, gemSlots) << "tick " << tick;
+}
+
+TEST_F(AttackObjectBroadPhase, TheEffectPoolsCountWhatTheyHoldThroughAFightThatFillsThem) {
+    setUpFight();
+    bool effectsFull = false, gemsFull = false;
+    bool effectsEnded = false, gemsTaken = false;
+    for (int32_t t = 0; t < 3 * TICKS; ++t) {
+        for (AttackObject& a : gAttackObjects) a.serial = takeAttackSerial();
+        gParty.invincibility = 0;
+        gParty.stunTimer = 0;
+        updateAttackObjects();
+        effectsFull = effectsFull || gEffectObjectsInUse == EFFECT_OBJECT_POOL_SIZE;
+        gemsFull = gemsFull || gPickupsInUse.gemSlots == PICKUP_GEM_SLOTS;
+        expectCountsMatchRecords(t);
+        // From the second half the effects move on and end, and the gems are
+        // picked up: the pools fill again from their first free records.
+        if (t < 3 * TICKS / 2) continue;
+        int32_t effects = gEffectObjectsInUse;
+        updateEffectObjects();
+        effectsEnded = effectsEnded || gEffectObjectsInUse < effects;
+        for (int32_t i = t % 3; i < PICKUP_GEM_SLOTS; i += 3) {
+            gemsTaken = gemsTaken || gPickups[i].kind != -1;
+            freePickup(gPickups[i]);
+        }
+        expectCountsMatchRecords(t);
+    }
+    EXPECT_TRUE(effectsFull && gemsFull);
+    EXPECT_TRUE(effectsEnded && gemsTaken);
+    resetEffects(1);
+    expectCountsMatchRecords(-1);
+    EXPECT_EQ(gEffectObjectsInUse + gParticlesInUse + gPickupsInUse.all, 0);
 }
 
 }  // namespace

@@ -284,18 +284,18 @@ TEST_F(EnemyThink, ADashingBatWithoutWallChecksVanishesAfterAHundredFrames) {
 // opens a new window and takes no flinch. Every hit makes it untouchable.
 TEST_F(EnemyThink, TheGlyphCountsHitsInsideItsWindow) {
     Enemy& e = spawnAt(KIND_GLYPH, start.x, start.z);
-    glyphWindowFrames(e) = 59;
+    duelWindowFrames(e) = 59;
     aiFrames(e) = 12;
     damageEnemy(e, 1, 0);
-    EXPECT_EQ(glyphHits(e), 1);
+    EXPECT_EQ(duelHits(e), 1);
     EXPECT_EQ(aiFrames(e), 0);
     EXPECT_EQ(e.busy, 1);
     e.busy = 0;
-    glyphWindowFrames(e) = 60;
+    duelWindowFrames(e) = 60;
     e.flinchTimer = 40;
     damageEnemy(e, 1, 0);
-    EXPECT_EQ(glyphHits(e), 1);
-    EXPECT_EQ(glyphWindowFrames(e), 0);
+    EXPECT_EQ(duelHits(e), 1);
+    EXPECT_EQ(duelWindowFrames(e), 0);
     EXPECT_EQ(e.flinchTimer, 0);
     EXPECT_EQ(e.busy, 1);
 }

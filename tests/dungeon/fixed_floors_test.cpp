@@ -102,7 +102,7 @@ TEST_F(FixedFloorGame, TheArenasPlaceTheirBosses) {
     const struct {
         int32_t dungeon, floor, kind;
     } CASES[] = {
-        {1, 4, 54}, {2, 29, KIND_ZAZURU}, {3, 19, KIND_GOLEM}, {3, 49, KIND_GLYPH},
+        {1, 4, 54}, {2, 29, KIND_DUEL_ARCHER}, {3, 19, KIND_GOLEM}, {3, 49, KIND_GLYPH},
         {4, 49, KIND_ALMA}, {4, 69, KIND_GOLEM_DARK}, {5, 45, 72}, {5, 58, 73},
     };
     for (const auto& c : CASES) {
@@ -169,19 +169,19 @@ TEST_F(FixedFloorGame, ARevisitOpensAtOnce) {
     ASSERT_NE(gate, nullptr);
     EXPECT_NE(gate->state, FLOOR_OBJECT_HIDDEN);
     EXPECT_NE(objectOfKind(FLOOR_OBJECT_CHEST), nullptr);
-    EXPECT_EQ(liveOfKind(KIND_RERADO), 0);
+    EXPECT_EQ(liveOfKind(KIND_DUEL_THIEF), 0);
 
     game.storyFlags[FLAG_DUNGEON_1_BOSS_BEATEN] = 0;
     game.storyFlags[FLAG_DUNGEON_1_BOSS_INTRO_SEEN] = 1;
     enterFloor(1, 14);
     EXPECT_EQ(gFloorScript.state, 2);
-    EXPECT_EQ(liveOfKind(KIND_RERADO), 1);
+    EXPECT_EQ(liveOfKind(KIND_DUEL_THIEF), 1);
     EXPECT_EQ(objectOfKind(FLOOR_OBJECT_RETURN_GATE)->state, FLOOR_OBJECT_HIDDEN);
 
     game.storyFlags[FLAG_GARDEN_BOSS_BEATEN] = 1;
     enterFloor(2, 29);
     EXPECT_EQ(gFloorScript.state, 10);
-    EXPECT_EQ(liveOfKind(KIND_ZAZURU), 0);
+    EXPECT_EQ(liveOfKind(KIND_DUEL_ARCHER), 0);
 }
 
 // While another event holds the stage the first departure's event waits:
@@ -224,7 +224,7 @@ TEST_F(BossSequenceGame, TheGardenDropsEachBoutsGrid) {
         }
         for (int32_t i = 0; i < 2000 && gFloorScript.state != 4; i++) harnessRunTicks(1);
         ASSERT_EQ(gFloorScript.state, 4) << "bout " << bout << ": every block down";
-        EXPECT_EQ(gFloorScript.zazuruBout, bout);
+        EXPECT_EQ(gFloorScript.bossBout, bout);
         const BreakableObjects& b = gBreakableObjects;
         EXPECT_EQ(b.count, COUNTS[bout]) << "bout " << bout;
         int32_t lastRow = 0;

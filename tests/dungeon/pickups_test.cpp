@@ -186,6 +186,53 @@ TEST_F(BagPickups, MaterialsNeverGetARandomPlus) {
     }
 }
 
+// Gems take the first 136 slots and items the rest. Slots all in use turn a
+// drop away before any draw; a freed slot is taken again, first free first,
+// and the counts follow the records through the gems' ends and a clear.
+TEST_F(BagPickups, FullSlotsTurnADropAwayAndAFreedSlotIsTakenFirst) {
+    auto expectCounts = [](const char* when) {
+        int32_t all = 0, gemSlots = 0;
+        for (int32_t i = 0; i < PICKUP_POOL_SIZE; ++i) {
+            all += gPickups[i].kind != -1;
+            gemSlots += i < PICKUP_GEM_SLOTS && gPickups[i].kind != -1;
+        }
+        EXPECT_EQ(gPickupsInUse.all, all) << when;
+        EXPECT_EQ(gPickupsInUse.gemSlots, gemSlots) << when;
+    };
+    const int32_t item = PICKUP_ITEM_FIRST + BREAD;
+    seedRandom(7);
+    sprayDrops(nullptr, 0.0f, 1.0f, 0.0f, 2, PICKUP_POOL_SIZE, 0.5f, 0, 0, 0, 0);
+    EXPECT_EQ(gPickups[PICKUP_GEM_SLOTS - 1].kind, 2);
+    EXPECT_EQ(gPickups[PICKUP_GEM_SLOTS].kind, -1);
+    expectCounts("gems");
+    uint32_t before = gRandomState;
+    sprayDrops(nullptr, 0.0f, 1.0f, 0.0f, 1, 3, 0.5f, 0, 0, 0, 0);
+    EXPECT_EQ(gRandomState, before) << "no gem slot free";
+    sprayDrops(nullptr, 0.0f, 1.0f, 0.0f, item, PICKUP_POOL_SIZE, 0.5f, 0, 0, 0, 0);
+    EXPECT_EQ(gPickups[PICKUP_GEM_SLOTS].kind, item);
+    EXPECT_EQ(gPickups[PICKUP_POOL_SIZE - 1].kind, item);
+    expectCounts("items");
+    before = gRandomState;
+    EXPECT_FALSE(dropPickup(nullptr, 0.0f, 0.0f, 0.0f, item));
+    sprayDrops(nullptr, 0.0f, 1.0f, 0.0f, item, 2, 0.5f, 0, 0, 0, 0);
+    EXPECT_EQ(gRandomState, before) << "the pool is full";
+    freePickup(gPickups[40]);
+    freePickup(gPickups[150]);
+    expectCounts("two freed");
+    EXPECT_TRUE(dropPickup(nullptr, 0.0f, 0.0f, 0.0f, item));
+    EXPECT_EQ(gPickups[40].kind, item);
+    sprayDrops(nullptr, 0.0f, 1.0f, 0.0f, 3, 2, 0.5f, 0, 0, 0, 0);
+    EXPECT_EQ(gPickups[150].kind, -1) << "beyond the gems' slots";
+    sprayDrops(nullptr, 0.0f, 1.0f, 0.0f, item, 2, 0.5f, 0, 0, 0, 0);
+    EXPECT_EQ(gPickups[150].kind, item);
+    expectCounts("taken again");
+    for (int32_t frame = 0; frame < 240; ++frame) updatePickups();
+    EXPECT_EQ(gPickups[0].kind, -1) << "the gems are gone at 240";
+    expectCounts("the gems gone");
+    resetPickups();
+    expectCounts("cleared");
+}
+
 // Thirty-two popups run at once; the thirty-third is not shown.
 TEST(PickupPopups, TheThirtyThirdPopupIsDropped) {
     for (NumberPopup& p : gNumberPopups) p = NumberPopup{};

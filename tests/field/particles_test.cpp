@@ -57,6 +57,34 @@ TEST_F(ParticleTicks, AFullPoolStartsOnlyWhatIsFree) {
     EXPECT_EQ(gParticles[PARTICLE_POOL_SIZE - 6].age, 0);
 }
 
+// A full pool turns an emission away before any draw; the records that end
+// are taken again, first free first, and the count follows the records.
+TEST_F(ParticleTicks, AFullPoolDrawsNothingAndGivesBackWhatEnds) {
+    definition(0).count = PARTICLE_POOL_SIZE - 3;
+    definition(0).vanishTime = -1;
+    spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, 0, 1.0f, -1, 0.0f, 0);
+    definition(1).count = 3;
+    definition(1).vanishTime = 2;
+    spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, 1, 1.0f, -1, 0.0f, 0);
+    ASSERT_EQ(gParticlesInUse, PARTICLE_POOL_SIZE);
+    definition(2).count = 5;
+    definition(2).vanishSpread = 10;   // a draw for each particle started
+    definition(2).vanishTime = -1;
+    uint32_t before = gRandomState;
+    spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, 2, 1.0f, -1, 0.0f, 0);
+    EXPECT_EQ(gRandomState, before);
+    EXPECT_EQ(liveParticles(), PARTICLE_POOL_SIZE);
+    for (int32_t t = 0; t < 3; ++t) updateParticles();
+    EXPECT_EQ(liveParticles(), PARTICLE_POOL_SIZE - 3);
+    EXPECT_EQ(gParticlesInUse, PARTICLE_POOL_SIZE - 3);
+    spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, 2, 1.0f, -1, 0.0f, 0);
+    EXPECT_NE(gRandomState, before);
+    for (int32_t i = PARTICLE_POOL_SIZE - 3; i < PARTICLE_POOL_SIZE; ++i) EXPECT_EQ(gParticles[i].definition, 2);
+    EXPECT_EQ(gParticlesInUse, PARTICLE_POOL_SIZE);
+    clearEffectPools();
+    EXPECT_EQ(gParticlesInUse, 0);
+}
+
 TEST_F(ParticleTicks, ACountOfZeroOrLessStillStartsOne) {
     for (int32_t count : {0, -3}) {
         clearEffectPools();

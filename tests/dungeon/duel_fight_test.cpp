@@ -1,0 +1,295 @@
+// The duel bosses fought by the pad, each from a saved game: the run begun
+// the way the game begins one, the boss floor reached as its gate reaches
+// it, its arena script run on the real frame loop, and the adventurer
+// steered with the pad at the nearest living enemy and swinging when it is
+// close, until the script has taken the fight to its end or the run ends in
+// defeat. In the archer's garden she goes where each bout wants her: up to
+// the archer, to the block she hides in (a player who watched her go in),
+// on to the next room. Each duel twice from the same seed in one process,
+// to the same run checksum at the same tick.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/dungeon_state.h"
+#include "dungeon/enemies.h"
+#include "engine/device.h"
+#include "engine/dialogs.h"
+#include "engine/frame_loop.h"
+#include "engine/input.h"
+#include "engine/loaders.h"
+#include "engine/stage_index.h"
+#include "engine/story_flags.h"
+#include "field/field.h"
+#include "game/state_checksum.h"
+#include "platform/window.h"
+#include "tests/harness/buttons.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/saved_game.h"
+
+namespace {
+
+constexpr uint32_t SEED = 7;
+constexpr int32_t ADVENTURER = 0;
+constexpr int32_t DUEL_LEVEL = 25;   // strong enough to win, weak enough to be hurt
+constexpr int32_t DUEL_TICK_LIMIT = 20000;
+constexpr float SWING_REACH = 2.5f;
+constexpr float BLOCK_REACH = 3.0f;     // a blow reaches a block's side from its centre this far
+constexpr int32_t STUCK_TICKS = 90;     // she has moved less than 1 in this long: a swing clears the way
+
+struct Duel {
+    const char* name;
+    int32_t dungeon, floor, boss;
+    int32_t seenFlag;   // the story flag of the arena's opening scenes, set: they are not shown again
+    int32_t fightOver;  // the arena script's step once the fight is won
+};
+const Duel DUELS[] = {
+    {"the thief", 1, 14, KIND_DUEL_THIEF, FLAG_DUNGEON_1_BOSS_INTRO_SEEN, 4},
+    {"the archer", 2, 29, KIND_DUEL_ARCHER, FLAG_GARDEN_BOSS_INTRO_SEEN, 8},
+    {"the glyph", 3, 29, KIND_GLYPH, FLAG_TOWER_FIRST_DUEL_INTRO_SEEN, 4},
+    {"alma", 4, 49, KIND_ALMA, -1, 4},
+    {"the thief in the Boss Rush", 5, 32, KIND_DUEL_THIEF, -1, 1},
+};
+
+// The saved game of duel n: a change of its own, as the harness keeps one
+// written game per change.
+template <int32_t N>
+void duelGame(GameState& game) {
+    const Duel& duel = DUELS[N];
+    game.adventurers[ADVENTURER].level = DUEL_LEVEL;
+    if (duel.seenFlag >= 0) game.storyFlags[duel.seenFlag] = 1;
+}
+void (*const DUEL_GAMES[])(GameState& game) = {duelGame<0>, duelGame<1>, duelGame<2>, duelGame<3>, duelGame<4>};
+static_assert(std::size(DUEL_GAMES) == std::size(DUELS));
+
+// ---- The pad: member 0's facing is the pad's heading less the camera's yaw.
+struct PadDirection {
+    uint16_t buttons;
+    float heading;
+};
+const PadDirection PAD_DIRECTIONS_8[] = {
+    {BUTTON_UP, 0.0f},
+    {BUTTON_UP | BUTTON_LEFT, PI / 4.0f},
+    {BUTTON_LEFT, PI / 2.0f},
+    {BUTTON_DOWN | BUTTON_LEFT, 3.0f * PI / 4.0f},
+    {BUTTON_DOWN, PI},
+    {BUTTON_DOWN | BUTTON_RIGHT, 5.0f * PI / 4.0f},
+    {BUTTON_RIGHT, 3.0f * PI / 2.0f},
+    {BUTTON_UP | BUTTON_RIGHT, 7.0f * PI / 4.0f},
+};
+
+float angleBetween(float a, float b) {
+    float d = fmodf(a - b, 2.0f * PI);
+    if (d < 0.0f) d += 2.0f * PI;
+    return d > PI ? 2.0f * PI - d : d;
+}
+
+uint16_t padToward(float x, float z) {
+    const Vector3& at = gParty.positions[0];
+    float bearing = atan2f(x - at.x, z - at.z);
+    uint16_t best = 0;
+    float bestGap = 10.0f;
+    for (const PadDirection& d : PAD_DIRECTIONS_8) {
+        float gap = angleBetween(d.heading - gCamera.yaw, bearing);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = d.buttons;
+        }
+    }
+    return best;
+}
+
+// The nearest enemy that can be hit (alive, awake and not out of reach).
+const Enemy* nearestTarget() {
+    const Vector3& at = gParty.positions[0];
+    const Enemy* best = nullptr;
+    float bestD = 0.0f;
+    for (const Enemy& e : gEnemies) {
+        if (e.state != ENEMY_ALIVE || e.alpha == 0) continue;
+        float d = hypotf(e.position.x - at.x, e.position.z - at.z);
+        if (!best || d < bestD) {
+            best = &e;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+// ---- The archer's garden: where the player goes in each step of its script.
+// Firing from cover: up to her (the first bout) or to the block she hides
+// in, a blow at it when near; found: on to the next room once she has left;
+// the last bout fought in the open.
+constexpr int32_t ARCHER_FIRING = 5;
+constexpr int32_t ARCHER_FOUND = 6;
+constexpr float GARDEN_BASES[3] = {-25.0f, 25.25f, 75.5f};
+
+struct Goal {
+    bool any = false;
+    Vector3 at;
+    float reach = 0.0f;
+    bool swing = false;
+};
+
+Goal archerGoal(const Enemy& archer) {
+    Goal g;
+    int32_t bout = gFloorScript.bossBout < 0 ? 0 : gFloorScript.bossBout > 2 ? 2 : gFloorScript.bossBout;
+    const Vector3& at = gParty.positions[0];
+    if (gFloorScript.state == ARCHER_FIRING) {
+        int32_t k = hidingPlace(archer);
+        if (bout == 0 || k < 0 || k >= gBreakableObjects.count) {
+            g = Goal{true, archer.position, 1.5f, false};
+        } else {
+            const float* b = gBreakableObjects.position[k];
+            g = Goal{true, Vector3{b[0], at.y, b[2]}, BLOCK_REACH, true};
+        }
+    } else if (gFloorScript.state == ARCHER_FOUND && bout < 2) {
+        g = Goal{true, Vector3{-40.0f, at.y, GARDEN_BASES[bout] + 30.0f}, 0.0f, false};
+    }
+    return g;
+}
+
+bool groundAt(float x, float z) {
+    CollisionHit ground = {};
+    return findGroundUnder(x, 5.0f, z, &ground) && ground.floorHeight > -1.0f;
+}
+
+struct DuelResult {
+    bool grounded = false;     // the arena has ground under the boss's spot
+    bool started = false;      // the boss was placed and the fight began
+    bool won = false;          // the script took the fight to its end
+    bool defeated = false;
+    int32_t ticks = 0;         // from the floor's start
+    int32_t bossHitsTaken = 0; // ticks on which the boss lost HP
+    float damageTaken = 0.0f;
+    uint64_t checksum = 0;
+};
+
+// The floor as its gate reaches it, on a run begun from the saved game.
+bool enterDuelFloor(int32_t n) {
+    const Duel& duel = DUELS[n];
+    HarnessOptions options;
+    options.seed = SEED;
+    if (!harnessBootSavedGame(options, DUEL_GAMES[n])) {
+        ADD_FAILURE() << "the saved game did not come up";
+        return false;
+    }
+    gChosenAdventurer = ADVENTURER;
+    beginExpedition();
+    gRun.dungeonIndex = duel.dungeon;
+    gFloorIndex = duel.floor;
+    // The stage change binds the new stage's blocks: the one shown is kept
+    // until then.
+    int32_t shown = gStageIndex;
+    selectDungeonStage();
+    int32_t stage = gStageIndex;
+    gStageIndex = shown;
+    gFloorStart.expeditionStart = 0;   // reached by its gate: no countdown
+    requestStageChange(stage, 0, 0, duel.floor);
+    harnessRunTicks(18);
+    EXPECT_GE(harnessRunTicksWhile(isSceneLoading), 0) << duel.name << ": the floor loaded";
+    return gFloorIndex == duel.floor;
+}
+
+DuelResult fightDuel(int32_t n) {
+    const Duel& duel = DUELS[n];
+    DuelResult result;
+    if (!enterDuelFloor(n)) return result;
+    const Enemy* boss = gFloorScript.bossIndex >= 0 ? &gEnemies[gFloorScript.bossIndex] : nullptr;
+    for (const Enemy& e : gEnemies)
+        if (!boss && e.state == ENEMY_ALIVE && e.kind == duel.boss) boss = &e;
+    result.started = boss != nullptr && boss->kind == duel.boss;
+    result.grounded = result.started && groundAt(boss->position.x, boss->position.z);
+    if (duel.boss == KIND_DUEL_ARCHER)
+        for (float base : GARDEN_BASES) result.grounded = result.grounded && groundAt(-40.0f, base - 15.0f);
+    if (!result.grounded) {
+        harnessShutdown();
+        return result;
+    }
+    bool swung = false;
+    float bossHp = boss->hp;
+    Vector3 lastSpot = gParty.positions[0];
+    for (; result.ticks < DUEL_TICK_LIMIT; ++result.ticks) {
+        if (gRun.runEndState == RUN_DEFEATED) {
+            result.defeated = true;
+            break;
+        }
+        if (gFloorScript.state >= duel.fightOver) {
+            result.won = true;
+            break;
+        }
+        uint16_t buttons = 0;
+        const Enemy* target = nearestTarget();
+        Goal goal;
+        if (target) goal = Goal{true, target->position, SWING_REACH, true};
+        if (duel.boss == KIND_DUEL_ARCHER) {
+            Goal staged = archerGoal(*boss);
+            if (staged.any) goal = staged;
+        }
+        const Vector3& at = gParty.positions[0];
+        bool stuck = false;
+        if (result.ticks % STUCK_TICKS == 0) {
+            stuck = hypotf(at.x - lastSpot.x, at.z - lastSpot.z) < 1.0f && goal.any &&
+                    hypotf(goal.at.x - at.x, goal.at.z - at.z) > goal.reach;
+            lastSpot = at;
+        }
+        if (isDialogActive()) {
+            if (result.ticks % 2 == 0) buttons = gYesNoWindow.openCounter ? BUTTON_CANCEL : BUTTON_CONFIRM;
+        } else if (gEventReady != 0) {
+            if (result.ticks % 2 == 0) buttons = BUTTON_CONFIRM;
+        } else if (goal.any) {
+            float distance = hypotf(goal.at.x - at.x, goal.at.z - at.z);
+            if (distance > goal.reach || goal.swing) buttons = padToward(goal.at.x, goal.at.z);
+            bool blow = (distance < goal.reach && goal.swing) || stuck;
+            if (blow && !swung && gParty.actionState == 0) buttons |= BUTTON_CONFIRM;
+        }
+        swung = (buttons & BUTTON_CONFIRM) != 0;
+        float hpBefore = gParty.hp;
+        holdButtons(buttons, 1);
+        if (gParty.hp < hpBefore) result.damageTaken += hpBefore - gParty.hp;
+        if (boss->kind == duel.boss && boss->hp < bossHp) result.bossHitsTaken++;
+        bossHp = boss->hp;
+    }
+    result.checksum = headlessStateChecksum();
+    for (int32_t i = 0; i < gHeadlessMessageBoxes.total && i < HEADLESS_MESSAGE_BOX_MAX; ++i)
+        ADD_FAILURE() << duel.name << ": message box: " << gHeadlessMessageBoxes.boxes[i].text;
+    harnessShutdown();
+    return result;
+}
+
+class DuelFight : public ::testing::TestWithParam<int32_t> {};
+
+std::string duelName(const ::testing::TestParamInfo<int32_t>& info) {
+    static const char* const NAMES[] = {"Thief", "Archer", "Glyph", "Alma", "BossRushThief"};
+    return NAMES[info.param];
+}
+
+}  // namespace
+
+TEST_P(DuelFight, FoughtToItsEndByThePadAndRepeatsToItsChecksum) {
+    const Duel& duel = DUELS[GetParam()];
+    DuelResult first = fightDuel(GetParam());
+    ASSERT_TRUE(first.started) << duel.name << ": the arena placed its boss";
+    // The sample stages' arenas got their ground with the fixed floors'
+    // blocks (the archer's three rooms of garden among the last); on a
+    // stage without it every fighter would fall.
+    if (!first.grounded) GTEST_SKIP() << duel.name << ": the arena has no ground";
+    ASSERT_TRUE(first.won || first.defeated) << duel.name << ": after " << first.ticks << " ticks the fight went on";
+    EXPECT_GT(first.bossHitsTaken, 0) << duel.name << ": the boss was hit";
+    EXPECT_GT(first.damageTaken, 0.0f) << duel.name << ": and struck back";
+    RecordProperty("duelTicks", first.ticks);
+    RecordProperty("won", first.won ? 1 : 0);
+
+    DuelResult second = fightDuel(GetParam());
+    EXPECT_EQ(second.checksum, first.checksum) << duel.name;
+    EXPECT_EQ(second.ticks, first.ticks) << duel.name;
+    EXPECT_EQ(second.won, first.won) << duel.name;
+    EXPECT_EQ(second.damageTaken, first.damageTaken) << duel.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(DuelBoss, DuelFight, ::testing::Values(0, 1, 2, 3, 4), duelName);
