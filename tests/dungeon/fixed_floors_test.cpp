@@ -172,13 +172,13 @@ TEST_F(FixedFloorGame, ARevisitOpensAtOnce) {
     EXPECT_EQ(liveOfKind(KIND_DUEL_THIEF), 0);
 
     game.storyFlags[FLAG_DUNGEON_1_BOSS_BEATEN] = 0;
-    game.storyFlags[68] = 1;
+    game.storyFlags[FLAG_DUNGEON_1_BOSS_INTRO_SEEN] = 1;
     enterFloor(1, 14);
     EXPECT_EQ(gFloorScript.state, 2);
     EXPECT_EQ(liveOfKind(KIND_DUEL_THIEF), 1);
     EXPECT_EQ(objectOfKind(FLOOR_OBJECT_RETURN_GATE)->state, FLOOR_OBJECT_HIDDEN);
 
-    game.storyFlags[202] = 1;
+    game.storyFlags[FLAG_GARDEN_BOSS_BEATEN] = 1;
     enterFloor(2, 29);
     EXPECT_EQ(gFloorScript.state, 10);
     EXPECT_EQ(liveOfKind(KIND_DUEL_ARCHER), 0);
@@ -202,6 +202,8 @@ TEST(FixedFloorDeparture, ABusyFirstDepartureKeepsItsEventForLater) {
     EXPECT_EQ(game.storyFlags[FLAG_ADVENTURER_AVAILABLE], 0);
     gEventReady = 0;
     game = GameState{};
+    // The first event's loader thread is joined before the program ends.
+    closeLoaderThread();
 }
 
 // The dungeon-2 boss floor drops a room of blocks for each bout as the boss
@@ -209,7 +211,7 @@ TEST(FixedFloorDeparture, ABusyFirstDepartureKeepsItsEventForLater) {
 // has its blocks in columns 7 and 8, bout 0's in 6 and 7.
 TEST_F(BossSequenceGame, TheGardenDropsEachBoutsGrid) {
     GameState& game = runningGameState();
-    game.storyFlags[114] = 1;   // its opening events seen
+    game.storyFlags[FLAG_GARDEN_BOSS_INTRO_SEEN] = 1;
     enterFloor(2, 29);
     ASSERT_EQ(gFloorScript.state, 0);
     const float BASES[3] = {-25.0f, 25.25f, 75.5f};
@@ -240,6 +242,8 @@ TEST_F(BossSequenceGame, TheGardenDropsEachBoutsGrid) {
 
 
 namespace {
+
+constexpr int32_t GARDEN_FALLING_BLOCK = 13;   // the garden's falling block, its stage's 14th model
 
 // The arena's ground (at 0, or a block's top) under a body at (x, y, z); a
 // flyer or a boss dropping in is looked under from low above the floor, as
@@ -318,7 +322,7 @@ TEST_F(FixedFloorGame, EveryFixedFloorStandsOnItsArena) {
 
     // The garden's rooms: every cell a bout's grid may drop a block on.
     enterFloor(2, 29);
-    EXPECT_TRUE(blockLoaded(13)) << "the falling block";
+    EXPECT_TRUE(blockLoaded(GARDEN_FALLING_BLOCK)) << "the falling block";
     for (float base : {-25.0f, 25.25f, 75.5f})
         for (int32_t r = 0; r < 6; r++)
             for (int32_t c = 0; c < 9; c++)
@@ -328,7 +332,7 @@ TEST_F(FixedFloorGame, EveryFixedFloorStandsOnItsArena) {
     BreakableObjects& b = gBreakableObjects;
     b.count = 1;
     b.alive[0] = 1;
-    b.blockId[0] = 13;
+    b.blockId[0] = GARDEN_FALLING_BLOCK;
     b.position[0][0] = -25.0f;
     b.position[0][1] = 0.0f;
     b.position[0][2] = -25.0f;
