@@ -13,7 +13,8 @@
 //     open where the floor generator's shapes link at rotation 0 (model +x
 //     is the next column, +z the row before): crosses 0 and 1, straights 2
 //     and 6, Ts 3 and 7, corners 4 and 5, dead ends 8 and 10, the closed
-//     one-cell floor 9 and fixed floor 12;
+//     one-cell floor 9 (the boss floors' room) and fixed floor 12, and the
+//     fixed floors' own arenas, falling block, pillars and gate;
 //     showing the surface materials ("gake", "mizu", "yuki_", "dame",
 //     "toumei", "hikari", "nohit") and the marker materials that place
 //     trees, grass and torches ("tree01", "kusa01", "taimatu", ...);
@@ -187,6 +188,85 @@ void caveCell(Model& m, const char* open) {
     }
 }
 
+// A closed room of rock from (x0, z0) to (x1, z1) in model units, its walls
+// as high as the cave's.
+void closedRoom(Model& m, float x0, float z0, float x1, float z1, int32_t floorMaterial) {
+    m.floor(x0, z0, x1, z1, 0.0f, floorMaterial);
+    int32_t wall = m.material("gake", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
+    const float t = 10.0f, h = CAVE_WALL_HEIGHT;
+    m.box(x0, 0, z1 - t, x1, h, z1, wall);
+    m.box(x0, 0, z0, x1, h, z0 + t, wall);
+    m.box(x1 - t, 0, z0, x1, h, z1, wall);
+    m.box(x0, 0, z0, x0 + t, h, z1, wall);
+}
+
+// The fixed floors' own blocks. A floor laid out as one block in world
+// space is not folded into its 40-unit cell, so its block may reach past it;
+// the block's origin is the arena centre (-40, 0, -40), and a world offset
+// (dx, dz) from it is model (-5 dx, 5 dz).
+//   - "arena_hall.x": the hall of the floors laid out as one block 0, 60
+//     wide and 70 deep: the line-ups stand up to 19 behind the centre, and
+//     the arm golem's floor walks the party on to 33 behind it;
+//   - "arena_garden.x": the dungeon-2 boss's garden, a lawn 40 wide running
+//     from 25 behind the centre to 125 before it: the party lines up at 14
+//     to 17 behind it and the three rooms of falling blocks follow each
+//     other toward +z, the return gate at 105;
+//   - "arena_block.x": one falling block of the garden, 3.8 wide and high,
+//     standing on its base;
+//   - "arena_pillar1.x" to "arena_pillar5.x": the arm golem's five pillars,
+//     each a block of its own about the centre;
+//   - "tower_gate_a.x", "tower_gate_b.x", "tower_gate_frame.x": the tower's
+//     gate, 15 before the centre: the half that slides toward +x, the half
+//     that slides toward -x, and the posts and lintel they part between.
+bool writeArenaBlocks(const fs::path& game) {
+    bool ok = true;
+    {
+        Model m;
+        closedRoom(m, -150, -200, 150, 150, m.material("iwa", 0.8f, 0.8f, 0.85f, "cave_floor.bmp"));
+        ok = m.write(game / "xfile/cave/arena_hall.x") && ok;
+    }
+    {
+        Model m;
+        closedRoom(m, -100, -125, 100, 625, m.material("shiba", 0.6f, 0.9f, 0.5f, "garden_lawn.bmp"));
+        for (float z : {0.0f, 250.0f, 500.0f})
+            for (float x : {-85.0f, 85.0f}) m.marker(x, 0, z, 12, 8, m.material("kusa01", 0.3f, 0.7f, 0.3f, "", 0.0f));
+        ok = m.write(game / "xfile/cave/arena_garden.x") && ok;
+    }
+    {
+        Model m;
+        m.box(-9.5f, 0, -9.5f, 9.5f, 19.0f, 9.5f, m.material("iwa", 0.8f, 0.75f, 0.6f, "garden_block.bmp"));
+        ok = m.write(game / "xfile/cave/arena_block.x") && ok;
+    }
+    const float PILLARS[5][2] = {{-90, -90}, {90, -90}, {-90, 90}, {90, 90}, {0, 120}};
+    for (int32_t i = 0; i < 5; ++i) {
+        Model m;
+        float x = PILLARS[i][0], z = PILLARS[i][1];
+        m.box(x - 8, 0, z - 8, x + 8, CAVE_WALL_HEIGHT, z + 8, m.material("gake", 0.7f, 0.7f, 0.75f, "cave_wall.bmp"));
+        char name[64];
+        snprintf(name, sizeof name, "xfile/cave/arena_pillar%d.x", (int)i + 1);
+        ok = m.write(game / name) && ok;
+    }
+    const float GATE_Z = 75.0f, GATE_T = 5.0f;
+    {
+        Model m;   // model -x is world +x
+        m.box(-20, 0, GATE_Z - GATE_T, 0, CAVE_WALL_HEIGHT, GATE_Z + GATE_T, m.material("gake", 0.6f, 0.55f, 0.5f, "cave_wall.bmp"));
+        ok = m.write(game / "xfile/cave/tower_gate_a.x") && ok;
+    }
+    {
+        Model m;
+        m.box(0, 0, GATE_Z - GATE_T, 20, CAVE_WALL_HEIGHT, GATE_Z + GATE_T, m.material("gake", 0.6f, 0.55f, 0.5f, "cave_wall.bmp"));
+        ok = m.write(game / "xfile/cave/tower_gate_b.x") && ok;
+    }
+    {
+        Model m;
+        int32_t stone = m.material("gake", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
+        // As high as the walls, so the follow camera sees over it.
+        for (float x : {-40.0f, 20.0f}) m.box(x, 0, GATE_Z - 8, x + 20, CAVE_WALL_HEIGHT, GATE_Z + 8, stone);
+        ok = m.write(game / "xfile/cave/tower_gate_frame.x") && ok;
+    }
+    return ok;
+}
+
 bool writeCaveBlocks(const fs::path& game) {
     bool ok = true;
     for (int32_t n = 0; n < 13; ++n) {
@@ -226,9 +306,13 @@ bool writeCaveBlocks(const fs::path& game) {
             caveCell(m, "e");
             m.floor(-80, -80, 80, 80, 1.0f, m.material("yuki_", 1.0f, 1.0f, 1.0f, "yuki_cave.bmp"));
             break;
-        case 9:                               // a spiked floor (a floor of one cell)
+        case 9:                               // the boss floors' room (a floor of one cell)
+            // Spikes in its four corners only: the party lines up, the bosses
+            // land and the gates open in the middle and along the sides.
             caveCell(m, "");
-            m.floor(-30, -30, 30, 30, 1.0f, m.material("dame", 0.9f, 0.3f, 0.3f, "dame_spike.bmp"));
+            for (float x : {-88.0f, 60.0f})
+                for (float z : {-88.0f, 60.0f})
+                    m.floor(x, z, x + 28.0f, z + 28.0f, 1.0f, m.material("dame", 0.9f, 0.3f, 0.3f, "dame_spike.bmp"));
             break;
         case 10:                              // invisible walls (the second set's dead end)
             caveCell(m, "e");
@@ -254,6 +338,7 @@ bool writeCaveBlocks(const fs::path& game) {
         snprintf(name, sizeof name, "xfile/cave/cave_block%02d.x", n);
         ok = m.write(game / name) && ok;
     }
+    ok = writeArenaBlocks(game) && ok;
     Model background;
     // Inside the far plane of the wide passes (x 2.8) and seen from within.
     background.box(-450, -100, -450, 450, 400, 450, background.material("nohit_bg", 0.1f, 0.1f, 0.15f, "w_cave_bg.bmp"));
@@ -470,6 +555,8 @@ bool writeTextures(const fs::path& data) {
         {"xfile/cave/dame_spike.bmp", 0xFF803030, 0xFF602020, 4},
         {"xfile/cave/hikari_cave.bmp", 0xFFFFF4C0, 0xFFFFE8A0, 32},
         {"xfile/cave/w_cave_bg.bmp", 0xFF101420, 0xFF141824, 32},
+        {"xfile/cave/garden_lawn.bmp", 0xFF4C8C38, 0xFF58A040, 16},
+        {"xfile/cave/garden_block.bmp", 0xFFB0A080, 0xFF988868, 8},
         {"xfile/tree/takarabako.bmp", 0xFFC08A30, 0xFF8A5A20, 16},
         {"xfile/tree/obj_door.bmp", 0xFF7A5A3A, 0xFF6A4A2E, 8},
         {"xfile2/kani/kani01.bmp", 0xFFD05030, 0xFFB04028, 8},

@@ -1086,6 +1086,19 @@ Canvas drawDungeonTitle(int32_t dungeon) {
     return c;
 }
 
+// A boss's name banner, shown whole as its floor's fight begins: a dark red
+// ribbon across the cell, "BOSS" above the name.
+Canvas drawBossBanner(const char* name) {
+    const int32_t w = (int32_t)BOSS_NAME_CELL.right, h = (int32_t)BOSS_NAME_CELL.bottom;
+    Canvas c = makeCanvas(w, h, CLEAR);
+    panel(c, 8, 14, w - 8, h - 14, 14, 0xE0502020, 0xE0240A0A, GOLD, 3);
+    textCentered(c, w / 2, 36, "BOSS", 2, GOLD, GOLD_DARK, 0xC0000000, 1);
+    int32_t scale = 4;
+    while (scale > 2 && textWidth(name, scale) > w - 48) --scale;
+    textCentered(c, w / 2, 76, name, scale, WHITE, CREAM, 0xC0000000, 2);
+    return c;
+}
+
 // An adventurer's control sheet (story/pause_cells.h): the board with its
 // name, a plate of controls above the skill rows and a locked plate in each
 // skill row that fits the screen; the five skill cells down the right.
@@ -1535,9 +1548,18 @@ std::vector<uint8_t> formDataBytes() {
     return out;
 }
 
-// The boss words of the floor banners.
-const char* const BOSS_WORDS[] = {"kingslim", "jijo",  "rerado", "kingahriman", "omu",  "monster", "kani", "zazuru",
-                                  "kabocha",  "kurage", "gorem", "dedar",       "dedar2", "zoze",  "zoze2"};
+// The floor banners' boss words and the names their banners show.
+struct BossBanner {
+    const char* word;
+    const char* name;
+};
+const BossBanner BOSS_BANNERS[] = {
+    {"kingslim", "KING SLIME"},    {"jijo", "ELDER JIJO"},       {"rerado", "RERADO THE THIEF"},
+    {"kingahriman", "KING AHRIMAN"}, {"omu", "OMU THE DEVOURER"}, {"monster", "MONSTER HORDE"},
+    {"kani", "GIANT CRAB"},        {"zazuru", "ZAZURU THE ARCHER"}, {"kabocha", "KING PUMPKIN"},
+    {"kurage", "GREAT JELLYFISH"}, {"gorem", "STONE GOLEM"},      {"dedar", "DEDAR THE ASSASSIN"},
+    {"dedar2", "DEDAR UNBOUND"},   {"zoze", "ZOZE THE GOLEM"},    {"zoze2", "ZOZE AWAKENED"},
+};
 
 // Every picture: the table above, the adventurers', the ending's numbered
 // ones, the character sheets and the floor banners.
@@ -1576,11 +1598,10 @@ std::vector<PictureFile> allPictures() {
         snprintf(path, sizeof path, "bmp/title/dungeon_title%d.tga", d + 1);
         all.push_back({path, 1024, 256, [d] { return drawDungeonTitle(d); }});
     }
-    for (const char* word : BOSS_WORDS) {
-        snprintf(path, sizeof path, "bmp/title/bossname_%s.tga", word);
-        std::string name = word;
-        for (char& ch : name) ch = (char)toupper((unsigned char)ch);
-        all.push_back({path, 512, 128, [name] { return drawPlates(512, 128, 512, 128, name.c_str(), 0); }});
+    for (const BossBanner& boss : BOSS_BANNERS) {
+        snprintf(path, sizeof path, "bmp/title/bossname_%s.tga", boss.word);
+        const char* name = boss.name;
+        all.push_back({path, 512, 128, [name] { return drawBossBanner(name); }});
     }
     return all;
 }

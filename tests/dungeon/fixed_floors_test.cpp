@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
@@ -39,13 +41,16 @@ protected:
         gRun.dungeonIndex = 0;
         gRun.bossRushCourse = gRun.bossRushBattle = -1;
     }
-    // The floor as a departure or a gate reaches it: its stage, the load,
-    // and the floor start with its set-up.
+    // The floor as a departure or a gate reaches it: its stage, the load
+    // (which binds the stage's blocks when the stage changes), and the
+    // floor start with its set-up.
     void enterFloor(int32_t dungeon, int32_t floor) {
         gRun.dungeonIndex = dungeon;
         gFloorIndex = floor;
+        int32_t shown = gStageIndex;
         selectDungeonStage();
         int32_t stage = gStageIndex;
+        gStageIndex = shown;
         ASSERT_GE(stage, 0);
         gFloorStart.expeditionStart = 0;   // a floor reached by its gate: no countdown
         requestStageChange(stage, 0, 0, floor);
@@ -53,13 +58,9 @@ protected:
         ASSERT_GE(harnessRunTicksWhile(isSceneLoading), 0) << "the floor loaded";
         ASSERT_EQ(gFloorIndex, floor);
     }
-    // Ticks until the floor's sequence timer reaches t (at most 2000). The
-    // sample stages have no arena ground yet, so the test keeps every enemy
-    // standing at its spot; the sequence only asks whether it is there.
+    // Ticks until the floor's sequence timer reaches t (at most 2000).
     static void runUntilTimer(int32_t t) {
         for (int32_t i = 0; i < 2000 && gFloorScript.sequenceTimer < t; i++) {
-            for (Enemy& e : gEnemies)
-                if (e.state == ENEMY_ALIVE) e.position.y = 0.0f;
             harnessRunTicks(1);
         }
     }
@@ -171,13 +172,13 @@ TEST_F(FixedFloorGame, ARevisitOpensAtOnce) {
     EXPECT_EQ(liveOfKind(KIND_RERADO), 0);
 
     game.storyFlags[FLAG_DUNGEON_1_BOSS_BEATEN] = 0;
-    game.storyFlags[68] = 1;
+    game.storyFlags[FLAG_DUNGEON_1_BOSS_INTRO_SEEN] = 1;
     enterFloor(1, 14);
     EXPECT_EQ(gFloorScript.state, 2);
     EXPECT_EQ(liveOfKind(KIND_RERADO), 1);
     EXPECT_EQ(objectOfKind(FLOOR_OBJECT_RETURN_GATE)->state, FLOOR_OBJECT_HIDDEN);
 
-    game.storyFlags[202] = 1;
+    game.storyFlags[FLAG_GARDEN_BOSS_BEATEN] = 1;
     enterFloor(2, 29);
     EXPECT_EQ(gFloorScript.state, 10);
     EXPECT_EQ(liveOfKind(KIND_ZAZURU), 0);
@@ -201,6 +202,8 @@ TEST(FixedFloorDeparture, ABusyFirstDepartureKeepsItsEventForLater) {
     EXPECT_EQ(game.storyFlags[FLAG_ADVENTURER_AVAILABLE], 0);
     gEventReady = 0;
     game = GameState{};
+    // The first event's loader thread is joined before the program ends.
+    closeLoaderThread();
 }
 
 // The dungeon-2 boss floor drops a room of blocks for each bout as the boss
@@ -208,7 +211,7 @@ TEST(FixedFloorDeparture, ABusyFirstDepartureKeepsItsEventForLater) {
 // has its blocks in columns 7 and 8, bout 0's in 6 and 7.
 TEST_F(BossSequenceGame, TheGardenDropsEachBoutsGrid) {
     GameState& game = runningGameState();
-    game.storyFlags[114] = 1;   // its opening events seen
+    game.storyFlags[FLAG_GARDEN_BOSS_INTRO_SEEN] = 1;
     enterFloor(2, 29);
     ASSERT_EQ(gFloorScript.state, 0);
     const float BASES[3] = {-25.0f, 25.25f, 75.5f};
@@ -235,4 +238,107 @@ TEST_F(BossSequenceGame, TheGardenDropsEachBoutsGrid) {
         }
         EXPECT_EQ(lastRow, 2) << "bout " << bout;
     }
+}
+
+
+namespace {
+
+constexpr int32_t GARDEN_FALLING_BLOCK = 13;   // the garden's falling block, its stage's 14th model
+
+// The arena's ground (at 0, or a block's top) under a body at (x, y, z); a
+// flyer or a boss dropping in is looked under from low above the floor, as
+// the ground query reaches only a little way down.
+bool groundUnder(float x, float y, float z) {
+    CollisionHit hit = {};
+    return findGroundUnder(x, std::min(y, 4.0f) + 1.0f, z, &hit) && hit.floorHeight > -1.0f;
+}
+
+// The bound stage holds the block (each of its models has faces:
+// MeshSampleModels checks them all).
+bool blockLoaded(int32_t block) { return gCurrentStage && block >= 0 && block < gCurrentStage->mapCount; }
+
+}  // namespace
+
+// Every fixed and boss floor loads blocks its stage holds, and its arena
+// carries what its set-up places: the party, the bosses, the gates and
+// chests stand on ground, and after two seconds of the floor's script no
+// one has fallen through. (The golem groups are placed underground on
+// purpose: only their spot is checked.) The dungeon-2 garden's three rooms
+// of falling blocks lie on its ground too.
+TEST_F(FixedFloorGame, EveryFixedFloorStandsOnItsArena) {
+    struct Row {
+        int32_t dungeon, floor, flag;
+    };
+    std::vector<Row> rows;
+    for (int32_t d = 0; d < DUNGEON_COUNT_TOTAL; d++) {
+        gRun.dungeonIndex = d;
+        for (gFloorIndex = 0; gFloorIndex < getDungeonFloorCount(d); gFloorIndex++)
+            if (isBossFloor() && !(d == 4 && gFloorIndex == 99)) rows.push_back(Row{d, gFloorIndex, -1});
+    }
+    rows.push_back(Row{3, 12, FLAG_TOWER_STORY_FLOOR});
+    rows.push_back(Row{3, 12, FLAG_TOWER_TOP});
+    GameState& game = runningGameState();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "dungeon " << row.dungeon << " floor " << row.floor << " flag " << row.flag);
+        if (row.flag >= 0) game.storyFlags[row.flag] = 1;
+        gFollower.autoWalkTarget = Vector3{};
+        enterFloor(row.dungeon, row.floor);
+        if (row.flag >= 0) game.storyFlags[row.flag] = 0;
+        ASSERT_NE(gCurrentStage, nullptr);
+        for (const auto& cells : gFloorGrid.mapGrid)
+            for (const MapCell& cell : cells) EXPECT_TRUE(cell.blockId < 0 || blockLoaded(cell.blockId)) << "block " << cell.blockId;
+        for (int32_t i = 0; i < gBreakableObjects.count; i++)
+            EXPECT_TRUE(blockLoaded(gBreakableObjects.blockId[i])) << "breakable block " << gBreakableObjects.blockId[i];
+
+        for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) {
+            const Vector3& p = gParty.positions[k];
+            EXPECT_TRUE(groundUnder(p.x, p.y, p.z)) << "member " << k << " at " << p.x << ", " << p.z;
+        }
+        bool underground[ENEMY_POOL_SIZE] = {};
+        for (const Enemy& e : gEnemies) {
+            if (e.state == ENEMY_FREE) continue;
+            underground[e.index] = e.position.y < 0.0f;
+            EXPECT_TRUE(groundUnder(e.position.x, std::max(e.position.y, 0.0f), e.position.z))
+                << "kind " << e.kind << " at " << e.position.x << ", " << e.position.z;
+        }
+        for (const FloorObject& o : gFloorObjects)
+            if (o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_RETURN_GATE || o.kind == FLOOR_OBJECT_MAGIC_CIRCLE) {
+                EXPECT_TRUE(groundUnder(o.position.x, o.position.y, o.position.z))
+                    << "object kind " << o.kind << " at " << o.position.x << ", " << o.position.z;
+            }
+        if (gFollower.autoWalkTarget.x != 0.0f || gFollower.autoWalkTarget.z != 0.0f) {
+            const Vector3& w = gFollower.autoWalkTarget;
+            EXPECT_TRUE(groundUnder(w.x, w.y, w.z)) << "walk target " << w.x << ", " << w.z;
+        }
+
+        harnessRunTicks(120);
+        if (gFloorIndex != row.floor) continue;   // the script moved on (the tower's gate)
+        for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) EXPECT_GT(gParty.positions[k].y, -1.0f) << "member " << k;
+        for (const Enemy& e : gEnemies)
+            if (e.state == ENEMY_ALIVE && !underground[e.index]) {
+                EXPECT_GT(e.position.y, -1.0f) << "kind " << e.kind;
+            }
+    }
+
+    // The garden's rooms: every cell a bout's grid may drop a block on.
+    enterFloor(2, 29);
+    EXPECT_TRUE(blockLoaded(GARDEN_FALLING_BLOCK)) << "the falling block";
+    for (float base : {-25.0f, 25.25f, 75.5f})
+        for (int32_t r = 0; r < 6; r++)
+            for (int32_t c = 0; c < 9; c++)
+                EXPECT_TRUE(groundUnder(-25.0f - 3.8f * (float)c, 0.0f, base - 3.8f * (float)r))
+                    << "room " << base << " row " << r << " column " << c;
+    // A block that has come down is a step to stand on.
+    BreakableObjects& b = gBreakableObjects;
+    b.count = 1;
+    b.alive[0] = 1;
+    b.blockId[0] = GARDEN_FALLING_BLOCK;
+    b.position[0][0] = -25.0f;
+    b.position[0][1] = 0.0f;
+    b.position[0][2] = -25.0f;
+    b.scale[0] = 1.0f;
+    b.yaw[0] = 0.0f;
+    CollisionHit hit = {};
+    ASSERT_TRUE(findGroundUnder(-25.0f, 4.5f, -25.0f, &hit));
+    EXPECT_NEAR(hit.floorHeight, 3.8f, 0.01f);
 }

@@ -345,11 +345,12 @@ TEST_F(StageIndexTest, SampleDataHoldsAShopAndADungeon) {
     EXPECT_EQ(cave.windlerf, 1);
     EXPECT_EQ(cave.deathheight, -70);
 
-    // A dungeon stage under every other stage key, with the 13 blocks.
+    // A dungeon stage under every other stage key, with the 13 blocks; "1-11"
+    // holds the garden's falling block as its 14th.
     for (int32_t s = 4; s < gStageCount; ++s) {
         EXPECT_EQ(gStages[s].stageCode, 1 + s);
         EXPECT_GT(gStages[s].maptype, 0);
-        EXPECT_EQ(gStages[s].mapCount, 13);
+        EXPECT_EQ(gStages[s].mapCount, gStages[s].stageCode == 15 ? 14 : 13) << STAGE_CODES[gStages[s].stageCode];
     }
 }
 

@@ -29,6 +29,14 @@
 #include "platform/xfile.h"
 #include "tests/harness/harness.h"
 
+// The first dungeon stage: it keeps the cave's own blocks, where some later
+// ones swap a few for the fixed floors' arenas and their pieces.
+static StageRecord* firstCaveStage() {
+    for (int32_t s = 0; s < gStageCount; ++s)
+        if (!isShopStage(&gStages[s])) return &gStages[s];
+    return nullptr;
+}
+
 class MeshSampleModels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,7 +77,12 @@ TEST_F(MeshSampleModels, EveryStageModelLoadsWithItsTexturesAndItsCollision) {
     for (int32_t i = 0; i < gMeshTextures.count; ++i)
         EXPECT_NE(gMeshTextures.entries[i].texture, nullptr) << gMeshTextures.entries[i].name;
 
-    // The cave (bound last): the surfaces its blocks show between them.
+    // The cave: the surfaces its blocks show between them.
+    StageRecord* cave = firstCaveStage();
+    ASSERT_NE(cave, nullptr);
+    gCurrentStage = cave;
+    clearMapBlocks();
+    for (int32_t i = 0; i < cave->mapCount; ++i) ASSERT_EQ(loadCollisionMesh(cave->map[i], i), 1) << cave->map[i];
     std::set<int32_t> codes;
     for (int32_t b = 0; b < gCurrentStage->mapCount; ++b)
         for (int32_t t = 0; t < gMapBlocks[b].triangleCount; ++t) codes.insert(gMapBlocks[b].triangles[t].surface);
@@ -95,9 +108,7 @@ TEST_F(MeshSampleModels, EveryStageModelLoadsWithItsTexturesAndItsCollision) {
 // and from 10 out on each side the way back to it is clear at the height
 // they are placed at.
 TEST_F(MeshSampleModels, EveryCaveBlockLeavesItsRoomCentreOpen) {
-    StageRecord* cave = nullptr;
-    for (int32_t s = 0; s < gStageCount; ++s)
-        if (!isShopStage(&gStages[s])) cave = &gStages[s];
+    StageRecord* cave = firstCaveStage();
     ASSERT_NE(cave, nullptr);
     gCurrentStage = cave;
     clearMapBlocks();
