@@ -7,7 +7,11 @@
 #pragma once
 #include <cstdint>
 
-// What a cell shows. The sheets are drawn on black for additive blending.
+// What a cell shows. The sheets are drawn on the colour key, which loads as
+// transparent black: nothing under the additive and darkening blends, and
+// nothing under the 3D pass's alpha blending either. A cell that pass draws
+// is drawn crisp (LOOK_CRISP added to its look): its faint edge is keyed
+// away and the rest brightened, so no dark rim shows around it.
 enum EffectCellLook : int32_t {
     LOOK_GLOW = 0,     // a round glow, brightest at the centre
     LOOK_STREAK = 1,   // a bright line down the middle, the length of the cell
@@ -15,6 +19,8 @@ enum EffectCellLook : int32_t {
     LOOK_STAR = 3,     // a four-pointed spark
     LOOK_PUFF = 4,     // a soft cloud
     LOOK_BAND = 5,     // a band bright across its middle rows
+    LOOK_SHAPE_MASK = 0xFF,
+    LOOK_CRISP = 0x100,
 };
 
 struct EffectCell {
@@ -39,28 +45,28 @@ constexpr EffectCell SHOT_CELL_SPARK = {160, 32, 32, 32, LOOK_STAR, EFFECT_HUE_W
 constexpr EffectCell SHOT_CELL_SLASH = {64, 64, 128, 64, LOOK_BAND, EFFECT_HUE_SKY};
 constexpr EffectCell SHOT_CELL_BURST = {0, 192, 64, 64, LOOK_RING, EFFECT_HUE_GOLD};
 constexpr EffectCell SHOT_CELL_TALL = {64, 192, 32, 64, LOOK_STREAK, EFFECT_HUE_EMBER};
-constexpr EffectCell SHOT_CELL_WAVE = {192, 128, 64, 64, LOOK_RING, EFFECT_HUE_SKY};
+constexpr EffectCell SHOT_CELL_WAVE = {192, 128, 64, 64, LOOK_RING | LOOK_CRISP, EFFECT_HUE_SKY};   // and kind 114
 constexpr EffectCell SHOT_CELL_RING = {0, 128, 32, 32, LOOK_RING, EFFECT_HUE_WHITE};
 
 constexpr EffectCell SHOT_CELLS[] = {
     SHOT_CELL_ARROW, SHOT_CELL_NEEDLE, SHOT_CELL_SHARD, SHOT_CELL_SLASH,
-    {80, 0, 32, 32, LOOK_STAR, EFFECT_HUE_GOLD},   // the 3D pass's tumbling shards (kind 126)
-    {112, 0, 32, 32, LOOK_STAR, EFFECT_HUE_SKY},
-    {144, 0, 32, 32, LOOK_STAR, EFFECT_HUE_EMBER},
-    {80, 32, 32, 32, LOOK_STAR, EFFECT_HUE_LEAF},
-    {112, 32, 32, 32, LOOK_STAR, EFFECT_HUE_WHITE},
+    {80, 0, 32, 32, LOOK_STAR | LOOK_CRISP, EFFECT_HUE_GOLD},   // the 3D pass's tumbling shards (kind 126)
+    {112, 0, 32, 32, LOOK_STAR | LOOK_CRISP, EFFECT_HUE_SKY},
+    {144, 0, 32, 32, LOOK_STAR | LOOK_CRISP, EFFECT_HUE_EMBER},
+    {80, 32, 32, 32, LOOK_STAR | LOOK_CRISP, EFFECT_HUE_LEAF},
+    {112, 32, 32, 32, LOOK_STAR | LOOK_CRISP, EFFECT_HUE_WHITE},
     SHOT_CELL_SPARK,
-    {192, 0, 64, 64, LOOK_GLOW, EFFECT_HUE_EMBER},        // the 3D pass's shots
-    {96, 128, 16, 32, LOOK_STREAK, EFFECT_HUE_WHITE},
-    {96, 160, 16, 16, LOOK_STREAK, EFFECT_HUE_GOLD},
+    {192, 0, 64, 64, LOOK_GLOW | LOOK_CRISP, EFFECT_HUE_EMBER},   // the 3D pass's shots and streaks
+    {96, 128, 16, 32, LOOK_STREAK | LOOK_CRISP, EFFECT_HUE_WHITE},
+    {96, 160, 16, 16, LOOK_STREAK | LOOK_CRISP, EFFECT_HUE_GOLD},
     SHOT_CELL_RING,                                       // the ground rings; gCellQuads[0]
     {32, 128, 32, 32, LOOK_GLOW, EFFECT_HUE_GOLD},
     {64, 128, 32, 32, LOOK_STAR, EFFECT_HUE_WHITE},       // gCellQuads[2]
     {0, 160, 32, 32, LOOK_GLOW, EFFECT_HUE_SKY},          // the swing arcs' two sparks
     {32, 160, 32, 32, LOOK_GLOW, EFFECT_HUE_GOLD},
     SHOT_CELL_WAVE,
-    {192, 192, 64, 64, LOOK_GLOW, EFFECT_HUE_LEAF},
-    {128, 192, 64, 64, LOOK_GLOW, EFFECT_HUE_SKY},
+    {192, 192, 64, 64, LOOK_GLOW | LOOK_CRISP, EFFECT_HUE_LEAF},
+    {128, 192, 64, 64, LOOK_GLOW | LOOK_CRISP, EFFECT_HUE_SKY},
     SHOT_CELL_BURST, SHOT_CELL_TALL,
 };
 
@@ -95,6 +101,6 @@ constexpr EffectCell EFFECT_CELLS[] = {
     {160, 128, 32, 32, LOOK_RING, EFFECT_HUE_LEAF},
     {192, 128, 32, 32, LOOK_STREAK, EFFECT_HUE_SKY},
     {224, 128, 32, 32, LOOK_GLOW, EFFECT_HUE_EMBER},
-    {192, 160, 32, 32, LOOK_GLOW, EFFECT_HUE_WHITE},      // the report's confetti
+    {192, 160, 32, 32, LOOK_GLOW | LOOK_CRISP, EFFECT_HUE_WHITE},   // the report's confetti
     {224, 160, 32, 32, LOOK_STREAK, EFFECT_HUE_GOLD},     // the wide beams' half quad
 };

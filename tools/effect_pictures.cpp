@@ -9,15 +9,16 @@
 namespace {
 
 // Brightness steps are quantised, so each sheet stays within one palette.
+// Dark texels are keyed (see EffectCellLook).
 uint32_t lit(uint32_t hue, float t) {
-    if (t <= 0.0f) return BLACK;
+    if (t <= 0.0f) return KEY;
     if (t > 1.0f) t = 1.0f;
     return mix(BLACK, hue, std::round(t * 24.0f) / 24.0f);
 }
 
 // Brightness t at texel (px, py) of a w x h cell showing look, at a
 // strength (the animation rows grow and fade).
-float lookAt(int32_t look, int32_t px, int32_t py, int32_t w, int32_t h, float spread) {
+float shapeAt(int32_t look, int32_t px, int32_t py, int32_t w, int32_t h, float spread) {
     float u = ((float)px + 0.5f) / (float)w * 2.0f - 1.0f;   // -1..1 across
     float v = ((float)py + 0.5f) / (float)h * 2.0f - 1.0f;   // -1..1 down
     float r = std::sqrt(u * u + v * v);
@@ -37,6 +38,16 @@ float lookAt(int32_t look, int32_t px, int32_t py, int32_t w, int32_t h, float s
     }
 }
 
+// A crisp cell keeps the shape's brighter part, lifted; the faint rest is
+// keyed away.
+constexpr float CRISP_EDGE = 0.2f;
+
+float lookAt(int32_t look, int32_t px, int32_t py, int32_t w, int32_t h, float spread) {
+    float t = shapeAt(look & LOOK_SHAPE_MASK, px, py, w, h, spread);
+    if (!(look & LOOK_CRISP)) return t;
+    return t < CRISP_EDGE ? 0.0f : 0.5f + 0.5f * t;
+}
+
 void drawCell(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h, int32_t look, uint32_t hue, float spread = 1.0f) {
     for (int32_t py = 0; py < h; ++py)
         for (int32_t px = 0; px < w; ++px) set(c, x + px, y + py, lit(hue, lookAt(look, px, py, w, h, spread)));
@@ -49,13 +60,13 @@ void drawCells(Canvas& c, const EffectCell* cells, int32_t count) {
 }  // namespace
 
 Canvas drawEffectShotSheet() {
-    Canvas c = makeCanvas(256, 256, BLACK);
+    Canvas c = makeCanvas(256, 256, KEY);
     drawCells(c, SHOT_CELLS, (int32_t)(sizeof SHOT_CELLS / sizeof SHOT_CELLS[0]));
     return c;
 }
 
 Canvas drawEffectSheet() {
-    Canvas c = makeCanvas(256, 256, BLACK);
+    Canvas c = makeCanvas(256, 256, KEY);
     drawCells(c, EFFECT_CELLS, (int32_t)(sizeof EFFECT_CELLS / sizeof EFFECT_CELLS[0]));
     for (int32_t f = 0; f < EFFECT_SMOKE_FRAMES; ++f)
         drawCell(c, 32 * f, EFFECT_SMOKE_ROW, 32, 32, LOOK_PUFF, EFFECT_HUE_GREY, 0.55f + 0.1f * (float)f);

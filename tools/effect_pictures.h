@@ -1,6 +1,5 @@
 // tools/effect_pictures.h: the field's effect sheets for the picture tool,
-// every cell where field/effect_cells.h puts it, on black for additive
-// drawing.
+// every cell where field/effect_cells.h puts it, on the colour key.
 #pragma once
 
 #include "tools/picture_canvas.h"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -81,6 +82,75 @@ std::vector<uint8_t>* GlyphFontBuild::data;
 
 class GlyphFontLoad : public FontFolder {};
 
+// The double-byte codes in the string literals of the game's own sources
+// (its folders but the tests), each with the first file it was met in:
+// every text the game draws is spelled there, in Shift-JIS escapes.
+struct CodeSeen {
+    uint32_t code;
+    std::string file;
+};
+
+void addCodes(const std::string& bytes, const std::string& file, std::vector<CodeSeen>& out) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        uint8_t lead = (uint8_t)bytes[i];
+        if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) || i + 1 >= bytes.size()) continue;
+        uint32_t code = (uint32_t)lead << 8 | (uint8_t)bytes[++i];
+        bool known = std::any_of(out.begin(), out.end(), [&](const CodeSeen& c) { return c.code == code; });
+        if (!known) out.push_back({code, file});
+    }
+}
+
+// The literal's bytes from its opening quote at text[at]; at is left on the
+// closing quote.
+std::string literalBytes(const std::string& text, size_t& at) {
+    std::string bytes;
+    for (++at; at < text.size() && text[at] != '"' && text[at] != '\n'; ++at) {
+        if (text[at] != '\\' || at + 1 >= text.size()) {
+            bytes += text[at];
+            continue;
+        }
+        char e = text[++at];
+        if (e == 'x' || e == 'X') {
+            int32_t value = 0, digits = 0;
+            while (digits < 2 && at + 1 < text.size() && isxdigit((unsigned char)text[at + 1])) {
+                char h = (char)tolower((unsigned char)text[++at]);
+                value = value * 16 + (h <= '9' ? h - '0' : h - 'a' + 10);
+                ++digits;
+            }
+            bytes += (char)value;
+        } else {
+            bytes += e == 'n' ? '\n' : e == 't' ? '\t' : e == '0' ? '\0' : e;
+        }
+    }
+    return bytes;
+}
+
+std::vector<CodeSeen> codesInSources() {
+    std::vector<CodeSeen> codes;
+    // The platform layer draws no text of its own.
+    const char* const FOLDERS[] = {"adventurers", "app", "dungeon", "engine", "field", "game", "shop", "story", "tools"};
+    for (const char* folder : FOLDERS) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(TOLLI_SOURCE_DIR) / folder)) {
+            std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            std::string text = readTextFile(entry.path());
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text.compare(i, 2, "//") == 0) {
+                    i = text.find('\n', i);
+                } else if (text.compare(i, 2, "/*") == 0) {
+                    i = text.find("*/", i + 2);
+                } else if (text[i] == '\'') {
+                    i = text.find('\'', i + (text[i + 1] == '\\' ? 3 : 2));
+                } else if (text[i] == '"') {
+                    addCodes(literalBytes(text, i), entry.path().string(), codes);
+                }
+                if (i == std::string::npos) break;
+            }
+        }
+    }
+    return codes;
+}
+
 }  // namespace
 
 struct SlotCase {
@@ -97,7 +167,10 @@ const SlotCase SLOT_CASES[] = {
     {0x816A, false, 265},
     {0x82F0, false, 256 + 70},    // wo, first after the second pair of spaces
     {0x8396, true, 256 + 269},    // the small ke, the highest code of the table
-    {0x819B, false, 256 + 271},   // the circle, last before the closing spaces
+    {0x819B, false, 256 + 271},   // the circle, last of the kana rows
+    {0x81A3, false, 256 + 272},   // the collection's scroll marks
+    {0x81A5, false, 256 + 273},
+    {0x83BF, false, 256 + 274},   // the effect editor's alpha
     {0x8150, true, -1},           // a double-byte code the table does not list
     {0x883F, true, 544},
     {0x889F, true, 640},
@@ -116,13 +189,13 @@ TEST(GlyphFontSlots, PairTableHoldsTheFullWidthSpaceInItsFivePlaces) {
     for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(FONT_PAIR_TABLE[i], first[i]) << i;
     uint16_t highest = 0;
     for (int32_t i = 0; i < FONT_PAIR_COUNT; ++i) {
-        bool space = i == 0 || i == 68 || i == 69 || i >= 272;
+        bool space = i == 0 || i == 68 || i == 69 || i >= 275;
         EXPECT_EQ(FONT_PAIR_TABLE[i] == FONT_FULLWIDTH_SPACE, space) << i;
         if (FONT_PAIR_TABLE[i] > highest) highest = FONT_PAIR_TABLE[i];
         // Every entry is a real double-byte character.
         EXPECT_NE(sjisCodeToUnicode(FONT_PAIR_TABLE[i]), 0u) << i;
     }
-    EXPECT_EQ(highest, 0x8396);
+    EXPECT_EQ(highest, 0x83BF);
 }
 
 struct RenderedCase {
@@ -213,6 +286,28 @@ TEST_F(GlyphFontBuild, RecordsDescribeTheGlyphsAndTheirCells) {
             }
         }
         EXPECT_GT(outline, 0) << std::hex << code;
+    }
+}
+
+// A character with no glyph is drawn as a gap. The sample game builds every
+// double-byte code ("kanjioff:"); the ones below the kanji rows are found
+// only through the pair table, so the base set must hold them.
+TEST_F(GlyphFontBuild, EveryCharacterTheGameWritesHasAGlyph) {
+    std::vector<CodeSeen> codes = codesInSources();
+    ASSERT_GT(codes.size(), 100u) << "the scan found the game's Japanese texts";
+    for (const CodeSeen& c : codes) {
+        SCOPED_TRACE(testing::Message() << std::hex << "code 0x" << c.code << " in " << c.file);
+        int32_t slot = fontSlotOfCode(c.code, true);
+        ASSERT_GE(slot, 0);
+        uint32_t back = 0;
+        ASSERT_TRUE(fontCodeOfSlot(slot, &back));
+        EXPECT_EQ(back, c.code);
+        if (slot < FONT_ALL_CODES_SLOT) {
+            EXPECT_FALSE(isZero(recordAt(*index, slot)));
+        }
+        if (c.code == FONT_FULLWIDTH_SPACE) continue;
+        renderGlyph(c.code, &glyph);
+        EXPECT_GT(glyph.boxWidth * glyph.boxHeight, 1) << "the face draws it";
     }
 }
 

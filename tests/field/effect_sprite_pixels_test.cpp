@@ -1,9 +1,9 @@
 // The attacks seen through the real OpenGL backend: each of the eight
-// adventurers, on the Hall of Trials' first floor begun the way the game
-// begins a run, swings (and, where she has one, uses her first skill) from
-// the pad; in the frames after, the pixels of the attack and effect objects
-// are told apart from the scene by drawing the same moment again with those
-// two pools emptied.
+// adventurers, on the Hall of Trials' first floor entered the way the
+// departure enters it, swings and uses her first skill from the pad; in the
+// frames after, the pixels of what the press made (attack objects with
+// their sprites and props, effect objects, particles, clones) are told apart from
+// the scene by drawing the same moment again without them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "engine/settings.h"
 #include "engine/stage_index.h"
 #include "field/field.h"
+#include "field/field_state.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
@@ -35,17 +36,6 @@ constexpr int32_t HALL_STAGE_KEY = 5;
 constexpr int32_t LOOK_TICKS = 90;   // after a press: some skills wind up for a second
 constexpr int32_t LOOK_EVERY = 3;    // ticks between the frames looked at
 constexpr int32_t MIN_PIXELS = 20;   // changed pixels that make an effect seen
-// What the effect sprites do not show: adventurer 3's swing (attack kind
-// 77, which no sprite row draws), adventurer 1's first skill (particles
-// only) and adventurer 7's (an arrow mesh of the model pass).
-constexpr bool ATTACK_SEEN[ADVENTURER_COUNT] = {true, true, true, false, true, true, true, true};
-constexpr bool SKILL_SEEN[ADVENTURER_COUNT] = {true, false, true, true, true, true, true, false};
-
-int32_t stageWithKey(int32_t key) {
-    for (int32_t s = 0; s < gStageCount; ++s)
-        if (gStages[s].stageCode == key) return s;
-    return -1;
-}
 
 // Boots the saved game with the adventurer chosen and takes the run to its
 // first floor with the heroine free to move. On the way there the game
@@ -56,12 +46,15 @@ bool reachTheFirstFloor(int32_t adventurer) {
     options.frameSkip = FRAME_SKIP_MAX;
     if (!harnessBootSavedGame(options)) return false;
     gChosenAdventurer = adventurer;
+    // As the departure leaves: the field scene loads again on the dungeon's
+    // stage, with the pictures and props that only a dungeon loads.
     beginExpedition();
     gRun.dungeonIndex = HALL_OF_TRIALS;
-    int32_t stage = stageWithKey(HALL_STAGE_KEY);
-    if (stage < 0) return false;
-    requestStageChange(stage, 0, 0, 0);
-    harnessRunTicks(18);
+    gFloorIndex = 0;
+    selectDungeonStage();
+    if (gStageIndex < 0 || gStages[gStageIndex].stageCode != HALL_STAGE_KEY) return false;
+    gGameMode = GAME_MODE_FIELD;
+    startSceneLoader();
     harnessRunTicksWhile(isSceneLoading);
     for (int32_t t = 0; t < 600 && (gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE); ++t)
         holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
@@ -79,8 +72,12 @@ int32_t brightness(uint32_t argb) {
 
 // The effect objects live before the press; the others are the press's,
 // but for the weather and the fairy's sparkle, which the floor goes on
-// making meanwhile.
+// making meanwhile. Particles are the press's when their definition had
+// none alive before it (the floor's own go on with theirs); so are the
+// clones that a skill calls up.
 bool gLiveBefore[EFFECT_OBJECT_POOL_SIZE];
+bool gDefinitionLiveBefore[EFFECT_COUNT];
+bool gCloneBefore[PARTY_GHOST_COUNT];
 bool ambient(int32_t kind) {
     switch (kind) {
     case 24: case 31: case 63: case 79: case 86: case 88: return true;
@@ -88,25 +85,47 @@ bool ambient(int32_t kind) {
     }
 }
 
-// The pixels the attack objects and the press's effect objects change in
-// this moment's frame: drawn as it is, then again without them (and put
-// back).
+void notePressMoment() {
+    for (int32_t i = 0; i < EFFECT_OBJECT_POOL_SIZE; ++i) gLiveBefore[i] = gEffectObjects[i].kind != -1;
+    for (bool& live : gDefinitionLiveBefore) live = false;
+    for (const Particle& p : gParticles)
+        if (p.definition >= 0 && p.definition < EFFECT_COUNT) gDefinitionLiveBefore[p.definition] = true;
+    for (int32_t i = 0; i < PARTY_GHOST_COUNT; ++i) gCloneBefore[i] = gParty.clones[i].timer > 0;
+}
+
+bool pressParticle(const Particle& p) {
+    return p.definition >= 0 && p.definition < EFFECT_COUNT && !gDefinitionLiveBefore[p.definition];
+}
+
+// The pixels the attack objects and the press's effect objects, particles
+// and clones change in this moment's frame: drawn as it is, then again
+// without them (and put back).
 int32_t effectPixels() {
     static std::vector<uint32_t> with((size_t)W * H), without((size_t)W * H);
     static AttackObject attacks[ATTACK_OBJECT_POOL_SIZE];
     static EffectObject effects[EFFECT_OBJECT_POOL_SIZE];
+    static Particle particles[PARTICLE_POOL_SIZE];
     renderFrame();
     if (!harnessReadFrame(with.data(), W, H)) return -1;
     memcpy(attacks, gAttackObjects, sizeof attacks);
     memcpy(effects, gEffectObjects, sizeof effects);
+    memcpy(particles, gParticles, sizeof particles);
+    GhostImage clones[PARTY_GHOST_COUNT];
+    memcpy(clones, gParty.clones, sizeof clones);
     int32_t trailDue = gRun.trailDue;
     for (AttackObject& a : gAttackObjects) a.kind = 0;
     for (int32_t i = 0; i < EFFECT_OBJECT_POOL_SIZE; ++i)
         if (!gLiveBefore[i] && !ambient(gEffectObjects[i].kind)) gEffectObjects[i].kind = -1;
+    for (Particle& p : gParticles)
+        if (pressParticle(p)) p.definition = -1;
+    for (int32_t i = 0; i < PARTY_GHOST_COUNT; ++i)
+        if (!gCloneBefore[i]) gParty.clones[i].timer = 0;
     renderFrame();
     bool read = harnessReadFrame(without.data(), W, H);
     memcpy(gAttackObjects, attacks, sizeof attacks);
     memcpy(gEffectObjects, effects, sizeof effects);
+    memcpy(gParticles, particles, sizeof particles);
+    memcpy(gParty.clones, clones, sizeof clones);
     gRun.trailDue = trailDue;
     if (!read) return -1;
     int32_t n = 0;
@@ -116,7 +135,7 @@ int32_t effectPixels() {
 
 // The most effect pixels in one of the frames after pressing the buttons.
 int32_t mostPixelsAfterPressing(uint16_t buttons) {
-    for (int32_t i = 0; i < EFFECT_OBJECT_POOL_SIZE; ++i) gLiveBefore[i] = gEffectObjects[i].kind != -1;
+    notePressMoment();
     tapButtons(buttons, 1);
     int32_t most = 0;
     for (int32_t t = 0; t < LOOK_TICKS; t += LOOK_EVERY) {
@@ -138,17 +157,11 @@ protected:
 TEST_P(EffectSpritePixels, AnAttackAndASkillShowOnScreen) {
     int32_t adventurer = GetParam();
     ASSERT_TRUE(reachTheFirstFloor(adventurer)) << "adventurer " << adventurer;
-    int32_t attack = mostPixelsAfterPressing(BUTTON_CONFIRM);
-    if (ATTACK_SEEN[adventurer]) {
-        EXPECT_GT(attack, MIN_PIXELS) << "adventurer " << adventurer << "'s attack";
-    }
+    EXPECT_GT(mostPixelsAfterPressing(BUTTON_CONFIRM), MIN_PIXELS) << "adventurer " << adventurer << "'s attack";
     // Back to rest before the skill.
     for (int32_t t = 0; t < 120 && gParty.actionState != 0; ++t) holdButtons(0, 1);
     ASSERT_GT(gSkillCounts[adventurer], 0) << "adventurer " << adventurer << " has a skill to use";
-    int32_t skill = mostPixelsAfterPressing(BUTTON_CANCEL);
-    if (SKILL_SEEN[adventurer]) {
-        EXPECT_GT(skill, MIN_PIXELS) << "adventurer " << adventurer << "'s skill";
-    }
+    EXPECT_GT(mostPixelsAfterPressing(BUTTON_CANCEL), MIN_PIXELS) << "adventurer " << adventurer << "'s skill";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAdventurer, EffectSpritePixels, ::testing::Range(0, ADVENTURER_COUNT));

@@ -2,15 +2,18 @@
 // boots on it, each scene of the mode table and each overlay is entered
 // through its loader (and in each state that picks other files), and
 // neither a message box nor the log tells of a missing file. Every event the
-// code can ask for has its script there, and a first defeat in the dungeon
-// plays its scene on the way home.
+// code can ask for has its script there, a first defeat in the dungeon plays
+// its scene on the way home, and every enemy kind the spawn lists place can
+// be drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,13 +25,16 @@
 #include "dungeon/dungeon_state.h"
 #include "engine/archive.h"
 #include "engine/dialogs.h"
+#include "engine/motion_files.h"
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
 #include "engine/overlay_screen.h"
 #include "engine/save_file.h"
 #include "engine/scene_pictures.h"
+#include "engine/skin_models.h"
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
+#include "field/field.h"
 #include "field/field_files.h"
 #include "platform/audio.h"
 #include "platform/file_requests.h"
@@ -392,4 +398,91 @@ TEST(SampleData, AFirstDefeatPlaysItsSceneAndGoesBackToTown) {
     fileRequestsRecord(false);
     harnessShutdown();
     gRun.dungeonIndex = 0;
+}
+
+namespace {
+
+// The boss kinds the lists name on boss floors whose models the sample does
+// not ship yet; each boss's own work adds its model and takes its name off.
+// An ordinary floor places no kind of this list.
+const char* const BOSSES_AWAITING_MODELS[] = {
+    "mouse_panel", "mouse_brave", "mouse_tunny", "caterpillar", "crab_black", "jellyfish_red",
+};
+
+bool awaitsModel(const char* name) {
+    for (const char* boss : BOSSES_AWAITING_MODELS)
+        if (strcmp(boss, name) == 0) return true;
+    return false;
+}
+
+constexpr int32_t LIST_DUNGEONS = 6;
+constexpr int32_t LIST_FLOORS = 100;
+
+// What the floor's load left for kind k to be drawn with; empty when it can
+// be drawn: a sprite kind's sheet and a motion file that gives the sheet's
+// size and a first frame, a skinned kind's model with its animation.
+std::string whatIsMissing(int32_t k) {
+    const EnemyKind& kind = gEnemyKinds[k];
+    int32_t n = kind.modelNumber;
+    if (kind.modelKind == ENEMY_MODEL_SKINNED) {
+        if (n < 0 || n >= ENEMY_MODEL_COUNT || !gEnemyModels[n].data) return "no model";
+        return gEnemyModels[n].data->firstAnimation < 0 ? "a model without its animation" : "";
+    }
+    if (n < 0 || n >= CHARACTER_TEXTURE_COUNT) return "no sheet number";
+    const MotionRecord& motion = gMotions[n];
+    if (getArchiveEntrySize(MOTION_FILES[n]) <= 0) return std::string("no motion file ") + MOTION_FILES[n];
+    if (motion.sheetWidth <= 0 || motion.sheetHeight <= 0 || motion.frames[0][MOTION_ROW_VALUES - 1] <= 0)
+        return std::string("an empty motion file ") + MOTION_FILES[n];
+    return gCharacterTextures[n].texture ? "" : "no sheet picture";
+}
+
+}  // namespace
+
+// Every floor of every dungeon loaded as the field loads its enemies, kind
+// by kind of what the floor's row places and what behaviours may add: each
+// is drawn with files the game folder holds, but for the bosses still
+// waiting for their models, which no ordinary floor places.
+TEST(SampleData, EveryKindTheEnemyListsPlaceCanBeDrawn) {
+    ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
+    harnessRunTicks(2);
+    std::set<int32_t> checked, awaiting;
+    int32_t before[ENEMY_KIND_CAPACITY] = {};
+    for (int32_t d = 0; d < LIST_DUNGEONS; ++d)
+        for (int32_t floor = 0; floor < LIST_FLOORS; ++floor) {
+            gRun.dungeonIndex = d;
+            gFloorIndex = floor;
+            int32_t flags[ENEMY_KIND_CAPACITY] = {};
+            markFloorEnemyKinds(flags);
+            if (std::equal(std::begin(flags), std::end(flags), before)) continue;   // the floor above's row
+            std::copy(std::begin(flags), std::end(flags), before);
+            selectDungeonStage();
+            bindCurrentStage();
+            ASSERT_NE(gCurrentStage, nullptr) << "dungeon " << d << " floor " << floor;
+            fileRequestsRecord(true);
+            releaseEnemyModels();
+            loadFloorEnemies();
+            EXPECT_EQ(missingFiles(), "") << "dungeon " << d << " floor " << floor;
+            fileRequestsRecord(false);
+            for (int32_t k = 0; k < ENEMY_KIND_CAPACITY; ++k) {
+                if (!flags[k]) continue;
+                const char* name = gEnemyKinds[k].name;
+                std::string missing = whatIsMissing(k);
+                checked.insert(k);
+                if (awaitsModel(name)) {
+                    awaiting.insert(k);
+                    EXPECT_TRUE(isBossFloor()) << name << " on dungeon " << d << " floor " << floor
+                                               << ", an ordinary floor";
+                    EXPECT_NE(missing, "") << name << " can be drawn now: take it off the waiting list";
+                } else {
+                    EXPECT_EQ(missing, "") << name << " (kind " << k << ") on dungeon " << d << " floor " << floor;
+                }
+            }
+        }
+    releaseEnemyModels();
+    EXPECT_GT(checked.size(), 30u);
+    // Every name on the waiting list is a kind the lists still place.
+    EXPECT_EQ(awaiting.size(), std::size(BOSSES_AWAITING_MODELS));
+    gRun.dungeonIndex = 0;
+    gFloorIndex = 0;
+    harnessShutdown();
 }

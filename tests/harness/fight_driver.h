@@ -1,0 +1,74 @@
+// tests/harness/fight_driver.h: a player who fights a dungeon floor by the
+// pad, shared by the whole-game fight tests. A run is begun the way the game
+// begins one (beginExpedition, then the stage change into the floor) on a
+// saved game (tests/harness/saved_game.h); the player then steers the
+// adventurer with the pad from room to room to the nearest living enemy and
+// swings when it is close, until no enemy of the floor is left or the run
+// ends in defeat. The way through the floor is a lattice of points 2 apart
+// over its rooms, each far enough from the walls and the floor's objects for
+// her to stand on, joined where the floor between two neighbours is open;
+// it is built once the floor has started and searched each tick from where
+// she stands. Nothing here draws a random number, so a run repeats.
+#pragma once
+#include <cstdint>
+
+#include "engine/math.h"
+#include "engine/save_file.h"
+
+struct Enemy;
+
+// The player's habits, for the tests that steer her their own way.
+constexpr float FIGHT_SWING_REACH = 2.5f;      // she swings at an enemy this near
+constexpr int32_t FIGHT_STUCK_TICKS = 90;      // she has moved less than 1 in this long
+constexpr int32_t FIGHT_UNSTICK_TICKS = 20;    // then walks a while in a direction of her own
+
+// The run to begin: the saved game's seed and its change (null for none),
+// the adventurer sent, and the dungeon and 0-based floor entered.
+struct FightStart {
+    uint32_t seed = 0;
+    int32_t adventurer = 0;
+    int32_t dungeon = 0;
+    int32_t floor = 0;
+    void (*change)(GameState& game) = nullptr;
+};
+
+// Boots the saved game, begins the run on the floor through its stage, waits
+// through the floor's countdown (answering "Equip items in bag?") until she
+// is free to move, and builds the way through the floor. False, with the
+// reason on stderr, when the game or the floor did not come up.
+bool startFightFloor(const FightStart& start);
+
+// Enemy records in the state.
+int32_t countEnemies(int32_t state);
+// The grid cell holds a room.
+bool roomAt(int32_t col, int32_t row);
+// Nothing of the floor's map between (x, z) and (x + dx, z + dz) at her
+// waist, looked for both ways.
+bool segmentOpen(float x, float z, float dx, float dz);
+// The pad direction that turns her nearest toward (x, z).
+uint16_t padToward(float x, float z);
+// The living enemy fewest steps away, and in aim the point she heads for
+// on her way to it; null when none is alive.
+const Enemy* chooseTarget(Vector3& aim);
+// The point she heads for on her way to goal.
+Vector3 aimAt(const Vector3& goal);
+
+struct FightResult {
+    int32_t enemies = 0;       // alive when she was first free
+    int32_t beaten = 0;        // enemies that began to die (a respawned one counts again)
+    int32_t ticks = 0;         // of the fight, from her first free tick
+    int32_t updates = 0;       // of the whole run (gUpdateCount)
+    float hpAtStart = 0.0f;
+    float hp = 0.0f;
+    float damageTaken = 0.0f;  // the HP lost, tick by tick (a level-up refills it)
+    bool cleared = false;
+    bool defeated = false;
+    uint64_t checksum = 0;     // the whole state's, at the end
+};
+
+// Fights the started floor by the pad for at most tickLimit ticks. A beaten
+// enemy may come back later (a respawn waits while she is far); the floor
+// counts as cleared once none is alive or dying. The magic circle's
+// question is answered no, to stay and fight. afterTick, when given, looks
+// at the game after each tick. The run is left going.
+FightResult fightFloor(int32_t tickLimit, void (*afterTick)() = nullptr);
