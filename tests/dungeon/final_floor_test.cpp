@@ -181,7 +181,12 @@ TEST_F(FinalFloor, TheRunEndsCleared) {
     harnessRunTicks(61);
     Enemy* boss = firstOfKind(KIND_ARMGOLEM);
     ASSERT_NE(boss, nullptr);
-    damageEnemy(*boss, 100000, 0);
+    // Each heavy blow takes one sixth of its HP and locks it while a pillar
+    // sinks; the sixth blow fells it.
+    for (int32_t blow = 0; blow < 6 && boss->state == ENEMY_ALIVE; ++blow) {
+        damageEnemy(*boss, 100000, 0);
+        harnessRunTicks(340);
+    }
     ASSERT_TRUE(runUntilState(13, 200)) << "the boss's fall was seen";
     ASSERT_TRUE(runUntilState(22, 2000));
     ASSERT_TRUE(runUntilState(23, 4000));

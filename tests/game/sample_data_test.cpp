@@ -407,19 +407,6 @@ TEST(SampleData, AFirstDefeatPlaysItsSceneAndGoesBackToTown) {
 
 namespace {
 
-// The boss kinds the lists name on boss floors whose models the sample does
-// not ship yet; each boss's own work adds its model and takes its name off.
-// An ordinary floor places no kind of this list.
-const char* const BOSSES_AWAITING_MODELS[] = {
-    "armgolem_core", "armgolem_right_hand", "armgolem_left_hand",
-};
-
-bool awaitsModel(const char* name) {
-    for (const char* boss : BOSSES_AWAITING_MODELS)
-        if (strcmp(boss, name) == 0) return true;
-    return false;
-}
-
 constexpr int32_t LIST_DUNGEONS = 6;
 constexpr int32_t LIST_FLOORS = 100;
 
@@ -445,12 +432,11 @@ std::string whatIsMissing(int32_t k) {
 
 // Every floor of every dungeon loaded as the field loads its enemies, kind
 // by kind of what the floor's row places and what behaviours may add: each
-// is drawn with files the game folder holds, but for the bosses still
-// waiting for their models, which no ordinary floor places.
+// is drawn with files the game folder holds.
 TEST(SampleData, EveryKindTheEnemyListsPlaceCanBeDrawn) {
     ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
     harnessRunTicks(2);
-    std::set<int32_t> checked, awaiting;
+    std::set<int32_t> checked;
     int32_t before[ENEMY_KIND_CAPACITY] = {};
     for (int32_t d = 0; d < LIST_DUNGEONS; ++d)
         for (int32_t floor = 0; floor < LIST_FLOORS; ++floor) {
@@ -470,23 +456,13 @@ TEST(SampleData, EveryKindTheEnemyListsPlaceCanBeDrawn) {
             fileRequestsRecord(false);
             for (int32_t k = 0; k < ENEMY_KIND_CAPACITY; ++k) {
                 if (!flags[k]) continue;
-                const char* name = gEnemyKinds[k].name;
-                std::string missing = whatIsMissing(k);
                 checked.insert(k);
-                if (awaitsModel(name)) {
-                    awaiting.insert(k);
-                    EXPECT_TRUE(isBossFloor()) << name << " on dungeon " << d << " floor " << floor
-                                               << ", an ordinary floor";
-                    EXPECT_NE(missing, "") << name << " can be drawn now: take it off the waiting list";
-                } else {
-                    EXPECT_EQ(missing, "") << name << " (kind " << k << ") on dungeon " << d << " floor " << floor;
-                }
+                EXPECT_EQ(whatIsMissing(k), "")
+                    << gEnemyKinds[k].name << " (kind " << k << ") on dungeon " << d << " floor " << floor;
             }
         }
     releaseEnemyModels();
     EXPECT_GT(checked.size(), 30u);
-    // Every name on the waiting list is a kind the lists still place.
-    EXPECT_EQ(awaiting.size(), std::size(BOSSES_AWAITING_MODELS));
     gRun.dungeonIndex = 0;
     gFloorIndex = 0;
     harnessShutdown();
