@@ -29,6 +29,7 @@
 #include "field/field.h"
 #include "game/state_checksum.h"
 #include "platform/window.h"
+#include "tests/harness/fight_driver.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
@@ -67,43 +68,6 @@ void duelGame(GameState& game) {
 }
 void (*const DUEL_GAMES[])(GameState& game) = {duelGame<0>, duelGame<1>, duelGame<2>, duelGame<3>, duelGame<4>};
 static_assert(std::size(DUEL_GAMES) == std::size(DUELS));
-
-// ---- The pad: member 0's facing is the pad's heading less the camera's yaw.
-struct PadDirection {
-    uint16_t buttons;
-    float heading;
-};
-const PadDirection PAD_DIRECTIONS_8[] = {
-    {BUTTON_UP, 0.0f},
-    {BUTTON_UP | BUTTON_LEFT, PI / 4.0f},
-    {BUTTON_LEFT, PI / 2.0f},
-    {BUTTON_DOWN | BUTTON_LEFT, 3.0f * PI / 4.0f},
-    {BUTTON_DOWN, PI},
-    {BUTTON_DOWN | BUTTON_RIGHT, 5.0f * PI / 4.0f},
-    {BUTTON_RIGHT, 3.0f * PI / 2.0f},
-    {BUTTON_UP | BUTTON_RIGHT, 7.0f * PI / 4.0f},
-};
-
-float angleBetween(float a, float b) {
-    float d = fmodf(a - b, 2.0f * PI);
-    if (d < 0.0f) d += 2.0f * PI;
-    return d > PI ? 2.0f * PI - d : d;
-}
-
-uint16_t padToward(float x, float z) {
-    const Vector3& at = gParty.positions[0];
-    float bearing = atan2f(x - at.x, z - at.z);
-    uint16_t best = 0;
-    float bestGap = 10.0f;
-    for (const PadDirection& d : PAD_DIRECTIONS_8) {
-        float gap = angleBetween(d.heading - gCamera.yaw, bearing);
-        if (gap < bestGap) {
-            bestGap = gap;
-            best = d.buttons;
-        }
-    }
-    return best;
-}
 
 // The nearest enemy that can be hit (alive, awake and not out of reach).
 const Enemy* nearestTarget() {

@@ -25,6 +25,7 @@
 #include "game/state_checksum.h"
 #include "platform/window.h"
 #include "shop/shop.h"
+#include "tests/harness/fight_driver.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
@@ -56,52 +57,10 @@ const BossFloor BOSS_FLOORS[] = {
     {"MouseTunny", 4, 4, MOUSE_TUNNY, 80},
 };
 
-int32_t countEnemies(int32_t state) {
-    int32_t n = 0;
-    for (const Enemy& e : gEnemies) n += e.state == state;
-    return n;
-}
-
 const Enemy* findBoss(int32_t kind) {
     for (const Enemy& e : gEnemies)
         if (e.state == ENEMY_ALIVE && e.kind == kind) return &e;
     return nullptr;
-}
-
-struct PadDirection {
-    uint16_t buttons;
-    float heading;
-};
-const PadDirection PAD_DIRECTIONS_8[] = {
-    {BUTTON_UP, 0.0f},
-    {BUTTON_UP | BUTTON_LEFT, PI / 4.0f},
-    {BUTTON_LEFT, PI / 2.0f},
-    {BUTTON_DOWN | BUTTON_LEFT, 3.0f * PI / 4.0f},
-    {BUTTON_DOWN, PI},
-    {BUTTON_DOWN | BUTTON_RIGHT, 5.0f * PI / 4.0f},
-    {BUTTON_RIGHT, 3.0f * PI / 2.0f},
-    {BUTTON_UP | BUTTON_RIGHT, 7.0f * PI / 4.0f},
-};
-
-float angleBetween(float a, float b) {
-    float d = fmodf(a - b, 2.0f * PI);
-    if (d < 0.0f) d += 2.0f * PI;
-    return d > PI ? 2.0f * PI - d : d;
-}
-
-uint16_t padToward(float x, float z) {
-    const Vector3& at = gParty.positions[0];
-    float bearing = atan2f(x - at.x, z - at.z);
-    uint16_t best = 0;
-    float bestGap = 10.0f;
-    for (const PadDirection& d : PAD_DIRECTIONS_8) {
-        float gap = angleBetween(d.heading - gCamera.yaw, bearing);
-        if (gap < bestGap) {
-            bestGap = gap;
-            best = d.buttons;
-        }
-    }
-    return best;
 }
 
 // The living enemy nearest her; null when none is left.

@@ -19,6 +19,7 @@
 #include "engine/stage_index.h"
 #include "field/field.h"
 #include "platform/window.h"
+#include "tests/harness/fight_driver.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
@@ -33,43 +34,6 @@ constexpr int32_t GOLEM_FLOOR = 19;
 constexpr int32_t KIND_GOLEM = 61;
 constexpr int32_t FIGHT_TICK_LIMIT = 12000;
 constexpr float SWING_REACH = 5.0f;   // the golem's body is some 4 across
-
-struct PadDirection {
-    uint16_t buttons;
-    float heading;
-};
-const PadDirection PAD_DIRECTIONS_8[] = {
-    {BUTTON_UP, 0.0f},
-    {BUTTON_UP | BUTTON_LEFT, PI / 4.0f},
-    {BUTTON_LEFT, PI / 2.0f},
-    {BUTTON_DOWN | BUTTON_LEFT, 3.0f * PI / 4.0f},
-    {BUTTON_DOWN, PI},
-    {BUTTON_DOWN | BUTTON_RIGHT, 5.0f * PI / 4.0f},
-    {BUTTON_RIGHT, 3.0f * PI / 2.0f},
-    {BUTTON_UP | BUTTON_RIGHT, 7.0f * PI / 4.0f},
-};
-
-float angleBetween(float a, float b) {
-    float d = fmodf(a - b, 2.0f * PI);
-    if (d < 0.0f) d += 2.0f * PI;
-    return d > PI ? 2.0f * PI - d : d;
-}
-
-// The pad direction that turns her nearest toward (x, z).
-uint16_t padToward(float x, float z) {
-    const Vector3& at = gParty.positions[0];
-    float bearing = atan2f(x - at.x, z - at.z);
-    uint16_t best = 0;
-    float bestGap = 10.0f;
-    for (const PadDirection& d : PAD_DIRECTIONS_8) {
-        float gap = angleBetween(d.heading - gCamera.yaw, bearing);
-        if (gap < bestGap) {
-            bestGap = gap;
-            best = d.buttons;
-        }
-    }
-    return best;
-}
 
 void strongAdventurer(GameState& game) { game.adventurers[ADVENTURER].level = LEVEL; }
 
