@@ -18,6 +18,7 @@
 #include "engine/loaders.h"
 #include "engine/random.h"
 #include "engine/stage_index.h"
+#include "bench/dungeon_stage.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -42,18 +43,8 @@ void keepTheFightGoing(int32_t tick) {
 }  // namespace
 
 static void BM_BossSummonsBusiestTick(benchmark::State& state) {
-    harnessBoot(HarnessOptions{});
-    const InputScriptStep START[] = {{0, 0}, {10, BUTTON_CONFIRM}, {12, 0}};
-    harnessRunTicks(160, START, 3);
-    int32_t stage = -1;
-    for (int32_t s = 0; s < gStageCount; ++s)
-        if (gStages[s].stageCode == 5) stage = s;
-    gRun.dungeonIndex = 0;
-    requestStageChange(stage, 0, 0, 0);
-    harnessRunTicks(20);
-    if (gGameMode != GAME_MODE_FIELD || isSceneLoading() || gStageIndex != stage) {
+    if (!bootOnFirstDungeonStage()) {
         state.SkipWithError("the dungeon stage did not load");
-        harnessShutdown();
         return;
     }
     resetEnemies();

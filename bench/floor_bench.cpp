@@ -15,6 +15,7 @@
 #include "engine/loaders.h"
 #include "engine/random.h"
 #include "engine/stage_index.h"
+#include "bench/dungeon_stage.h"
 #include "tests/harness/harness.h"
 
 // dungeon, floor: 5 x 5 (dungeon 0), 7 x 5 (dungeon 1), 7 or 9 square (dungeon 4).
@@ -65,18 +66,8 @@ BENCHMARK(BM_StartFloor)->Unit(benchmark::kMicrosecond);
 // and a golem turret. Their HP is kept high so the pool stays full while it
 // is measured.
 static void BM_EnemiesThinkOnAFloor(benchmark::State& state) {
-    harnessBoot(HarnessOptions{});
-    const InputScriptStep START[] = {{0, 0}, {10, BUTTON_CONFIRM}, {12, 0}};
-    harnessRunTicks(160, START, 3);
-    int32_t stage = -1;
-    for (int32_t s = 0; s < gStageCount; ++s)
-        if (gStages[s].stageCode == 5) stage = s;
-    gRun.dungeonIndex = 0;
-    requestStageChange(stage, 0, 0, 0);
-    harnessRunTicks(20);
-    if (gGameMode != GAME_MODE_FIELD || isSceneLoading() || gStageIndex != stage) {
+    if (!bootOnFirstDungeonStage()) {
         state.SkipWithError("the dungeon stage did not load");
-        harnessShutdown();
         return;
     }
     resetEnemies();
