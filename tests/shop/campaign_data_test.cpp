@@ -192,7 +192,7 @@ TEST_F(EconomyMargins, AHagglerEarnsWhatTheModelSaysAndTheFirstOfferDoesNot) {
     std::printf("[ model    ] %d sales: market %.0f, haggled %.0f (%.2f of cost), first offers %.0f (%.2f)\n", sales,
                 bought, haggled, haggled / bought, passive, passive / bought);
     EXPECT_EQ(refusals, 0);
-    EXPECT_GT(haggled / bought, 1.4);
+    EXPECT_GT(haggled / bought, 1.5);
     EXPECT_LT(passive / bought, 1.1);
 }
 
