@@ -26,12 +26,16 @@ namespace {
 constexpr int32_t FLOOR_SETTLE_TICKS = 300;    // a day's greetings are over on the floor by then
 constexpr int32_t RUN_TICK_LIMIT = 2000000;    // a run that has not ended by then is stuck
 constexpr int32_t STEP_TICK_LIMIT = 40000;     // one phase, trip or report
-constexpr int32_t WARE_KINDS_PER_TRIP = 6;     // a trip buys this many different wares at most
-constexpr int32_t WARES_OF_A_KIND = 4;
+constexpr int32_t WARES_OF_A_KIND = 2;         // bought at a time, kind by kind
+constexpr int32_t WARE_PASSES = 4;             // rounds over the kinds
+constexpr int32_t STOCK_PER_PLACE = 3;         // a trip stocks up to this many goods a shelf place
+constexpr int32_t DEBT_SAVING_DAYS = 2;        // so near a payment the debt is kept back
 constexpr int32_t WARE_PRICE_CAP = 1000;       // dearer goods find few buyers who can pay
 constexpr int32_t KEPT_CASH = 300;             // a trip leaves this much in the purse
 constexpr int32_t MAX_LIST_PRESSES = 200;
 constexpr int32_t WALK_TICK_LIMIT = 600;
+// The lessons' request asks again until it is met: past this, nothing fits.
+constexpr int32_t REQUEST_TRIES_MAX = 40;
 // Sellers are bought when their ask comes to this share of the item's worth.
 constexpr float SELLER_BUY_SHARE = 0.9f;
 
@@ -334,7 +338,7 @@ bool goHome() {
 
 // The wares worth buying, in the order bought: per kind of goods (a page of
 // the list) the dearest under the cap, so the visitors' many likes find
-// something; then the next dearest of each kind.
+// something, the dearest kinds first.
 int32_t chooseWares(int32_t* entries, int32_t max) {
     const ItemListState& s = gItemList;
     int32_t n = 0;
@@ -350,7 +354,6 @@ int32_t chooseWares(int32_t* entries, int32_t max) {
         }
         if (best >= 0) entries[n++] = best;
     }
-    // The dearest kinds first.
     for (int32_t i = 1; i < n; ++i)
         for (int32_t j = i; j > 0 && marketBuyPrice(s.entries[entries[j]].key) > marketBuyPrice(s.entries[entries[j - 1]].key); --j) {
             int32_t t = entries[j];
@@ -377,33 +380,55 @@ bool pointAtEntry(int32_t entry) {
     return false;
 }
 
-// Buys what the shelves will want, with what can be spared.
+// The week's debt, as the guild's notice tells it, by the week's last day.
+int32_t debtDue(int32_t weekEnd) {
+    return weekEnd <= 8 ? 10000 : weekEnd <= 15 ? 30000 : weekEnd <= 22 ? 80000 : weekEnd <= 29 ? 200000 : 500000;
+}
+
+// The money a trip may spend: the purse less a little, and, in the last
+// days before a payment, less the debt too.
+int32_t spareMoney() {
+    const GameState& g = game();
+    const int32_t weekEnd = g.date == 0 ? 7 : ((g.date - 1) / 7 + 1) * 7;
+    int32_t keep = KEPT_CASH;
+    if (weekEnd - g.date <= DEBT_SAVING_DAYS) keep += debtDue(weekEnd);
+    return g.money - keep;
+}
+
+// One ware bought, quantity of it; false when the market refused.
+bool buyWare(int32_t entry, int32_t quantity) {
+    if (!pointAtEntry(entry)) return failed("the list's cursor does not reach a ware");
+    tapButtons(BUTTON_CONFIRM, ITEM_LIST_FLASH_TICKS + 2);
+    if (gMarket.screen != MARKET_SCREEN_QUANTITY) return false;
+    holdButtons(0, 4);
+    for (int32_t q = 1; q < quantity && gMarket.confirm.quantity < quantity; ++q) tapButtons(BUTTON_UP, 1);
+    const int32_t money = game().money;
+    tapButtons(BUTTON_CONFIRM, 14);
+    return game().money < money;
+}
+
+// Buys what the shelves will want with what can be spared: a few of each
+// kind, the dearest kinds first, then more of them while money lasts.
 bool buyWares() {
     GameState& g = game();
     if (gMarket.menuCodes[gMarket.menuCursor] != MARKET_BUY) return failed("the market's menu is not on Buy");
     tapButtons(BUTTON_CONFIRM, MARKET_OPEN_FRAMES + ITEM_LIST_SLIDE_TICKS + 1);
     if (!isItemListOpen()) return failed("the wares' list did not open");
     int32_t chosen[ITEM_LIST_PAGE_MAX];
-    int32_t kinds = chooseWares(chosen, WARE_KINDS_PER_TRIP);
-    int32_t wanted = 2 * shelfPlaces() - itemsOnShelves() - g.storageCount;
-    for (int32_t k = 0; k < kinds && wanted > 0; ++k) {
-        const int32_t entry = chosen[k];
-        const int32_t unit = marketBuyPrice(gItemList.entries[entry].key);
-        int32_t spare = g.money - KEPT_CASH;
-        int32_t quantity = WARES_OF_A_KIND;
-        if (quantity > wanted) quantity = wanted;
-        if (quantity > gItemList.entries[entry].count) quantity = gItemList.entries[entry].count;
-        if (quantity > spare / unit) quantity = spare / unit;
-        if (quantity <= 0) continue;
-        if (!pointAtEntry(entry)) return failed("the list's cursor does not reach a ware");
-        tapButtons(BUTTON_CONFIRM, ITEM_LIST_FLASH_TICKS + 2);
-        if (gMarket.screen != MARKET_SCREEN_QUANTITY) continue;   // the list refused it
-        holdButtons(0, 4);
-        for (int32_t q = 1; q < quantity && gMarket.confirm.quantity < quantity; ++q) tapButtons(BUTTON_UP, 1);
-        const int32_t money = g.money;
-        tapButtons(BUTTON_CONFIRM, 14);
-        if (g.money >= money) return failed("a purchase at the market was not paid");
-        wanted -= quantity;
+    const int32_t kinds = chooseWares(chosen, ITEM_LIST_PAGE_MAX);
+    int32_t wanted = STOCK_PER_PLACE * shelfPlaces() - itemsOnShelves() - g.storageCount;
+    for (int32_t pass = 0; pass < WARE_PASSES && wanted > 0; ++pass) {
+        for (int32_t k = 0; k < kinds && wanted > 0; ++k) {
+            const int32_t entry = chosen[k];
+            const int32_t unit = marketBuyPrice(gItemList.entries[entry].key);
+            int32_t quantity = WARES_OF_A_KIND;
+            if (quantity > wanted) quantity = wanted;
+            if (quantity > gItemList.entries[entry].count) quantity = gItemList.entries[entry].count;
+            if (quantity > spareMoney() / unit) quantity = spareMoney() / unit;
+            if (quantity <= 0) continue;
+            if (buyWare(entry, quantity)) wanted -= quantity;
+            else if (sRun->failure[0]) return false;
+        }
     }
     tapButtons(BUTTON_CANCEL, 2);
     return true;
@@ -485,9 +510,52 @@ uint16_t priceButtons(int32_t tick) {
     return diff > 0 ? BUTTON_UP : BUTTON_DOWN;
 }
 
+// A request names a kind of goods; the player offers the stored items in
+// turn, the next one each time, and starts again from the first once an
+// offer fitted.
+int32_t sRequestTries = 0;
+
+int32_t realListEntries(int32_t* entries, int32_t max) {
+    const ItemListState& s = gItemList;
+    int32_t n = 0;
+    for (int32_t p = 0; p < s.pageCount; ++p)
+        for (int32_t c = 0; c < s.pageSize[p] && n < max; ++c)
+            if (s.entries[s.pageStart[p] + c].key > 0) entries[n++] = s.pageStart[p] + c;
+    return n;
+}
+
+// Toward the list entry: the page, then the row; confirm once there.
+uint16_t pickButtons(int32_t tick) {
+    if (tick % 2 || !isItemListOpen() || gItemList.slide < ITEM_LIST_SLIDE_TICKS || gItemList.flash > 0) return 0;
+    static int32_t entries[ITEM_LIST_ENTRY_MAX];
+    const int32_t n = realListEntries(entries, ITEM_LIST_ENTRY_MAX);
+    if (n == 0) return BUTTON_CONFIRM;   // "Nothing": the shopkeeper says so
+    const int32_t entry = entries[sRequestTries % n];
+    const ItemListState& s = gItemList;
+    int32_t page = 0;
+    while (page + 1 < s.pageCount && s.pageStart[page + 1] <= entry) ++page;
+    if (s.page != page) return BUTTON_RIGHT;
+    const int32_t row = entry - s.pageStart[page];
+    if (s.cursor[page] != row) return s.cursor[page] < row ? BUTTON_DOWN : BUTTON_UP;
+    return BUTTON_CONFIRM;
+}
+
+// A lesson that asks for an item the storage cannot give is cancelled, as
+// its prompt offers.
+bool lessonCannotGoOn() {
+    if (!gCounter.tutorialMode || !isItemListOpen() || gItemList.slide < ITEM_LIST_SLIDE_TICKS) return false;
+    static int32_t entries[ITEM_LIST_ENTRY_MAX];
+    const int32_t n = realListEntries(entries, ITEM_LIST_ENTRY_MAX);
+    return n == 0 || sRequestTries >= n + 1;
+}
+
 uint16_t counterButtons(int32_t tick) {
     const CounterState& c = gCounter;
+    // "Cancelling tutorial. Are you sure?": yes, its first choice.
+    if (c.cancelPromptOpen) return tick % 2 ? 0 : BUTTON_CONFIRM;
+    if (lessonCannotGoOn()) return tick % 2 ? 0 : BUTTON_MENU;
     if (c.state == COUNTER_PRICE_ENTRY) return priceButtons(tick);
+    if (isItemListOpen()) return pickButtons(tick);
     if (c.state == COUNTER_CHOICE) {
         if (tick % 2) return 0;
         return c.choiceCursor == 0 ? BUTTON_CONFIRM : BUTTON_UP;
@@ -501,8 +569,12 @@ bool playShopPhase() {
         if (gGameMode != GAME_MODE_FIELD || (gShopFloor.shopFloorState != SHOP_FLOOR_OPEN && gCounter.shopOpening == 0))
             return true;
         const int32_t before = gCounter.state;
+        const bool listOpen = isItemListOpen();
         holdButtons(gEventReady != 0 ? (tick % 2 ? BUTTON_CONFIRM : 0) : counterButtons(tick), 1);
         if (before == COUNTER_DEAL && gCounter.state != COUNTER_DEAL) ++sRun->deals;
+        if (listOpen && !isItemListOpen()) ++sRequestTries;
+        if (before == COUNTER_OFFER_ITEM && gCounter.state == COUNTER_ASK_PRICE) sRequestTries = 0;
+        if (sRequestTries > REQUEST_TRIES_MAX) return failed("nothing stored fits the request \"%s\"", gCounter.requestText);
     }
     return failed("a shop phase did not close (counter state %d, floor %d, opening %d, closing %d, visits %d)", gCounter.state, gShopFloor.shopFloorState, gCounter.shopOpening, gCounter.closing, gCounter.visitsDone);
 }
@@ -598,10 +670,10 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
     if (!floorIsFree()) return true;
     GameState& g = game();
     const int32_t onHand = itemsOnShelves() + g.storageCount;
-    const bool lowStock = onHand < shelfPlaces();
+    const bool lowStock = 2 * onHand < 3 * shelfPlaces();
     // The first day's evening and the next morning are the story's.
     const bool firstDay = sRun->dayCount == 0;
-    if (sOptions->market && !firstDay && !marketToday && lowStock && g.dayPhase <= 2 && g.money >= KEPT_CASH + 200 &&
+    if (sOptions->market && !firstDay && !marketToday && lowStock && g.dayPhase <= 2 && spareMoney() >= KEPT_CASH &&
         g.storyFlags[FLAG_COUNTER_LESSONS] == 0) {
         marketToday = true;
         return marketTrip();
