@@ -1401,10 +1401,19 @@ const PictureFile PICTURES[] = {
     // lies below the top bar, which the HUD draws over her portrait.
     {"bmp/cust/c00_0.tga", 512, 512, [] { return drawFigure(512, 0xFFB05070, "SHOPKEEPER", COUNTER_FIGURE_DROP); }},
     {"bmp/cust/c01_0.tga", 512, 512, [] { return drawFigure(512, 0xFF60A0C0, "PIP", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c02_0.tga", 512, 512, [] { return drawFigure(512, 0xFF9A6040, "VUROR", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c03_0.tga", 512, 512, [] { return drawFigure(512, 0xFF506A50, "RERADO", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c04_0.tga", 512, 512, [] { return drawFigure(512, 0xFF6050A0, "ZIREZUZ", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c05_0.tga", 512, 512, [] { return drawFigure(512, 0xFF70A060, "ZAZURU", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c06_0.tga", 512, 512, [] { return drawFigure(512, 0xFFC07040, "ZUZI", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c07_0.tga", 512, 512, [] { return drawFigure(512, 0xFF8080A0, "DODA", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c08_0.tga", 512, 512, [] { return drawFigure(512, 0xFF403848, "DEDAR", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c09_0.tga", 512, 512, [] { return drawFigure(512, 0xFF909088, "ZOZE", COUNTER_FIGURE_DROP); }},
     {"bmp/cust/c10_0.tga", 512, 512, [] { return drawFigure(512, 0xFF8A9A40, "HOB", COUNTER_FIGURE_DROP); }},
     {"bmp/cust/c11_0.tga", 512, 512, [] { return drawFigure(512, 0xFF7080A0, "SIR BRAM", COUNTER_FIGURE_DROP); }},
     {"bmp/cust/c12_0.tga", 512, 512, [] { return drawFigure(512, 0xFFC080C0, "LADY MIRABEL", COUNTER_FIGURE_DROP); }},
     {"bmp/cust/c13_0.tga", 512, 512, [] { return drawFigure(512, 0xFF4A70B0, "ADA", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c19_0.tga", 512, 512, [] { return drawFigure(512, 0xFFD0A070, "FENNA", COUNTER_FIGURE_DROP); }},
 
     // The adventurers' guild.
     {"bmp/boukenguild_bg.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF3A2A20, 0xFF7A5030, 0xFF2A2018, "ADVENTURERS GUILD"); }},

@@ -299,10 +299,19 @@ struct CustomerVoice {
     double seconds;
 };
 const CustomerVoice CUSTOMER_VOICES[] = {
+    {"voice/c02_00.wav", 120.0, 0.45},   // Vuror, the swordsman
+    {"voice/c03_00.wav", 170.0, 0.30},   // Rerado, the thief
+    {"voice/c04_00.wav", 150.0, 0.50},   // Zirezuz, the magician
+    {"voice/c05_00.wav", 260.0, 0.35},   // Zazuru, the archer
+    {"voice/c06_00.wav", 230.0, 0.30},   // Zuzi, the black belt
+    {"voice/c07_00.wav", 110.0, 0.45},   // Doda, the lancer
+    {"voice/c08_00.wav", 95.0, 0.25},    // Dedar, the assassin
+    {"voice/c09_00.wav", 70.0, 0.55},    // Zoze, the golem
     {"voice/c10_00.wav", 130.0, 0.45},   // Hob, a farmer
     {"voice/c11_00.wav", 105.0, 0.50},   // Sir Bram, a knight
     {"voice/c12_00.wav", 280.0, 0.40},   // Lady Mirabel
     {"voice/c13_00.wav", 240.0, 0.35},   // Ada, a scholar
+    {"voice/c19_00.wav", 210.0, 0.40},   // Fenna, a regular
 };
 
 // The fairy's clips of the day report: a rank voice each (best first), the

@@ -1,0 +1,255 @@
+// The shipped sample tables as a campaign a player can play through: every
+// customer type the story and the quest call on is in the table with its
+// pictures, voices and lines; goods bought at the market and sold at the
+// counter give the margins sampledata/README.md counts on, for a player who
+// haggles and not for one who takes the first offer; and the story
+// customers, planned by the day's planner from the real table, start the
+// visits whose flags open the dungeons in turn.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "economy_fixture.h"
+#include "engine/archive.h"
+#include "engine/loaders.h"
+#include "engine/story_flags.h"
+#include "shop/market.h"
+#include "shop/negotiation.h"
+#include "shop/story_visits.h"
+#include "tests/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t STORY_TYPES[] = {2, 3, 4, 5, 6, 7, 8, 9, 19};
+constexpr int32_t REGULAR_TYPES[] = {10, 11, 12, 13};
+constexpr int32_t LINE_KINDS_SPOKEN = 20;
+constexpr int32_t LINE_KIND_UNUSED = 11;
+constexpr int32_t SEEDS = 24;
+constexpr int32_t FURNISHINGS_FIRST = 5000;   // floors, walls, vending machines, counters, rugs
+constexpr int32_t WEEK_OF_POINTS = 30;
+
+// The real tables of the game folder, read from its packed archive.
+class CampaignTables : public EconomyTest {
+protected:
+    void SetUp() override {
+        EconomyTest::SetUp();
+        ASSERT_EQ(chdir(TOLLI_GAME_DATA_DIR), 0);
+        ASSERT_TRUE(openArchive());
+        loadItemTable();
+        loadCustomerTypes();
+        loadCustomerSubFiles();
+        ASSERT_EQ(gHeadlessMessageBoxes.total, 0);
+    }
+    void TearDown() override {
+        closeLoaderThread();
+        resetLoaderState();
+        gArchiveIndex = ArchiveTable{};
+        gBmpData = ArchiveTable{};
+        gFormData.clear();
+        for (CustomerType& t : gCustomerTypes) t = CustomerType{};
+        EconomyTest::TearDown();
+    }
+
+    static bool likes(const CustomerType& t, const ItemDefinition& d) {
+        if ((d.categoryFlags & t.likedFlags) != 0) return true;
+        for (int32_t i = 0; i < t.likedCount; i++)
+            if (t.likedCategories[i] == d.category) return true;
+        return false;
+    }
+
+    WorkingDirectory home;
+};
+
+using SampleDataCustomers = CampaignTables;
+using EconomyMargins = CampaignTables;
+using StoryRoad = CampaignTables;
+
+// One counter visit of a buyer with no relationship yet (it gives up after
+// its attitude's rounds). The haggler asks 1.8 times the worth, under any
+// limit (at least twice the worth), and takes the offer on the table in the
+// last round; the passive player takes the first offer. The sale price, or
+// 0 when the buyer gave up.
+int32_t sellAtCounter(int32_t type, int32_t id, int32_t base, bool haggle) {
+    gCounter = CounterState{};
+    gCounter.customerType = type;
+    gCounter.customerIndex = 0;
+    gCounter.itemKey = itemKey(id);
+    gCounter.unitPrice = gCounter.basePrice = gCounter.counterPrice = base;
+    gCounter.round = 0;
+    updateBuyerOffer();
+    int32_t attitude = getCustomerAttitude();
+    int32_t ask = static_cast<int32_t>(1.8 * base);
+    for (;;) {
+        bool last = !haggle || gCounter.round >= attitude;
+        int32_t price = last ? gCounter.offer : ask;
+        gCounter.counterPrice = price;
+        CounterAnswer a = answerCounterPrice(false, price, gCounter.offer, gCounter.limit);
+        if (a == ANSWER_DEAL) return price;
+        if (a == ANSWER_WALK_OUT || gCounter.round >= attitude) return 0;
+        updateBuyerOffer();
+    }
+}
+
+}  // namespace
+
+// The adventurers (types 2 to 9), who come when the story calls them and
+// start its visits, and the quest's regular (type 19): each is in the table
+// with a portrait in the picture pack, a voice beside the program, a name
+// plate of its own and every line the counter can ask of a customer.
+TEST_F(SampleDataCustomers, EveryTypeTheStoryAndTheQuestCallOnHasItsFiles) {
+    const fs::path game = TOLLI_GAME_DATA_DIR;
+    int32_t plates[64] = {};
+    for (int32_t t : STORY_TYPES) {
+        SCOPED_TRACE("customer type " + std::to_string(t));
+        const CustomerType& type = gCustomerTypes[t];
+        ASSERT_EQ(type.present, 1);
+        EXPECT_NE(type.name[0], 0);
+        ASSERT_GE(type.pictureCount, 1);
+        EXPECT_GT(getArchiveEntrySize(("bmp/" + std::string(type.pictureFiles[0])).c_str()), 0) << type.pictureFiles[0];
+        ASSERT_GE(type.voiceCount, 1);
+        for (int32_t v = 0; v < type.voiceCount; v++)
+            EXPECT_TRUE(fs::is_regular_file(game / type.voiceFiles[v])) << type.voiceFiles[v];
+        for (int32_t k = 0; k < LINE_KINDS_SPOKEN; k++) {
+            if (k != LINE_KIND_UNUSED) {
+                EXPECT_GT(type.lineVariantCount[k], 0) << "line kind " << k;
+            }
+        }
+        ASSERT_GE(type.nameNumber, 14);
+        ASSERT_LT(type.nameNumber, 64);
+        EXPECT_EQ(plates[type.nameNumber]++, 0) << "a name plate shared";
+        EXPECT_GT(type.budgetMin, 0);
+        EXPECT_GT(type.likedCount, 0);
+        EXPECT_GT(type.activeTimes, 0);
+    }
+}
+
+// Better goods cost more: the market's wares by rank. Every good the market
+// offers at rank 1 is wanted and affordable to a customer before any
+// relationship has grown its budget, and every good of rank 2 (offered from
+// merchant level 3) once a customer has the points of a week's deals.
+TEST_F(EconomyMargins, BetterGoodsCostMoreAndEveryEarlyGoodHasABuyer) {
+    double sum[6] = {}, count[6] = {};
+    for (int32_t r = 0; r < gItemDefinitionCount; r++) {
+        const ItemDefinition& d = gItemDefinitions[r];
+        if (d.price <= 0 || d.marketRank < 1 || d.marketRank > 5) continue;
+        sum[d.marketRank] += d.price;
+        count[d.marketRank] += 1;
+        // Materials go to fusion and orders, furnishings to the shop itself.
+        if (d.marketRank > 2 || (d.id >= 3000 && d.id < 3200) || d.id >= FURNISHINGS_FIRST) continue;
+        bool bought = false;
+        for (int32_t t = 2; t < CUSTOMER_TYPE_COUNT && !bought; t++) {
+            const CustomerType& type = gCustomerTypes[t];
+            int32_t tenths = d.marketRank == 1 ? 0 : WEEK_OF_POINTS / 10;
+            int32_t budget = type.budgetMin + (type.budgetMax - type.budgetMin) * tenths / 10;
+            bought = type.present && likes(type, d) && budget > d.price;
+        }
+        EXPECT_TRUE(bought) << d.id << " " << d.name << " at " << d.price << " has no buyer";
+    }
+    for (int32_t rank = 1; rank <= 5; rank++) {
+        ASSERT_GT(count[rank], 0) << rank;
+        if (rank > 1) {
+            EXPECT_GT(sum[rank] / count[rank], sum[rank - 1] / count[rank - 1]) << "rank " << rank;
+        }
+    }
+}
+
+// A shelf of every early good, bought at the market and sold to each
+// customer who would take it: the haggler sells at about the worth, about
+// half as much again as the market's price; the passive player's first
+// offers hardly cover what the goods cost.
+TEST_F(EconomyMargins, AHagglerEarnsWhatTheModelSaysAndTheFirstOfferDoesNot) {
+    double bought = 0.0, haggled = 0.0, passive = 0.0;
+    int32_t sales = 0, refusals = 0;
+    for (int32_t r = 0; r < gItemDefinitionCount; r++) {
+        const ItemDefinition& d = gItemDefinitions[r];
+        if (d.price <= 0 || d.marketRank < 1 || d.marketRank > 2) continue;
+        for (int32_t t = 2; t < CUSTOMER_TYPE_COUNT; t++) {
+            const CustomerType& type = gCustomerTypes[t];
+            if (!type.present || !likes(type, d) || type.budgetMin <= d.price) continue;
+            for (uint32_t seed = 1; seed <= SEEDS; seed++) {
+                seedRandom(seed);
+                int32_t h = sellAtCounter(t, d.id, d.price, true);
+                seedRandom(seed);
+                int32_t p = sellAtCounter(t, d.id, d.price, false);
+                ASSERT_GT(p, 0);
+                if (h == 0) {
+                    refusals++;
+                    continue;
+                }
+                bought += marketBuyPrice(itemKey(d.id));
+                haggled += h;
+                passive += p;
+                sales++;
+            }
+        }
+    }
+    ASSERT_GT(sales, 500);
+    std::printf("[ model    ] %d sales: market %.0f, haggled %.0f (%.2f of cost), first offers %.0f (%.2f)\n", sales,
+                bought, haggled, haggled / bought, passive, passive / bought);
+    EXPECT_EQ(refusals, 0);
+    EXPECT_GT(haggled / bought, 1.4);
+    EXPECT_LT(passive / bought, 1.1);
+}
+
+// The road: the first dungeon's boss beaten brings the thief to the shop;
+// his visits make him an adventurer and open the third dungeon, and the
+// assassin's and the swordsman's visits then open the fourth. Each step
+// plans the day from the real table (the story customer is in the lineup
+// because the story calls it) and starts a visit whose scene the archive
+// holds.
+TEST_F(StoryRoad, TheStoryCustomersVisitsOpenTheDungeonsInTurn) {
+    struct Step {
+        const char* what;
+        int32_t flagsBefore[3];
+        int32_t pointsIndex;
+        int32_t major, minor;
+        int32_t flagAfter;
+    };
+    const Step ROAD[] = {
+        {"the thief comes once the first dungeon's boss is beaten", {FLAG_DUNGEON_1_BOSS_BEATEN, -1, -1}, -1, 3, 4,
+         FLAG_EVENT_3_4_SEEN},
+        {"he joins the adventurers' guild", {-1, -1, -1}, 1, 3, 5, FLAG_ADVENTURER_1_AVAILABLE},
+        {"he returns and the third dungeon opens", {FLAG_EVENT_3_7_DUE, -1, -1}, -1, 3, 7, FLAG_THIRD_DUNGEON_OPEN},
+        {"the assassin visits", {FLAG_EVENT_7_4_DUE, -1, -1}, -1, 7, 4, FLAG_EVENT_7_4_SEEN},
+        {"the swordsman follows and the fourth dungeon opens", {-1, -1, -1}, -1, 7, 5, FLAG_FOURTH_DUNGEON_OPEN},
+    };
+    // Shelves the thief likes, so he comes eagerly when the story lets him.
+    int32_t dagger = -1;
+    for (int32_t r = 0; r < gItemDefinitionCount && dagger < 0; r++)
+        if (gItemDefinitions[r].price > 0 && likes(gCustomerTypes[3], gItemDefinitions[r])) dagger = gItemDefinitions[r].id;
+    ASSERT_GT(dagger, 0);
+    for (int32_t i = 0; i < 20; i++) game().shelves[1][i] = itemKey(dagger);
+    gShopAtmosphere = ShopAtmosphere{};
+    game().date = 12;
+    game().dayPhase = 2;
+    for (const Step& s : ROAD) {
+        SCOPED_TRACE(s.what);
+        for (int32_t f : s.flagsBefore)
+            if (f >= 0) game().storyFlags[f] = 1;
+        if (s.pointsIndex >= 0) game().customerRelations[s.pointsIndex].points = 3;
+        bool started = false;
+        for (uint32_t seed = 1; seed <= 40 && !started; seed++) {
+            seedRandom(seed);
+            beginShopDay();
+            closeLoaderThread();
+            resetLoaderState();
+            gEventReady = 0;
+            gEventNumber = EventNumber{-1, -1};
+            checkStoryVisits();
+            started = gEventNumber.major == s.major && gEventNumber.minor == s.minor;
+            waitForLoaderThread();
+            pollLoaderThread();
+            gEventReady = 0;
+        }
+        ASSERT_TRUE(started) << "no day planned the visit " << s.major << "_" << s.minor;
+        EXPECT_EQ(game().storyFlags[s.flagAfter], 1) << "flag " << s.flagAfter;
+        char script[64];
+        std::snprintf(script, sizeof script, "iv/iv%d_%d.ivt", s.major, s.minor);
+        EXPECT_GT(getArchiveEntrySize(script), 0) << script;
+    }
+}
