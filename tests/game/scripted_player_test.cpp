@@ -11,8 +11,11 @@
 namespace {
 
 constexpr uint32_t SEED = 20240611;
-// Two weeks: the first day's report is day 1, the second week's payment day 15.
-constexpr int32_t TWO_WEEKS = 15;
+// Two weeks: the first day's scenes move the date on, so its report is the
+// second day's (date 1); the second week's payment is on date 14.
+constexpr int32_t SECOND_PAYMENT_DATE = 14;
+constexpr int32_t FIRST_PAYMENT_DATE = 7;
+constexpr int32_t REPORTS_IN_TWO_WEEKS = SECOND_PAYMENT_DATE;
 
 ScriptedPlayerRun playFromTheTitle(const ScriptedPlayerOptions& options) {
     HarnessOptions boot;
@@ -27,11 +30,11 @@ ScriptedPlayerRun playFromTheTitle(const ScriptedPlayerOptions& options) {
 
 TEST(ScriptedPlayer, TheFirstTwoWeeksPayBothDebtsAndRepeat) {
     ScriptedPlayerOptions options;
-    options.days = TWO_WEEKS;
+    options.lastDate = SECOND_PAYMENT_DATE;
     const ScriptedPlayerRun run = playFromTheTitle(options);
     printScriptedDays(run, "scripted player");
     EXPECT_STREQ(run.failure, "");
-    EXPECT_EQ(run.dayCount, TWO_WEEKS);
+    EXPECT_EQ(run.dayCount, REPORTS_IN_TWO_WEEKS);
     EXPECT_FALSE(run.paymentMissed);
     EXPECT_EQ(run.paymentsMade, 2) << "both weeks' debts paid";
     EXPECT_GT(run.marketTrips, 0);
@@ -45,12 +48,12 @@ TEST(ScriptedPlayer, APlayerWhoOnlyStocksAndOpensMissesTheFirstPayment) {
     ScriptedPlayerOptions options;
     options.haggle = false;
     options.market = false;
-    options.days = TWO_WEEKS;
+    options.lastDate = SECOND_PAYMENT_DATE;
     const ScriptedPlayerRun run = playFromTheTitle(options);
     printScriptedDays(run, "passive player");
     EXPECT_STREQ(run.failure, "");
     EXPECT_TRUE(run.paymentMissed);
     EXPECT_EQ(run.paymentsMade, 0);
     ASSERT_GT(run.dayCount, 0);
-    EXPECT_EQ(run.days[run.dayCount - 1].date, 7) << "the first payment day";
+    EXPECT_EQ(run.days[run.dayCount - 1].date, FIRST_PAYMENT_DATE) << "the first payment day";
 }

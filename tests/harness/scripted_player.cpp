@@ -19,6 +19,7 @@
 #include "story/story_state.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/scripted_expedition.h"
 
 namespace {
 
@@ -291,11 +292,19 @@ bool openShop() {
         if (at.z <= COUNTER_BACK_Z && !walkAisle(false)) return false;
         if (!walkToward(COUNTER_SPOT_X, gParty.positions[0].z)) return failed("the counter cannot be reached");
     }
-    holdButtons(BUTTON_LEFT, 4);
-    holdButtons(0, 12);
-    tapButtons(BUTTON_CONFIRM, 20);
-    if (gShopFloor.shopFloorState == SHOP_FLOOR_MENU) tapButtons(BUTTON_CONFIRM, 30);
-    if (gShopFloor.shopFloorState != SHOP_FLOOR_OPEN) return failed("the shop did not open (floor state %d)", gShopFloor.shopFloorState);
+    // A scene may start as she gets there; the prompt shows once it is over.
+    for (int32_t attempt = 0; attempt < 3 && gShopFloor.shopFloorState != SHOP_FLOOR_OPEN; ++attempt) {
+        if (harnessPlayScenesThrough() < 0) return failed("a scene at the counter did not end");
+        holdButtons(BUTTON_LEFT, 4);
+        holdButtons(0, 12);
+        if (gEventReady != 0) continue;
+        tapButtons(BUTTON_CONFIRM, 20);
+        if (gShopFloor.shopFloorState == SHOP_FLOOR_MENU) tapButtons(BUTTON_CONFIRM, 30);
+    }
+    if (gShopFloor.shopFloorState != SHOP_FLOOR_OPEN)
+        return failed("the shop did not open (floor state %d, prompt %d/%d, facing %.2f, sequence %d, ticks %d, event %d)",
+                      gShopFloor.shopFloorState, gParty.promptKind, gParty.promptFade, gParty.facing, gShopSequence,
+                      gFieldTicks, gEventReady);
     return true;
 }
 
@@ -303,10 +312,16 @@ bool openShop() {
 bool goOut() {
     if (!inFront() && !leaveCounter()) return false;
     if (!walkToward(AISLE_X, DOOR_Z) || !walkToward(DOOR_X, DOOR_Z)) return failed("the door cannot be reached");
-    holdButtons(BUTTON_RIGHT, 4);
-    holdButtons(0, 12);
-    tapButtons(BUTTON_CONFIRM, 2);
-    if (!playUntil([] { return sceneUp(GAME_MODE_WORLD_MAP); }, 600)) return failed("the door did not lead to the town");
+    for (int32_t attempt = 0; attempt < 3 && gShopFloor.leavingShop == 0; ++attempt) {
+        if (harnessPlayScenesThrough() < 0) return failed("a scene at the door did not end");
+        holdButtons(BUTTON_RIGHT, 4);
+        holdButtons(0, 12);
+        if (gEventReady != 0) continue;
+        tapButtons(BUTTON_CONFIRM, 2);
+    }
+    if (!playUntil([] { return sceneUp(GAME_MODE_WORLD_MAP); }, 600))
+        return failed("the door did not lead to the town (prompt %d/%d, event %d, door closed %d)", gParty.promptKind,
+                      gParty.promptFade, gEventReady, storyFlag(FLAG_DOOR_CLOSED));
     return true;
 }
 
@@ -678,11 +693,14 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
         marketToday = true;
         return marketTrip();
     }
-    if (sOptions->expedition && !firstDay && !expeditionToday && g.dayPhase == 1 && g.storyFlags[FLAG_COUNTER_LESSONS] == 0) {
+    if (sOptions->expeditionFloors > 0 && !firstDay && !expeditionToday && g.dayPhase == 1 &&
+        g.storyFlags[FLAG_COUNTER_LESSONS] == 0) {
         expeditionToday = true;
         if (!goOut()) return false;
-        const bool entered = sOptions->expedition();
-        if (entered && sRun->dayCount < SCRIPTED_DAYS_MAX) {
+        const ExpeditionResult result = scriptedExpedition(sOptions->expeditionFloors);
+        sRun->floorsCleared += result.floorsCleared;
+        sRun->itemsFound += result.itemsFound;
+        if (result.entered && sRun->dayCount < SCRIPTED_DAYS_MAX) {
             // The day's slot opens early to hold the mark; its report fills it.
             ScriptedDay& day = sRun->days[sRun->dayCount++];
             day = ScriptedDay{};
@@ -697,8 +715,11 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
     return playShopPhase();
 }
 
+// The floor is the player's: no scene, no story moment the shop is waiting
+// to play (it takes no prompts meanwhile), the heroine at rest.
 bool floorIsFree() {
-    return gEventReady == 0 && gShopFloor.shopFloorState == SHOP_FLOOR_WALKING && gShopDayPhase == 0 &&
+    return gEventReady == 0 && !storyFlag(FLAG_EVENT_0_8_DUE) && !storyFlag(FLAG_EVENT_9_1_DUE) &&
+           !storyFlag(FLAG_STANDING_WALKER) && gShopFloor.shopFloorState == SHOP_FLOOR_WALKING && gShopDayPhase == 0 &&
            gParty.actionState == 0 && gCounter.shopOpening == 0 && gShopFloor.shopEditMode == 0 &&
            gFieldTicks > FLOOR_SETTLE_TICKS;
 }
@@ -713,7 +734,8 @@ ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options) {
     bool ok = playFirstDay() && playShopPhase();
     int32_t lastDate = -1;
     bool marketToday = false, expeditionToday = false;
-    for (int32_t tick = 0; ok && run.dayCount < options.days && !run.paymentMissed; ++tick) {
+    for (int32_t tick = 0; ok && !run.paymentMissed; ++tick) {
+        if (run.dayCount > 0 && run.days[run.dayCount - 1].date >= options.lastDate && gGameMode != GAME_MODE_OVERLAY) break;
         if (gUpdateCount - start > RUN_TICK_LIMIT) {
             ok = failed("the run did not end in %d ticks", RUN_TICK_LIMIT);
             break;
@@ -748,7 +770,8 @@ ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options) {
 }
 
 void printScriptedDays(const ScriptedPlayerRun& run, const char* title) {
-    printf("%s: %d ticks, %d deals, %d market trips\n", title, run.ticks, run.deals, run.marketTrips);
+    printf("%s: %d ticks, %d deals, %d market trips, %d floors cleared, %d items found\n", title, run.ticks, run.deals,
+           run.marketTrips, run.floorsCleared, run.itemsFound);
     printf("  day   money  sold bought found      due     paid%s\n", "");
     for (int32_t i = 0; i < run.dayCount; ++i) {
         const ScriptedDay& d = run.days[i];

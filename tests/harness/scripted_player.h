@@ -5,7 +5,7 @@
 // then day after day: it sets what the storage holds out on the empty shelf
 // places, opens the shop at the counter for each phase, haggles with a fixed
 // strategy, goes to the market for cheap goods when its stock runs low,
-// goes into the dungeon between shop phases when it is given a way to, and
+// goes into the dungeon between shop phases when it is asked to, and
 // confirms through the night's report, where the week's debt is paid.
 //
 // It only holds buttons on the scripted keyboard (tests/harness/buttons.h);
@@ -23,13 +23,13 @@ struct ScriptedPlayerOptions {
     bool haggle = true;
     // Buy goods at the market when the stock runs low.
     bool market = true;
-    // Between shop phases, called on the town map with the heroine free to
-    // choose; it goes out and comes back (on the town map or the shop floor,
-    // free again), and says whether it entered the dungeon. null: the player
-    // keeps to the shop and the market.
-    bool (*expedition)() = nullptr;
-    // The nights' reports to play through, the first day's included.
-    int32_t days = 15;
+    // Once a day, at noon, out to the adventurers' guild and into the
+    // dungeon for at most this many floors (tests/harness/scripted_expedition.h),
+    // home with what was found; 0: the player keeps to the shop and the market.
+    int32_t expeditionFloors = 0;
+    // The day (0-based) whose night's report ends the run: 14 is the second
+    // week's payment day.
+    int32_t lastDate = 14;
 };
 
 constexpr int32_t SCRIPTED_DAYS_MAX = 64;
@@ -54,14 +54,16 @@ struct ScriptedPlayerRun {
     bool paymentMissed = false;   // a week's debt fell short: the game is over
     int32_t deals = 0;            // sales and purchases closed at the counter
     int32_t marketTrips = 0;
+    int32_t floorsCleared = 0;    // by the expeditions
+    int32_t itemsFound = 0;
     int32_t ticks = 0;            // updates run by the player
     uint64_t checksum = 0;        // the whole state's at the end
     char failure[200] = "";       // set when the player could not go on
 };
 
 // Boots nothing: plays, on a game booted to its title, New Game and then
-// days until options.days reports have closed, a payment fell short, or the
-// player found no way on (failure says where).
+// day after day until the report of options.lastDate has closed, a payment
+// fell short, or the player found no way on (failure says where).
 ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options);
 
 // The run's money by day, one line a day, for a test to print.
