@@ -26,6 +26,7 @@
 #include "shop/item_db.h"
 #include "shop/item_list.h"
 #include "shop/orders.h"
+#include "shop/request_rows.h"
 #include "shop/story_visits.h"
 #include "shop/trends.h"
 #include "shop/visitor_wishes.h"
@@ -266,6 +267,17 @@ static void runThanks() {
     if (shopkeeperAnswered()) enterState(COUNTER_SUMMARY);
 }
 
+// A later visit of the lessons that failed comes again, so that the lesson
+// can be met; a request that nothing in storage fits is let go instead, or it
+// would come back for ever and the phase could never close.
+static bool failedVisitCanComeAgain() {
+    const CounterState& c = gCounter;
+    if (c.mode != COUNTER_REQUEST) return true;
+    for (int32_t key : runningGameState().storage)
+        if (key != ITEM_KEY_NONE && itemFitsRequestRow(key, c.requestRow)) return true;
+    return false;
+}
+
 static void runLeaving() {
     CounterState& c = gCounter;
     c.stateFrame++;
@@ -273,7 +285,7 @@ static void runLeaving() {
     if (tutorialHoldsCustomer()) {
         if (c.stateFrame > TUTORIAL_WAIT_BEFORE_COMMENT) {
             enterState(COUNTER_TUTORIAL_COMMENT);
-            c.tutorialRedo = 1;
+            c.tutorialRedo = failedVisitCanComeAgain() ? 1 : 0;
         }
         return;
     }

@@ -18,6 +18,7 @@
 #include "engine/story_flags.h"
 #include "shop/counter_window.h"
 #include "shop/negotiation.h"
+#include "shop/request_rows.h"
 #include "shop/storage.h"
 
 namespace {
@@ -461,4 +462,36 @@ TEST_F(CounterTest, ClosingTheTutorialPhaseSettlesItsFlags) {
     EXPECT_EQ(game().storyFlags[FLAG_STORY_TUTORIAL], 0);
     EXPECT_EQ(game().storyFlags[FLAG_COUNTER_LESSONS], 0);
     EXPECT_EQ(game().storyFlags[FLAG_COUNTER_LESSONS_DONE], 1);
+}
+
+// A later visit of the lessons that failed comes again so the lesson can be
+// met; a request that nothing stored fits is let go, or it would come back
+// for ever and the shop could never close its phase.
+TEST_F(CounterTest, ALessonsFailedRequestComesAgainOnlyWhenTheStorageCanMeetIt) {
+    const char REQUESTS[] = "LV:1\nsomething to eat,meals,Food\n";
+    parseRequestTable(REQUESTS, (int32_t)strlen(REQUESTS));
+    game().storyFlags[FLAG_STORY_TUTORIAL] = 1;
+    struct Case {
+        const char* stored;
+        int32_t key;
+        int32_t redo;
+    };
+    const Case CASES[] = {{"bread", itemKey(4001), 1}, {"nothing", ITEM_KEY_NONE, 0}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.stored);
+        for (int32_t& key : game().storage) key = ITEM_KEY_NONE;
+        game().storageCount = 0;
+        if (c.key != ITEM_KEY_NONE) addItemToStorage(c.key);
+        enter(COUNTER_REQUEST, COUNTER_LEAVES);
+        gCounter.requestRow = 0;
+        gCounter.tutorialMode = 0;
+        gCounter.closing = 0;
+        gCounter.visitsDone = gCounter.visitCursor = 2;
+        for (int32_t tick = 0; tick < 40 && gCounter.state == COUNTER_LEAVES; tick++) updateShopDay();
+        ASSERT_EQ(gCounter.state, COUNTER_TUTORIAL_COMMENT);
+        EXPECT_EQ(gCounter.tutorialRedo, c.redo);
+        updateShopDay();
+        EXPECT_EQ(gCounter.visitsDone, 2 - c.redo) << "a visit that comes again is not counted";
+    }
+    parseRequestTable("", 0);
 }

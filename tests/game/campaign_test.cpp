@@ -1,0 +1,113 @@
+// The scripted player's expeditions, played by the pad from the town map:
+// the second morning's first run into the Hall of Trials, and the story's
+// dungeons from the saved games a player has at their start, each played to
+// its last boss.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/dungeon_state.h"
+#include "engine/frame_loop.h"
+#include "engine/loaders.h"
+#include "engine/save_file.h"
+#include "engine/story_flags.h"
+#include "game/state_checksum.h"
+#include "platform/window.h"
+#include "story/story.h"
+#include "story/story_state.h"
+#include "tests/harness/buttons.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/saved_game.h"
+#include "tests/harness/scripted_expedition.h"
+
+namespace {
+
+constexpr uint32_t SEED = 20261212;
+
+// Resume points of a saved game (GameState::resumeLocation).
+constexpr int32_t RESUME_TOWN_MAP = 1;
+
+// A New Game's second morning as the first day leaves it: the story flags
+// and seen scenes of a player who stocked, traded and slept through the
+// first day, and the morning's scene that sends her to the adventurers'
+// guild (flags 51 and 52). She has walked out of the shop and saved on the
+// town map, as a player may.
+const int32_t SECOND_MORNING_FLAGS[] = {16, 17, 18, 20, 21, 22, 24, 26, 29, 30, 33, 34, 35, 39,
+                                        41, 42, 43, 44, 45, 46, 48, 49, 50, 51, 52, 66, 74};
+struct Seen {
+    int32_t major, minor;
+};
+const Seen SECOND_MORNING_SEEN[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {1, 7},  {1, 8},
+                                    {1, 16}, {2, 1}, {2, 2}, {2, 3}, {2, 5}, {2, 6}, {2, 15}};
+constexpr int32_t SECOND_MORNING_DATE = 2;
+constexpr int32_t SECOND_MORNING_MONEY = 1568;
+
+void secondMorning(GameState& game) {
+    for (int32_t flag : SECOND_MORNING_FLAGS) game.storyFlags[flag] = 1;
+    for (const Seen& s : SECOND_MORNING_SEEN) game.seenEvents[s.major * 60 + s.minor] = 1;
+    game.date = SECOND_MORNING_DATE;
+    game.dayPhase = 0;
+    game.money = SECOND_MORNING_MONEY;
+    game.resumeLocation = RESUME_TOWN_MAP;
+}
+
+bool bootOnTownMap(void (*change)(GameState&)) {
+    HarnessOptions options;
+    options.seed = SEED;
+    if (!harnessBootSavedGame(options, change)) return false;
+    for (int32_t t = 0; t < 200 && (gGameMode != GAME_MODE_WORLD_MAP || isSceneLoading()); ++t) holdButtons(0, 1);
+    return gGameMode == GAME_MODE_WORLD_MAP;
+}
+
+struct FirstRun {
+    ExpeditionResult result;
+    uint64_t checksum;
+};
+
+FirstRun playFirstRun() {
+    FirstRun run{};
+    if (!bootOnTownMap(secondMorning)) {
+        ADD_FAILURE() << "the saved second morning did not come up on the town map";
+        return run;
+    }
+    run.result = scriptedExpedition(5);
+    run.checksum = headlessStateChecksum();
+    return run;
+}
+
+}  // namespace
+
+// The second morning's scene sends her to the adventurers' guild: its first
+// visits play their scenes, the first adventurer is hired for nothing and,
+// before the dungeon map is offered, "Depart!" goes straight to the Hall of
+// Trials. Its four floors are cleared by the pad, the trial's chest opens
+// the way home on the fifth, and she comes home with what the chests gave;
+// the same seed and pad repeat the run to its checksum.
+TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWithItems) {
+    FirstRun first = playFirstRun();
+    const ExpeditionResult& r = first.result;
+    const GameState& game = runningGameState();
+    EXPECT_TRUE(r.entered);
+    EXPECT_FALSE(r.defeated);
+    EXPECT_EQ(r.floorsCleared, 5);
+    EXPECT_GT(r.itemsFound, 0);
+    EXPECT_EQ(game.storageCount, r.itemsFound) << "nothing was stored before";
+    EXPECT_EQ(game.storyFlags[FLAG_TRIAL_CLEARED], 1) << "the trial's way home was taken";
+    EXPECT_EQ(game.storyFlags[FLAG_ADVENTURERS_GUILD_CALLS], 0) << "the guild's first visits are over";
+    EXPECT_EQ(game.deepestFloors[0], 4);
+    EXPECT_EQ(game.adventurers[0].adventures, 1);
+    EXPECT_EQ(game.money, SECOND_MORNING_MONEY) << "the trial's adventurer is hired for nothing";
+    EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "home to the town map at noon";
+    EXPECT_EQ(game.dayPhase, 2);
+    for (int32_t i = 0; i < gHeadlessMessageBoxes.count; ++i)
+        ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
+    harnessShutdown();
+
+    FirstRun again = playFirstRun();
+    EXPECT_EQ(again.checksum, first.checksum) << "the run repeats";
+    EXPECT_EQ(again.result.itemsFound, r.itemsFound);
+    harnessShutdown();
+}

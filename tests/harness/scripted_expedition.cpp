@@ -1,0 +1,504 @@
+#include "tests/harness/scripted_expedition.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/dungeon_state.h"
+#include "engine/dialogs.h"
+#include "engine/frame_loop.h"
+#include "engine/loaders.h"
+#include "engine/save_file.h"
+#include "engine/stage_index.h"
+#include "engine/story_flags.h"
+#include "shop/shop.h"
+#include "shop/shop_state.h"
+#include "story/story.h"
+#include "story/story_state.h"
+#include "tests/harness/buttons.h"
+#include "tests/harness/fight_driver.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+constexpr int32_t SCREEN_TICK_LIMIT = 4000;    // a screen, scene or load that takes longer is stuck
+constexpr int32_t FLOOR_TICK_LIMIT = 40000;    // a floor she has not left by then is given up
+constexpr int32_t GUILD_VISITS = 3;            // the guild's first visits play their scenes and send her out
+constexpr float LOW_HP_SHARE = 0.3f;           // below this share of her HP she looks for the way home
+constexpr float STEP_ON_REACH = 0.6f;          // she walks this near a gate's middle to stand in it
+constexpr float PICKUP_REACH = 1.0f;           // an item on the ground is picked up from this near
+constexpr float LONG_SWING_REACH = 6.0f;       // tried at a goal she can get no nearer to
+constexpr float OBJECT_SWING_REACH = 1.0f;     // she swings at a chest or gate this far from its edge
+constexpr float CELL = 40.0f;                  // a floor's grid cell
+constexpr float WIDTH = 0.6f;                  // half her width, for the lines she walks
+// Dungeons 0..4 are the story's; the sixth opens after the ending.
+constexpr int32_t STORY_DUNGEONS = 5;
+// Five-floor rows of each dungeon's block list, as the list shows them;
+// the row after them, once offered, is the Boss Rush.
+constexpr int32_t DUNGEON_BLOCKS[6] = {1, 3, 6, 10, 20, 12};
+
+bool sceneOrDialog() { return gEventReady != 0 || isDialogActive(); }
+
+// A scene runs, or a message stands open waiting to be read (a press while
+// it closes would reach the screen under it).
+bool waitsForConfirm() {
+    return gEventReady != 0 || (gMessageWindow.openCounter >= 8 && !gMessageWindow.closing) ||
+           (gYesNoWindow.openCounter > 0 && gYesNoWindow.closingCounter == 0);
+}
+
+// One tick with the pad idle, or confirming every other tick through a
+// story scene or an open message.
+void idleTick(int32_t t) { holdButtons(waitsForConfirm() && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1); }
+
+bool waitUntil(bool (*done)(), int32_t limit = SCREEN_TICK_LIMIT) {
+    for (int32_t t = 0; t < limit; ++t) {
+        if (done()) return true;
+        idleTick(t);
+    }
+    return done();
+}
+
+bool onTownMap() {
+    return gGameMode == GAME_MODE_WORLD_MAP && !isSceneLoading() && gEventReady == 0 &&
+           gWorldMap.clock > (float)WORLD_MAP_CHOICE_TICKS && gWorldMap.leaveCounter == 0;
+}
+
+bool onShopFloor() {
+    return gGameMode == GAME_MODE_FIELD && !isSceneLoading() && gEventReady == 0 &&
+           gShopFloor.shopFloorState == SHOP_FLOOR_WALKING && gParty.actionState == 0;
+}
+
+// ---- The town map.
+
+// The button that takes the map's cursor one place nearer the adventurers'
+// guild, which stands alone at the right of the map's upper row: from the
+// lower rows up the right-hand column, along the upper row from the left
+// (wrapping past its left end).
+uint16_t towardGuild(int32_t place) {
+    switch (place) {
+    case TOWN_PLACE_SHOP: return BUTTON_RIGHT;     // to the merchants' guild
+    case TOWN_PLACE_PLAZA: return BUTTON_UP;       // to the church
+    case TOWN_PLACE_MARKET: return BUTTON_UP;      // to the tavern
+    case TOWN_PLACE_TAVERN: return BUTTON_LEFT;
+    default: return place == TOWN_PLACE_CHURCH ? BUTTON_RIGHT : BUTTON_UP;
+    }
+}
+
+// On the town map: the cursor to the adventurers' guild and chosen; true once
+// its screen has come up.
+bool chooseGuild() {
+    if (!waitUntil(onTownMap)) return false;
+    if (gWorldMap.placeState[TOWN_PLACE_ADVENTURERS_GUILD] == PLACE_CLOSED) return false;
+    for (int32_t i = 0; i < 8 && gWorldMap.cursorPlace != TOWN_PLACE_ADVENTURERS_GUILD; ++i)
+        tapButtons(towardGuild(gWorldMap.cursorPlace), 2);
+    if (gWorldMap.cursorPlace != TOWN_PLACE_ADVENTURERS_GUILD) return false;
+    tapButtons(BUTTON_CONFIRM, 1);
+    return waitUntil([] { return gGameMode != GAME_MODE_WORLD_MAP && !isSceneLoading(); });
+}
+
+// ---- The departure screen.
+
+bool departureWaits() {
+    const DepartureScreenState& d = gDepartureScreen;
+    return gGameMode == GAME_MODE_DEPARTURE && !isSceneLoading() && !sceneOrDialog() && d.frameCount > 1 &&
+           d.leaveMode == DEPARTURE_STAYS && d.introState == 0;
+}
+
+// The dungeon that suits her: the newest the story has opened; and in it the
+// row after the deepest floor she has reached, as far as the list is open
+// (never the Boss Rush).
+void chooseDungeon(int32_t& dungeon, int32_t& block) {
+    const DepartureScreenState& d = gDepartureScreen;
+    const GameState& game = runningGameState();
+    dungeon = d.dungeonCount - 1 < STORY_DUNGEONS - 1 ? d.dungeonCount - 1 : STORY_DUNGEONS - 1;
+    int32_t next = (game.deepestFloors[dungeon] + 1) / 5;
+    int32_t last = d.unlocked[dungeon] - 1;
+    if (last > DUNGEON_BLOCKS[dungeon] - 1) last = DUNGEON_BLOCKS[dungeon] - 1;
+    block = next < last ? next : last;
+    if (block < 0) block = 0;
+}
+
+// Steps a cursor word to want with the two buttons, one tap at a time.
+bool stepCursor(const int32_t& cursor, int32_t want, uint16_t less, uint16_t more) {
+    for (int32_t i = 0; i < 40 && cursor != want; ++i) tapButtons(cursor < want ? more : less, 2);
+    return cursor == want;
+}
+
+// From the guild's screen to the first floor: the adventurer under the
+// cursor hired (the list's first when the cursor is on "Leave" or she is
+// refused), nothing packed, and the dungeon and row chosen when the map is
+// offered. True once the screen has left for a floor.
+bool departFromGuild() {
+    DepartureScreenState& d = gDepartureScreen;
+    if (!waitUntil(departureWaits)) return false;
+    if (d.adventurerCursor == 0) tapButtons(BUTTON_DOWN, 2);
+    tapButtons(BUTTON_CONFIRM, 2);
+    if (d.adventurerMode) {
+        stepCursor(d.adventurerCursor, 1, BUTTON_UP, BUTTON_DOWN);
+        tapButtons(BUTTON_CONFIRM, 2);
+    }
+    if (d.adventurerMode || !waitUntil(departureWaits)) return false;
+    if (d.bagState == BAG_CHOOSING) tapButtons(BUTTON_CANCEL, 2);
+    if (!stepCursor(d.bagCursor, 0, BUTTON_UP, BUTTON_DOWN)) return false;
+    tapButtons(BUTTON_CONFIRM, 2);
+    if (d.dungeonMode) {
+        int32_t dungeon = 0, block = 0;
+        chooseDungeon(dungeon, block);
+        if (!stepCursor(d.dungeonCursor, dungeon, BUTTON_LEFT, BUTTON_RIGHT)) return false;
+        tapButtons(BUTTON_CONFIRM, 2);
+        if (!d.floorMode || !stepCursor(d.floorCursor, block, BUTTON_UP, BUTTON_DOWN)) return false;
+        tapButtons(BUTTON_CONFIRM, 2);
+    }
+    return waitUntil([] { return gGameMode == GAME_MODE_FIELD && !isSceneLoading(); });
+}
+
+// ---- The way through a floor: its rooms, a cell of the grid each, joined
+// where the line between two neighbours' middles is open. Coarse, but it
+// keeps her out of dead ends; within sight she walks straight.
+
+struct Cell {
+    int32_t col = -1, row = -1;
+};
+Cell cellAt(const Vector3& p) { return Cell{(int32_t)lroundf(-p.x / CELL), (int32_t)lroundf(-p.z / CELL)}; }
+Vector3 cellMiddle(Cell c, float y) { return Vector3{-CELL * (float)c.col, y, -CELL * (float)c.row}; }
+bool isRoom(Cell c) { return roomAt(c.col, c.row); }
+
+const int32_t SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+struct Rooms {
+    uint8_t open[MAP_GRID_SIZE][MAP_GRID_SIZE];   // [row][col]: bit k the way to SIDES[k]
+    int8_t from[MAP_GRID_SIZE][MAP_GRID_SIZE];    // the search's step back; -1 the start
+    int32_t steps[MAP_GRID_SIZE][MAP_GRID_SIZE];  // -1 not reached
+    int32_t queue[MAP_GRID_SIZE * MAP_GRID_SIZE];
+};
+Rooms gRooms;
+
+void joinRooms() {
+    for (int32_t r = 0; r < MAP_GRID_SIZE; ++r)
+        for (int32_t c = 0; c < MAP_GRID_SIZE; ++c) {
+            gRooms.open[r][c] = 0;
+            if (!roomAt(c, r)) continue;
+            for (int32_t k = 0; k < 4; ++k) {
+                Cell n{c + SIDES[k][0], r + SIDES[k][1]};
+                if (isRoom(n) && segmentOpen(-CELL * (float)c, -CELL * (float)r, -CELL * (float)SIDES[k][0],
+                                             -CELL * (float)SIDES[k][1]))
+                    gRooms.open[r][c] |= (uint8_t)(1 << k);
+            }
+        }
+}
+
+void searchRooms(Cell start) {
+    for (auto& row : gRooms.steps)
+        for (int32_t& s : row) s = -1;
+    if (!isRoom(start)) return;
+    int32_t head = 0, tail = 0;
+    gRooms.queue[tail++] = start.row * MAP_GRID_SIZE + start.col;
+    gRooms.steps[start.row][start.col] = 0;
+    gRooms.from[start.row][start.col] = -1;
+    while (head < tail) {
+        int32_t r = gRooms.queue[head] / MAP_GRID_SIZE, c = gRooms.queue[head] % MAP_GRID_SIZE;
+        ++head;
+        for (int32_t k = 0; k < 4; ++k) {
+            if (!(gRooms.open[r][c] & (1 << k))) continue;
+            int32_t nc = c + SIDES[k][0], nr = r + SIDES[k][1];
+            if (gRooms.steps[nr][nc] >= 0) continue;
+            gRooms.steps[nr][nc] = gRooms.steps[r][c] + 1;
+            gRooms.from[nr][nc] = (int8_t)k;
+            gRooms.queue[tail++] = nr * MAP_GRID_SIZE + nc;
+        }
+    }
+}
+
+// Rooms between her and p (searchRooms from her room must have run); a
+// large number when no way is known.
+int32_t roomsTo(const Vector3& p) {
+    Cell c = cellAt(p);
+    return isRoom(c) && gRooms.steps[c.row][c.col] >= 0 ? gRooms.steps[c.row][c.col] : 1000;
+}
+
+// A line as wide as she is from where she stands.
+bool inSight(float x, float z) {
+    const Vector3& at = gParty.positions[0];
+    float dx = x - at.x, dz = z - at.z, d = sqrtf(dx * dx + dz * dz);
+    if (d < 0.001f) return true;
+    float sx = -dz / d * WIDTH, sz = dx / d * WIDTH;
+    return segmentOpen(at.x, at.z, dx, dz) && segmentOpen(at.x + sx, at.z + sz, dx, dz) &&
+           segmentOpen(at.x - sx, at.z - sz, dx, dz);
+}
+
+// The point she heads for on her way to goal: the goal when it is in sight
+// or no way is known; else the middle of the room nearest the goal along
+// the way that she sees, or her own room's middle.
+Vector3 wayPoint(const Vector3& goal) {
+    const Vector3& at = gParty.positions[0];
+    Cell here = cellAt(at), there = cellAt(goal);
+    if (inSight(goal.x, goal.z) || roomsTo(goal) >= 1000 || roomsTo(goal) == 0) return goal;
+    for (Cell c = there;;) {
+        Vector3 m = cellMiddle(c, at.y);
+        if (inSight(m.x, m.z)) return m;
+        int32_t k = gRooms.from[c.row][c.col];
+        if (k < 0) break;
+        c = Cell{c.col - SIDES[k][0], c.row - SIDES[k][1]};
+    }
+    return cellMiddle(here, at.y);
+}
+
+// ---- A floor, played.
+
+enum GoalKind { GOAL_NONE, GOAL_ENEMY, GOAL_CHEST, GOAL_ITEM, GOAL_GATE_TO_OPEN, GOAL_CIRCLE, GOAL_RETURN };
+
+struct Goal {
+    GoalKind kind = GOAL_NONE;
+    Vector3 at{};
+    float body = 0.0f;   // a floor object's reach from its middle: she swings from its edge
+};
+
+float bodyOf(const FloorObject& o) { return o.size.x * FLOOR_OBJECT_KINDS[o.kind].values[0]; }
+
+float distanceTo(const Vector3& p) {
+    const Vector3& at = gParty.positions[0];
+    float dx = p.x - at.x, dz = p.z - at.z;
+    return sqrtf(dx * dx + dz * dz);
+}
+
+// The nearest of the candidates by the rooms between, then by the straight line.
+struct Nearest {
+    bool found = false;
+    Vector3 at{};
+    float body = 0.0f;
+    int32_t rooms = 0;
+    float distance = 0.0f;
+    void offer(const Vector3& p, float objectBody = 0.0f) {
+        int32_t n = roomsTo(p);
+        float d = distanceTo(p);
+        if (found && (n > rooms || (n == rooms && d >= distance))) return;
+        found = true;
+        at = p;
+        body = objectBody;
+        rooms = n;
+        distance = d;
+    }
+};
+
+bool hpLow() {
+    int32_t most = chosenMaxHp();
+    return most > 0 && gParty.hp < LOW_HP_SHARE * (float)most;
+}
+
+const FloorObject* findObject(int32_t kind) {
+    const FloorObject* best = nullptr;
+    for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
+        const FloorObject& o = gFloorObjects[i];
+        if (o.kind != kind || o.state == FLOOR_OBJECT_HIDDEN || o.state == FLOOR_OBJECT_OPENED) continue;
+        if (!best || distanceTo(o.position) < distanceTo(best->position)) best = &o;
+    }
+    return best;
+}
+
+// What she goes for next: the enemies first, then, while her bag has room,
+// the closed chests (a trapped one looks the same, so she opens those too)
+// and the items on the ground, then the way on, or home when she wants to go home and this floor
+// offers a way.
+Goal chooseGoal(bool wantsHome) {
+    Nearest enemy, chest, item;
+    for (const Enemy& e : gEnemies)
+        if (e.state == ENEMY_ALIVE) enemy.offer(e.position);
+    if (enemy.found) return Goal{GOAL_ENEMY, enemy.at};
+    for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
+        const FloorObject& o = gFloorObjects[i];
+        bool closed = (o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_TRAP_CHEST) && o.state == FLOOR_OBJECT_IDLE;
+        if (closed && o.hitPoints != -1) chest.offer(o.position, bodyOf(o));
+    }
+    const bool bagFull = isBagFull();
+    if (chest.found && !bagFull) return Goal{GOAL_CHEST, chest.at, chest.body};
+    if (!bagFull) {
+        for (const Pickup& p : gPickups)
+            if (p.kind >= PICKUP_ITEM_FIRST && p.state != PICKUP_RISING) item.offer(Vector3{p.x, p.y, p.z});
+        if (item.found) return Goal{GOAL_ITEM, item.at};
+    }
+    const FloorObject* gate = findObject(FLOOR_OBJECT_RETURN_GATE);
+    const FloorObject* circle = findObject(FLOOR_OBJECT_MAGIC_CIRCLE);
+    if (gate && (wantsHome || !circle))
+        return Goal{gate->state == FLOOR_OBJECT_ACTIVE ? GOAL_RETURN : GOAL_GATE_TO_OPEN, gate->position, bodyOf(*gate)};
+    if (circle) return Goal{GOAL_CIRCLE, circle->position};
+    // No way on shows: a chest is all there is to try, full bag or not.
+    if (chest.found) return Goal{GOAL_CHEST, chest.at, chest.body};
+    return Goal{};
+}
+
+struct FloorPlay {
+    int32_t ticks = 0;
+    bool swung = false;
+    Vector3 lastSpot{};
+    int32_t unstick = 0, unstickTurn = 0;
+    Goal goal;
+};
+
+// Caught on something the way does not know of: every other time a swing at
+// a goal just out of reach, else a while in a direction of her own, a
+// quarter turn on from the last. True for the swing.
+bool checkStuck(FloorPlay& f, float distance) {
+    if (f.ticks % FIGHT_STUCK_TICKS != 0) return false;
+    const Vector3& at = gParty.positions[0];
+    float mx = at.x - f.lastSpot.x, mz = at.z - f.lastSpot.z;
+    f.lastSpot = at;
+    if (mx * mx + mz * mz >= 1.0f || gParty.actionState != 0) return false;
+    if (++f.unstickTurn % 2 == 0 && distance < LONG_SWING_REACH) return true;
+    f.unstick = FIGHT_UNSTICK_TICKS;
+    return false;
+}
+
+// The buttons of a tick on which she is free to move.
+uint16_t steer(FloorPlay& f, bool wantsHome) {
+    f.goal = chooseGoal(wantsHome);
+    if (f.goal.kind == GOAL_NONE) return 0;
+    const Vector3& at = gParty.positions[0];
+    float distance = distanceTo(f.goal.at);
+    bool swingAt = f.goal.kind == GOAL_ENEMY || f.goal.kind == GOAL_CHEST || f.goal.kind == GOAL_GATE_TO_OPEN;
+    bool longSwing = checkStuck(f, distance) && swingAt;
+    Vector3 aim = wayPoint(f.goal.at);
+    if (f.unstick > 0) {
+        --f.unstick;
+        float a = (float)f.unstickTurn * (PI / 2.0f) + 0.3f;
+        aim = Vector3{at.x + 10.0f * sinf(a), at.y, at.z + 10.0f * cosf(a)};
+    }
+    uint16_t buttons = 0;
+    if (swingAt) {
+        bool near = distance < (f.goal.body > 0.0f ? f.goal.body + OBJECT_SWING_REACH : FIGHT_SWING_REACH) || longSwing;
+        buttons = near ? padToward(f.goal.at.x, f.goal.at.z) : padToward(aim.x, aim.z);
+        // An attack starts on a press, with her turned by the pad first.
+        if (near && !f.swung && gParty.actionState == 0) buttons |= BUTTON_CONFIRM;
+    } else if (f.goal.kind == GOAL_ITEM) {
+        if (distance > PICKUP_REACH) buttons = padToward(aim.x, aim.z);
+        else if (gParty.nearestPickup >= 0 && !f.swung && gParty.actionState == 0) buttons = BUTTON_CONFIRM;
+    } else if (gRun.gatePrompt < 0) {
+        // Its question was answered no while she passed: out of its reach
+        // and back, so that it asks again.
+        buttons = padToward(2.0f * at.x - f.goal.at.x, 2.0f * at.z - f.goal.at.z);
+    } else if (distance > STEP_ON_REACH) {
+        buttons = padToward(aim.x, aim.z);
+    }
+    return buttons;
+}
+
+// A yes/no window on the floor: "Equip items in bag?" yes; a gate's question
+// yes when that gate is where she is going, no when she only passed it.
+uint16_t answer(const FloorPlay& f) {
+    if (gRun.equipPrompt > 0) return BUTTON_CONFIRM;
+    bool wanted = gRun.gateIsReturn ? f.goal.kind == GOAL_RETURN : f.goal.kind == GOAL_CIRCLE;
+    return wanted ? BUTTON_CONFIRM : BUTTON_CANCEL;
+}
+
+enum FloorEnd { FLOOR_LEFT, RUN_ENDED, FLOOR_STUCK };
+
+// Plays the floor she stands on until she has left it by a gate or the run
+// has ended; counts it cleared when none of its enemies was left alive.
+FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
+    const int32_t floor = gFloorIndex;
+    FloorPlay f;
+    f.lastSpot = gParty.positions[0];
+    bool joined = false, clear = false;
+    for (; f.ticks < FLOOR_TICK_LIMIT; ++f.ticks) {
+        if (gGameMode != GAME_MODE_FIELD || gRun.runEndState != RUN_GOES_ON) break;
+        if (gFloorIndex != floor && !isSceneLoading()) break;
+        uint16_t buttons = 0;
+        if (isSceneLoading()) {
+            buttons = 0;   // through the gate: the screen fades out into the next floor
+        } else if (gYesNoWindow.openCounter > 0) {
+            buttons = f.ticks % 2 == 0 && gYesNoWindow.closingCounter == 0 ? answer(f) : 0;
+        } else if (sceneOrDialog()) {
+            buttons = f.ticks % 2 == 0 && waitsForConfirm() ? BUTTON_CONFIRM : 0;
+        } else if (gRun.playerControl == PLAYER_FREE && gRun.floorIntroTimer == 0) {
+            // Her room's way is searched afresh each tick; the joins once a floor.
+            if (!joined) joinRooms();
+            joined = true;
+            searchRooms(cellAt(gParty.positions[0]));
+            buttons = steer(f, wantsHome || hpLow());
+        }
+        f.swung = (buttons & BUTTON_CONFIRM) != 0;
+        holdButtons(buttons, 1);
+        if (countEnemies(ENEMY_ALIVE) == 0 && countEnemies(ENEMY_DYING) == 0 && gRun.floorIntroTimer == 0) clear = true;
+    }
+    if (f.ticks >= FLOOR_TICK_LIMIT) {
+        fprintf(stderr, "expedition: dungeon %d floor %d not left after %d ticks (goal %d, %d enemies)\n",
+                (int)gRun.dungeonIndex, (int)floor, (int)f.ticks, (int)f.goal.kind, (int)countEnemies(ENEMY_ALIVE));
+        return FLOOR_STUCK;
+    }
+    if (clear && gRun.runEndState != RUN_DEFEATED) ++result.floorsCleared;
+    return gFloorIndex != floor && gRun.runEndState == RUN_GOES_ON ? FLOOR_LEFT : RUN_ENDED;
+}
+
+// ---- Home.
+
+bool bagEmpty() {
+    for (int32_t key : gBag)
+        if (key != ITEM_KEY_NONE) return false;
+    return true;
+}
+
+// The item choice after the run: the whole bag taken home after a return,
+// or after a defeat the first item of the bag kept.
+bool bringItemsHome() {
+    for (int32_t t = 0; t < SCREEN_TICK_LIMIT; ++t) {
+        if (gGameMode == GAME_MODE_WORLD_MAP || (gGameMode == GAME_MODE_FIELD && gRun.runEndState == RUN_GOES_ON))
+            break;
+        uint16_t buttons = 0;
+        const ItemChoiceState& c = gItemChoice;
+        if (gEventReady != 0 || gRun.runEndState != RUN_GOES_ON || gDayReport.intro || gDayReport.leaving ||
+            gDayReport.wholeBag || gGameMode != GAME_MODE_OVERLAY) {
+            buttons = BUTTON_CONFIRM;
+        } else if (c.listActive) {
+            buttons = t % 64 < 32 ? BUTTON_CONFIRM : BUTTON_CANCEL;   // an empty bag offers nothing to choose
+        } else if (c.chosenItems[0] == ITEM_KEY_NONE && c.cursor == 0 && !bagEmpty() && t < 200) {
+            buttons = BUTTON_DOWN;
+        } else if (c.cursor != 0 && (c.chosenItems[0] != ITEM_KEY_NONE || t >= 200)) {
+            buttons = BUTTON_UP;
+        } else {
+            buttons = BUTTON_CONFIRM;
+        }
+        holdButtons(t % 2 == 0 ? buttons : 0, 1);
+    }
+    return waitUntil([] { return onTownMap() || onShopFloor(); });
+}
+
+}  // namespace
+
+ExpeditionResult scriptedExpedition(int32_t maxFloors) {
+    ExpeditionResult result{false, 0, 0, false};
+    const int32_t storedBefore = runningGameState().storageCount;
+    bool departed = false;
+    for (int32_t visit = 0; visit < GUILD_VISITS && !departed; ++visit) {
+        if (!chooseGuild()) {
+            fprintf(stderr, "expedition: the adventurers' guild could not be chosen\n");
+            return result;
+        }
+        if (gGameMode != GAME_MODE_DEPARTURE) break;
+        // Its first visits play their scenes and send her back to the map.
+        if (!waitUntil([] { return departureWaits() || onTownMap(); })) break;
+        if (gGameMode == GAME_MODE_WORLD_MAP) continue;
+        departed = departFromGuild();
+    }
+    if (!departed) {
+        fprintf(stderr, "expedition: no departure from the guild (mode %d)\n", (int)gGameMode);
+        return result;
+    }
+    result.entered = true;
+    int32_t played = 0;
+    for (;;) {
+        bool wantsHome = played + 1 >= maxFloors;
+        FloorEnd end = playFloor(wantsHome, result);
+        ++played;
+        if (end == FLOOR_STUCK) return result;
+        if (end == RUN_ENDED) break;
+        if (!waitUntil([] { return !isSceneLoading(); })) return result;
+    }
+    result.defeated = gRun.runEndState == RUN_DEFEATED;
+    if (!bringItemsHome()) {
+        fprintf(stderr, "expedition: she did not come home (mode %d)\n", (int)gGameMode);
+        return result;
+    }
+    result.itemsFound = runningGameState().storageCount - storedBefore;
+    return result;
+}

@@ -1,0 +1,24 @@
+// tests/harness/scripted_expedition.h: the scripted player's trip into the
+// dungeon, driven by the pad alone. From the town map it walks to the guild,
+// hires an adventurer (or keeps the one it has), picks the open dungeon that
+// suits her, departs, and clears floors with the fight driver's routing,
+// answering the magic circle's "Go to the next floor?" yes once a floor is
+// clear; it comes home the way the game gives (a return item, a floor's exit
+// or the run's end). It reads the game's state to decide and never writes
+// it, and it draws no random number, so a run repeats to its checksum.
+#pragma once
+#include <cstdint>
+
+struct ExpeditionResult {
+    bool entered;            // a run began in a dungeon
+    int32_t floorsCleared;   // floors left with none of their enemies alive
+    int32_t itemsFound;      // items she came home with, into storage
+    bool defeated;           // the run ended with her beaten
+};
+
+// From the town map with the player free to choose: to the guild to hire (or
+// keep) an adventurer, into the open dungeon that suits her, floors cleared
+// by the pad until maxFloors or her HP runs low, then home with what she
+// found; returns once the game is back on the town map or the shop floor
+// with the player free.
+ExpeditionResult scriptedExpedition(int32_t maxFloors);

@@ -1,0 +1,784 @@
+#include "tests/harness/scripted_player.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
+#include "engine/frame_loop.h"
+#include "engine/input.h"
+#include "engine/loaders.h"
+#include "engine/overlay_screen.h"
+#include "engine/save_file.h"
+#include "engine/story_flags.h"
+#include "game/state_checksum.h"
+#include "shop/shop.h"
+#include "shop/shop_state.h"
+#include "story/story.h"
+#include "story/story_state.h"
+#include "tests/harness/buttons.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/scripted_expedition.h"
+
+namespace {
+
+// The player's habits.
+constexpr int32_t FLOOR_SETTLE_TICKS = 300;    // a day's greetings are over on the floor by then
+constexpr int32_t RUN_TICK_LIMIT = 2000000;    // a run that has not ended by then is stuck
+constexpr int32_t STEP_TICK_LIMIT = 40000;     // one phase, trip or report
+constexpr int32_t WARES_OF_A_KIND = 2;         // bought at a time, kind by kind
+constexpr int32_t WARE_PASSES = 4;             // rounds over the kinds
+constexpr int32_t STOCK_PER_PLACE = 3;         // a trip stocks up to this many goods a shelf place
+constexpr int32_t DEBT_SAVING_DAYS = 2;        // so near a payment the debt is kept back
+constexpr int32_t WARE_PRICE_CAP = 1000;       // dearer goods find few buyers who can pay
+constexpr int32_t KEPT_CASH = 300;             // a trip leaves this much in the purse
+constexpr int32_t MAX_LIST_PRESSES = 200;
+constexpr int32_t WALK_TICK_LIMIT = 600;
+// The lessons' request asks again until it is met: past this, nothing fits.
+constexpr int32_t REQUEST_TRIES_MAX = 40;
+// Sellers are bought when their ask comes to this share of the item's worth.
+constexpr float SELLER_BUY_SHARE = 0.9f;
+
+const ScriptedPlayerOptions* sOptions = nullptr;
+ScriptedPlayerRun* sRun = nullptr;
+
+bool failed(const char* format, ...) {
+    if (sRun->failure[0] == 0) {
+        va_list args;
+        va_start(args, format);
+        char why[120];
+        vsnprintf(why, sizeof why, format, args);
+        va_end(args);
+        const Vector3& at = gParty.positions[0];
+        snprintf(sRun->failure, sizeof sRun->failure, "%s (mode %d, date %d, phase %d, at %.1f, %.1f)", why, gGameMode,
+                 runningGameState().date, runningGameState().dayPhase, at.x, at.z);
+    }
+    return false;
+}
+
+GameState& game() { return runningGameState(); }
+
+// One tick, answering a story scene's lines when one is up.
+void idleTick(int32_t tick) { holdButtons(gEventReady != 0 && tick % 2 == 0 ? BUTTON_CONFIRM : 0, 1); }
+
+bool playUntil(bool (*done)(), int32_t limit) {
+    for (int32_t t = 0; t < limit; ++t) {
+        if (done()) return true;
+        idleTick(t);
+    }
+    return done();
+}
+
+bool sceneUp(int32_t mode) { return gGameMode == mode && !isSceneLoading(); }
+
+// Steers her to within `near` of (x, z) as the harness's walkTo does; a story
+// scene that starts on the way is played through first.
+bool walkToward(float x, float z, float near = 0.3f) {
+    for (int32_t t = 0; t < WALK_TICK_LIMIT; ++t) {
+        if (gEventReady != 0) {
+            if (harnessPlayScenesThrough() < 0) return false;
+            continue;
+        }
+        const Vector3& at = gParty.positions[0];
+        const float dx = x - at.x, dz = z - at.z;
+        if (fabsf(dx) <= near && fabsf(dz) <= near) {
+            holdButtons(0, 2);
+            return true;
+        }
+        uint16_t buttons = 0;
+        if (dx > near) buttons |= BUTTON_RIGHT;
+        if (dx < -near) buttons |= BUTTON_LEFT;
+        if (dz > near) buttons |= BUTTON_DOWN;
+        if (dz < -near) buttons |= BUTTON_UP;
+        holdButtons(buttons, 1);
+    }
+    return false;
+}
+
+// ---- the shop floor of the smallest shop ----------------------------------
+
+// Grid cell centres on the ground plane: cell x spans 2 from -10.
+float cellX(int32_t x) { return 2.0f * (float)x - 9.0f; }
+float cellZ(int32_t z) { return 2.0f * (float)z - 7.0f; }
+
+// The floor's free ways, as the shop's grid marks them (shelf cells and walls
+// are not walked through); its front part, between the back wall and the
+// counter, is where the shelves stand.
+constexpr int32_t FRONT_ROWS = 6;
+// Behind the counter, where a phase leaves her, and the counter prompt's spot.
+constexpr float AISLE_X = 1.2f;
+constexpr float BEHIND_COUNTER_Z = 8.0f;
+constexpr float COUNTER_SPOT_X = -0.5f;
+// Anywhere behind the counter, facing it, the counter's prompt shows.
+constexpr float COUNTER_LEFT_X = -5.0f;
+constexpr float COUNTER_BACK_Z = 6.9f;
+constexpr float DOOR_Z = -3.4f;
+constexpr float DOOR_X = 2.9f;
+// The cell in the aisle where the counter's way meets the front.
+constexpr int32_t AISLE_CELL_X = 5;
+constexpr int32_t AISLE_CELL_Z = 5;
+
+bool walkable(int32_t x, int32_t z) {
+    if (x < 0 || z < 0 || x >= SHOP_GRID_COLUMNS || z >= FRONT_ROWS) return false;
+    int32_t code = gShopGrid[z * SHOP_GRID_COLUMNS + x];
+    return code == 0 || code == 9;   // free, or the customers' way
+}
+
+bool shelfCell(int32_t x, int32_t z) {
+    if (x < 0 || z < 0 || x >= SHOP_GRID_COLUMNS || z >= SHOP_GRID_ROWS) return false;
+    int32_t code = gShopGrid[z * SHOP_GRID_COLUMNS + x];
+    return code >= 2 && code <= 8;
+}
+
+struct Cell {
+    int32_t x, z;
+};
+
+// Breadth-first over the front's free cells from `from` to `to`; the cells
+// after `from`, to included, into path; their count, or -1 when none leads there.
+int32_t findWay(Cell from, Cell to, Cell* path, int32_t max) {
+    constexpr int32_t N = SHOP_GRID_COLUMNS * FRONT_ROWS;
+    int32_t previous[N];
+    for (int32_t& p : previous) p = -2;
+    int32_t queue[N];
+    int32_t head = 0, tail = 0;
+    int32_t start = from.z * SHOP_GRID_COLUMNS + from.x, goal = to.z * SHOP_GRID_COLUMNS + to.x;
+    previous[start] = -1;
+    queue[tail++] = start;
+    while (head < tail) {
+        int32_t at = queue[head++];
+        if (at == goal) break;
+        const Cell steps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const Cell& s : steps) {
+            int32_t x = at % SHOP_GRID_COLUMNS + s.x, z = at / SHOP_GRID_COLUMNS + s.z;
+            if (!walkable(x, z)) continue;
+            int32_t next = z * SHOP_GRID_COLUMNS + x;
+            if (previous[next] != -2) continue;
+            previous[next] = at;
+            queue[tail++] = next;
+        }
+    }
+    if (previous[goal] == -2) return -1;
+    int32_t count = 0;
+    for (int32_t at = goal; at != start; at = previous[at]) ++count;
+    if (count > max) return -1;
+    int32_t i = count;
+    for (int32_t at = goal; at != start; at = previous[at]) path[--i] = {at % SHOP_GRID_COLUMNS, at / SHOP_GRID_COLUMNS};
+    return count;
+}
+
+Cell herCell() {
+    const Vector3& at = gParty.positions[0];
+    int32_t x = (int32_t)((at.x + 10.0f) / 2.0f), z = (int32_t)((at.z + 8.0f) / 2.0f);
+    return {x < 0 ? 0 : x, z < 0 ? 0 : z};
+}
+
+bool inFront() {
+    Cell c = herCell();
+    return c.z < FRONT_ROWS && walkable(c.x, c.z);
+}
+
+// From where a phase left her behind the counter, level along it to the
+// aisle (a slant into the counter stops her).
+bool leaveCounter() {
+    if (!walkToward(AISLE_X, gParty.positions[0].z) || !walkToward(AISLE_X, BEHIND_COUNTER_Z))
+        return failed("no way out from behind the counter");
+    return true;
+}
+
+// Along the aisle from behind the counter to the front, or back.
+bool walkAisle(bool toFront) {
+    if (toFront == inFront()) return true;
+    if (toFront) {
+        if (!leaveCounter()) return false;
+        if (!walkToward(cellX(AISLE_CELL_X), cellZ(AISLE_CELL_Z))) return failed("the aisle is blocked");
+        return true;
+    }
+    if (!walkToward(AISLE_X, BEHIND_COUNTER_Z)) return failed("the aisle back to the counter is blocked");
+    return true;
+}
+
+bool walkToCell(Cell to) {
+    if (!walkAisle(true)) return false;
+    Cell path[SHOP_GRID_COLUMNS * FRONT_ROWS];
+    int32_t n = findWay(herCell(), to, path, SHOP_GRID_COLUMNS * FRONT_ROWS);
+    if (n < 0) return failed("no way to the shop cell %d, %d", to.x, to.z);
+    for (int32_t i = 0; i < n; ++i)
+        if (!walkToward(cellX(path[i].x), cellZ(path[i].z)))
+            return failed("stuck on the way to the shop cell %d, %d", path[i].x, path[i].z);
+    return true;
+}
+
+// The facing buttons: seen from across the counter, right is +x, down +z.
+uint16_t buttonToward(Cell from, Cell to) {
+    if (to.x > from.x) return BUTTON_RIGHT;
+    if (to.x < from.x) return BUTTON_LEFT;
+    return to.z > from.z ? BUTTON_DOWN : BUTTON_UP;
+}
+
+int32_t itemsOnShelves() {
+    int32_t n = 0;
+    for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
+        for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x)
+            if (shelfCell(x, z) && game().shelves[z][x] != ITEM_KEY_NONE) ++n;
+    return n;
+}
+
+int32_t shelfPlaces() {
+    int32_t n = 0;
+    for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
+        for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x) n += shelfCell(x, z);
+    return n;
+}
+
+// The list's entry under the cursor moved to the real item nearest the top
+// of its page, or of the next page that has one; false when none has.
+bool pointAtAnItem() {
+    for (int32_t presses = 0; presses < MAX_LIST_PRESSES; ++presses) {
+        if (getSelectedListItemKey() > 0) return true;
+        const ItemListState& s = gItemList;
+        const int32_t p = s.page;
+        bool later = false;
+        for (int32_t c = s.cursor[p] + 1; c < s.pageSize[p]; ++c) later |= s.entries[s.pageStart[p] + c].key > 0;
+        if (later) tapButtons(BUTTON_DOWN, 1);
+        else if (s.pageCount > 1) tapButtons(BUTTON_RIGHT, 1);
+        else return false;
+    }
+    return false;
+}
+
+// Every empty shelf place the storage can fill, one by one: stand in front,
+// face it, open the storage list and take the item under the cursor.
+bool stockShelves() {
+    for (int32_t z = 0; z < FRONT_ROWS && game().storageCount > 0; ++z) {
+        for (int32_t x = 0; x < SHOP_GRID_COLUMNS && game().storageCount > 0; ++x) {
+            if (!shelfCell(x, z) || game().shelves[z][x] != ITEM_KEY_NONE) continue;
+            const Cell place{x, z};
+            const Cell sides[4] = {{x + 1, z}, {x - 1, z}, {x, z + 1}, {x, z - 1}};
+            for (const Cell& stand : sides) {
+                if (!walkable(stand.x, stand.z)) continue;
+                Cell path[SHOP_GRID_COLUMNS * FRONT_ROWS];
+                if (!inFront() || findWay(herCell(), stand, path, SHOP_GRID_COLUMNS * FRONT_ROWS) >= 0) {
+                    if (!walkToCell(stand)) return false;
+                    break;
+                }
+            }
+            tapButtons(buttonToward(herCell(), place), 3);
+            if (gShopPlacement.placementCell.x != x || gShopPlacement.placementCell.z != z) continue;
+            tapButtons(BUTTON_CONFIRM, ITEM_LIST_SLIDE_TICKS + 15);
+            if (gShopFloor.shopEditMode != 1) {
+                // A vending machine's shelf, or no list: leave it.
+                tapButtons(BUTTON_CANCEL, 20);
+                continue;
+            }
+            if (!pointAtAnItem()) {
+                tapButtons(BUTTON_CANCEL, 20);
+                return true;
+            }
+            tapButtons(BUTTON_CONFIRM, ITEM_LIST_FLASH_TICKS + 14);
+            if (game().shelves[z][x] == ITEM_KEY_NONE) return failed("the item was not set out on %d, %d", x, z);
+            if (harnessPlayScenesThrough() < 0) return failed("a scene on the shop floor did not end");
+        }
+    }
+    return true;
+}
+
+// At the counter's prompt: the shop menu's first entry opens the shop.
+bool openShop() {
+    const Vector3& at = gParty.positions[0];
+    const bool behind = at.x > COUNTER_LEFT_X && at.x < 0.0f && at.z > COUNTER_BACK_Z;
+    if (!behind) {
+        if (at.z <= COUNTER_BACK_Z && !walkAisle(false)) return false;
+        if (!walkToward(COUNTER_SPOT_X, gParty.positions[0].z)) return failed("the counter cannot be reached");
+    }
+    // A scene may start as she gets there; the prompt shows once it is over.
+    for (int32_t attempt = 0; attempt < 3 && gShopFloor.shopFloorState != SHOP_FLOOR_OPEN; ++attempt) {
+        if (harnessPlayScenesThrough() < 0) return failed("a scene at the counter did not end");
+        holdButtons(BUTTON_LEFT, 4);
+        holdButtons(0, 12);
+        if (gEventReady != 0) continue;
+        tapButtons(BUTTON_CONFIRM, 20);
+        if (gShopFloor.shopFloorState == SHOP_FLOOR_MENU) tapButtons(BUTTON_CONFIRM, 30);
+    }
+    if (gShopFloor.shopFloorState != SHOP_FLOOR_OPEN)
+        return failed("the shop did not open (floor state %d, prompt %d/%d, facing %.2f, sequence %d, ticks %d, event %d)",
+                      gShopFloor.shopFloorState, gParty.promptKind, gParty.promptFade, gParty.facing, gShopSequence,
+                      gFieldTicks, gEventReady);
+    return true;
+}
+
+// Out through the door on the right wall, onto the town map.
+bool goOut() {
+    if (!inFront() && !leaveCounter()) return false;
+    if (!walkToward(AISLE_X, DOOR_Z) || !walkToward(DOOR_X, DOOR_Z)) return failed("the door cannot be reached");
+    for (int32_t attempt = 0; attempt < 3 && gShopFloor.leavingShop == 0; ++attempt) {
+        if (harnessPlayScenesThrough() < 0) return failed("a scene at the door did not end");
+        holdButtons(BUTTON_RIGHT, 4);
+        holdButtons(0, 12);
+        if (gEventReady != 0) continue;
+        tapButtons(BUTTON_CONFIRM, 2);
+    }
+    if (!playUntil([] { return sceneUp(GAME_MODE_WORLD_MAP); }, 600))
+        return failed("the door did not lead to the town (prompt %d/%d, event %d, door closed %d)", gParty.promptKind,
+                      gParty.promptFade, gEventReady, storyFlag(FLAG_DOOR_CLOSED));
+    return true;
+}
+
+// ---- the town ----------------------------------------------------------------
+
+// The town map's cursor to the place and in; false when it is closed or the
+// cursor never got there.
+bool enterPlace(int32_t place, int32_t mode) {
+    holdButtons(0, WORLD_MAP_CHOICE_TICKS + 2);
+    // The map's cells: the market left of the shop, the guilds right and
+    // above; a few tries round the compass find any listed place.
+    const uint16_t WAYS[] = {BUTTON_LEFT, BUTTON_RIGHT, BUTTON_DOWN, BUTTON_UP};
+    uint16_t first = place == TOWN_PLACE_MARKET ? BUTTON_LEFT : place == TOWN_PLACE_SHOP ? BUTTON_DOWN : BUTTON_RIGHT;
+    for (int32_t tries = 0; tries < 16 && gWorldMap.cursorPlace != place; ++tries)
+        tapButtons(tries == 0 ? first : WAYS[tries % 4], 2);
+    if (gWorldMap.cursorPlace != place) return failed("the town map's cursor does not reach place %d", place);
+    if (gWorldMap.placeState[place] == PLACE_CLOSED) return false;
+    tapButtons(BUTTON_CONFIRM, 2);
+    static int32_t sMode;
+    sMode = mode;
+    if (!playUntil([] { return sceneUp(sMode); }, 600)) return failed("place %d did not open", place);
+    return true;
+}
+
+bool goHome() {
+    if (!enterPlace(TOWN_PLACE_SHOP, GAME_MODE_FIELD)) return failed("the way home is closed");
+    return true;
+}
+
+// The wares worth buying, in the order bought: per kind of goods (a page of
+// the list) the dearest under the cap, so the visitors' many likes find
+// something, the dearest kinds first.
+int32_t chooseWares(int32_t* entries, int32_t max) {
+    const ItemListState& s = gItemList;
+    int32_t n = 0;
+    for (int32_t p = 0; p < s.pageCount && n < max; ++p) {
+        int32_t best = -1, bestPrice = 0;
+        for (int32_t c = 0; c < s.pageSize[p]; ++c) {
+            const ItemListEntry& e = s.entries[s.pageStart[p] + c];
+            if (e.key <= 0 || e.count <= 0) continue;
+            int32_t price = marketBuyPrice(e.key);
+            if (price <= 0 || price > WARE_PRICE_CAP || price <= bestPrice) continue;
+            best = s.pageStart[p] + c;
+            bestPrice = price;
+        }
+        if (best >= 0) entries[n++] = best;
+    }
+    for (int32_t i = 1; i < n; ++i)
+        for (int32_t j = i; j > 0 && marketBuyPrice(s.entries[entries[j]].key) > marketBuyPrice(s.entries[entries[j - 1]].key); --j) {
+            int32_t t = entries[j];
+            entries[j] = entries[j - 1];
+            entries[j - 1] = t;
+        }
+    return n;
+}
+
+// The list's cursor onto the entry, page by page then row by row.
+bool pointAtEntry(int32_t entry) {
+    for (int32_t presses = 0; presses < MAX_LIST_PRESSES; ++presses) {
+        const ItemListState& s = gItemList;
+        int32_t page = 0;
+        while (page + 1 < s.pageCount && s.pageStart[page + 1] <= entry) ++page;
+        if (s.page != page) {
+            tapButtons(BUTTON_RIGHT, 1);
+            continue;
+        }
+        int32_t row = entry - s.pageStart[page];
+        if (s.cursor[page] == row) return true;
+        tapButtons(s.cursor[page] < row ? BUTTON_DOWN : BUTTON_UP, 1);
+    }
+    return false;
+}
+
+// The week's debt, as the guild's notice tells it, by the week's last day.
+int32_t debtDue(int32_t weekEnd) {
+    return weekEnd <= 8 ? 10000 : weekEnd <= 15 ? 30000 : weekEnd <= 22 ? 80000 : weekEnd <= 29 ? 200000 : 500000;
+}
+
+// The money a trip may spend: the purse less a little, and, in the last
+// days before a payment, less the debt too.
+int32_t spareMoney() {
+    const GameState& g = game();
+    const int32_t weekEnd = g.date == 0 ? 7 : ((g.date - 1) / 7 + 1) * 7;
+    int32_t keep = KEPT_CASH;
+    if (weekEnd - g.date <= DEBT_SAVING_DAYS) keep += debtDue(weekEnd);
+    return g.money - keep;
+}
+
+// One ware bought, quantity of it; false when the market refused.
+bool buyWare(int32_t entry, int32_t quantity) {
+    if (!pointAtEntry(entry)) return failed("the list's cursor does not reach a ware");
+    tapButtons(BUTTON_CONFIRM, ITEM_LIST_FLASH_TICKS + 2);
+    if (gMarket.screen != MARKET_SCREEN_QUANTITY) return false;
+    holdButtons(0, 4);
+    for (int32_t q = 1; q < quantity && gMarket.confirm.quantity < quantity; ++q) tapButtons(BUTTON_UP, 1);
+    const int32_t money = game().money;
+    tapButtons(BUTTON_CONFIRM, 14);
+    return game().money < money;
+}
+
+// Buys what the shelves will want with what can be spared: a few of each
+// kind, the dearest kinds first, then more of them while money lasts.
+bool buyWares() {
+    GameState& g = game();
+    if (gMarket.menuCodes[gMarket.menuCursor] != MARKET_BUY) return failed("the market's menu is not on Buy");
+    tapButtons(BUTTON_CONFIRM, MARKET_OPEN_FRAMES + ITEM_LIST_SLIDE_TICKS + 1);
+    if (!isItemListOpen()) return failed("the wares' list did not open");
+    int32_t chosen[ITEM_LIST_PAGE_MAX];
+    const int32_t kinds = chooseWares(chosen, ITEM_LIST_PAGE_MAX);
+    int32_t wanted = STOCK_PER_PLACE * shelfPlaces() - itemsOnShelves() - g.storageCount;
+    for (int32_t pass = 0; pass < WARE_PASSES && wanted > 0; ++pass) {
+        for (int32_t k = 0; k < kinds && wanted > 0; ++k) {
+            const int32_t entry = chosen[k];
+            const int32_t unit = marketBuyPrice(gItemList.entries[entry].key);
+            int32_t quantity = WARES_OF_A_KIND;
+            if (quantity > wanted) quantity = wanted;
+            if (quantity > gItemList.entries[entry].count) quantity = gItemList.entries[entry].count;
+            if (quantity > spareMoney() / unit) quantity = spareMoney() / unit;
+            if (quantity <= 0) continue;
+            if (buyWare(entry, quantity)) wanted -= quantity;
+            else if (sRun->failure[0]) return false;
+        }
+    }
+    tapButtons(BUTTON_CANCEL, 2);
+    return true;
+}
+
+// From the shop floor: out, to the market (or, when it is closed, the
+// merchants' guild), buy, and home again.
+bool marketTrip() {
+    if (!goOut()) return false;
+    ++sRun->marketTrips;
+    bool in = enterPlace(TOWN_PLACE_MARKET, GAME_MODE_MARKET) ||
+              (sRun->failure[0] == 0 && enterPlace(TOWN_PLACE_MERCHANTS_GUILD, GAME_MODE_MARKET));
+    if (sRun->failure[0] != 0) return false;
+    if (in) {
+        // A place's event plays on its second tick.
+        holdButtons(0, 3);
+        if (harnessPlayScenesThrough() < 0) return failed("a scene at the market did not end");
+        holdButtons(0, 20);
+        if (!buyWares()) return false;
+        if (gMarket.screen != MARKET_SCREEN_MENU) return failed("the market's menu did not come back");
+        tapButtons(BUTTON_CANCEL, 2);
+        if (!playUntil([] { return sceneUp(GAME_MODE_WORLD_MAP); }, 3000)) return failed("the market was not left");
+    }
+    return goHome();
+}
+
+// ---- the counter ---------------------------------------------------------------
+
+// After how many offers the visitor gives up, by the shop's standing with
+// him, as the lessons teach.
+int32_t patience() {
+    if (storyFlag(FLAG_STORY_TUTORIAL)) return 3;
+    const int32_t i = gCounter.customerIndex;
+    const int32_t level = i >= 0 && i < CUSTOMER_RELATION_COUNT ? game().customerRelations[i].level : 0;
+    return level <= 0 ? 2 : level <= 4 ? 3 : 4;
+}
+
+// The price the player enters now.
+int32_t priceToAsk() {
+    const CounterState& c = gCounter;
+    const int32_t offer = c.offer > 0 ? c.offer : 1;
+    // The lessons want the visitor's own offer; the passive player takes it.
+    if (storyFlag(FLAG_STORY_TUTORIAL) || !sOptions->haggle) return offer;
+    const bool last = c.round >= patience();
+    if (c.mode == COUNTER_SELLER) {
+        // A seller is offered just over his floor, and his ask is met on
+        // the last round when it leaves a margin and the purse can spare it.
+        int32_t floor = c.limit + 1;
+        if (!last) return floor > offer ? offer : floor;
+        const bool worth = (float)offer <= SELLER_BUY_SHARE * (float)c.basePrice && offer <= game().money - KEPT_CASH;
+        return worth ? offer : (floor > offer ? offer : floor);
+    }
+    if (c.mode == COUNTER_BUYER || c.mode == COUNTER_REQUEST) {
+        // Just under the walk-out price first; then halfway down to the
+        // offer each round; the last offer is taken.
+        if (last) return offer;
+        int32_t high = c.limit - 1;
+        if (c.round > 1) high = c.counterPrice - (c.counterPrice - offer) / 2;
+        return high > offer ? high : offer;
+    }
+    return offer;
+}
+
+// Price entry toward the price: the digit cursor to the place of the
+// difference, then up or down, one press a tap; confirm once it stands.
+uint16_t priceButtons(int32_t tick) {
+    if (tick % 2) return 0;
+    const CounterState& c = gCounter;
+    int32_t want = priceToAsk();
+    if (c.mode == COUNTER_SELLER && !storyFlag(FLAG_STORY_TUTORIAL) && want > game().money) want = game().money;
+    if (want < 1) want = 1;
+    const int32_t diff = want - c.counterPrice;
+    if (diff == 0) return BUTTON_CONFIRM;
+    const int32_t size = diff > 0 ? diff : -diff;
+    int32_t digit = 0;
+    for (int32_t step = 10; digit < 6 && step <= size; step *= 10) ++digit;
+    if (c.digitCursor < digit) return BUTTON_LEFT;
+    if (c.digitCursor > digit) return BUTTON_RIGHT;
+    return diff > 0 ? BUTTON_UP : BUTTON_DOWN;
+}
+
+// A request names a kind of goods; the player offers the stored items in
+// turn, the next one each time, and starts again from the first once an
+// offer fitted.
+int32_t sRequestTries = 0;
+
+int32_t realListEntries(int32_t* entries, int32_t max) {
+    const ItemListState& s = gItemList;
+    int32_t n = 0;
+    for (int32_t p = 0; p < s.pageCount; ++p)
+        for (int32_t c = 0; c < s.pageSize[p] && n < max; ++c)
+            if (s.entries[s.pageStart[p] + c].key > 0) entries[n++] = s.pageStart[p] + c;
+    return n;
+}
+
+// Toward the list entry: the page, then the row; confirm once there.
+uint16_t pickButtons(int32_t tick) {
+    if (tick % 2 || !isItemListOpen() || gItemList.slide < ITEM_LIST_SLIDE_TICKS || gItemList.flash > 0) return 0;
+    static int32_t entries[ITEM_LIST_ENTRY_MAX];
+    const int32_t n = realListEntries(entries, ITEM_LIST_ENTRY_MAX);
+    if (n == 0) return BUTTON_CONFIRM;   // "Nothing": the shopkeeper says so
+    const int32_t entry = entries[sRequestTries % n];
+    const ItemListState& s = gItemList;
+    int32_t page = 0;
+    while (page + 1 < s.pageCount && s.pageStart[page + 1] <= entry) ++page;
+    if (s.page != page) return BUTTON_RIGHT;
+    const int32_t row = entry - s.pageStart[page];
+    if (s.cursor[page] != row) return s.cursor[page] < row ? BUTTON_DOWN : BUTTON_UP;
+    return BUTTON_CONFIRM;
+}
+
+// A lesson that asks for an item the storage cannot give is cancelled, as
+// its prompt offers.
+bool lessonCannotGoOn() {
+    if (!gCounter.tutorialMode || !isItemListOpen() || gItemList.slide < ITEM_LIST_SLIDE_TICKS) return false;
+    static int32_t entries[ITEM_LIST_ENTRY_MAX];
+    const int32_t n = realListEntries(entries, ITEM_LIST_ENTRY_MAX);
+    return n == 0 || sRequestTries >= n + 1;
+}
+
+uint16_t counterButtons(int32_t tick) {
+    const CounterState& c = gCounter;
+    // "Cancelling tutorial. Are you sure?": yes, its first choice.
+    if (c.cancelPromptOpen) return tick % 2 ? 0 : BUTTON_CONFIRM;
+    if (lessonCannotGoOn()) return tick % 2 ? 0 : BUTTON_MENU;
+    if (c.state == COUNTER_PRICE_ENTRY) return priceButtons(tick);
+    if (isItemListOpen()) return pickButtons(tick);
+    if (c.state == COUNTER_CHOICE) {
+        if (tick % 2) return 0;
+        return c.choiceCursor == 0 ? BUTTON_CONFIRM : BUTTON_UP;
+    }
+    return tick % 2 ? BUTTON_CONFIRM : 0;
+}
+
+// One open phase at the counter, to its close.
+bool playShopPhase() {
+    for (int32_t tick = 0; tick < STEP_TICK_LIMIT; ++tick) {
+        if (gGameMode != GAME_MODE_FIELD || (gShopFloor.shopFloorState != SHOP_FLOOR_OPEN && gCounter.shopOpening == 0))
+            return true;
+        const int32_t before = gCounter.state;
+        const bool listOpen = isItemListOpen();
+        holdButtons(gEventReady != 0 ? (tick % 2 ? BUTTON_CONFIRM : 0) : counterButtons(tick), 1);
+        if (before == COUNTER_DEAL && gCounter.state != COUNTER_DEAL) ++sRun->deals;
+        if (listOpen && !isItemListOpen()) ++sRequestTries;
+        if (before == COUNTER_OFFER_ITEM && gCounter.state == COUNTER_ASK_PRICE) sRequestTries = 0;
+        if (sRequestTries > REQUEST_TRIES_MAX) return failed("nothing stored fits the request \"%s\"", gCounter.requestText);
+    }
+    return failed("a shop phase did not close (counter state %d, floor %d, opening %d, closing %d, visits %d)", gCounter.state, gShopFloor.shopFloorState, gCounter.shopOpening, gCounter.closing, gCounter.visitsDone);
+}
+
+// ---- the night's report ------------------------------------------------------
+
+bool playReport() {
+    ScriptedDay day;
+    day.date = gDayReport.reportDay;
+    day.money = game().money;
+    day.sold = game().dayLogCounts[0];
+    day.bought = game().dayLogCounts[1];
+    day.found = game().dayLogCounts[2];
+    const int32_t moneyBefore = game().money;
+    int32_t tick = 0;
+    for (; tick < STEP_TICK_LIMIT && gGameMode == GAME_MODE_OVERLAY; ++tick) {
+        if (gDayReport.paymentDay) {
+            day.quota = gDayReport.quota;
+            day.paid = gDayReport.paid;
+            day.paymentShort = gDayReport.paidShort != 0;
+        }
+        holdButtons(tick % 2 ? BUTTON_CONFIRM : 0, 1);
+    }
+    if (gGameMode == GAME_MODE_OVERLAY) return failed("the night's report did not end");
+    if (day.quota > 0 && day.paid == 0) day.paid = moneyBefore - game().money;
+    if (sRun->dayCount > 0 && sRun->days[sRun->dayCount - 1].date == day.date) {
+        day.expedition = sRun->days[sRun->dayCount - 1].expedition;   // the day's slot, opened early
+        --sRun->dayCount;
+    }
+    if (sRun->dayCount < SCRIPTED_DAYS_MAX) sRun->days[sRun->dayCount++] = day;
+    if (day.quota > 0) {
+        if (day.paymentShort || day.paid < day.quota) sRun->paymentMissed = true;
+        else ++sRun->paymentsMade;
+    }
+    return true;
+}
+
+// ---- the first day -------------------------------------------------------------
+
+// The first day as the story leads it, to the next morning's floor: the
+// shop's opening scenes, out to the merchants' guild and a first purchase,
+// home to the stocking lesson and every item onto a shelf, the counter's
+// lessons with the day's visitors and the story's first evening.
+bool playFirstDay() {
+    holdButtons(0, 10);
+    for (int32_t i = 0; i < TITLE_MENU_MAX && gTitle.menuCodes[gTitle.menuCursor] != TITLE_NEW_GAME; ++i) tapButtons(BUTTON_DOWN, 1);
+    if (gTitle.menuCodes[gTitle.menuCursor] != TITLE_NEW_GAME) return failed("the title offers no New Game");
+    tapButtons(BUTTON_CONFIRM, TITLE_CHOICE_TICKS + TITLE_WINDOW_SLIDE);
+    if (!playUntil([] { return sceneUp(GAME_MODE_FIELD) && gShopFloor.shopFloorState == SHOP_FLOOR_WALKING; }, 600))
+        return failed("New Game did not reach the shop");
+    if (harnessPlayScenesThrough() < 0) return failed("the opening scenes did not end");
+    if (!goOut()) return false;
+
+    // The guild's first visit plays its scene; three of its first ware.
+    if (!enterPlace(TOWN_PLACE_MERCHANTS_GUILD, GAME_MODE_MARKET)) return failed("the guild is closed on the first day");
+    if (!playUntil([] { return game().storyFlags[FLAG_GUILD_FIRST_VISIT] == 1 && gEventReady == 0; }, 3000))
+        return failed("the guild's first scene did not play");
+    holdButtons(0, 20);
+    tapButtons(BUTTON_CONFIRM, MARKET_OPEN_FRAMES + ITEM_LIST_SLIDE_TICKS + 1);
+    if (!isItemListOpen()) return failed("the guild's wares did not open");
+    tapButtons(BUTTON_CONFIRM, ITEM_LIST_FLASH_TICKS + 2);
+    if (gMarket.screen != MARKET_SCREEN_QUANTITY) return failed("the guild's first ware cannot be bought");
+    holdButtons(0, 4);
+    tapButtons(BUTTON_UP, 1);
+    tapButtons(BUTTON_UP, 1);
+    tapButtons(BUTTON_CONFIRM, 12);
+    if (game().storyFlags[FLAG_FIRST_PURCHASE] != 1) return failed("the first purchase was not made");
+    tapButtons(BUTTON_CANCEL, 2);
+    tapButtons(BUTTON_CANCEL, 2);
+    // Leaving the first time plays the parting scene with its gift.
+    if (!playUntil([] { return sceneUp(GAME_MODE_WORLD_MAP); }, 3000)) return failed("the guild was not left");
+    if (!goHome()) return false;
+
+    // Home: the stocking lesson, then every stored item onto a shelf.
+    if (!playUntil([] { return game().storyFlags[FLAG_SHELF_LESSON] == 1 && gEventReady == 0; }, 3000))
+        return failed("the stocking lesson did not begin");
+    if (!stockShelves()) return false;
+    if (game().storyFlags[FLAG_SHELVES_FULL] != 1) return failed("the stocking lesson did not end");
+    if (!playUntil([] { return game().storyFlags[FLAG_COUNTER_LESSONS] == 1 && gEventReady == 0; }, 3000))
+        return failed("the counter's lessons were not announced");
+    if (!openShop()) return false;
+    return true;
+}
+
+// ---- the days ------------------------------------------------------------------
+
+// The day's plan for the free shop floor: market, dungeon or counter.
+bool floorIsFree();
+
+bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
+    // A scene the free floor starts comes first.
+    if (harnessPlayScenesThrough() < 0) return failed("a scene on the shop floor did not end");
+    if (!floorIsFree()) return true;
+    GameState& g = game();
+    const int32_t onHand = itemsOnShelves() + g.storageCount;
+    const bool lowStock = 2 * onHand < 3 * shelfPlaces();
+    // The first day's evening and the next morning are the story's.
+    const bool firstDay = sRun->dayCount == 0;
+    if (sOptions->market && !firstDay && !marketToday && lowStock && g.dayPhase <= 2 && spareMoney() >= KEPT_CASH &&
+        g.storyFlags[FLAG_COUNTER_LESSONS] == 0) {
+        marketToday = true;
+        return marketTrip();
+    }
+    if (sOptions->expeditionFloors > 0 && !firstDay && !expeditionToday && g.dayPhase == 1 &&
+        g.storyFlags[FLAG_COUNTER_LESSONS] == 0) {
+        expeditionToday = true;
+        if (!goOut()) return false;
+        const ExpeditionResult result = scriptedExpedition(sOptions->expeditionFloors);
+        sRun->floorsCleared += result.floorsCleared;
+        sRun->itemsFound += result.itemsFound;
+        if (result.entered && sRun->dayCount < SCRIPTED_DAYS_MAX) {
+            // The day's slot opens early to hold the mark; its report fills it.
+            ScriptedDay& day = sRun->days[sRun->dayCount++];
+            day = ScriptedDay{};
+            day.date = g.date;
+            day.expedition = true;
+        }
+        if (sceneUp(GAME_MODE_WORLD_MAP)) return goHome();
+        return true;
+    }
+    if (!stockShelves()) return false;
+    if (!openShop()) return false;
+    return playShopPhase();
+}
+
+// The floor is the player's: no scene, no story moment the shop is waiting
+// to play (it takes no prompts meanwhile), the heroine at rest.
+bool floorIsFree() {
+    return gEventReady == 0 && !storyFlag(FLAG_EVENT_0_8_DUE) && !storyFlag(FLAG_EVENT_9_1_DUE) &&
+           !storyFlag(FLAG_STANDING_WALKER) && gShopFloor.shopFloorState == SHOP_FLOOR_WALKING && gShopDayPhase == 0 &&
+           gParty.actionState == 0 && gCounter.shopOpening == 0 && gShopFloor.shopEditMode == 0 &&
+           gFieldTicks > FLOOR_SETTLE_TICKS;
+}
+
+}  // namespace
+
+ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options) {
+    ScriptedPlayerRun run;
+    sRun = &run;
+    sOptions = &options;
+    const int32_t start = gUpdateCount;
+    bool ok = playFirstDay() && playShopPhase();
+    int32_t lastDate = -1;
+    bool marketToday = false, expeditionToday = false;
+    for (int32_t tick = 0; ok && !run.paymentMissed; ++tick) {
+        if (run.dayCount > 0 && run.days[run.dayCount - 1].date >= options.lastDate && gGameMode != GAME_MODE_OVERLAY) break;
+        if (gUpdateCount - start > RUN_TICK_LIMIT) {
+            ok = failed("the run did not end in %d ticks", RUN_TICK_LIMIT);
+            break;
+        }
+        if (game().date != lastDate) {
+            lastDate = game().date;
+            marketToday = expeditionToday = false;
+        }
+        if (isSceneLoading() || gEventReady != 0) {
+            idleTick(tick);
+            continue;
+        }
+        if (gGameMode == GAME_MODE_OVERLAY && gOverlayScreen.kind == OVERLAY_RESULTS) {
+            ok = playReport();
+        } else if (gGameMode == GAME_MODE_FIELD && gShopFloor.shopFloorState == SHOP_FLOOR_OPEN) {
+            ok = playShopPhase();
+        } else if (gGameMode == GAME_MODE_FIELD && floorIsFree()) {
+            ok = playFreeFloor(marketToday, expeditionToday);
+        } else if (gGameMode == GAME_MODE_WORLD_MAP) {
+            ok = goHome();
+        } else if (gGameMode == GAME_MODE_FIELD) {
+            holdButtons(0, 1);   // the floor is not free yet: a confirm could take the door
+        } else {
+            holdButtons(tick % 2 ? BUTTON_CONFIRM : 0, 1);
+        }
+    }
+    run.ticks = gUpdateCount - start;
+    run.checksum = headlessStateChecksum();
+    sRun = nullptr;
+    sOptions = nullptr;
+    return run;
+}
+
+void printScriptedDays(const ScriptedPlayerRun& run, const char* title) {
+    printf("%s: %d ticks, %d deals, %d market trips, %d floors cleared, %d items found\n", title, run.ticks, run.deals,
+           run.marketTrips, run.floorsCleared, run.itemsFound);
+    printf("  day   money  sold bought found      due     paid%s\n", "");
+    for (int32_t i = 0; i < run.dayCount; ++i) {
+        const ScriptedDay& d = run.days[i];
+        printf("  %3d %7d %5d %6d %5d", d.date + 1, d.money, d.sold, d.bought, d.found);
+        if (d.quota > 0) printf(" %8d %8d%s", d.quota, d.paid, d.paymentShort ? " short" : "");
+        if (d.expedition) printf("  (dungeon)");
+        printf("\n");
+    }
+    if (run.failure[0]) printf("  stopped: %s\n", run.failure);
+}

@@ -1,0 +1,70 @@
+// tests/harness/scripted_player.h: a player who plays whole days of a new
+// game by the pad, shared by the whole-game tests and the benchmark. From the
+// title's New Game it plays the first day as the story leads it (out to the
+// merchants' guild, home to the stocking lesson, the counter's lessons),
+// then day after day: it sets what the storage holds out on the empty shelf
+// places, opens the shop at the counter for each phase, haggles with a fixed
+// strategy, goes to the market for cheap goods when its stock runs low,
+// goes into the dungeon between shop phases when it is asked to, and
+// confirms through the night's report, where the week's debt is paid.
+//
+// It only holds buttons on the scripted keyboard (tests/harness/buttons.h);
+// it reads the game's state to decide, as a player reads the screen, and
+// writes none of it. Nothing here draws a random number, so a run with the
+// same seed repeats bit for bit.
+#pragma once
+#include <cstdint>
+
+// How the player plays. The defaults are the good player's.
+struct ScriptedPlayerOptions {
+    // Haggle: ask just under the customer's walk-out price, then come down
+    // toward the offer round by round, meeting it on the last; buy from a
+    // seller near his floor. false: take every first offer and ask.
+    bool haggle = true;
+    // Buy goods at the market when the stock runs low.
+    bool market = true;
+    // Once a day, at noon, out to the adventurers' guild and into the
+    // dungeon for at most this many floors (tests/harness/scripted_expedition.h),
+    // home with what was found; 0: the player keeps to the shop and the market.
+    int32_t expeditionFloors = 0;
+    // The day (0-based) whose night's report ends the run: 14 is the second
+    // week's payment day.
+    int32_t lastDate = 14;
+};
+
+constexpr int32_t SCRIPTED_DAYS_MAX = 64;
+
+// One day as its night's report saw it.
+struct ScriptedDay {
+    int32_t date = 0;          // 0-based, as the report counts it
+    int32_t money = 0;         // when the report opened
+    int32_t sold = 0;          // the day's logs: sold, bought, found
+    int32_t bought = 0;
+    int32_t found = 0;
+    int32_t quota = 0;         // due on a payment day, else 0
+    int32_t paid = 0;          // what the payment took
+    bool paymentShort = false;
+    bool expedition = false;   // the dungeon was entered this day
+};
+
+struct ScriptedPlayerRun {
+    ScriptedDay days[SCRIPTED_DAYS_MAX];
+    int32_t dayCount = 0;
+    int32_t paymentsMade = 0;
+    bool paymentMissed = false;   // a week's debt fell short: the game is over
+    int32_t deals = 0;            // sales and purchases closed at the counter
+    int32_t marketTrips = 0;
+    int32_t floorsCleared = 0;    // by the expeditions
+    int32_t itemsFound = 0;
+    int32_t ticks = 0;            // updates run by the player
+    uint64_t checksum = 0;        // the whole state's at the end
+    char failure[200] = "";       // set when the player could not go on
+};
+
+// Boots nothing: plays, on a game booted to its title, New Game and then
+// day after day until the report of options.lastDate has closed, a payment
+// fell short, or the player found no way on (failure says where).
+ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options);
+
+// The run's money by day, one line a day, for a test to print.
+void printScriptedDays(const ScriptedPlayerRun& run, const char* title);
