@@ -50,7 +50,8 @@ struct NamePlate {
 const NamePlate NAMES[] = {{0, "SAFFIEL"}, {1, "YOSS"},  {2, "CLERK"},     {3, "MASTER"},   {4, "PRIEST"},
                            {5, "BARKEEP"}, {9, "PIP"},   {10, "HOB"},      {11, "SIR BRAM"}, {12, "MIRABEL"},
                            {13, "ADA"},    {14, "VUROR"}, {15, "RERADO"}, {16, "ZIREZUZ"}, {17, "ZAZURU"},
-                           {18, "ZUZI"},   {19, "DODA"},  {20, "DEDAR"},  {21, "ZOZE"},    {22, "FENNA"}};
+                           {18, "ZUZI"},   {19, "DODA"},  {20, "DEDAR"},  {21, "ZOZE"},    {22, "FENNA"},
+                           {23, "TILDA"}};
 
 Canvas drawNameSheet() {
     Canvas c = makeCanvas(EVENT_SHEET_SIZE, EVENT_SHEET_SIZE, CLEAR);

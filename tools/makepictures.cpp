@@ -1413,6 +1413,7 @@ const PictureFile PICTURES[] = {
     {"bmp/cust/c11_0.tga", 512, 512, [] { return drawFigure(512, 0xFF7080A0, "SIR BRAM", COUNTER_FIGURE_DROP); }},
     {"bmp/cust/c12_0.tga", 512, 512, [] { return drawFigure(512, 0xFFC080C0, "LADY MIRABEL", COUNTER_FIGURE_DROP); }},
     {"bmp/cust/c13_0.tga", 512, 512, [] { return drawFigure(512, 0xFF4A70B0, "ADA", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c14_0.tga", 512, 512, [] { return drawFigure(512, 0xFF70A0A0, "TILDA", COUNTER_FIGURE_DROP); }},
     {"bmp/cust/c19_0.tga", 512, 512, [] { return drawFigure(512, 0xFFD0A070, "FENNA", COUNTER_FIGURE_DROP); }},
 
     // The adventurers' guild.

@@ -311,6 +311,7 @@ const CustomerVoice CUSTOMER_VOICES[] = {
     {"voice/c11_00.wav", 105.0, 0.50},   // Sir Bram, a knight
     {"voice/c12_00.wav", 280.0, 0.40},   // Lady Mirabel
     {"voice/c13_00.wav", 240.0, 0.35},   // Ada, a scholar
+    {"voice/c14_00.wav", 200.0, 0.35},   // Tilda, of the townsfolk
     {"voice/c19_00.wav", 210.0, 0.40},   // Fenna, a regular
 };
 

@@ -590,7 +590,7 @@ TEST_F(ShopTablesFolder, SampleTablesLoadWithoutMessages) {
     EXPECT_EQ(gItemDefinitions[findItemDef(1)].subcategoryId, SUBCATEGORY_SWORDS);
     EXPECT_EQ(gItemDefinitions[findItemDef(701)].subcategoryId, SUBCATEGORY_ARM_PARTS);
 
-    // Customers: fifteen types, each speaking every kind of line it can speak.
+    // Customers: sixteen types, each speaking every kind of line it can speak.
     const int32_t SHOPKEEPER_KINDS[] = {0, 1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13};
     int32_t present = 0;
     for (int32_t t = 0; t < CUSTOMER_TYPE_COUNT; t++) {
@@ -610,7 +610,7 @@ TEST_F(ShopTablesFolder, SampleTablesLoadWithoutMessages) {
         EXPECT_LE(type.budgetMin, type.budgetMax) << t;
         EXPECT_GT(type.likedCount, 0) << t;
     }
-    EXPECT_EQ(present, 15);
+    EXPECT_EQ(present, 16);
     EXPECT_EQ(gBuySell.enabled, 0);   // the trading test stays off
 
     EXPECT_EQ(gOrderRequestCount, 3);
