@@ -16,6 +16,8 @@ constexpr uint32_t SEED = 20240611;
 constexpr int32_t SECOND_PAYMENT_DATE = 14;
 constexpr int32_t FIRST_PAYMENT_DATE = 7;
 constexpr int32_t REPORTS_IN_TWO_WEEKS = SECOND_PAYMENT_DATE;
+// A noon's run into the dungeon: the floors of a block.
+constexpr int32_t EXPEDITION_FLOORS = 2;
 
 ScriptedPlayerRun playFromTheTitle(const ScriptedPlayerOptions& options) {
     HarnessOptions boot;
@@ -31,6 +33,7 @@ ScriptedPlayerRun playFromTheTitle(const ScriptedPlayerOptions& options) {
 TEST(ScriptedPlayer, TheFirstTwoWeeksPayBothDebtsAndRepeat) {
     ScriptedPlayerOptions options;
     options.lastDate = SECOND_PAYMENT_DATE;
+    options.expeditionFloors = EXPEDITION_FLOORS;
     const ScriptedPlayerRun run = playFromTheTitle(options);
     printScriptedDays(run, "scripted player");
     EXPECT_STREQ(run.failure, "");
