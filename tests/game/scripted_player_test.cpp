@@ -44,12 +44,11 @@ TEST(ScriptedPlayer, TheFirstTwoWeeksPayBothDebts) {
     EXPECT_EQ(run.paymentsMade, 2) << "both weeks' debts paid";
 }
 
-// The first week, its expedition included, twice: the same seed and pad
-// give the same run.
+// The first week in the shop and the market, twice: the same seed and pad
+// give the same run (the expedition repeats by its own test).
 TEST(ScriptedPlayer, AWeekRepeatsToItsChecksum) {
     ScriptedPlayerOptions options;
     options.lastDate = FIRST_PAYMENT_DATE;
-    options.expeditionFloors = EXPEDITION_FLOORS;
     const ScriptedPlayerRun run = playFromTheTitle(options);
     ASSERT_STREQ(run.failure, "");
     const ScriptedPlayerRun again = playFromTheTitle(options);

@@ -33,8 +33,9 @@ constexpr int32_t STOCK_PER_PLACE = 3;         // a trip stocks up to this many 
 constexpr int32_t DEBT_SAVING_DAYS = 2;        // so near a payment the debt is kept back
 constexpr int32_t WARE_PRICE_CAP = 1000;       // dearer goods find few buyers who can pay
 constexpr int32_t KEPT_CASH = 300;             // a trip leaves this much in the purse
-constexpr int32_t MAX_LIST_PRESSES = 200;
-constexpr int32_t WALK_TICK_LIMIT = 600;
+constexpr int32_t MAX_LIST_PRESSES = 200;      // to reach a row of a list
+constexpr int32_t WALK_TICK_LIMIT = 600;       // to reach a spot on the shop floor
+constexpr float WALK_NEAR = 0.3f;              // a spot is reached this near
 // The lessons' request asks again until it is met: past this, nothing fits.
 constexpr int32_t REQUEST_TRIES_MAX = 40;
 // Sellers are bought when their ask comes to this share of the item's worth.
@@ -86,9 +87,10 @@ bool waitOutStoryMoment() {
     return true;
 }
 
-// Steers her to within `near` of (x, z) as the harness's walkTo does; a story
-// scene that starts on the way is played through first.
-bool walkToward(float x, float z, float near = 0.3f) {
+// Steers her to within WALK_NEAR of (x, z) as the harness's walkTo does; a
+// story scene that starts on the way is played through first.
+bool walkToward(float x, float z) {
+    const float near = WALK_NEAR;
     for (int32_t t = 0; t < WALK_TICK_LIMIT; ++t) {
         if (gEventReady != 0) {
             if (harnessPlayScenesThrough() < 0) return false;
@@ -110,7 +112,9 @@ bool walkToward(float x, float z, float near = 0.3f) {
     return false;
 }
 
-// ---- the shop floor of the smallest shop ----------------------------------
+// ---- the shop floor --------------------------------------------------------------
+// The ways to the counter and the door are those of the smallest shop, the
+// one the first weeks are played in; the shelves are found on its grid.
 
 // Grid cell centres on the ground plane: cell x spans 2 from -10.
 float cellX(int32_t x) { return 2.0f * (float)x - 9.0f; }
