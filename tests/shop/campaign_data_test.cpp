@@ -192,8 +192,40 @@ TEST_F(EconomyMargins, AHagglerEarnsWhatTheModelSaysAndTheFirstOfferDoesNot) {
     std::printf("[ model    ] %d sales: market %.0f, haggled %.0f (%.2f of cost), first offers %.0f (%.2f)\n", sales,
                 bought, haggled, haggled / bought, passive, passive / bought);
     EXPECT_EQ(refusals, 0);
-    EXPECT_GT(haggled / bought, 1.4);
+    EXPECT_GT(haggled / bought, 1.5);
     EXPECT_LT(passive / bought, 1.1);
+}
+
+// A shop of the smallest size with a shelf of early goods, one of each
+// kind the market sells first, plans about four buyers a phase from the
+// regular customers and the first adventurer, in every phase of the day:
+// the visitor count the README's weekly model counts on.
+TEST_F(EconomyMargins, AStockedShopPlansFourBuyersAPhase) {
+    int32_t placed = 0;
+    for (int32_t r = 0; r < gItemDefinitionCount && placed < 2 * SHELF_CELLS; r++) {
+        const ItemDefinition& d = gItemDefinitions[r];
+        if (d.price <= 0 || d.marketRank != 1 || d.id >= FURNISHINGS_FIRST) continue;
+        game().shelves[1 + placed / SHELF_CELLS][placed % SHELF_CELLS] = itemKey(d.id);
+        placed++;
+    }
+    ASSERT_EQ(placed, 2 * SHELF_CELLS);
+    gShopAtmosphere = ShopAtmosphere{};
+    game().date = 3;
+    game().storyFlags[FLAG_FIRST_FLOOR_SEEN] = 1;
+    for (int32_t phase = 0; phase < 4; phase++) {
+        int32_t buyers = 0;
+        for (uint32_t seed = 1; seed <= SEEDS; seed++) {
+            game().dayPhase = phase;
+            seedRandom(seed);
+            beginShopDay();
+            closeLoaderThread();
+            resetLoaderState();
+            for (int32_t v = 0; v < gDayPlan.visitPlanCount; v++) buyers += gDayPlan.visitPlan[v].kind == VISIT_BUY;
+        }
+        double mean = static_cast<double>(buyers) / SEEDS;
+        std::printf("[ model    ] phase %d: %.2f buyers\n", phase, mean);
+        EXPECT_GE(mean, 3.5) << "phase " << phase;
+    }
 }
 
 // The road: the first dungeon's boss beaten brings the thief to the shop;
