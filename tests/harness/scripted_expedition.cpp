@@ -441,22 +441,21 @@ bool bagEmpty() {
 // The item choice after the run: the whole bag taken home after a return,
 // or after a defeat the first item of the bag kept.
 bool bringItemsHome() {
+    // Ticks spent choosing; past the limit whatever is chosen is taken.
+    constexpr int32_t CHOOSING_LIMIT = 200;
+    int32_t choosing = 0;
     for (int32_t t = 0; t < SCREEN_TICK_LIMIT; ++t) {
         if (gGameMode == GAME_MODE_WORLD_MAP || (gGameMode == GAME_MODE_FIELD && gRun.runEndState == RUN_GOES_ON))
             break;
-        uint16_t buttons = 0;
+        uint16_t buttons = BUTTON_CONFIRM;
         const ItemChoiceState& c = gItemChoice;
-        if (gEventReady != 0 || gRun.runEndState != RUN_GOES_ON || gDayReport.intro || gDayReport.leaving ||
-            gDayReport.wholeBag || gGameMode != GAME_MODE_OVERLAY) {
-            buttons = BUTTON_CONFIRM;
-        } else if (c.listActive) {
-            buttons = t % 64 < 32 ? BUTTON_CONFIRM : BUTTON_CANCEL;   // an empty bag offers nothing to choose
-        } else if (c.chosenItems[0] == ITEM_KEY_NONE && c.cursor == 0 && !bagEmpty() && t < 200) {
-            buttons = BUTTON_DOWN;
-        } else if (c.cursor != 0 && (c.chosenItems[0] != ITEM_KEY_NONE || t >= 200)) {
-            buttons = BUTTON_UP;
-        } else {
-            buttons = BUTTON_CONFIRM;
+        bool choice = gEventReady == 0 && gGameMode == GAME_MODE_OVERLAY && gDayReport.runOutcome == RUN_DEFEATED &&
+                      !gDayReport.intro && !gDayReport.leaving && !gDayReport.wholeBag;
+        if (choice) {
+            bool done = c.chosenItems[0] != ITEM_KEY_NONE || bagEmpty() || ++choosing > CHOOSING_LIMIT;
+            if (c.listActive) buttons = done ? BUTTON_CANCEL : BUTTON_CONFIRM;
+            else if (!done) buttons = c.cursor == 0 ? BUTTON_DOWN : BUTTON_CONFIRM;
+            else if (c.cursor != 0) buttons = BUTTON_UP;
         }
         holdButtons(t % 2 == 0 ? buttons : 0, 1);
     }
