@@ -9,11 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/departure.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/dungeon_files.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/enemies.h"
 #include "engine/frame_loop.h"
@@ -24,6 +28,8 @@
 #include "engine/story_flags.h"
 #include "field/field.h"
 #include "field/field_state.h"
+#include "platform/audio.h"
+#include "platform/file_requests.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 
@@ -81,6 +87,33 @@ protected:
 
 // The same game, for the common boss-floor sequence.
 class BossSequenceGame : public FixedFloorGame {};
+
+// The same game with its sound on the headless device, so that the clips the
+// sequence plays are asked for.
+class BossSequenceVoiceGame : public FixedFloorGame {
+protected:
+    void SetUp() override {
+        HarnessOptions options;
+        options.audio = &AUDIO_HEADLESS;
+        ASSERT_TRUE(harnessBootSavedGame(options));
+        ASSERT_EQ(gGameMode, GAME_MODE_FIELD);
+    }
+    void TearDown() override {
+        fileRequestsRecord(false);
+        FixedFloorGame::TearDown();
+    }
+    // The start lines of any adventurer asked for since the record began.
+    static std::vector<std::string> startVoicesRequested() {
+        std::vector<std::string> voices;
+        for (int32_t i = 0; i < fileRequestKept(); ++i) {
+            FileRequest r = fileRequestAt(i);
+            for (const BossStartVoice& set : BOSS_START_VOICES)
+                for (int32_t k = 0; k < set.count; ++k)
+                    if (strcmp(r.path, set.paths[k]) == 0) voices.push_back(r.path);
+        }
+        return voices;
+    }
+};
 
 }  // namespace
 
@@ -145,6 +178,30 @@ TEST_F(BossSequenceGame, RunsItsIntroAndOpensTheGatesOnceThePoolIsEmpty) {
     EXPECT_EQ(gFollower.autoWalk, 0);
     EXPECT_NE(circle->state, FLOOR_OBJECT_HIDDEN);
     EXPECT_NE(objectOfKind(FLOOR_OBJECT_RETURN_GATE)->state, FLOOR_OBJECT_HIDDEN);
+}
+
+// The adventurer's start line plays once, as the intro hands her the
+// floor at 240, and never before; adventurer 5 has none.
+TEST_F(BossSequenceVoiceGame, TheAdventurersLineComesAt240AndNoneForTheSixth) {
+    for (int32_t adventurer : {0, 1, 5}) {
+        SCOPED_TRACE(adventurer);
+        gChosenAdventurer = adventurer;
+        beginExpedition();
+        enterFloor(2, 4);
+        fileRequestsRecord(true);
+        runUntilTimer(239);
+        EXPECT_TRUE(startVoicesRequested().empty()) << "before the intro ends";
+        runUntilTimer(242);
+        std::vector<std::string> voices = startVoicesRequested();
+        const BossStartVoice& own = BOSS_START_VOICES[adventurer];
+        if (own.count == 0) {
+            EXPECT_TRUE(voices.empty());
+        } else {
+            ASSERT_EQ(voices.size(), 1u);
+            EXPECT_TRUE(voices[0] == own.paths[0] || (own.count == 2 && voices[0] == own.paths[1])) << voices[0];
+        }
+        fileRequestsRecord(false);
+    }
 }
 
 // A boss floor emptied before 61 still waits for 61 before the gates open.
