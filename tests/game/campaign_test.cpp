@@ -166,3 +166,30 @@ TEST(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndHome) {
         ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
     harnessShutdown();
 }
+
+// A short trip: five floors wanted, so on the Jade Way's first boss floor,
+// once the boss is down, she opens the return gate and goes home with the
+// bag, and the dungeon remembers the floor reached. Setting out again the
+// same evening, the block list takes her on from the row after it, to the
+// next way home; she comes back at the day's end, to the shop.
+TEST(ScriptedExpedition, AShortTripGoesHomeThroughTheBossFloorsGateAndTheNextGoesOnFromThere) {
+    ASSERT_TRUE(bootOnTownMap(jadeWayStart));
+    const GameState& game = runningGameState();
+    ExpeditionResult first = scriptedExpedition(5);
+    EXPECT_TRUE(first.entered);
+    EXPECT_FALSE(first.defeated);
+    EXPECT_EQ(first.floorsCleared, 5);
+    EXPECT_EQ(game.deepestFloors[1], 4) << "home from the first boss floor";
+    EXPECT_EQ(game.adventurers[0].returns, 1) << "through the return gate";
+    EXPECT_EQ(game.dayPhase, 2);
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
+
+    ExpeditionResult second = scriptedExpedition(1);
+    EXPECT_TRUE(second.entered) << "the guild is open in the evening";
+    EXPECT_EQ(gDepartureScreen.floorCursor, 1) << "the row from floor 6";
+    EXPECT_GE(second.floorsCleared, 1);
+    EXPECT_EQ(game.deepestFloors[1], 9) << "on to the next way home, the second boss floor";
+    EXPECT_EQ(game.dayPhase, 4) << "the day's phases are over";
+    EXPECT_EQ(gGameMode, GAME_MODE_FIELD) << "home to the shop for the night";
+    harnessShutdown();
+}
