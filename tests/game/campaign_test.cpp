@@ -54,6 +54,39 @@ void secondMorning(GameState& game) {
     game.resumeLocation = RESUME_TOWN_MAP;
 }
 
+// The Jade Way's start, as the Hall of Trials leaves a player: the guild's
+// first visits and the trial done (the first adventurer hired, the trial's
+// way home taken), the bag's finds sold, and the shop's story past the day
+// that offers the dungeon map (flag 37). Saved on the town map. Vuror is
+// at level 25, and the thief's first meeting is behind him (flag 68): on
+// that first meeting the thief stays on the arena's north wall, out of a
+// sword's reach, so only a later visit can be won by the pad; and the
+// trial's level 5 (the first run's end) is beaten by the thief.
+const int32_t JADE_WAY_FLAGS[] = {FLAG_ADVENTURER_AVAILABLE, FLAG_DEPARTURE_EVENT_A, FLAG_DEPARTURE_EVENT_B,
+                                  FLAG_TRIAL_CLEARED,        FLAG_FIRST_FLOOR_SEEN,  FLAG_TUTORIAL_REPEAT,
+                                  FLAG_DUNGEON_1_BOSS_INTRO_SEEN};
+const Seen TRIAL_SEEN[] = {{2, 7}, {2, 8}, {2, 9}, {2, 10}, {2, 11}, {2, 12}};
+constexpr int32_t JADE_WAY_LEVEL = 25;
+constexpr int32_t JADE_WAY_FLOORS = 15;
+constexpr int32_t JADE_WAY_EXPERIENCE = 4939;
+constexpr int32_t JADE_WAY_MONEY = 6000;
+
+void jadeWayStart(GameState& game) {
+    secondMorning(game);
+    game.storyFlags[FLAG_ADVENTURERS_GUILD_CALLS] = 0;
+    for (int32_t flag : JADE_WAY_FLAGS) game.storyFlags[flag] = 1;
+    for (const Seen& s : TRIAL_SEEN) game.seenEvents[s.major * 60 + s.minor] = 1;
+    game.date = SECOND_MORNING_DATE + 2;   // the day after, the guild rests
+    game.money = JADE_WAY_MONEY;
+    game.deepestFloors[0] = 4;
+    AdventurerRecord& vuror = game.adventurers[0];
+    vuror.level = JADE_WAY_LEVEL;
+    vuror.experience = JADE_WAY_EXPERIENCE;
+    vuror.nextLevelExp = getExpForLevel(JADE_WAY_LEVEL + 1);
+    vuror.adventures = 1;
+    vuror.clears = 1;
+}
+
 bool bootOnTownMap(void (*change)(GameState&)) {
     HarnessOptions options;
     options.seed = SEED;
@@ -109,5 +142,54 @@ TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWith
     FirstRun again = playFirstRun();
     EXPECT_EQ(again.checksum, first.checksum) << "the run repeats";
     EXPECT_EQ(again.result.itemsFound, r.itemsFound);
+    harnessShutdown();
+}
+
+// From the Jade Way's start the scripted player goes on into the newest
+// dungeon the map offers, from its first row: fifteen floors by the pad,
+// two boss floors taken on the way, and on the last floor the thief's duel
+// won; the way home opens and she takes it with the bag's finds. The
+// thief's first meeting is behind her (see the note at JADE_WAY_FLAGS).
+TEST(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndHome) {
+    ASSERT_TRUE(bootOnTownMap(jadeWayStart));
+    ExpeditionResult r = scriptedExpedition(JADE_WAY_FLOORS);
+    const GameState& game = runningGameState();
+    EXPECT_TRUE(r.entered);
+    EXPECT_FALSE(r.defeated);
+    EXPECT_EQ(r.floorsCleared, JADE_WAY_FLOORS);
+    EXPECT_GT(r.itemsFound, 0);
+    EXPECT_EQ(game.storyFlags[FLAG_DUNGEON_1_BOSS_BEATEN], 1) << "the thief was beaten";
+    EXPECT_EQ(game.deepestFloors[1], JADE_WAY_FLOORS - 1);
+    EXPECT_EQ(game.adventurers[0].clears, 2) << "the trial's and this one";
+    EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
+    for (int32_t i = 0; i < gHeadlessMessageBoxes.count; ++i)
+        ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
+    harnessShutdown();
+}
+
+// A short trip: five floors wanted, so on the Jade Way's first boss floor,
+// once the boss is down, she opens the return gate and goes home with the
+// bag, and the dungeon remembers the floor reached. Setting out again the
+// same evening, the block list takes her on from the row after it, to the
+// next way home; she comes back at the day's end, to the shop.
+TEST(ScriptedExpedition, AShortTripGoesHomeThroughTheBossFloorsGateAndTheNextGoesOnFromThere) {
+    ASSERT_TRUE(bootOnTownMap(jadeWayStart));
+    const GameState& game = runningGameState();
+    ExpeditionResult first = scriptedExpedition(5);
+    EXPECT_TRUE(first.entered);
+    EXPECT_FALSE(first.defeated);
+    EXPECT_EQ(first.floorsCleared, 5);
+    EXPECT_EQ(game.deepestFloors[1], 4) << "home from the first boss floor";
+    EXPECT_EQ(game.adventurers[0].returns, 1) << "through the return gate";
+    EXPECT_EQ(game.dayPhase, 2);
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
+
+    ExpeditionResult second = scriptedExpedition(1);
+    EXPECT_TRUE(second.entered) << "the guild is open in the evening";
+    EXPECT_EQ(gDepartureScreen.floorCursor, 1) << "the row from floor 6";
+    EXPECT_GE(second.floorsCleared, 1);
+    EXPECT_EQ(game.deepestFloors[1], 9) << "on to the next way home, the second boss floor";
+    EXPECT_EQ(game.dayPhase, 4) << "the day's phases are over";
+    EXPECT_EQ(gGameMode, GAME_MODE_FIELD) << "home to the shop for the night";
     harnessShutdown();
 }

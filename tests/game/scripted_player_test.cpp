@@ -16,6 +16,8 @@ constexpr uint32_t SEED = 20240611;
 constexpr int32_t SECOND_PAYMENT_DATE = 14;
 constexpr int32_t FIRST_PAYMENT_DATE = 7;
 constexpr int32_t REPORTS_IN_TWO_WEEKS = SECOND_PAYMENT_DATE;
+// A noon's run into the dungeon: the floors of a block.
+constexpr int32_t EXPEDITION_FLOORS = 2;
 
 ScriptedPlayerRun playFromTheTitle(const ScriptedPlayerOptions& options) {
     HarnessOptions boot;
@@ -28,20 +30,32 @@ ScriptedPlayerRun playFromTheTitle(const ScriptedPlayerOptions& options) {
 
 }  // namespace
 
-TEST(ScriptedPlayer, TheFirstTwoWeeksPayBothDebtsAndRepeat) {
+TEST(ScriptedPlayer, TheFirstTwoWeeksPayBothDebts) {
     ScriptedPlayerOptions options;
     options.lastDate = SECOND_PAYMENT_DATE;
+    options.expeditionFloors = EXPEDITION_FLOORS;
     const ScriptedPlayerRun run = playFromTheTitle(options);
     printScriptedDays(run, "scripted player");
     EXPECT_STREQ(run.failure, "");
     EXPECT_EQ(run.dayCount, REPORTS_IN_TWO_WEEKS);
+    EXPECT_GT(run.marketTrips, 0);
+    EXPECT_GT(run.floorsCleared, 0) << "the dungeon was entered";
     EXPECT_FALSE(run.paymentMissed);
     EXPECT_EQ(run.paymentsMade, 2) << "both weeks' debts paid";
-    EXPECT_GT(run.marketTrips, 0);
+}
 
+// The first week in the shop and the market, twice: the same seed and pad
+// give the same run (the expedition repeats by its own test).
+TEST(ScriptedPlayer, AWeekRepeatsToItsChecksum) {
+    ScriptedPlayerOptions options;
+    options.lastDate = FIRST_PAYMENT_DATE;
+    const ScriptedPlayerRun run = playFromTheTitle(options);
+    ASSERT_STREQ(run.failure, "");
     const ScriptedPlayerRun again = playFromTheTitle(options);
+    EXPECT_STREQ(again.failure, "");
     EXPECT_EQ(again.ticks, run.ticks);
-    EXPECT_EQ(again.checksum, run.checksum) << "the same seed and pad repeat the run";
+    EXPECT_EQ(again.dayCount, run.dayCount);
+    EXPECT_EQ(again.checksum, run.checksum);
 }
 
 TEST(ScriptedPlayer, APlayerWhoOnlyStocksAndOpensMissesTheFirstPayment) {

@@ -81,8 +81,9 @@ uint16_t towardGuild(int32_t place) {
     case TOWN_PLACE_SHOP: return BUTTON_RIGHT;     // to the merchants' guild
     case TOWN_PLACE_PLAZA: return BUTTON_UP;       // to the church
     case TOWN_PLACE_MARKET: return BUTTON_UP;      // to the tavern
-    case TOWN_PLACE_TAVERN: return BUTTON_LEFT;
-    default: return place == TOWN_PLACE_CHURCH ? BUTTON_RIGHT : BUTTON_UP;
+    case TOWN_PLACE_TAVERN: return BUTTON_LEFT;    // past the row's left end
+    case TOWN_PLACE_CHURCH: return BUTTON_RIGHT;
+    default: return BUTTON_UP;                     // from the merchants' guild
     }
 }
 
@@ -211,11 +212,12 @@ void searchRooms(Cell start) {
     }
 }
 
-// Rooms between her and p (searchRooms from her room must have run); a
-// large number when no way is known.
+// Rooms between her and p (searchRooms from her room must have run);
+// NO_WAY when no way is known.
+constexpr int32_t NO_WAY = 1000;
 int32_t roomsTo(const Vector3& p) {
     Cell c = cellAt(p);
-    return isRoom(c) && gRooms.steps[c.row][c.col] >= 0 ? gRooms.steps[c.row][c.col] : 1000;
+    return isRoom(c) && gRooms.steps[c.row][c.col] >= 0 ? gRooms.steps[c.row][c.col] : NO_WAY;
 }
 
 // A line as wide as she is from where she stands.
@@ -234,7 +236,8 @@ bool inSight(float x, float z) {
 Vector3 wayPoint(const Vector3& goal) {
     const Vector3& at = gParty.positions[0];
     Cell here = cellAt(at), there = cellAt(goal);
-    if (inSight(goal.x, goal.z) || roomsTo(goal) >= 1000 || roomsTo(goal) == 0) return goal;
+    int32_t rooms = roomsTo(goal);
+    if (rooms == 0 || rooms == NO_WAY || inSight(goal.x, goal.z)) return goal;
     for (Cell c = there;;) {
         Vector3 m = cellMiddle(c, at.y);
         if (inSight(m.x, m.z)) return m;
@@ -299,8 +302,8 @@ const FloorObject* findObject(int32_t kind) {
 
 // What she goes for next: the enemies first, then, while her bag has room,
 // the closed chests (a trapped one looks the same, so she opens those too)
-// and the items on the ground, then the way on, or home when she wants to go home and this floor
-// offers a way.
+// and the items on the ground, then the way on, or home when she wants to
+// go home and this floor offers a way.
 Goal chooseGoal(bool wantsHome) {
     Nearest enemy, chest, item;
     for (const Enemy& e : gEnemies)
@@ -308,8 +311,8 @@ Goal chooseGoal(bool wantsHome) {
     if (enemy.found) return Goal{GOAL_ENEMY, enemy.at};
     for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
         const FloorObject& o = gFloorObjects[i];
-        bool closed = (o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_TRAP_CHEST) && o.state == FLOOR_OBJECT_IDLE;
-        if (closed && o.hitPoints != -1) chest.offer(o.position, bodyOf(o));
+        bool chestKind = o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_TRAP_CHEST;
+        if (chestKind && o.state == FLOOR_OBJECT_IDLE && o.hitPoints != -1) chest.offer(o.position, bodyOf(o));
     }
     const bool bagFull = isBagFull();
     if (chest.found && !bagFull) return Goal{GOAL_CHEST, chest.at, chest.body};
@@ -321,7 +324,8 @@ Goal chooseGoal(bool wantsHome) {
     const FloorObject* gate = findObject(FLOOR_OBJECT_RETURN_GATE);
     const FloorObject* circle = findObject(FLOOR_OBJECT_MAGIC_CIRCLE);
     if (gate && (wantsHome || !circle))
-        return Goal{gate->state == FLOOR_OBJECT_ACTIVE ? GOAL_RETURN : GOAL_GATE_TO_OPEN, gate->position, bodyOf(*gate)};
+        return Goal{gate->state == FLOOR_OBJECT_ACTIVE ? GOAL_RETURN : GOAL_GATE_TO_OPEN, gate->position,
+                    bodyOf(*gate)};
     if (circle) return Goal{GOAL_CIRCLE, circle->position};
     // No way on shows: a chest is all there is to try, full bag or not.
     if (chest.found) return Goal{GOAL_CHEST, chest.at, chest.body};
@@ -441,22 +445,21 @@ bool bagEmpty() {
 // The item choice after the run: the whole bag taken home after a return,
 // or after a defeat the first item of the bag kept.
 bool bringItemsHome() {
+    // Ticks spent choosing; past the limit whatever is chosen is taken.
+    constexpr int32_t CHOOSING_LIMIT = 200;
+    int32_t choosing = 0;
     for (int32_t t = 0; t < SCREEN_TICK_LIMIT; ++t) {
         if (gGameMode == GAME_MODE_WORLD_MAP || (gGameMode == GAME_MODE_FIELD && gRun.runEndState == RUN_GOES_ON))
             break;
-        uint16_t buttons = 0;
+        uint16_t buttons = BUTTON_CONFIRM;
         const ItemChoiceState& c = gItemChoice;
-        if (gEventReady != 0 || gRun.runEndState != RUN_GOES_ON || gDayReport.intro || gDayReport.leaving ||
-            gDayReport.wholeBag || gGameMode != GAME_MODE_OVERLAY) {
-            buttons = BUTTON_CONFIRM;
-        } else if (c.listActive) {
-            buttons = t % 64 < 32 ? BUTTON_CONFIRM : BUTTON_CANCEL;   // an empty bag offers nothing to choose
-        } else if (c.chosenItems[0] == ITEM_KEY_NONE && c.cursor == 0 && !bagEmpty() && t < 200) {
-            buttons = BUTTON_DOWN;
-        } else if (c.cursor != 0 && (c.chosenItems[0] != ITEM_KEY_NONE || t >= 200)) {
-            buttons = BUTTON_UP;
-        } else {
-            buttons = BUTTON_CONFIRM;
+        bool choice = gEventReady == 0 && gGameMode == GAME_MODE_OVERLAY && gDayReport.runOutcome == RUN_DEFEATED &&
+                      !gDayReport.intro && !gDayReport.leaving && !gDayReport.wholeBag;
+        if (choice) {
+            bool done = c.chosenItems[0] != ITEM_KEY_NONE || bagEmpty() || ++choosing > CHOOSING_LIMIT;
+            if (c.listActive) buttons = done ? BUTTON_CANCEL : BUTTON_CONFIRM;
+            else if (!done) buttons = c.cursor == 0 ? BUTTON_DOWN : BUTTON_CONFIRM;
+            else if (c.cursor != 0) buttons = BUTTON_UP;
         }
         holdButtons(t % 2 == 0 ? buttons : 0, 1);
     }

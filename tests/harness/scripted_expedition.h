@@ -3,9 +3,13 @@
 // hires an adventurer (or keeps the one it has), picks the open dungeon that
 // suits her, departs, and clears floors with the fight driver's routing,
 // answering the magic circle's "Go to the next floor?" yes once a floor is
-// clear; it comes home the way the game gives (a return item, a floor's exit
-// or the run's end). It reads the game's state to decide and never writes
-// it, and it draws no random number, so a run repeats to its checksum.
+// clear; it comes home the way the game gives: a floor's return gate (shut
+// gates are opened with a blow), or the run's end. Only boss floors and the
+// trial's last floor offer a gate, so once she wants to go home she goes on
+// to the next floor that has one. On the floors she fights every enemy,
+// opens the chests while her bag has room and picks up what lies about. It
+// reads the game's state to decide and never writes it, and it draws no
+// random number, so a run repeats to its checksum.
 #pragma once
 #include <cstdint>
 

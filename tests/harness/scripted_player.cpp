@@ -33,8 +33,9 @@ constexpr int32_t STOCK_PER_PLACE = 3;         // a trip stocks up to this many 
 constexpr int32_t DEBT_SAVING_DAYS = 2;        // so near a payment the debt is kept back
 constexpr int32_t WARE_PRICE_CAP = 1000;       // dearer goods find few buyers who can pay
 constexpr int32_t KEPT_CASH = 300;             // a trip leaves this much in the purse
-constexpr int32_t MAX_LIST_PRESSES = 200;
-constexpr int32_t WALK_TICK_LIMIT = 600;
+constexpr int32_t MAX_LIST_PRESSES = 200;      // to reach a row of a list
+constexpr int32_t WALK_TICK_LIMIT = 600;       // to reach a spot on the shop floor
+constexpr float WALK_NEAR = 0.3f;              // a spot is reached this near
 // The lessons' request asks again until it is met: past this, nothing fits.
 constexpr int32_t REQUEST_TRIES_MAX = 40;
 // Sellers are bought when their ask comes to this share of the item's worth.
@@ -42,6 +43,7 @@ constexpr float SELLER_BUY_SHARE = 0.9f;
 
 const ScriptedPlayerOptions* sOptions = nullptr;
 ScriptedPlayerRun* sRun = nullptr;
+int32_t sExpeditionDate = -1;   // the date of the last expedition, -1 none
 
 bool failed(const char* format, ...) {
     if (sRun->failure[0] == 0) {
@@ -72,9 +74,23 @@ bool playUntil(bool (*done)(), int32_t limit) {
 
 bool sceneUp(int32_t mode) { return gGameMode == mode && !isSceneLoading(); }
 
-// Steers her to within `near` of (x, z) as the harness's walkTo does; a story
-// scene that starts on the way is played through first.
-bool walkToward(float x, float z, float near = 0.3f) {
+// The shop plays a story moment (a visit, a scene at a tick of its own) and
+// takes no prompt (door, counter) until it is over.
+bool storyMomentDue() {
+    return storyFlag(FLAG_STORY_VISIT) || storyFlag(FLAG_EVENT_0_8_DUE) || storyFlag(FLAG_EVENT_9_1_DUE) ||
+           storyFlag(FLAG_STANDING_WALKER);
+}
+
+bool waitOutStoryMoment() {
+    for (int32_t t = 0; t < STEP_TICK_LIMIT && (storyMomentDue() || gEventReady != 0); ++t) idleTick(t);
+    if (storyMomentDue()) return failed("the shop's story moment never came");
+    return true;
+}
+
+// Steers her to within WALK_NEAR of (x, z) as the harness's walkTo does; a
+// story scene that starts on the way is played through first.
+bool walkToward(float x, float z) {
+    const float near = WALK_NEAR;
     for (int32_t t = 0; t < WALK_TICK_LIMIT; ++t) {
         if (gEventReady != 0) {
             if (harnessPlayScenesThrough() < 0) return false;
@@ -96,7 +112,9 @@ bool walkToward(float x, float z, float near = 0.3f) {
     return false;
 }
 
-// ---- the shop floor of the smallest shop ----------------------------------
+// ---- the shop floor --------------------------------------------------------------
+// The ways to the counter and the door are those of the smallest shop, the
+// one the first weeks are played in; the shelves are found on its grid.
 
 // Grid cell centres on the ground plane: cell x spans 2 from -10.
 float cellX(int32_t x) { return 2.0f * (float)x - 9.0f; }
@@ -295,6 +313,7 @@ bool openShop() {
     // A scene may start as she gets there; the prompt shows once it is over.
     for (int32_t attempt = 0; attempt < 3 && gShopFloor.shopFloorState != SHOP_FLOOR_OPEN; ++attempt) {
         if (harnessPlayScenesThrough() < 0) return failed("a scene at the counter did not end");
+        if (!waitOutStoryMoment()) return false;
         holdButtons(BUTTON_LEFT, 4);
         holdButtons(0, 12);
         if (gEventReady != 0) continue;
@@ -314,6 +333,7 @@ bool goOut() {
     if (!walkToward(AISLE_X, DOOR_Z) || !walkToward(DOOR_X, DOOR_Z)) return failed("the door cannot be reached");
     for (int32_t attempt = 0; attempt < 3 && gShopFloor.leavingShop == 0; ++attempt) {
         if (harnessPlayScenesThrough() < 0) return failed("a scene at the door did not end");
+        if (!waitOutStoryMoment()) return false;
         holdButtons(BUTTON_RIGHT, 4);
         holdButtons(0, 12);
         if (gEventReady != 0) continue;
@@ -449,10 +469,9 @@ bool buyWares() {
     return true;
 }
 
-// From the shop floor: out, to the market (or, when it is closed, the
-// merchants' guild), buy, and home again.
-bool marketTrip() {
-    if (!goOut()) return false;
+// From the town map: to the market (or, when it is closed, the merchants'
+// guild), buy, and home again.
+bool marketVisit() {
     ++sRun->marketTrips;
     bool in = enterPlace(TOWN_PLACE_MARKET, GAME_MODE_MARKET) ||
               (sRun->failure[0] == 0 && enterPlace(TOWN_PLACE_MERCHANTS_GUILD, GAME_MODE_MARKET));
@@ -469,6 +488,9 @@ bool marketTrip() {
     }
     return goHome();
 }
+
+// From the shop floor: out to the town and a market visit.
+bool marketTrip() { return goOut() && marketVisit(); }
 
 // ---- the counter ---------------------------------------------------------------
 
@@ -615,10 +637,7 @@ bool playReport() {
     }
     if (gGameMode == GAME_MODE_OVERLAY) return failed("the night's report did not end");
     if (day.quota > 0 && day.paid == 0) day.paid = moneyBefore - game().money;
-    if (sRun->dayCount > 0 && sRun->days[sRun->dayCount - 1].date == day.date) {
-        day.expedition = sRun->days[sRun->dayCount - 1].expedition;   // the day's slot, opened early
-        --sRun->dayCount;
-    }
+    day.expedition = sExpeditionDate == day.date;
     if (sRun->dayCount < SCRIPTED_DAYS_MAX) sRun->days[sRun->dayCount++] = day;
     if (day.quota > 0) {
         if (day.paymentShort || day.paid < day.quota) sRun->paymentMissed = true;
@@ -693,20 +712,24 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
         marketToday = true;
         return marketTrip();
     }
-    if (sOptions->expeditionFloors > 0 && !firstDay && !expeditionToday && g.dayPhase == 1 &&
+    const bool expeditionDue = sExpeditionDate < 0 || g.date - sExpeditionDate >= sOptions->expeditionEveryDays;
+    if (sOptions->expeditionFloors > 0 && expeditionDue && !firstDay && !expeditionToday && g.dayPhase == 1 &&
         g.storyFlags[FLAG_COUNTER_LESSONS] == 0) {
         expeditionToday = true;
+        const int32_t today = g.date;
         if (!goOut()) return false;
+        // The guild rests one day a week; the morning's trip then goes to the market.
+        if (gWorldMap.placeState[TOWN_PLACE_ADVENTURERS_GUILD] == PLACE_CLOSED) {
+            if (sOptions->market && lowStock) {
+                marketToday = true;
+                return marketVisit();
+            }
+            return goHome();
+        }
         const ExpeditionResult result = scriptedExpedition(sOptions->expeditionFloors);
         sRun->floorsCleared += result.floorsCleared;
         sRun->itemsFound += result.itemsFound;
-        if (result.entered && sRun->dayCount < SCRIPTED_DAYS_MAX) {
-            // The day's slot opens early to hold the mark; its report fills it.
-            ScriptedDay& day = sRun->days[sRun->dayCount++];
-            day = ScriptedDay{};
-            day.date = g.date;
-            day.expedition = true;
-        }
+        if (result.entered) sExpeditionDate = today;
         if (sceneUp(GAME_MODE_WORLD_MAP)) return goHome();
         return true;
     }
@@ -718,8 +741,7 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
 // The floor is the player's: no scene, no story moment the shop is waiting
 // to play (it takes no prompts meanwhile), the heroine at rest.
 bool floorIsFree() {
-    return gEventReady == 0 && !storyFlag(FLAG_EVENT_0_8_DUE) && !storyFlag(FLAG_EVENT_9_1_DUE) &&
-           !storyFlag(FLAG_STANDING_WALKER) && gShopFloor.shopFloorState == SHOP_FLOOR_WALKING && gShopDayPhase == 0 &&
+    return gEventReady == 0 && !storyMomentDue() && gShopFloor.shopFloorState == SHOP_FLOOR_WALKING && gShopDayPhase == 0 &&
            gParty.actionState == 0 && gCounter.shopOpening == 0 && gShopFloor.shopEditMode == 0 &&
            gFieldTicks > FLOOR_SETTLE_TICKS;
 }
@@ -730,6 +752,8 @@ ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options) {
     ScriptedPlayerRun run;
     sRun = &run;
     sOptions = &options;
+    sExpeditionDate = -1;
+    sRequestTries = 0;
     const int32_t start = gUpdateCount;
     bool ok = playFirstDay() && playShopPhase();
     int32_t lastDate = -1;

@@ -23,10 +23,12 @@ struct ScriptedPlayerOptions {
     bool haggle = true;
     // Buy goods at the market when the stock runs low.
     bool market = true;
-    // Once a day, at noon, out to the adventurers' guild and into the
+    // At noon, out to the adventurers' guild and into the
     // dungeon for at most this many floors (tests/harness/scripted_expedition.h),
     // home with what was found; 0: the player keeps to the shop and the market.
     int32_t expeditionFloors = 0;
+    // Days from one expedition to the next.
+    int32_t expeditionEveryDays = 7;
     // The day (0-based) whose night's report ends the run: 14 is the second
     // week's payment day.
     int32_t lastDate = 14;
