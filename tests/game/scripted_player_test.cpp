@@ -16,7 +16,7 @@ constexpr uint32_t SEED = 20240611;
 constexpr int32_t SECOND_PAYMENT_DATE = 14;
 constexpr int32_t FIRST_PAYMENT_DATE = 7;
 constexpr int32_t REPORTS_IN_TWO_WEEKS = SECOND_PAYMENT_DATE;
-// A noon's run into the dungeon: the floors of a block.
+// A noon's run into the dungeon: at most two floors, then home.
 constexpr int32_t EXPEDITION_FLOORS = 2;
 
 ScriptedPlayerRun playFromTheTitle(const ScriptedPlayerOptions& options) {

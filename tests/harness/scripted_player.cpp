@@ -796,7 +796,7 @@ ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options) {
 void printScriptedDays(const ScriptedPlayerRun& run, const char* title) {
     printf("%s: %d ticks, %d deals, %d market trips, %d floors cleared, %d items found\n", title, run.ticks, run.deals,
            run.marketTrips, run.floorsCleared, run.itemsFound);
-    printf("  day   money  sold bought found      due     paid%s\n", "");
+    printf("  day   money  sold bought found      due     paid\n");
     for (int32_t i = 0; i < run.dayCount; ++i) {
         const ScriptedDay& d = run.days[i];
         printf("  %3d %7d %5d %6d %5d", d.date + 1, d.money, d.sold, d.bought, d.found);
