@@ -233,7 +233,9 @@ TEST_F(EconomyMargins, AStockedShopPlansFourBuyersAPhase) {
 // assassin's and the swordsman's visits then open the fourth. Each step
 // plans the day from the real table (the story customer is in the lineup
 // because the story calls it) and starts a visit whose scene the archive
-// holds.
+// holds. The two flags that call the thief back and the assassin in (112
+// and 151) are set here by hand: no floor or scene of the game sets them
+// yet, so a played game does not come this far.
 TEST_F(StoryRoad, TheStoryCustomersVisitsOpenTheDungeonsInTurn) {
     struct Step {
         const char* what;
