@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t STORY_TYPES[] = {2, 3, 4, 5, 6, 7, 8, 9, 19};
-constexpr int32_t REGULAR_TYPES[] = {10, 11, 12, 13};
 constexpr int32_t LINE_KINDS_SPOKEN = 20;
 constexpr int32_t LINE_KIND_UNUSED = 11;
 constexpr int32_t SEEDS = 24;
