@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t STORY_TYPES[] = {2, 3, 4, 5, 6, 7, 8, 9, 19};
-constexpr int32_t REGULAR_TYPES[] = {10, 11, 12, 13};
 constexpr int32_t LINE_KINDS_SPOKEN = 20;
 constexpr int32_t LINE_KIND_UNUSED = 11;
 constexpr int32_t SEEDS = 24;
@@ -233,7 +232,9 @@ TEST_F(EconomyMargins, AStockedShopPlansFourBuyersAPhase) {
 // assassin's and the swordsman's visits then open the fourth. Each step
 // plans the day from the real table (the story customer is in the lineup
 // because the story calls it) and starts a visit whose scene the archive
-// holds.
+// holds. The two flags that call the thief back and the assassin in (112
+// and 151) are set here by hand: no floor or scene of the game sets them
+// yet, so a played game does not come this far.
 TEST_F(StoryRoad, TheStoryCustomersVisitsOpenTheDungeonsInTurn) {
     struct Step {
         const char* what;
