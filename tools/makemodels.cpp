@@ -295,9 +295,11 @@ bool writeCaveBlocks(const fs::path& game) {
             m.marker(20, 0, -60, 12, 8, m.material("kusa01", 0.3f, 0.7f, 0.3f, "", 0.0f));
             m.marker(-60, 0, 50, 12, 10, m.material("kusa02", 0.3f, 0.7f, 0.3f, "", 0.0f));
             break;
-        case 6:                               // torches at the corners (the second set's straight)
+        case 6:                               // candle stands at the corners (the second set's straight)
+            // Not torches: a torch marker opens a magic circle to the next
+            // floor, and a corridor is no floor's way on.
             caveCell(m, "ew");
-            for (float x : {-80.0f, 80.0f}) m.marker(x, 0, -80, 4, 12, m.material("taimatu", 1.0f, 0.6f, 0.2f, "", 0.0f));
+            for (float x : {-80.0f, 80.0f}) m.marker(x, 0, -80, 4, 12, m.material("shokudai", 1.0f, 0.6f, 0.2f, "", 0.0f));
             break;
         case 7:                               // a raised step (the second set's T)
             caveCell(m, "new");

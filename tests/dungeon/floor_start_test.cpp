@@ -177,11 +177,11 @@ protected:
         EXPECT_FLOAT_EQ(gFloorStart.floorStartHeading, 3.14159265f);
         // The first floor's countdown holds the player.
         EXPECT_EQ(gRun.playerControl, gRun.floorIntroTimer > 0 ? PLAYER_LOCKED : PLAYER_FREE);
-        // The circle on the exit cell (the torches of the blocks share its
-        // kind), the chests on the chest cells in turn.
+        // One circle, on the exit cell (no block marks a torch, which would
+        // open another), the chests on the chest cells in turn.
         int32_t circles = 0, chests = 0;
         for (const FloorObject& o : gFloorObjects) {
-            if (o.kind == FLOOR_OBJECT_MAGIC_CIRCLE && o.size.x == 0.5f && o.size.y == 0.5f) {
+            if (o.kind == FLOOR_OBJECT_MAGIC_CIRCLE) {
                 EXPECT_LE(flatDistance(o.home, cellCentre(gLayoutCells.cells[1])), 2.001f);
                 ++circles;
             }

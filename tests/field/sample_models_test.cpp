@@ -88,9 +88,12 @@ TEST_F(MeshSampleModels, EveryStageModelLoadsWithItsTexturesAndItsCollision) {
         for (int32_t t = 0; t < gMapBlocks[b].triangleCount; ++t) codes.insert(gMapBlocks[b].triangles[t].surface);
     for (int32_t want : {SURFACE_SOLID, SURFACE_CLIFF, SURFACE_DAMAGE, SURFACE_WATER, SURFACE_SNOW,
                          SURFACE_INVISIBLE_WALL, SURFACE_TREE1, SURFACE_TREE2, SURFACE_GRASS1, SURFACE_GRASS2,
-                         SURFACE_BARREL, SURFACE_TREASURE, SURFACE_CANDLESTAND, SURFACE_CRYSTAL, SURFACE_TORCH})
+                         SURFACE_BARREL, SURFACE_TREASURE, SURFACE_CANDLESTAND, SURFACE_CRYSTAL})
         EXPECT_EQ(codes.count(want), 1u) << "code " << want;
     EXPECT_EQ(codes.count(SURFACE_NONE), 0u);
+    // A torch marker opens a magic circle to the next floor: the generated
+    // floors' blocks hold none, so a floor has only its own exit.
+    EXPECT_EQ(codes.count(SURFACE_TORCH), 0u);
 
     // Standing in the open room of block 0, one cell in.
     resetFloorMap();
