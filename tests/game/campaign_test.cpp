@@ -145,51 +145,40 @@ TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWith
     harnessShutdown();
 }
 
-// From the Jade Way's start the scripted player goes on into the newest
-// dungeon the map offers, from its first row: fifteen floors by the pad,
-// two boss floors taken on the way, and on the last floor the thief's duel
-// won; the way home opens and she takes it with the bag's finds. The
-// thief's first meeting is behind her (see the note at JADE_WAY_FLAGS).
+// From the Jade Way's start the scripted player goes into the newest
+// dungeon the map offers, from its first row. A short trip first: five
+// floors wanted, so on the first boss floor, once the boss is down, she
+// opens the return gate and goes home with the bag, and the dungeon
+// remembers the floor reached. Setting out again the same evening, the
+// block list takes her on from the row after it: ten floors by the pad,
+// the second boss floor passed, and on the last floor the thief's duel won;
+// the way home opens and she takes it, home to the shop at the day's end.
+// The thief's first meeting is behind her (see the note at JADE_WAY_FLAGS).
 TEST(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndHome) {
-    ASSERT_TRUE(bootOnTownMap(jadeWayStart));
-    ExpeditionResult r = scriptedExpedition(JADE_WAY_FLOORS);
-    const GameState& game = runningGameState();
-    EXPECT_TRUE(r.entered);
-    EXPECT_FALSE(r.defeated);
-    EXPECT_EQ(r.floorsCleared, JADE_WAY_FLOORS);
-    EXPECT_GT(r.itemsFound, 0);
-    EXPECT_EQ(game.storyFlags[FLAG_DUNGEON_1_BOSS_BEATEN], 1) << "the thief was beaten";
-    EXPECT_EQ(game.deepestFloors[1], JADE_WAY_FLOORS - 1);
-    EXPECT_EQ(game.adventurers[0].clears, 2) << "the trial's and this one";
-    EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
-    for (int32_t i = 0; i < gHeadlessMessageBoxes.count; ++i)
-        ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
-    harnessShutdown();
-}
-
-// A short trip: five floors wanted, so on the Jade Way's first boss floor,
-// once the boss is down, she opens the return gate and goes home with the
-// bag, and the dungeon remembers the floor reached. Setting out again the
-// same evening, the block list takes her on from the row after it, to the
-// next way home; she comes back at the day's end, to the shop.
-TEST(ScriptedExpedition, AShortTripGoesHomeThroughTheBossFloorsGateAndTheNextGoesOnFromThere) {
     ASSERT_TRUE(bootOnTownMap(jadeWayStart));
     const GameState& game = runningGameState();
     ExpeditionResult first = scriptedExpedition(5);
     EXPECT_TRUE(first.entered);
     EXPECT_FALSE(first.defeated);
     EXPECT_EQ(first.floorsCleared, 5);
+    EXPECT_GT(first.itemsFound, 0);
     EXPECT_EQ(game.deepestFloors[1], 4) << "home from the first boss floor";
     EXPECT_EQ(game.adventurers[0].returns, 1) << "through the return gate";
     EXPECT_EQ(game.dayPhase, 2);
     ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
 
-    ExpeditionResult second = scriptedExpedition(1);
+    ExpeditionResult second = scriptedExpedition(JADE_WAY_FLOORS);
     EXPECT_TRUE(second.entered) << "the guild is open in the evening";
     EXPECT_EQ(gDepartureScreen.floorCursor, 1) << "the row from floor 6";
-    EXPECT_GE(second.floorsCleared, 1);
-    EXPECT_EQ(game.deepestFloors[1], 9) << "on to the next way home, the second boss floor";
+    EXPECT_FALSE(second.defeated);
+    EXPECT_EQ(second.floorsCleared, JADE_WAY_FLOORS - 5);
+    EXPECT_GT(second.itemsFound, 0);
+    EXPECT_EQ(game.storyFlags[FLAG_DUNGEON_1_BOSS_BEATEN], 1) << "the thief was beaten";
+    EXPECT_EQ(game.deepestFloors[1], JADE_WAY_FLOORS - 1);
+    EXPECT_EQ(game.adventurers[0].clears, 2) << "the trial's and this one";
     EXPECT_EQ(game.dayPhase, 4) << "the day's phases are over";
     EXPECT_EQ(gGameMode, GAME_MODE_FIELD) << "home to the shop for the night";
+    for (int32_t i = 0; i < gHeadlessMessageBoxes.count; ++i)
+        ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
     harnessShutdown();
 }
