@@ -120,7 +120,7 @@ constexpr int32_t STATE_VOLLEY = 5;
 constexpr int32_t STATE_KNOCKED_OVER = 6;
 constexpr int32_t ATTACK_BUBBLE = 43;
 constexpr int32_t ATTACK_SPRAY = 38;
-constexpr int32_t EFFECT_BUBBLES = 82;
+constexpr int32_t PARTICLE_BUBBLES = 82;    // an effect definition, not an effect object
 constexpr int32_t EFFECT_DUST_TRAIL = 78;
 constexpr int32_t EFFECT_DUST_BURST = 85;
 constexpr int32_t KNOCKED_HOLD = 30;         // the frame count is held at this or more
@@ -221,7 +221,8 @@ void crabShoot(Enemy& e) {
         if (volley) {
             Vector3 mouth = attachPoint(e, MOUTH);
             fireFrom(e, ATTACK_BUBBLE, mouth, e.yaw);
-            spawnEffectObject(nullptr, mouth.x, mouth.y, mouth.z, EFFECT_BUBBLES, 1.0f, 1);
+            spawnEffect(nullptr, mouth.x, mouth.y, mouth.z, PARTICLE_BUBBLES, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f,
+                        EFFECT_ATTACH_FREE);
             if (c == 20) playSoundEffect(SOUND_BUBBLE_VOLLEY);
         } else if (c >= 51) {
             float jitter = (randomUnit() * 2.0f - 1.0f) * (PI / 20.0f);

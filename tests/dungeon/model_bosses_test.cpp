@@ -184,6 +184,32 @@ TEST_F(ModelBoss, ACrabKnockedOverLiesOpenFor150Frames) {
     EXPECT_EQ(aiState(crab), 0) << "it got up";
 }
 
+// The crab's volley fires a bubble a frame from its mouth for frames 20 to
+// 99, each with the bubbles' particle (definition 82) there; no effect
+// object is asked for, as no effect object of that number exists.
+TEST_F(ModelBoss, CrabVolleyBlowsBubblesFromItsMouth) {
+    Enemy& crab = spawnAt(KIND_CRAB, start.x, start.z);
+    playerAt(start.x, start.z + 12.0f);
+    frames(2);
+    for (Particle& p : gParticles) p.definition = -1;
+    gParticlesInUse = 0;
+    aiState(crab) = 5;
+    aiFrames(crab) = 0;
+    int32_t shots = 0, bubbles = 0;
+    for (int32_t frame = 0; frame < 200 && aiState(crab) == 5; ++frame) {
+        frames(1);
+        shots += takeAttacks(crab, 43);
+        for (Particle& p : gParticles) {
+            bubbles += p.definition == 82;
+            p.definition = -1;
+        }
+        gParticlesInUse = 0;
+        for (const EffectObject& o : gEffectObjects) EXPECT_NE(o.kind, 82) << "frame " << frame;
+    }
+    EXPECT_EQ(shots, 80);
+    EXPECT_GE(bubbles, 80);
+}
+
 // In the deepest dungeon the caterpillar keeps up to eight bees about it and
 // summons 39 in all; a pause of 200 and then 400 frames follows once it has
 // summoned more than 8 and 16.

@@ -24,8 +24,10 @@
 #include "shop/shop.h"
 #include "story/story_state.h"
 #include "tests/harness/buttons.h"
+#include "tests/harness/fight_driver.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
+#include "tests/harness/scripted_player.h"
 
 namespace {
 
@@ -36,38 +38,6 @@ constexpr float SWING_REACH = 3.5f;
 // The boss's four parts: the armgolem, its core and its two hands.
 constexpr int32_t BOSS_FIRST_KIND = 73;
 constexpr int32_t BOSS_LAST_KIND = 76;
-
-const struct {
-    uint16_t buttons;
-    float heading;
-} PAD[] = {
-    {BUTTON_UP, 0.0f},
-    {BUTTON_UP | BUTTON_LEFT, PI / 4.0f},
-    {BUTTON_LEFT, PI / 2.0f},
-    {BUTTON_DOWN | BUTTON_LEFT, 3.0f * PI / 4.0f},
-    {BUTTON_DOWN, PI},
-    {BUTTON_DOWN | BUTTON_RIGHT, 5.0f * PI / 4.0f},
-    {BUTTON_RIGHT, 3.0f * PI / 2.0f},
-    {BUTTON_UP | BUTTON_RIGHT, 7.0f * PI / 4.0f},
-};
-
-// The pad direction that turns her nearest toward (x, z).
-uint16_t padToward(float x, float z) {
-    const Vector3& at = gParty.positions[0];
-    float bearing = atan2f(x - at.x, z - at.z);
-    uint16_t best = 0;
-    float bestGap = 10.0f;
-    for (const auto& d : PAD) {
-        float gap = fmodf(d.heading - gCamera.yaw - bearing, 2.0f * PI);
-        if (gap < 0.0f) gap += 2.0f * PI;
-        if (gap > PI) gap = 2.0f * PI - gap;
-        if (gap < bestGap) {
-            bestGap = gap;
-            best = d.buttons;
-        }
-    }
-    return best;
-}
 
 Enemy* nearestAlive(int32_t kindFrom, int32_t kindTo) {
     Enemy* best = nullptr;
@@ -137,26 +107,135 @@ void lastDay(GameState& game) {
 
 }  // namespace
 
-// The last floor from the saved game's last day, by the pad: up the
-// corridor, through the scenes and the coin stream, to the fight, which she
-// fights standing on the arena's ground.
-TEST(FinalFloorWholeGame, TheLastFloorIsWalkedUpByThePadToItsFightOnTheArena) {
-    HarnessOptions options;
-    options.seed = 36;
-    ASSERT_TRUE(harnessBootSavedGame(options, lastDay));
-    ASSERT_TRUE(beginRunOn(DEEPEST_DUNGEON, FINAL_FLOOR)) << "the last floor came up";
+namespace {
+
+// The story's last day: its night pays the last week's debt.
+constexpr int32_t LAST_DATE = 35;
+constexpr int32_t LAST_PHASE = 3;              // the run is the day's last outing
+constexpr int32_t MONEY_FOR_THE_LAST_DEBT = 600000;
+constexpr int32_t FINAL_ADVENTURER = 0;
+constexpr int32_t FINAL_LEVEL = 99;
+constexpr int32_t ENDING_SLOT = 1;
+constexpr int32_t FIGHT_TICK_LIMIT = 30000;
+constexpr int32_t SCENE_TICK_LIMIT = 6000;
+// The armgolem keeps in front of her at some 7 units and a few up; her
+// blows reach its bulk from there.
+constexpr float ARMGOLEM_SWING_REACH = 8.0f;
+
+void lastDayOut(GameState& game) {
+    game.date = LAST_DATE;
+    game.dayPhase = LAST_PHASE;
+    game.money = MONEY_FOR_THE_LAST_DEBT;
+    game.adventurers[FINAL_ADVENTURER].level = FINAL_LEVEL;
+    game.storyFlags[FLAG_ADVENTURER_AVAILABLE + FINAL_ADVENTURER] = 1;
+}
+
+// Blows land only on the armgolem's body, and not while a pillar pays for
+// a sixth; its core and hands are not what fells it.
+bool armgolemOpen(const Enemy& e) { return e.kind == BOSS_FIRST_KIND && e.busy == 0; }
+bool bossDown() { return gFloorScript.state >= 13 || gRun.runEndState != RUN_GOES_ON; }
+
+bool waitUntil(bool (*done)(), int32_t limit) {
+    for (int32_t t = 0; t < limit && !done(); ++t) holdButtons(0, 1);
+    return done();
+}
+
+bool confirmUntil(bool (*done)(), int32_t limit) {
+    for (int32_t t = 0; t < limit; ++t) {
+        if (done()) return true;
+        holdButtons(t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+    }
+    return done();
+}
+
+}  // namespace
+
+// The last floor from a saved game on the story's last day, by the pad: up
+// the corridor, through the scenes and the coin stream, the armgolem fought
+// sixth by sixth until it falls, the finale's scenes, and home as cleared.
+// The day's last shop phase and its night's report pay the last debt; the
+// ending's scenes give a True Card and ask to save: the endless game goes
+// into a slot, and the title's Load takes it up into endless play.
+TEST(FinalFloorWholeGame, TheLastFightIsWonByThePadAndItsEndingSaveStartsEndlessPlay) {
+    FightStart start;
+    start.seed = 36;
+    start.adventurer = FINAL_ADVENTURER;
+    start.dungeon = DEEPEST_DUNGEON;
+    start.floor = FINAL_FLOOR;
+    start.change = lastDayOut;
+    ASSERT_TRUE(startFightFloor(start)) << "the last floor came up";
     ASSERT_EQ(gFloorScript.state, 0);
 
     Player player;
-    while (player.ticks < 6000 && gFloorScript.state < 10) player.step(0, -1, BUTTON_UP);
-    EXPECT_EQ(gFloorScript.state, 10) << "the fight began, tick " << player.ticks;
+    while (player.ticks < SCENE_TICK_LIMIT && gFloorScript.state < 8) player.step(0, -1, BUTTON_UP);
+    ASSERT_GE(gFloorScript.state, 8) << "the armgolem came, tick " << player.ticks;
     EXPECT_TRUE(storyFlag(FLAG_FINAL_BOSS_MET));
-    CollisionHit ground = {};
-    EXPECT_TRUE(findGroundUnder(-40.0f, 8.0f, -50.0f, &ground)) << "the arena's ground under the line-up";
-    const int32_t fightStart = player.ticks;
-    while (player.ticks - fightStart < 1200 && gRun.runEndState == RUN_GOES_ON)
-        player.step(BOSS_FIRST_KIND, BOSS_LAST_KIND);
-    EXPECT_GT(gParty.positions[0].y, -1.0f) << "she fights on the arena, not below it";
+
+    FightPlan plan;
+    plan.tickLimit = FIGHT_TICK_LIMIT;
+    plan.swingReach = ARMGOLEM_SWING_REACH;
+    plan.isTarget = armgolemOpen;
+    plan.done = bossDown;
+    const FightResult fight = fightFloor(plan);
+    ASSERT_FALSE(fight.defeated) << "after " << fight.ticks << " ticks";
+    ASSERT_EQ(gFloorScript.state, 13) << "the armgolem fell, after " << fight.ticks << " ticks";
+    EXPECT_GT(fight.damageTaken, 0.0f) << "it fought back";
+    fprintf(stderr, "DBG fight %d ticks, hp %.0f/%.0f taken %.0f walk %d\n", fight.ticks, fight.hp, fight.hpAtStart, fight.damageTaken, player.ticks);
+
+    // The finale plays to the run's end, and she comes home cleared.
+    ASSERT_TRUE(confirmUntil([] { return gRun.runEndState != RUN_GOES_ON; }, SCENE_TICK_LIMIT))
+        << "finale state " << gFloorScript.state;
+    EXPECT_EQ(gRun.runEndState, RUN_CLEARED);
+    EXPECT_TRUE(storyFlag(FLAG_STORY_FLOOR_CLEARED));
+    EXPECT_TRUE(storyFlag(FLAG_DELIVERY_DUE));
+    ASSERT_TRUE(confirmUntil([] { return gGameMode == GAME_MODE_WORLD_MAP && !isSceneLoading(); }, SCENE_TICK_LIMIT))
+        << "home to the town, mode " << gGameMode;
+
+    // The town plays the story's delivery as soon as it is up.
+    ASSERT_TRUE(confirmUntil([] { return !storyFlag(FLAG_DELIVERY_DUE) && gEventReady == 0; }, SCENE_TICK_LIMIT));
+    EXPECT_TRUE(storyFlag(FLAG_ADVENTURER_7_AVAILABLE)) << "the delivery brought the eighth adventurer";
+    // The rest of the day in the shop, to the night's report and its payment.
+    ScriptedPlayerOptions day;
+    day.market = false;
+    day.lastDate = LAST_DATE;
+    const ScriptedPlayerRun rest = playScriptedDays(day);
+    ASSERT_STREQ(rest.failure, "");
+    ASSERT_EQ(rest.paymentsMade, 1);
+    ASSERT_EQ(gGameMode, GAME_MODE_ENDING_SAVE);
+
+    // The ending: its scenes, the True Card, and "Save the game?" yes.
+    ASSERT_TRUE(confirmUntil([] { return gGameEnd.step == 7 && gYesNoWindow.openCounter >= 4; }, SCENE_TICK_LIMIT));
+    const GameState& endless = runningGameState();
+    EXPECT_EQ(endless.playMode, PLAY_MODE_ENDLESS);
+    EXPECT_EQ(endless.storyFlags[FLAG_ENDLESS], 1);
+    EXPECT_EQ(endless.storyFlags[FLAG_ADVENTURER_CARD + FINAL_ADVENTURER], 1) << "her True Card";
+    holdButtons(0, 1);
+    holdButtons(BUTTON_CONFIRM, 1);
+    ASSERT_TRUE(waitUntil([] { return gGameEnd.savePageOpen == 1 && gFieldMenu.pageSlide == 10; }, 60));
+    for (int32_t i = 0; i < SAVE_SLOT_COUNT && gFieldMenu.slotCursor != ENDING_SLOT; ++i)
+        tapButtons(gFieldMenu.slotCursor < ENDING_SLOT ? BUTTON_DOWN : BUTTON_UP, 8);
+    ASSERT_EQ(gFieldMenu.slotCursor, ENDING_SLOT);
+    holdButtons(BUTTON_CONFIRM, 1);
+    ASSERT_TRUE(waitUntil([] { return gFieldMenu.saveCounter == 0; }, 200));
+    EXPECT_EQ(gFieldMenu.saveFailed, 0);
+    EXPECT_EQ(gSaveImage.slots[ENDING_SLOT].playMode, PLAY_MODE_ENDLESS);
+    // Then no, and the title.
+    holdButtons(BUTTON_CANCEL, 1);
+    ASSERT_TRUE(waitUntil([] { return gGameEnd.step == 7 && gYesNoWindow.openCounter >= 4; }, 200)) << "asked again";
+    holdButtons(BUTTON_RIGHT, 1);
+    holdButtons(0, 1);
+    holdButtons(BUTTON_CONFIRM, 1);
+    ASSERT_TRUE(confirmUntil([] { return gGameMode == GAME_MODE_TITLE && !isSceneLoading(); }, 600));
+    harnessShutdown();
+
+    // The title's Load takes the slot up: endless play on the shop floor.
+    HarnessOptions options;
+    options.seed = 37;
+    ASSERT_TRUE(harnessLoadSavedSlot(options, ENDING_SLOT));
+    const GameState& loaded = runningGameState();
+    EXPECT_EQ(loaded.playMode, PLAY_MODE_ENDLESS);
+    EXPECT_EQ(loaded.date, LAST_DATE + 1);
+    EXPECT_EQ(gGameMode, GAME_MODE_FIELD);
     harnessShutdown();
 }
 

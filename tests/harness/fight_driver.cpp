@@ -274,13 +274,13 @@ uint16_t padToward(float x, float z) {
     return best;
 }
 
-const Enemy* chooseTarget(Vector3& aim) {
+const Enemy* chooseTarget(Vector3& aim, bool (*isTarget)(const Enemy& e)) {
     LatticePoint here = searchFromHere();
     const Enemy* best = nullptr;
     LatticePoint bestPoint;
     int32_t bestSteps = 0;
     for (const Enemy& e : gEnemies) {
-        if (e.state != ENEMY_ALIVE) continue;
+        if (e.state != ENEMY_ALIVE || (isTarget && !isTarget(e))) continue;
         LatticePoint p;
         int32_t n = stepsTo(e.position, &p);
         if (!best || n < bestSteps) {
@@ -341,7 +341,7 @@ bool startFightFloor(const FightStart& start) {
     return true;
 }
 
-FightResult fightFloor(int32_t tickLimit, void (*afterTick)()) {
+FightResult fightFloor(const FightPlan& plan) {
     FightResult result;
     result.enemies = countEnemies(ENEMY_ALIVE);
     result.hpAtStart = gParty.hp;
@@ -350,18 +350,19 @@ FightResult fightFloor(int32_t tickLimit, void (*afterTick)()) {
     bool swung = false;
     Vector3 lastSpot = gParty.positions[0];
     int32_t unstick = 0, unstickTurn = 0;
-    for (; result.ticks < tickLimit; ++result.ticks) {
+    for (; result.ticks < plan.tickLimit; ++result.ticks) {
         if (gRun.runEndState == RUN_DEFEATED) {
             result.defeated = true;
             break;
         }
-        if (countEnemies(ENEMY_ALIVE) == 0 && countEnemies(ENEMY_DYING) == 0) {
+        if (plan.done ? plan.done() : countEnemies(ENEMY_ALIVE) == 0 && countEnemies(ENEMY_DYING) == 0) {
             result.cleared = true;
             break;
         }
         uint16_t buttons = 0;
         Vector3 aim = gParty.positions[0];
-        const Enemy* target = isDialogActive() || gEventReady != 0 ? nullptr : chooseTarget(aim);
+        const bool held = gRun.playerControl != PLAYER_FREE;
+        const Enemy* target = isDialogActive() || gEventReady != 0 || held ? nullptr : chooseTarget(aim, plan.isTarget);
         if (gEventReady != 0) {
             // A scene over the floor (the floor's time running out): its
             // lines read through.
@@ -392,12 +393,12 @@ FightResult fightFloor(int32_t tickLimit, void (*afterTick)()) {
             }
             buttons = longSwing ? padToward(target->position.x, target->position.z) : padToward(aim.x, aim.z);
             // An attack starts on a press, with her turned by the pad first.
-            if ((distance < FIGHT_SWING_REACH || longSwing) && !swung && gParty.actionState == 0) buttons |= BUTTON_CONFIRM;
+            if ((distance < plan.swingReach || longSwing) && !swung && gParty.actionState == 0) buttons |= BUTTON_CONFIRM;
         }
         swung = (buttons & BUTTON_CONFIRM) != 0;
         float hpBefore = gParty.hp;
         holdButtons(buttons, 1);
-        if (afterTick) afterTick();
+        if (plan.afterTick) plan.afterTick();
         if (gParty.hp < hpBefore) result.damageTaken += hpBefore - gParty.hp;
         for (int32_t i = 0; i < ENEMY_POOL_SIZE; ++i) {
             if (was[i] == ENEMY_ALIVE && gEnemies[i].state == ENEMY_DYING) ++result.beaten;

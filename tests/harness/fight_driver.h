@@ -47,9 +47,10 @@ bool roomAt(int32_t col, int32_t row);
 bool segmentOpen(float x, float z, float dx, float dz);
 // The pad direction that turns her nearest toward (x, z).
 uint16_t padToward(float x, float z);
-// The living enemy fewest steps away, and in aim the point she heads for
-// on her way to it; null when none is alive.
-const Enemy* chooseTarget(Vector3& aim);
+// The living enemy fewest steps away (of those isTarget takes, when
+// given), and in aim the point she heads for on her way to it; null when
+// none is alive.
+const Enemy* chooseTarget(Vector3& aim, bool (*isTarget)(const Enemy& e) = nullptr);
 // The point she heads for on her way to goal.
 Vector3 aimAt(const Vector3& goal);
 
@@ -66,9 +67,25 @@ struct FightResult {
     uint64_t checksum = 0;     // the whole state's, at the end
 };
 
+// How a floor is fought where not every enemy is to be fought: a boss with
+// parts no blow can hurt, figures that only stand by.
+struct FightPlan {
+    int32_t tickLimit = 0;
+    float swingReach = FIGHT_SWING_REACH;      // she swings at a target this near
+    bool (*isTarget)(const Enemy& e) = nullptr;   // null: every living enemy
+    bool (*done)() = nullptr;                  // null: no enemy alive or dying
+    void (*afterTick)() = nullptr;             // looks at the game after each tick
+};
+
 // Fights the started floor by the pad for at most tickLimit ticks. A beaten
 // enemy may come back later (a respawn waits while she is far); the floor
 // counts as cleared once none is alive or dying. The magic circle's
-// question is answered no, to stay and fight. afterTick, when given, looks
-// at the game after each tick. The run is left going.
-FightResult fightFloor(int32_t tickLimit, void (*afterTick)() = nullptr);
+// question is answered no, to stay and fight. While the floor holds her
+// (a boss's entrance, a scene) the pad rests. The run is left going.
+FightResult fightFloor(const FightPlan& plan);
+inline FightResult fightFloor(int32_t tickLimit, void (*afterTick)() = nullptr) {
+    FightPlan plan;
+    plan.tickLimit = tickLimit;
+    plan.afterTick = afterTick;
+    return fightFloor(plan);
+}

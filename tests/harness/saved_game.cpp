@@ -63,6 +63,22 @@ static bool fail(const char* why) {
     return false;
 }
 
+// The title's Load, its slot list stepped to the slot, and the slot taken up.
+static bool loadFromTitle(int32_t slot) {
+    for (int32_t i = 0; i < TITLE_MENU_MAX && gTitle.menuCodes[gTitle.menuCursor] != TITLE_LOAD; ++i)
+        tapButtons(BUTTON_DOWN, 2);
+    if (gTitle.menuCodes[gTitle.menuCursor] != TITLE_LOAD) return fail("the title offers no Load");
+    tapButtons(BUTTON_CONFIRM, TITLE_CHOICE_TICKS + TITLE_WINDOW_SLIDE);
+    if (gTitle.windowKind != TITLE_WINDOW_SLOTS) return fail("the slot list did not open");
+    for (int32_t i = 0; i < SAVE_SLOT_COUNT && gTitle.rowCursor != slot; ++i)
+        tapButtons(gTitle.rowCursor < slot ? BUTTON_DOWN : BUTTON_UP, 8);
+    if (gTitle.rowCursor != slot) return fail("the slot list's cursor did not reach the slot");
+    tapButtons(BUTTON_CONFIRM);
+    if (harnessRunTicksWhile([] { return gGameMode == GAME_MODE_TITLE || isSceneLoading(); }) < 0)
+        return fail("the saved game's scene did not load");
+    return true;
+}
+
 static bool makeGameFolder(const HarnessOptions& options) {
     sFolder.reset();
     sFolder.emplace("saved");
@@ -105,11 +121,15 @@ bool harnessBootSavedGame(const HarnessOptions& options, void (*change)(GameStat
     }
 
     if (harnessBoot(boot) != STARTUP_OK) return fail("the start on the saved game failed");
-    if (gTitle.menuCodes[gTitle.menuCursor] != TITLE_LOAD) return fail("the title does not offer Load first");
-    tapButtons(BUTTON_CONFIRM, TITLE_CHOICE_TICKS + TITLE_WINDOW_SLIDE);
-    if (gTitle.windowKind != TITLE_WINDOW_SLOTS || gTitle.rowCursor != 0) return fail("the slot list is not at slot 0");
-    tapButtons(BUTTON_CONFIRM);
-    if (harnessRunTicksWhile([] { return gGameMode == GAME_MODE_TITLE || isSceneLoading(); }) < 0)
-        return fail("the saved game's scene did not load");
-    return true;
+    return loadFromTitle(0);
+}
+
+bool harnessLoadSavedSlot(const HarnessOptions& options, int32_t slot) {
+    if (!sFolder) return fail("no saved game was booted");
+    HarnessOptions boot = options;
+    boot.gameDir = sFolder->path().c_str();
+    boot.screenWidth = 640;
+    boot.screenHeight = 480;
+    if (harnessBoot(boot) != STARTUP_OK) return fail("the start on the saved game's folder failed");
+    return loadFromTitle(slot);
 }

@@ -20,3 +20,9 @@
 // (the same change and seed) are copied into the folder of a later boot
 // rather than written again: the writer flushes 37 MB to the disk each time.
 bool harnessBootSavedGame(const HarnessOptions& options, void (*change)(GameState& game) = nullptr);
+
+// Boots again on the folder of the last saved game as the game left it (what
+// it saved since included) and takes the slot up from the title's Load, as a
+// player continues a game; true once the slot's scene is up. False, with the
+// reason on stderr, when it did not come up.
+bool harnessLoadSavedSlot(const HarnessOptions& options, int32_t slot);

@@ -748,14 +748,12 @@ bool floorIsFree() {
 
 }  // namespace
 
-ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options) {
-    ScriptedPlayerRun run;
-    sRun = &run;
-    sOptions = &options;
-    sExpeditionDate = -1;
-    sRequestTries = 0;
-    const int32_t start = gUpdateCount;
-    bool ok = playFirstDay() && playShopPhase();
+namespace {
+
+// Day after day from wherever the game stands, until the report of
+// options.lastDate has closed, a payment fell short, or no way on was found.
+bool playDays(ScriptedPlayerRun& run, const ScriptedPlayerOptions& options, int32_t start) {
+    bool ok = true;
     int32_t lastDate = -1;
     bool marketToday = false, expeditionToday = false;
     for (int32_t tick = 0; ok && !run.paymentMissed; ++tick) {
@@ -786,10 +784,40 @@ ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options) {
             holdButtons(tick % 2 ? BUTTON_CONFIRM : 0, 1);
         }
     }
+    return ok;
+}
+
+void beginRun(ScriptedPlayerRun& run, const ScriptedPlayerOptions& options) {
+    sRun = &run;
+    sOptions = &options;
+    sExpeditionDate = -1;
+    sRequestTries = 0;
+}
+
+void endRun(ScriptedPlayerRun& run, int32_t start) {
     run.ticks = gUpdateCount - start;
     run.checksum = headlessStateChecksum();
     sRun = nullptr;
     sOptions = nullptr;
+}
+
+}  // namespace
+
+ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options) {
+    ScriptedPlayerRun run;
+    beginRun(run, options);
+    const int32_t start = gUpdateCount;
+    if (playFirstDay() && playShopPhase()) playDays(run, options, start);
+    endRun(run, start);
+    return run;
+}
+
+ScriptedPlayerRun playScriptedDays(const ScriptedPlayerOptions& options) {
+    ScriptedPlayerRun run;
+    beginRun(run, options);
+    const int32_t start = gUpdateCount;
+    playDays(run, options, start);
+    endRun(run, start);
     return run;
 }
 

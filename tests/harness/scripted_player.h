@@ -67,6 +67,10 @@ struct ScriptedPlayerRun {
 // day after day until the report of options.lastDate has closed, a payment
 // fell short, or the player found no way on (failure says where).
 ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options);
+// Plays on in the same way a game already under way (a saved game taken up,
+// a run come home), from the scene it stands in. After the report of the
+// story's last day the game is left at its ending.
+ScriptedPlayerRun playScriptedDays(const ScriptedPlayerOptions& options);
 
 // The run's money by day, one line a day, for a test to print.
 void printScriptedDays(const ScriptedPlayerRun& run, const char* title);
