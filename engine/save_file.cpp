@@ -351,7 +351,14 @@ void loadSaveImage(SaveFileBytes primary, SaveFileBytes backup, int32_t slotCoun
     applyMusicVolume();
     SaveFileBytes none = {nullptr, -1};
     validateSlots(layout, !chosen ? none : chosen == &primary ? backup : primary);
-    for (int32_t k = 0; k < layout.slots; k++) repairLoadedGame(gSaveImage.slots[k]);
+    for (int32_t k = 0; k < layout.slots; k++) {
+        GameState& slot = gSaveImage.slots[k];
+        repairLoadedGame(slot);
+        // Every slot in use is sound by now; one the repair changed is sealed
+        // again, or the next save would write it out as damaged and the load
+        // after that would renew it, game lost.
+        if (slot.playTicks != 0) sealSlot(slot);
+    }
     copyRunningSlotToWork();
 }
 

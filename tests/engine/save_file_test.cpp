@@ -347,6 +347,25 @@ TEST_F(SaveFile, ADamagedSlotIsTakenFromTheSoundCopyAndTheNextSaveKeepsIt) {
     }
 }
 
+// A sound slot holding a value out of range (an edited file, resealed) is
+// repaired on load; the repaired slot stays sound through the next save, so
+// the load after it neither renews it nor tells of damage.
+TEST_F(SaveFile, ARepairedSlotStaysSoundThroughTheNextSave) {
+    buildImage(100);
+    GameState& edited = gSaveImage.slots[4];
+    edited.date = GAME_DATE_MAX + 50;
+    seal(edited);
+    ASSERT_TRUE(writeSaveSlot(-1));
+    loadSaveFile();
+    ASSERT_EQ(gSaveImage.slots[4].date, GAME_DATE_MAX);
+    ASSERT_TRUE(writeSaveSlot(-1));   // another slot's save writes the whole image
+    headlessWindowReset();
+    loadSaveFile();
+    EXPECT_EQ(gHeadlessMessageBoxes.total, 0);
+    EXPECT_EQ(gSaveImage.slots[4].date, GAME_DATE_MAX);
+    EXPECT_EQ(gSaveImage.slots[4].money, 5004) << "the game is kept";
+}
+
 // Slots never saved into are renewed on every load (they carry no checksum):
 // that is no damage to tell, and no reason to read the copy.
 TEST_F(SaveFile, NeverSavedSlotsAreRenewedSilently) {

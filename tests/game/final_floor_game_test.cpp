@@ -1,9 +1,7 @@
 // The story's last floor played by the pad from a saved game: a run begun
 // the way the game begins one, taken to the last floor of the deepest
-// dungeon on the last day. The adventurer walks up the corridor, the scenes
-// are answered as they come, and the fight begins with her on the arena's
-// ground. And a model boss fought to its end by the pad on a floor of its
-// dungeon.
+// dungeon on the last day, fought and won, and the ending saved and loaded.
+// And the model bosses fought to their end by the pad.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -180,7 +178,6 @@ TEST(FinalFloorWholeGame, TheLastFightIsWonByThePadAndItsEndingSaveStartsEndless
     ASSERT_FALSE(fight.defeated) << "after " << fight.ticks << " ticks";
     ASSERT_EQ(gFloorScript.state, 13) << "the armgolem fell, after " << fight.ticks << " ticks";
     EXPECT_GT(fight.damageTaken, 0.0f) << "it fought back";
-    fprintf(stderr, "DBG fight %d ticks, hp %.0f/%.0f taken %.0f walk %d\n", fight.ticks, fight.hp, fight.hpAtStart, fight.damageTaken, player.ticks);
 
     // The finale plays to the run's end, and she comes home cleared.
     ASSERT_TRUE(confirmUntil([] { return gRun.runEndState != RUN_GOES_ON; }, SCENE_TICK_LIMIT))
@@ -278,5 +275,77 @@ TEST(ModelBossWholeGame, TheCaterpillarIsFoughtToItsEndByThePad) {
         EXPECT_EQ(gRun.runEndState, RUN_GOES_ON) << "kind " << kind << ": she was beaten";
         harnessShutdown();
         parseFloorEnemyLists("", 0);
+    }
+}
+
+namespace {
+
+// A model boss on its own floor, from a saved game, by the pad: the driver
+// aims at the boss alone (its summons are left be) and swings from as far
+// as its bulk reaches.
+struct ModelBossCase {
+    const char* name;
+    int32_t dungeon;
+    int32_t floor;   // 0-based
+    int32_t kind;
+    float swingReach;
+};
+// The jellyfish (kept at height 6, hit on its tentacles) and the devil
+// hand are not yet beaten this way: the player does not wait for their low
+// moments.
+const ModelBossCase MODEL_BOSSES[] = {
+    {"black crab", 2, 9, 69, 5.0f},   // its push keeps her 4 off: she swings from there
+};
+constexpr int32_t MODEL_BOSS_TICK_LIMIT = 30000;
+
+int32_t sBossKind = -1;
+bool sBossSeen = false;
+
+bool isBoss(const Enemy& e) { return e.kind == sBossKind; }
+bool bossFallen() {
+    bool alive = false;
+    for (const Enemy& e : gEnemies) alive = alive || (e.kind == sBossKind && e.state == ENEMY_ALIVE);
+    sBossSeen = sBossSeen || alive;
+    return sBossSeen && !alive;
+}
+
+void strongAdventurer(GameState& game) {
+    game.adventurers[FINAL_ADVENTURER].level = FINAL_LEVEL;
+    game.storyFlags[FLAG_ADVENTURER_AVAILABLE + FINAL_ADVENTURER] = 1;
+}
+
+FightResult fightModelBoss(const ModelBossCase& c) {
+    FightStart start;
+    start.seed = 68;
+    start.adventurer = FINAL_ADVENTURER;
+    start.dungeon = c.dungeon;
+    start.floor = c.floor;
+    start.change = strongAdventurer;
+    if (!startFightFloor(start)) {
+        ADD_FAILURE() << c.name << ": its floor did not come up";
+        return FightResult{};
+    }
+    sBossKind = c.kind;
+    sBossSeen = false;
+    FightPlan plan;
+    plan.tickLimit = MODEL_BOSS_TICK_LIMIT;
+    plan.swingReach = c.swingReach;
+    plan.isTarget = isBoss;
+    plan.done = bossFallen;
+    FightResult r = fightFloor(plan);
+    r.cleared = bossFallen();
+    harnessShutdown();
+    return r;
+}
+
+}  // namespace
+
+TEST(ModelBossWholeGame, TheBlackCrabIsFoughtToItsEndByThePadTwiceAlike) {
+    for (const ModelBossCase& c : MODEL_BOSSES) {
+        const FightResult first = fightModelBoss(c);
+        EXPECT_TRUE(first.cleared) << c.name << " still stands after " << first.ticks << " ticks";
+        EXPECT_FALSE(first.defeated) << c.name;
+        const FightResult second = fightModelBoss(c);
+        EXPECT_EQ(second.checksum, first.checksum) << c.name << ": the fight repeats";
     }
 }
