@@ -33,9 +33,8 @@ constexpr int32_t ADVENTURER = 0;
 constexpr int32_t DEEPEST_DUNGEON = 4;
 constexpr int32_t FINAL_FLOOR = 99;
 constexpr float SWING_REACH = 3.5f;
-// The boss's four parts: the armgolem, its core and its two hands.
-constexpr int32_t BOSS_FIRST_KIND = 73;
-constexpr int32_t BOSS_LAST_KIND = 76;
+// The boss's body; its core and two hands ride and fight beside it.
+constexpr int32_t KIND_ARMGOLEM = 73;
 
 Enemy* nearestAlive(int32_t kindFrom, int32_t kindTo) {
     Enemy* best = nullptr;
@@ -130,7 +129,7 @@ void lastDayOut(GameState& game) {
 
 // Blows land only on the armgolem's body, and not while a pillar pays for
 // a sixth; its core and hands are not what fells it.
-bool armgolemOpen(const Enemy& e) { return e.kind == BOSS_FIRST_KIND && e.busy == 0; }
+bool armgolemOpen(const Enemy& e) { return e.kind == KIND_ARMGOLEM && e.busy == 0; }
 bool bossDown() { return gFloorScript.state >= 13 || gRun.runEndState != RUN_GOES_ON; }
 
 bool waitUntil(bool (*done)(), int32_t limit) {
