@@ -19,15 +19,16 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/enemies.h"
-#include "engine/archive.h"
 #include "engine/dialogs.h"
 #include "engine/fades.h"
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
 #include "engine/random.h"
+#include "engine/scene_pictures.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
+#include "engine/textures.h"
 #include "field/field.h"
 #include "field/field_state.h"
 #include "platform/window.h"
@@ -36,6 +37,7 @@
 #include "story/story.h"
 #include "story/story_state.h"
 #include "tests/harness/buttons.h"
+#include "tests/harness/fight_driver.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 #include "tests/harness/scripted_expedition.h"
@@ -49,10 +51,10 @@ constexpr int32_t PLANNED_DAYS = 40;   // seeds tried for a day that plans the s
 // The road's start: the Hall of Trials behind her (the first adventurer
 // hired, the trial's way home taken, the dungeon map offered), saved on the
 // shop floor on a morning of the second week, by a shop that has traded its
-// way to merchant level 6.
+// way to merchant level 6 (its lessons on sellers and requests had).
 const int32_t ROAD_START_FLAGS[] = {16, 17, 18, 20, 21, 22, 24, 26, 29, 30, 33, 34, 35, 39, 41, 42, 43, 44,
                                     45, 46, 48, 49, 50, 51, 53, 54, 57, 59, 66, 67, 74, FLAG_ADVENTURER_AVAILABLE,
-                                    FLAG_TUTORIAL_REPEAT};
+                                    FLAG_TUTORIAL_REPEAT, FLAG_SELLERS, FLAG_REQUESTS, FLAG_LEVEL_EVENT_6};
 constexpr int32_t ROAD_START_DATE = 12;
 constexpr int32_t ROAD_START_LEVEL = 6;
 constexpr int32_t ROAD_START_MONEY = 30000;
@@ -62,7 +64,9 @@ constexpr int32_t LAST_DAY = 36;
 // The magician's three: Charred Lizard, Bat Wings and Slime Liver.
 constexpr int32_t QUEST_INGREDIENTS[] = {3101, 3110, 3106};
 constexpr int32_t WINDOW_FOOD = 4001;         // a food the fighter smells in the window
-constexpr int32_t FURNISHINGS_FIRST = 5000;   // floors, walls, vending machines, counters, rugs
+constexpr int32_t FURNISHINGS_FIRST = 5000;
+constexpr float GARDEN_GATE_X = -45.0f;        // the garden's way home, in its last room
+constexpr float GARDEN_GATE_Z = 65.0f;   // floors, walls, vending machines, counters, rugs
 
 void roadStart(GameState& game) {
     for (int32_t flag : ROAD_START_FLAGS) game.storyFlags[flag] = 1;
@@ -135,6 +139,7 @@ bool storyVisit(EventNumber want) {
         checkStoryVisits();
         bool started = gEventReady != 0 && gEventNumber.major == want.major && gEventNumber.minor == want.minor;
         if (!runUntil([] { return gEventReady == 0; })) return false;
+        releaseTextureGroup(TEXTURE_GROUP_SHOPKEEPER);   // as the phase's close does
         if (started) return true;
     }
     return false;
@@ -145,7 +150,7 @@ void dealsWon(int32_t relationIndex) { runningGameState().customerRelations[rela
 
 // The town map, as the day's report or a place's leave brings it up.
 bool onTownMap() {
-    return gGameMode == GAME_MODE_WORLD_MAP && !isSceneLoading() && gEventReady == 0 && gWorldMap.clock > 10.0f &&
+    return gGameMode == GAME_MODE_WORLD_MAP && !isSceneLoading() && gEventReady == 0 && gWorldMap.clock > (float)WORLD_MAP_CHOICE_TICKS &&
            gWorldMap.leaveCounter == 0;
 }
 bool toTownMap() {
@@ -164,9 +169,8 @@ constexpr int32_t PLACE_COLUMN[7] = {1, 0, 1, 2, 0, 1, 2};
 // A town place chosen on the map by the pad: its scene comes up, plays its
 // waiting event (the rule's own flag set as it is taken) and leaves for the
 // map. The event it played.
-EventNumber visitPlace(int32_t place) {
-    EventNumber played{-1, -1};
-    if (!toTownMap()) return played;
+bool choosePlace(int32_t place) {
+    if (!toTownMap()) return false;
     for (int32_t i = 0; i < 12 && getWorldMapPlace() != place; ++i) {
         int32_t at = getWorldMapPlace();
         uint16_t b = PLACE_ROW[at] > PLACE_ROW[place]   ? BUTTON_UP
@@ -175,8 +179,13 @@ EventNumber visitPlace(int32_t place) {
                                                               : BUTTON_RIGHT;
         tapButtons(b, 2);
     }
-    if (getWorldMapPlace() != place) return played;
+    if (getWorldMapPlace() != place) return false;
     tapButtons(BUTTON_CONFIRM, 1);
+    return true;
+}
+EventNumber visitPlace(int32_t place) {
+    EventNumber played{-1, -1};
+    if (!choosePlace(place)) return played;
     runUntil([&] {
         if (gEventReady != 0) played = gEventNumber;
         return played.major >= 0 && onTownMap();
@@ -184,30 +193,44 @@ EventNumber visitPlace(int32_t place) {
     return played;
 }
 
-// The market or the merchants' guild entered from the map: the event its
-// second frame starts, played through; -1 when none.
-EventNumber visitMarket(int32_t marketMode) {
-    enterMarketScene(marketMode);
-    gGameMode = GAME_MODE_MARKET;
-    startSceneLoader();
-    harnessRunTicksWhile(loading);
+// The market or the merchants' guild chosen on the map: the story event its
+// second frame starts, played through (-1 when none), and the heroine leaves
+// for the map again (the guild's sequence ends by sending her there itself).
+EventNumber visitMarket(int32_t place) {
     EventNumber played{-1, -1};
+    if (!choosePlace(place)) return played;
+    int32_t ticks = 0;
     runUntil([&] {
         if (gEventReady != 0) played = gEventNumber;
-        return gEventReady == 0 && (played.major >= 0 || gGameMode != GAME_MODE_MARKET) && !isSceneLoading();
-    }, 200);
+        bool settled = gGameMode == GAME_MODE_MARKET && !isSceneLoading() && gEventReady == 0 && ++ticks > 30;
+        return settled || onTownMap();
+    });
+    for (int32_t i = 0; i < 10 && !onTownMap(); ++i) {
+        tapButtons(BUTTON_CANCEL, 10);
+        runUntil(onTownMap, 60);
+    }
     return played;
+}
+
+// Steered by the pad into a gate until its question comes up.
+bool stepInto(float x, float z) {
+    for (int32_t t = 0; t < TICK_LIMIT; ++t) {
+        if (gYesNoWindow.openCounter > 0) return true;
+        const Vector3& at = gParty.positions[0];
+        bool near = (at.x - x) * (at.x - x) + (at.z - z) * (at.z - z) < 4.0f;
+        holdButtons(padToward(x, z) | (near && t % 8 == 0 ? BUTTON_CONFIRM : 0), 1);
+    }
+    return false;
 }
 
 int32_t offered() { return departureDungeonsOffered(runningGameState()); }
 
-// The night passes: the game saved tonight is continued on the next
-// morning's shop floor (date given), everything the day raised kept.
+// The night passes: the game, saved tonight, is continued on the shop floor
+// and she comes in by the door on the given date's morning, as the day's
+// report sends her; everything the days before raised is kept.
 GameState* sCarried = nullptr;
-bool continueOnMorning(int32_t date) {
+bool newMorningAtHome(int32_t date) {
     sCarried = new GameState(runningGameState());
-    sCarried->date = date;
-    sCarried->dayPhase = 0;
     harnessShutdown();
     HarnessOptions options;
     options.seed = SEED;
@@ -218,7 +241,15 @@ bool continueOnMorning(int32_t date) {
     });
     delete sCarried;
     sCarried = nullptr;
-    return up && gGameMode == GAME_MODE_FIELD;
+    if (!up || gGameMode != GAME_MODE_FIELD) return false;
+    GameState& game = runningGameState();
+    game.date = date;
+    game.dayPhase = 0;
+    gTimeOfDay = 0.0f;
+    enterShopFromDoor();
+    gShopSequence = SHOP_SEQUENCE_MORNING;
+    gFieldTicks = 0;
+    return true;
 }
 
 }  // namespace
@@ -264,10 +295,9 @@ TEST_F(StoryRoad, TheGameRaisesEveryFlagFromTheJadeWaysBossToTheLapisRuins) {
         const Vector3& at = gParty.positions[0];
         Enemy* creature = spawnEnemy(at.x + 1.0f, at.y, at.z, KIND_EVENT_CREATURE);
         ASSERT_NE(creature, nullptr);
-        EXPECT_TRUE(runUntil([] { return gEventReady != 0; }, 60));
-        EXPECT_EQ(gEventNumber.major, EVENT_CREATURE_MEETINGS_MAJOR);
-        EXPECT_EQ(gEventNumber.minor, meeting + 1);
-        ASSERT_TRUE(runUntil([] { return gEventReady == 0; }));
+        const int32_t met = FLAG_CREATURE_MEETING_FIRST + meeting;
+        EXPECT_TRUE(runUntil([&] { return storyFlag(met) && gEventReady == 0; }, 600));
+        EXPECT_TRUE(seen(EventNumber{EVENT_CREATURE_MEETINGS_MAJOR, meeting + 1}));
         creature->state = ENEMY_FREE;
     }
     EXPECT_TRUE(flag(FLAG_EVENT_8_5_DUE));
@@ -303,7 +333,8 @@ TEST_F(StoryRoad, TheGameRaisesEveryFlagFromTheJadeWaysBossToTheLapisRuins) {
     ASSERT_TRUE(runUntil([] { return gFloorScript.state == 10; }));
     EXPECT_TRUE(flag(FLAG_GARDEN_BOSS_BEATEN));
     EXPECT_TRUE(flag(FLAG_SHOP_AFTER_RUN));
-    ASSERT_TRUE(walkTo(-45.0f, 65.0f, 0.5f, 1200)) << "to the return gate";
+    ASSERT_TRUE(runUntil([] { return gRun.playerControl == PLAYER_FREE && gEventReady == 0; }));
+    ASSERT_TRUE(stepInto(GARDEN_GATE_X, GARDEN_GATE_Z)) << "to the return gate";
     ASSERT_TRUE(runUntil([] { return gRun.runEndState != RUN_GOES_ON; }, 600)) << "the run ends";
     ASSERT_TRUE(scriptedHomecoming()) << "home";
     EXPECT_FALSE(flag(FLAG_SHOP_AFTER_RUN));
@@ -327,6 +358,7 @@ TEST_F(StoryRoad, TheGameRaisesEveryFlagFromTheJadeWaysBossToTheLapisRuins) {
     EXPECT_EQ(plaza.major, 11);
     EXPECT_EQ(plaza.minor, 7);
     EXPECT_TRUE(flag(FLAG_EVENT_7_4_DUE));
+    game.dayPhase = EVENING;
     EXPECT_TRUE(storyVisit(EVENT_CUSTOMER_8_VISIT)) << "the assassin comes";
     EXPECT_TRUE(storyVisit(EVENT_CUSTOMER_2_VISIT)) << "the swordsman brings the news";
     EXPECT_EQ(offered(), 4) << "the Obsidian Tower";
@@ -360,16 +392,16 @@ TEST_F(StoryRoad, TheGameRaisesEveryFlagFromTheJadeWaysBossToTheLapisRuins) {
     // The market one morning: the guild's clerk asks for her; the guild's
     // three scenes by day, then food in the window brings the fighter.
     game.dayPhase = 0;
-    EventNumber market = visitMarket(MARKET_MODE_MARKET);
+    EventNumber market = visitMarket(TOWN_PLACE_MARKET);
     EXPECT_EQ(market.major, 11);
     EXPECT_EQ(market.minor, 8);
     EXPECT_EQ(game.storyFlags[FLAG_GUILD_SEQUENCE], 1);
     for (int32_t minor = 2; minor <= 4; ++minor) {
-        EventNumber guild = visitMarket(MARKET_MODE_GUILD);
+        EventNumber guild = visitMarket(TOWN_PLACE_MERCHANTS_GUILD);
         EXPECT_EQ(guild.major, 6);
         EXPECT_EQ(guild.minor, minor);
     }
-    visitMarket(MARKET_MODE_GUILD);
+    visitMarket(TOWN_PLACE_MERCHANTS_GUILD);
     EXPECT_TRUE(flag(FLAG_GUILD_SEQUENCE_END));
     for (int32_t& key : game.shelves[0]) key = makeItemKey(WINDOW_FOOD, 0, 0);
     game.dayPhase = EVENING;
@@ -389,14 +421,13 @@ TEST_F(StoryRoad, TheGameRaisesEveryFlagFromTheJadeWaysBossToTheLapisRuins) {
 
     // The story's last morning in the shop: every adventurer knows the shop,
     // they ask for her by name, and the Lapis Ruins open.
-    for (int32_t day = LAST_DAY; day < LAST_DAY + 2 && !flag(FLAG_FIFTH_DUNGEON_OPEN); ++day) {
-        ASSERT_TRUE(continueOnMorning(day));
-        runUntil([] { return storyFlag(FLAG_FIFTH_DUNGEON_OPEN) && gEventReady == 0; }, 1200);
-    }
+    ASSERT_TRUE(newMorningAtHome(LAST_DAY));
+    GameState& lastDay = runningGameState();
+    ASSERT_TRUE(runUntil([] { return storyFlag(FLAG_FIFTH_DUNGEON_OPEN) && gEventReady == 0; }, 1200));
     EXPECT_TRUE(seen(EVENT_CAST_GATHERED));
     ASSERT_TRUE(flag(FLAG_FIFTH_DUNGEON_OPEN));
     EXPECT_EQ(offered(), 5) << "the Lapis Ruins";
-    runningGameState().dayPhase = 1;
+    lastDay.dayPhase = 1;
     ASSERT_TRUE(toTownMap());
     ASSERT_TRUE(scriptedDeparture());
     EXPECT_EQ(gRun.dungeonIndex, 4) << "the newest dungeon the guild's map offers";
