@@ -1,5 +1,6 @@
 // The story's road on the shipped sample data, walked from the Jade Way's
-// last boss to the Lapis Ruins' opening on one booted game. Every story flag
+// last boss to the Lapis Ruins' opening on one game, continued from its save
+// for the story's last morning. Every story flag
 // on the way is raised by the game itself: a boss floor's own script once
 // its fight is over, a customer the day's planner sends starting his visit
 // at the counter's check, a town place's scene taking its rule from
@@ -61,6 +62,9 @@ constexpr int32_t ROAD_START_MONEY = 30000;
 constexpr int32_t ADVENTURER_LEVEL = 40;
 constexpr int32_t EVENING = 2;
 constexpr int32_t LAST_DAY = 36;
+constexpr int32_t CREATURE_MEETINGS = 4;
+constexpr int32_t CAST_ADVENTURERS = 7;      // the last morning asks for adventurers 0 to 6
+constexpr int32_t TRUST_POINTS = 3;          // a story customer's points before he joins
 // The magician's three: Charred Lizard, Bat Wings and Slime Liver.
 constexpr int32_t QUEST_INGREDIENTS[] = {3101, 3110, 3106};
 constexpr int32_t WINDOW_FOOD = 4001;         // a food the fighter smells in the window
@@ -98,7 +102,7 @@ bool runUntil(Done done, int32_t limit = TICK_LIMIT) {
 
 bool flag(int32_t n) { return storyFlag(n); }
 
-// The shop's two scenes after the garden: its night and the next morning.
+// The shop's night after the garden, and the last morning's first scene.
 constexpr EventNumber EVENT_FINDS_NIGHT = {4, 4};
 constexpr EventNumber EVENT_CAST_GATHERED = {12, 2};
 bool seen(EventNumber e) { return runningGameState().seenEvents[e.major * 60 + e.minor] != 0; }
@@ -146,11 +150,12 @@ bool storyVisit(EventNumber want) {
 }
 
 // The deals at the counter that win a customer's trust.
-void dealsWon(int32_t relationIndex) { runningGameState().customerRelations[relationIndex].points = 3; }
+void dealsWon(int32_t relationIndex) { runningGameState().customerRelations[relationIndex].points = TRUST_POINTS; }
 
 // The town map, as the day's report or a place's leave brings it up.
 bool onTownMap() {
-    return gGameMode == GAME_MODE_WORLD_MAP && !isSceneLoading() && gEventReady == 0 && gWorldMap.clock > (float)WORLD_MAP_CHOICE_TICKS &&
+    return gGameMode == GAME_MODE_WORLD_MAP && !isSceneLoading() && gEventReady == 0 &&
+           gWorldMap.clock > (float)WORLD_MAP_CHOICE_TICKS &&
            gWorldMap.leaveCounter == 0;
 }
 bool toTownMap() {
@@ -263,6 +268,10 @@ protected:
     }
 };
 
+// From the Jade Way's last boss to the Lapis Ruins' hundredth floor: each
+// dungeon is offered once the story's flags allow it and not before, each
+// story customer's visit starts once its flag is raised, and the last floor
+// opens on its first visit.
 TEST_F(StoryRoad, TheGameRaisesEveryFlagFromTheJadeWaysBossToTheLapisRuins) {
     HarnessOptions options;
     options.seed = SEED;
@@ -290,7 +299,7 @@ TEST_F(StoryRoad, TheGameRaisesEveryFlagFromTheJadeWaysBossToTheLapisRuins) {
 
     // The little creature that wanders the floors, met four times: the last
     // meeting calls the lancer to the shop.
-    for (int32_t meeting = 0; meeting < 4; ++meeting) {
+    for (int32_t meeting = 0; meeting < CREATURE_MEETINGS; ++meeting) {
         SCOPED_TRACE("meeting " + std::to_string(meeting + 1));
         const Vector3& at = gParty.positions[0];
         Enemy* creature = spawnEnemy(at.x + 1.0f, at.y, at.z, KIND_EVENT_CREATURE);
@@ -417,7 +426,8 @@ TEST_F(StoryRoad, TheGameRaisesEveryFlagFromTheJadeWaysBossToTheLapisRuins) {
     dealsWon(2);
     EXPECT_TRUE(storyVisit(EVENT_ADVENTURER_2_JOINS)) << "the magician joins";
     EXPECT_TRUE(flag(FLAG_ADVENTURER_2_AVAILABLE));
-    for (int32_t a = 0; a < 7; ++a) EXPECT_TRUE(flag(FLAG_ADVENTURER_AVAILABLE + a)) << "adventurer " << a;
+    for (int32_t a = 0; a < CAST_ADVENTURERS; ++a)
+        EXPECT_TRUE(flag(FLAG_ADVENTURER_AVAILABLE + a)) << "adventurer " << a;
 
     // The story's last morning in the shop: every adventurer knows the shop,
     // they ask for her by name, and the Lapis Ruins open.
