@@ -255,6 +255,11 @@ void placeCollectionCursor();
 // starts loading the shopkeeper's pictures. Called by the shop floor once
 // when the shop opens.
 void beginShopDay();
+// The story check at gap frame 50 of a phase's first visit slot: the first
+// check in order that holds starts its event (its flags change only when
+// the event is taken); the quest's reward takes one copy of each
+// ingredient, logged as sold, and sends the counter to state 30.
+void checkStoryVisits();
 // One tick of the open shop; waits while a customer portrait loads.
 void updateShopDay();
 // Frames since the shop opened in the running day phase.

@@ -40,11 +40,6 @@ int32_t questDaysSinceGiven(int32_t date, uint8_t givenLowByte);
 // in storage or on the shelves and the quest was given at most 1, 2 to 3,
 // or 4 or more days ago.
 int32_t checkQuestIngredients();
-// The story check at gap frame 50 of a phase's first visit slot: the first
-// check in order that holds starts its event (its flags change only when
-// the event is taken); the quest's reward takes one copy of each
-// ingredient, logged as sold, and sends the counter to state 30.
-void checkStoryVisits();
 // Counter state 30: the letterbox comes in, the shopkeeper names the
 // ingredients and the reward is paid.
 void updateQuestReward();

@@ -260,9 +260,10 @@ const RequestedEvent REQUESTED_EVENTS[] = {
     {1, 3}, {1, 16}, {1, 9}, {1, 15}, {6, 2}, {6, 3}, {6, 4},
     {1, 10}, {1, 11}, {1, 12}, {1, 14}, {1, 24}, {1, 25},
     // story/place_events.cpp and data/event.txt: the town places' events
-    // (11_1 the plaza's built-in rule); story/place_visits.cpp's
-    // defaultPlaceEvent: the plaza by phase, the tavern, the church
-    {11, 1}, {11, 2}, {11, 3}, {11, 4}, {11, 5}, {16, 1}, {16, 2}, {16, 3}, {16, 4}, {16, 5},
+    // (11_1 the plaza's built-in rule, 11_6 to 11_8 the story's road);
+    // story/place_visits.cpp's defaultPlaceEvent: the plaza by phase, the
+    // tavern, the church
+    {11, 1}, {11, 2}, {11, 3}, {11, 4}, {11, 5}, {11, 6}, {11, 7}, {11, 8}, {16, 1}, {16, 2}, {16, 3}, {16, 4}, {16, 5},
     // story/world_map.cpp: the delivery on the town map
     {12, 20},
     // dungeon/final_floor.cpp: the last floor of the deepest dungeon

@@ -468,25 +468,28 @@ bool bringItemsHome() {
 
 }  // namespace
 
-ExpeditionResult scriptedExpedition(int32_t maxFloors) {
-    ExpeditionResult result{false, 0, 0, false};
-    const int32_t storedBefore = runningGameState().storageCount;
-    bool departed = false;
-    for (int32_t visit = 0; visit < GUILD_VISITS && !departed; ++visit) {
+bool scriptedDeparture() {
+    for (int32_t visit = 0; visit < GUILD_VISITS; ++visit) {
         if (!chooseGuild()) {
             fprintf(stderr, "expedition: the adventurers' guild could not be chosen\n");
-            return result;
+            return false;
         }
         if (gGameMode != GAME_MODE_DEPARTURE) break;
         // Its first visits play their scenes and send her back to the map.
         if (!waitUntil([] { return departureWaits() || onTownMap(); })) break;
         if (gGameMode == GAME_MODE_WORLD_MAP) continue;
-        departed = departFromGuild();
+        if (departFromGuild()) return true;
     }
-    if (!departed) {
-        fprintf(stderr, "expedition: no departure from the guild (mode %d)\n", (int)gGameMode);
-        return result;
-    }
+    fprintf(stderr, "expedition: no departure from the guild (mode %d)\n", (int)gGameMode);
+    return false;
+}
+
+bool scriptedHomecoming() { return bringItemsHome(); }
+
+ExpeditionResult scriptedExpedition(int32_t maxFloors) {
+    ExpeditionResult result{false, 0, 0, false};
+    const int32_t storedBefore = runningGameState().storageCount;
+    if (!scriptedDeparture()) return result;
     result.entered = true;
     int32_t played = 0;
     for (;;) {

@@ -26,3 +26,11 @@ struct ExpeditionResult {
 // found; returns once the game is back on the town map or the shop floor
 // with the player free.
 ExpeditionResult scriptedExpedition(int32_t maxFloors);
+// Its first half: from the town map to the guild, an adventurer hired and
+// out into the newest open dungeon at the row after her deepest floor; true
+// once the screen has left for a floor.
+bool scriptedDeparture();
+// After a run has ended: through the run's report and item choice, the whole
+// bag taken home (after a defeat its first item); true once back on the town
+// map or the shop floor with the player free.
+bool scriptedHomecoming();

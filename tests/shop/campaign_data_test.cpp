@@ -19,6 +19,7 @@
 #include "shop/market.h"
 #include "shop/negotiation.h"
 #include "shop/story_visits.h"
+#include "story/story.h"
 #include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -227,30 +228,36 @@ TEST_F(EconomyMargins, AStockedShopPlansFourBuyersAPhase) {
     }
 }
 
-// The road: the first dungeon's boss beaten brings the thief to the shop;
-// his visits make him an adventurer and open the third dungeon, and the
-// assassin's and the swordsman's visits then open the fourth. Each step
-// plans the day from the real table (the story customer is in the lineup
-// because the story calls it) and starts a visit whose scene the archive
-// holds. The two flags that call the thief back and the assassin in (112
-// and 151) are set here by hand: no floor or scene of the game sets them
-// yet, so a played game does not come this far.
+// The road in the shop: the first dungeon's boss beaten brings the thief;
+// his visits make him an adventurer, the tavern's rule calls him back and
+// his return opens the third dungeon; once the garden's boss is beaten the
+// plaza's rule calls the assassin in, and his and the swordsman's visits open
+// the fourth. Each visit is planned from the real table (the story customer
+// is in the lineup because the story calls him) and starts a scene the
+// archive holds; each town place's flag is raised by its packed rule, taken
+// as the place's scene takes it. The boss floors' flags stand for the
+// floors here (StoryRoad in tests/dungeon walks them).
 TEST_F(StoryRoad, TheStoryCustomersVisitsOpenTheDungeonsInTurn) {
     struct Step {
         const char* what;
-        int32_t flagsBefore[3];
+        int32_t bossFlag;    // a boss floor's flag the step follows, or -1
+        int32_t place;       // the town place whose rule is taken first, or -1
+        int32_t placePhase;
         int32_t pointsIndex;
         int32_t major, minor;
         int32_t flagAfter;
     };
     const Step ROAD[] = {
-        {"the thief comes once the first dungeon's boss is beaten", {FLAG_DUNGEON_1_BOSS_BEATEN, -1, -1}, -1, 3, 4,
+        {"the thief comes once the first dungeon's boss is beaten", FLAG_DUNGEON_1_BOSS_BEATEN, -1, 0, -1, 3, 4,
          FLAG_EVENT_3_4_SEEN},
-        {"he joins the adventurers' guild", {-1, -1, -1}, 1, 3, 5, FLAG_ADVENTURER_1_AVAILABLE},
-        {"he returns and the third dungeon opens", {FLAG_EVENT_3_7_DUE, -1, -1}, -1, 3, 7, FLAG_THIRD_DUNGEON_OPEN},
-        {"the assassin visits", {FLAG_EVENT_7_4_DUE, -1, -1}, -1, 7, 4, FLAG_EVENT_7_4_SEEN},
-        {"the swordsman follows and the fourth dungeon opens", {-1, -1, -1}, -1, 7, 5, FLAG_FOURTH_DUNGEON_OPEN},
+        {"he joins the adventurers' guild", -1, -1, 0, 1, 3, 5, FLAG_ADVENTURER_1_AVAILABLE},
+        {"the tavern hears he will come by; he returns and the third dungeon opens", -1, TOWN_PLACE_TAVERN, 2, -1, 3,
+         7, FLAG_THIRD_DUNGEON_OPEN},
+        {"the garden's boss beaten, the plaza sends the assassin", FLAG_GARDEN_BOSS_BEATEN, TOWN_PLACE_PLAZA, 1, -1, 7,
+         4, FLAG_EVENT_7_4_SEEN},
+        {"the swordsman follows and the fourth dungeon opens", -1, -1, 0, -1, 7, 5, FLAG_FOURTH_DUNGEON_OPEN},
     };
+    loadPlaceEventRules();
     // Shelves the thief likes, so he comes eagerly when the story lets him.
     int32_t dagger = -1;
     for (int32_t r = 0; r < gItemDefinitionCount && dagger < 0; r++)
@@ -259,11 +266,19 @@ TEST_F(StoryRoad, TheStoryCustomersVisitsOpenTheDungeonsInTurn) {
     for (int32_t i = 0; i < 20; i++) game().shelves[1][i] = itemKey(dagger);
     gShopAtmosphere = ShopAtmosphere{};
     game().date = 12;
-    game().dayPhase = 2;
     for (const Step& s : ROAD) {
         SCOPED_TRACE(s.what);
-        for (int32_t f : s.flagsBefore)
-            if (f >= 0) game().storyFlags[f] = 1;
+        if (s.bossFlag >= 0) game().storyFlags[s.bossFlag] = 1;
+        if (s.place >= 0) {
+            game().dayPhase = s.placePhase;
+            clearPlaceEventFlags();
+            int32_t major = 0, minor = 0;
+            ASSERT_EQ(findPlaceEvent(s.place, &major, &minor, 1), 1) << "no rule waits at place " << s.place;
+            char script[64];
+            std::snprintf(script, sizeof script, "iv/iv%d_%d.ivt", major, minor);
+            EXPECT_GT(getArchiveEntrySize(script), 0) << script;
+        }
+        game().dayPhase = 2;
         if (s.pointsIndex >= 0) game().customerRelations[s.pointsIndex].points = 3;
         bool started = false;
         for (uint32_t seed = 1; seed <= 40 && !started; seed++) {
@@ -284,5 +299,78 @@ TEST_F(StoryRoad, TheStoryCustomersVisitsOpenTheDungeonsInTurn) {
         char script[64];
         std::snprintf(script, sizeof script, "iv/iv%d_%d.ivt", s.major, s.minor);
         EXPECT_GT(getArchiveEntrySize(script), 0) << script;
+    }
+}
+
+// Every flag the story's road waits on, from the first dungeon's boss to the
+// last dungeon's opening, is raised by the game's code or by a rule of the
+// packed "data/event.txt". The rules: each at a place and in a phase where
+// the place is open, on days the story has, waiting only on flags the road
+// raised before it, and playing a scene the archive holds.
+TEST_F(StoryRoad, EveryFlagTheRoadWaitsOnIsRaisedByTheGameOrAPackedRule) {
+    constexpr int32_t CODE = -1;
+    struct RoadFlag {
+        int32_t flag;
+        int32_t place;   // the town place whose rule raises it, or CODE
+    };
+    // In the road's order; the code raises those it names CODE (a boss
+    // floor's script, a visit's check, the planner, the shop's story
+    // triggers, the guild's scenes, the creature's meetings).
+    const RoadFlag ROAD[] = {
+        {FLAG_DUNGEON_1_BOSS_BEATEN, CODE},   {FLAG_EVENT_3_4_SEEN, CODE},
+        {FLAG_EVENT_3_5_SEEN, CODE},          {FLAG_ADVENTURER_1_AVAILABLE, CODE},
+        {FLAG_EVENT_3_7_DUE, TOWN_PLACE_TAVERN}, {FLAG_THIRD_DUNGEON_OPEN, CODE},
+        {FLAG_CREATURE_MEETING_FIRST + 3, CODE}, {FLAG_EVENT_8_5_SEEN, CODE},
+        {FLAG_ADVENTURER_5_AVAILABLE, CODE},  {FLAG_GARDEN_BOSS_BEATEN, CODE},
+        {FLAG_SHOP_AFTER_RUN, CODE},          {FLAG_SHOP_AFTER_RUN_DONE, CODE},
+        {FLAG_MORNING_EVENT_DUE, CODE},       {FLAG_ADVENTURER_3_AVAILABLE, CODE},
+        {FLAG_EVENT_7_4_DUE, TOWN_PLACE_PLAZA}, {FLAG_EVENT_7_4_SEEN, CODE},
+        {FLAG_FOURTH_DUNGEON_OPEN, CODE},     {FLAG_TOWER_STORY_FLOOR, CODE},
+        {FLAG_TOWER_FIRST_BLOCK, CODE},       {FLAG_TOWER_FIRST_DUEL_WON, CODE},
+        {FLAG_EVENT_7_9_DUE, CODE},           {FLAG_EVENT_7_9_SEEN, CODE},
+        {FLAG_ADVENTURER_6_AVAILABLE, CODE},  {FLAG_GUILD_SEQUENCE, TOWN_PLACE_MARKET},
+        {FLAG_GUILD_SEQUENCE_END, CODE},      {FLAG_EVENT_6_5_DUE, CODE},
+        {FLAG_EVENT_6_5_SEEN, CODE},          {FLAG_ADVENTURER_4_AVAILABLE, CODE},
+        {FLAG_QUEST_CUSTOMER_DUE, CODE},      {FLAG_QUEST_PAID, CODE},
+        {FLAG_ADVENTURER_2_AVAILABLE, CODE},  {FLAG_FIFTH_DUNGEON_OPEN, CODE},
+    };
+    // The phases in which each place is open on the town map: the market by
+    // day and evening, the plaza always, the tavern from the evening.
+    struct Open {
+        int32_t place, table, first, last;
+    };
+    const Open PLACES[] = {{TOWN_PLACE_MARKET, PLACE_TABLE_MARKET, 0, 2},
+                           {TOWN_PLACE_PLAZA, PLACE_TABLE_PLAZA, 0, 3},
+                           {TOWN_PLACE_TAVERN, PLACE_TABLE_TAVERN, 2, 3}};
+    constexpr int32_t STORY_DAYS = 36;
+    loadPlaceEventRules();
+    bool raised[1024] = {};
+    for (const RoadFlag& f : ROAD) {
+        SCOPED_TRACE("flag " + std::to_string(f.flag));
+        if (f.place != CODE) {
+            const Open* open = nullptr;
+            for (const Open& o : PLACES)
+                if (o.place == f.place) open = &o;
+            ASSERT_NE(open, nullptr);
+            const PlaceEventRule* rule = nullptr;
+            for (const PlaceEventRule& r : gPlaceEventRules[open->table]) {
+                if (r.major < 0) break;
+                if (r.ownFlag == f.flag) rule = &r;
+            }
+            ASSERT_NE(rule, nullptr) << "no rule of place " << f.place << " raises it";
+            char script[64];
+            std::snprintf(script, sizeof script, "iv/iv%d_%d.ivt", rule->major, rule->minor);
+            EXPECT_GT(getArchiveEntrySize(script), 0) << script;
+            EXPECT_TRUE(rule->phaseMin <= open->last && rule->phaseMax >= open->first) << "the place is shut then";
+            EXPECT_EQ(rule->minLoop, 0);
+            EXPECT_EQ(rule->minMoney, 0);
+            EXPECT_TRUE(rule->windows[0].start >= 1 && rule->windows[0].start <= STORY_DAYS) << "no day of the story";
+            for (int32_t need : rule->requiredFlags) {
+                if (need >= 0) {
+                    EXPECT_TRUE(raised[need]) << "it waits on flag " << need << ", not raised before it";
+                }
+            }
+        }
+        raised[f.flag] = true;
     }
 }
