@@ -281,8 +281,9 @@ namespace {
 
 // A model boss on its own floor, from a saved game, by the pad, to its end:
 // the driver aims at what can be struck (its summons are left be) and
-// swings from as far as its bulk reaches. The adventurer's level is about
-// the floor's own.
+// swings from as far as its bulk reaches. She comes at about the level of
+// the boss she fights; at the crab, which turns aside every blow but those
+// on its front, at the highest, or the fight takes long.
 struct ModelBossCase {
     const char* name;
     int32_t dungeon;
