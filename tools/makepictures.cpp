@@ -1560,17 +1560,20 @@ std::vector<uint8_t> formDataBytes() {
     return out;
 }
 
-// The floor banners' boss words and the names their banners show.
+// The floor banners' boss words and the names their banners show: each
+// word names the one boss the sample's enemy lists place under it, the
+// golems, mice, crabs and jellyfish in either colour; "monster" is a floor
+// of many enemies and no boss.
 struct BossBanner {
     const char* word;
     const char* name;
 };
 const BossBanner BOSS_BANNERS[] = {
-    {"kingslim", "KING SLIME"},    {"jijo", "ELDER JIJO"},       {"rerado", "RERADO THE THIEF"},
-    {"kingahriman", "KING AHRIMAN"}, {"omu", "OMU THE DEVOURER"}, {"monster", "MONSTER HORDE"},
-    {"kani", "GIANT CRAB"},        {"zazuru", "ZAZURU THE ARCHER"}, {"kabocha", "KING PUMPKIN"},
-    {"kurage", "GREAT JELLYFISH"}, {"gorem", "STONE GOLEM"},      {"dedar", "DEDAR THE ASSASSIN"},
-    {"dedar2", "DEDAR UNBOUND"},   {"zoze", "ZOZE THE GOLEM"},    {"zoze2", "ZOZE AWAKENED"},
+    {"kingslim", "KING SLIME"},     {"jijo", "GIANT MOUSE"},        {"rerado", "RERADO THE THIEF"},
+    {"kingahriman", "KING BAT"},    {"omu", "GREAT CATERPILLAR"},   {"monster", "MONSTER HORDE"},
+    {"kani", "GIANT CRAB"},         {"zazuru", "ZAZURU THE ARCHER"}, {"kabocha", "KING PUMPKIN"},
+    {"kurage", "GREAT JELLYFISH"},  {"gorem", "GOLEM"},             {"dedar", "THE GLYPH"},
+    {"dedar2", "DEVIL HAND"},       {"zoze", "ALMA"},               {"zoze2", "ARM GOLEM"},
 };
 
 // Every picture: the table above, the adventurers', the ending's numbered

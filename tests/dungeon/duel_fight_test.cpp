@@ -5,7 +5,9 @@
 // close, until the script has taken the fight to its end or the run ends in
 // defeat. In the archer's garden she goes where each bout wants her: up to
 // the archer, to the block she hides in (a player who watched her go in),
-// on to the next room. Each duel twice from the same seed in one process,
+// on to the next room. The thief is met twice: on a later visit, and on the
+// first, when he leaps from the arena's north wall into the fight. Each duel
+// twice from the same seed in one process,
 // to the same run checksum at the same tick.
 #include <gtest/gtest.h>
 
@@ -56,6 +58,7 @@ const Duel DUELS[] = {
     {"the glyph", 3, 29, KIND_GLYPH, FLAG_TOWER_FIRST_DUEL_INTRO_SEEN, 4},
     {"alma", 4, 49, KIND_ALMA, -1, 4},
     {"the thief in the Boss Rush", 5, 32, KIND_DUEL_THIEF, -1, 1},
+    {"the thief's first meeting", 1, 14, KIND_DUEL_THIEF, -1, 4},
 };
 
 // The saved game of duel n: a change of its own, as the harness keeps one
@@ -66,7 +69,8 @@ void duelGame(GameState& game) {
     game.adventurers[ADVENTURER].level = DUEL_LEVEL;
     if (duel.seenFlag >= 0) game.storyFlags[duel.seenFlag] = 1;
 }
-void (*const DUEL_GAMES[])(GameState& game) = {duelGame<0>, duelGame<1>, duelGame<2>, duelGame<3>, duelGame<4>};
+void (*const DUEL_GAMES[])(GameState& game) = {duelGame<0>, duelGame<1>, duelGame<2>,
+                                                duelGame<3>, duelGame<4>, duelGame<5>};
 static_assert(std::size(DUEL_GAMES) == std::size(DUELS));
 
 // The nearest enemy that can be hit (alive, awake and not out of reach).
@@ -160,13 +164,27 @@ bool enterDuelFloor(int32_t n) {
     return gFloorIndex == duel.floor;
 }
 
+// The duel's boss once the floor has placed it; null before.
+const Enemy* duelBoss(const Duel& duel) {
+    const Enemy* boss = gFloorScript.bossIndex >= 0 ? &gEnemies[gFloorScript.bossIndex] : nullptr;
+    if (boss && boss->state != ENEMY_FREE) return boss;
+    for (const Enemy& e : gEnemies)
+        if (e.state == ENEMY_ALIVE && e.kind == duel.boss) return &e;
+    return nullptr;
+}
+
+// A first meeting brings its boss in on the script's cue, after its scene.
+constexpr int32_t BOSS_CUE_TICKS = 600;
+
 DuelResult fightDuel(int32_t n) {
     const Duel& duel = DUELS[n];
     DuelResult result;
     if (!enterDuelFloor(n)) return result;
-    const Enemy* boss = gFloorScript.bossIndex >= 0 ? &gEnemies[gFloorScript.bossIndex] : nullptr;
-    for (const Enemy& e : gEnemies)
-        if (!boss && e.state == ENEMY_ALIVE && e.kind == duel.boss) boss = &e;
+    const Enemy* boss = duelBoss(duel);
+    for (int32_t t = 0; t < BOSS_CUE_TICKS && !boss; ++t) {
+        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+        boss = duelBoss(duel);
+    }
     result.started = boss != nullptr && boss->kind == duel.boss;
     result.grounded = result.started && groundAt(boss->position.x, boss->position.z);
     if (duel.boss == KIND_DUEL_ARCHER)
@@ -229,7 +247,7 @@ DuelResult fightDuel(int32_t n) {
 class DuelFight : public ::testing::TestWithParam<int32_t> {};
 
 std::string duelName(const ::testing::TestParamInfo<int32_t>& info) {
-    static const char* const NAMES[] = {"Thief", "Archer", "Glyph", "Alma", "BossRushThief"};
+    static const char* const NAMES[] = {"Thief", "Archer", "Glyph", "Alma", "BossRushThief", "ThiefFirstMeeting"};
     return NAMES[info.param];
 }
 
@@ -256,4 +274,4 @@ TEST_P(DuelFight, FoughtToItsEndByThePadAndRepeatsToItsChecksum) {
     EXPECT_EQ(second.damageTaken, first.damageTaken) << duel.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(DuelBoss, DuelFight, ::testing::Values(0, 1, 2, 3, 4), duelName);
+INSTANTIATE_TEST_SUITE_P(DuelBoss, DuelFight, ::testing::Values(0, 1, 2, 3, 4, 5), duelName);

@@ -47,14 +47,15 @@ struct BossFloor {
     int32_t level;   // the adventurer's, enough for the floor
 };
 // The bosses' kinds.
-constexpr int32_t KING_SLIME = 23, MOUSE_PANEL = 24, KING_KNIGHT = 49, KING_BAT = 54, KING_PUMPKIN = 55,
-                  MOUSE_BRAVE = 59, MOUSE_TUNNY = 60;
-// Each king's and mouse's first boss floor in the sample's enemy lists.
+constexpr int32_t KING_SLIME = 23, MOUSE_PANEL = 24, KING_BAT = 54, KING_PUMPKIN = 55, MOUSE_BRAVE = 59,
+                  MOUSE_TUNNY = 60;
+// Each king's and mouse's first boss floor in the sample's enemy lists (the
+// slime's second: the first is the Jade Way's, which the campaign plays).
+// The king knight has no boss floor of his own.
 const BossFloor BOSS_FLOORS[] = {
-    {"KingSlime", 4, 24, KING_SLIME, 70},    {"KingBat", 1, 4, KING_BAT, 30},
-    {"KingPumpkin", 2, 4, KING_PUMPKIN, 30}, {"KingKnight", 3, 4, KING_KNIGHT, 30},
-    {"MousePanel", 3, 9, MOUSE_PANEL, 30},   {"MouseBrave", 3, 34, MOUSE_BRAVE, 80},
-    {"MouseTunny", 4, 4, MOUSE_TUNNY, 80},
+    {"KingSlime", 4, 24, KING_SLIME, 70},   {"KingBat", 2, 4, KING_BAT, 30},
+    {"KingPumpkin", 3, 4, KING_PUMPKIN, 30}, {"MousePanel", 1, 9, MOUSE_PANEL, 30},
+    {"MouseBrave", 4, 9, MOUSE_BRAVE, 80},  {"MouseTunny", 4, 59, MOUSE_TUNNY, 80},
 };
 
 const Enemy* findBoss(int32_t kind) {
