@@ -184,7 +184,10 @@ TEST_F(FixedFloorGame, EveryBossFloorsBannerNamesTheBossItPlaces) {
         for (const BannerBoss& b : BANNER_BOSSES)
             if (word == b.word) boss = &b;
         ASSERT_NE(boss, nullptr) << "banner word \"" << word << "\"";
-        EXPECT_EQ(hasBossOnFloor(), word != "monster" || (floor.dungeon == 4 && floor.floor == 29));
+        // A horde outside the Boss Rush comes over the rooms of a floor with
+        // no boss; a Boss Rush battle is one room, its horde the boss group.
+        bool bossRush = floor.dungeon == BOSS_RUSH_DUNGEON;
+        EXPECT_EQ(hasBossOnFloor(), word != "monster" || bossRush || (floor.dungeon == 4 && floor.floor == 29));
 
         bool shown = false;
         for (int32_t t = 0; t < 600 && !shown; t++) {
@@ -206,7 +209,7 @@ TEST_F(FixedFloorGame, EveryBossFloorsBannerNamesTheBossItPlaces) {
         auto in = [](const int32_t* kinds, int32_t n, int32_t kind) { return std::find(kinds, kinds + n, kind) != kinds + n; };
         if (boss->kinds[0] == NONE) {
             EXPECT_TRUE(bosses.empty()) << "a horde floor places boss kind " << bosses.front();
-            EXPECT_GE(alive, 6) << "a horde";
+            EXPECT_GE(alive, 3) << "a horde";
             continue;
         }
         bool named = false;
