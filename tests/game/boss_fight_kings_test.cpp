@@ -44,8 +44,13 @@ struct BossFloor {
     int32_t dungeon;
     int32_t floor;   // 0-based
     int32_t boss;    // its kind
-    int32_t level;   // the adventurer's, enough for the floor
+    void (*game)(GameState& game);   // the saved game: the adventurer's level, enough for the floor
 };
+// One change per level: the harness keeps one written game per change.
+template <int32_t LEVEL>
+void levelled(GameState& game) {
+    game.adventurers[ADVENTURER].level = LEVEL;
+}
 // The bosses' kinds.
 constexpr int32_t KING_SLIME = 23, MOUSE_PANEL = 24, KING_BAT = 54, KING_PUMPKIN = 55, MOUSE_BRAVE = 59,
                   MOUSE_TUNNY = 60;
@@ -53,9 +58,9 @@ constexpr int32_t KING_SLIME = 23, MOUSE_PANEL = 24, KING_BAT = 54, KING_PUMPKIN
 // slime's second: the first is the Jade Way's, which the campaign plays).
 // The king knight has no boss floor of his own.
 const BossFloor BOSS_FLOORS[] = {
-    {"KingSlime", 4, 24, KING_SLIME, 70},   {"KingBat", 2, 4, KING_BAT, 30},
-    {"KingPumpkin", 3, 4, KING_PUMPKIN, 30}, {"MousePanel", 1, 9, MOUSE_PANEL, 30},
-    {"MouseBrave", 4, 9, MOUSE_BRAVE, 80},  {"MouseTunny", 4, 59, MOUSE_TUNNY, 80},
+    {"KingSlime", 4, 24, KING_SLIME, levelled<70>},    {"KingBat", 2, 4, KING_BAT, levelled<30>},
+    {"KingPumpkin", 3, 4, KING_PUMPKIN, levelled<30>}, {"MousePanel", 1, 9, MOUSE_PANEL, levelled<30>},
+    {"MouseBrave", 4, 9, MOUSE_BRAVE, levelled<80>},   {"MouseTunny", 4, 59, MOUSE_TUNNY, levelled<80>},
 };
 
 const Enemy* findBoss(int32_t kind) {
@@ -80,8 +85,6 @@ const Enemy* nearestEnemy() {
     return best;
 }
 
-int32_t gLevel = 1;   // of the fight being set up
-void levelledAdventurer(GameState& game) { game.adventurers[ADVENTURER].level = gLevel; }
 
 struct FightResult {
     bool bossMet = false;     // the boss stood on the floor once she was free
@@ -99,8 +102,7 @@ FightResult fightBoss(const BossFloor& f) {
     FightResult result;
     HarnessOptions options;
     options.seed = SEED;
-    gLevel = f.level;
-    if (!harnessBootSavedGame(options, levelledAdventurer)) {
+    if (!harnessBootSavedGame(options, f.game)) {
         ADD_FAILURE() << "the saved game did not come up";
         return result;
     }
