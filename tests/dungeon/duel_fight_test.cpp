@@ -45,6 +45,7 @@ constexpr int32_t DUEL_TICK_LIMIT = 20000;
 constexpr float SWING_REACH = 2.5f;
 constexpr float BLOCK_REACH = 3.0f;     // a blow reaches a block's side from its centre this far
 constexpr int32_t STUCK_TICKS = 90;     // she has moved less than 1 in this long: a swing clears the way
+constexpr float ARENA_FLOOR_REACH = 1.0f;   // a boss this low stands on the arena's floor
 
 struct Duel {
     const char* name;
@@ -134,6 +135,7 @@ struct DuelResult {
     bool defeated = false;
     int32_t ticks = 0;         // from the floor's start
     int32_t bossHitsTaken = 0; // ticks on which the boss lost HP
+    bool bossOnFloor = false;  // the boss stood on the arena's floor (a wall top is 4 up)
     float damageTaken = 0.0f;
     uint64_t checksum = 0;
 };
@@ -235,6 +237,7 @@ DuelResult fightDuel(int32_t n) {
         holdButtons(buttons, 1);
         if (gParty.hp < hpBefore) result.damageTaken += hpBefore - gParty.hp;
         if (boss->kind == duel.boss && boss->hp < bossHp) result.bossHitsTaken++;
+        if (boss->kind == duel.boss && boss->position.y < ARENA_FLOOR_REACH) result.bossOnFloor = true;
         bossHp = boss->hp;
     }
     result.checksum = headlessStateChecksum();
@@ -262,6 +265,7 @@ TEST_P(DuelFight, FoughtToItsEndByThePadAndRepeatsToItsChecksum) {
     // stage without it every fighter would fall.
     if (!first.grounded) GTEST_SKIP() << duel.name << ": the arena has no ground";
     ASSERT_TRUE(first.won || first.defeated) << duel.name << ": after " << first.ticks << " ticks the fight went on";
+    EXPECT_TRUE(first.bossOnFloor) << duel.name << ": the boss came down into the arena";
     EXPECT_GT(first.bossHitsTaken, 0) << duel.name << ": the boss was hit";
     EXPECT_GT(first.damageTaken, 0.0f) << duel.name << ": and struck back";
     RecordProperty("duelTicks", first.ticks);
