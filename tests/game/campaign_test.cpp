@@ -58,13 +58,10 @@ void secondMorning(GameState& game) {
 // first visits and the trial done (the first adventurer hired, the trial's
 // way home taken), the bag's finds sold, and the shop's story past the day
 // that offers the dungeon map (flag 37). Saved on the town map. Vuror is
-// at level 25, and the thief's first meeting is behind him (flag 68): on
-// that first meeting the thief stays on the arena's north wall, out of a
-// sword's reach, so only a later visit can be won by the pad; and the
-// trial's level 5 (the first run's end) is beaten by the thief.
+// at level 25: the trial's level 5 (the first run's end) is beaten by the
+// thief.
 const int32_t JADE_WAY_FLAGS[] = {FLAG_ADVENTURER_AVAILABLE, FLAG_DEPARTURE_EVENT_A, FLAG_DEPARTURE_EVENT_B,
-                                  FLAG_TRIAL_CLEARED,        FLAG_FIRST_FLOOR_SEEN,  FLAG_TUTORIAL_REPEAT,
-                                  FLAG_DUNGEON_1_BOSS_INTRO_SEEN};
+                                  FLAG_TRIAL_CLEARED,        FLAG_FIRST_FLOOR_SEEN,  FLAG_TUTORIAL_REPEAT};
 const Seen TRIAL_SEEN[] = {{2, 7}, {2, 8}, {2, 9}, {2, 10}, {2, 11}, {2, 12}};
 constexpr int32_t JADE_WAY_LEVEL = 25;
 constexpr int32_t JADE_WAY_FLOORS = 15;
@@ -153,7 +150,8 @@ TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWith
 // block list takes her on from the row after it: ten floors by the pad,
 // the second boss floor passed, and on the last floor the thief's duel won;
 // the way home opens and she takes it, home to the shop at the day's end.
-// The thief's first meeting is behind her (see the note at JADE_WAY_FLAGS).
+// It is her first meeting with the thief: his scenes play, he leaps down
+// from the arena's north wall, and the fight is the pad's.
 TEST(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndHome) {
     ASSERT_TRUE(bootOnTownMap(jadeWayStart));
     const GameState& game = runningGameState();
