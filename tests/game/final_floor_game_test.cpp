@@ -319,8 +319,8 @@ Vector3 nearerTentacleTip(const Enemy& e) {
 
 const ModelBossCase MODEL_BOSSES[] = {
     // Its push keeps her 4 off: she swings from there.
-    {"BlackCrab", 2, 9, KIND_CRAB_BLACK, KIND_CRAB_BLACK, 5.0f, adventurerAtLevel<FINAL_LEVEL>, nullptr},
-    {"RedJellyfish", 2, 24, KIND_JELLYFISH_RED, KIND_JELLYFISH_RED, 3.0f, adventurerAtLevel<15>, nearerTentacleTip},
+    {"BlackCrab", 4, 89, KIND_CRAB_BLACK, KIND_CRAB_BLACK, 5.0f, adventurerAtLevel<FINAL_LEVEL>, nullptr},
+    {"RedJellyfish", 4, 39, KIND_JELLYFISH_RED, KIND_JELLYFISH_RED, 3.0f, adventurerAtLevel<40>, nearerTentacleTip},
     // The devil hand turns every blow aside: it is the glyph's, and falls
     // with it. She fights the glyph under the hand's sweeps and slams.
     {"DevilHand", 5, 45, KIND_DEVIL_HAND, KIND_GLYPH, FIGHT_SWING_REACH, adventurerAtLevel<75>, nullptr},
