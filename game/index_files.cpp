@@ -6,12 +6,14 @@
 #include "engine/motion_files.h"
 #include "engine/stage_index.h"
 #include "field/field.h"
+#include "platform/held_reports.h"
+#include "platform/thread.h"
 #include "shop/shop.h"
 #include "story/story.h"
 
 // The order is kept: later tables name items, so the item table comes first
 // among the data files, and the effect banks use the effect image rows.
-void loadIndexFiles() {
+static void readIndexFiles() {
     loadMotionFiles();
     loadStageIndex();
     gTrailPeriod = 35;
@@ -34,4 +36,38 @@ void loadIndexFiles() {
     loadTutorialScripts();
     loadEffectGroups();
     loadEffectBanks();
+}
+
+struct IndexFilesRead {
+    WorkerThread worker;
+    bool started;
+    HeldReports reports;
+};
+static IndexFilesRead sRead;
+
+static void readOnWorker(void*) {
+    holdReportsOnThisThread(&sRead.reports);
+    readIndexFiles();
+    holdReportsOnThisThread(nullptr);
+}
+
+void startIndexFilesRead() {
+    dropIndexFilesRead();
+    sRead.started = threadStart(sRead.worker, readOnWorker, nullptr);
+}
+
+void loadIndexFiles() {
+    threadJoin(sRead.worker);
+    if (!sRead.started) {
+        readIndexFiles();
+        return;
+    }
+    sRead.started = false;
+    giveOutHeldReports(sRead.reports);
+}
+
+void dropIndexFilesRead() {
+    threadJoin(sRead.worker);
+    sRead.started = false;
+    sRead.reports.reports.clear();
 }

@@ -145,15 +145,17 @@ StartupResult startupApp(const char* gameDir) {
         return STARTUP_NO_WINDOW;
     }
     // The sounds decode and the font files are read on workers while the
-    // archive opens and the graphics driver starts; initSound and
-    // loadFontFiles take them.
+    // archive opens and the graphics driver starts, and the tables once the
+    // archive is open; initSound, loadFontFiles and loadIndexFiles take them.
     startSoundPrefetch();
     startFontPrefetch();
     traceStep("openArchive");
     if (!openArchive()) return STARTUP_NO_ARCHIVE;
     startStartupPicturePrefetch();
+    startIndexFilesRead();
     traceStep("initGraphicsDevice");
     if (!initGraphicsDevice()) {
+        dropIndexFilesRead();
         showMessageBox(GRAPHICS_FAILED_TEXT, "error", MESSAGE_BOX_OK);
         return STARTUP_NO_GRAPHICS;
     }
