@@ -4,7 +4,9 @@
 #include "dungeon/dungeon.h"
 #include "engine/config_index.h"
 #include "engine/motion_files.h"
+#include "engine/scene_pictures.h"
 #include "engine/stage_index.h"
+#include "engine/textures.h"
 #include "field/field.h"
 #include "platform/held_reports.h"
 #include "platform/thread.h"
@@ -45,9 +47,27 @@ struct IndexFilesRead {
 };
 static IndexFilesRead sRead;
 
+// The system set's pictures that the tables name: the party's sheets (their
+// sizes from the motion files), the effect images and the item sheets.
+struct SheetsAhead {
+    TexturePictureRequest requests[PARTY_SHEET_COUNT + EFFECT_GROUP_MAX + ITEM_CATEGORY_COUNT];
+    char partyPaths[PARTY_SHEET_COUNT][32];
+    char itemPaths[ITEM_CATEGORY_COUNT][64];
+};
+static SheetsAhead sSheets;
+
+static void prepareSheetsAhead() {
+    SheetsAhead& s = sSheets;
+    int32_t count = listPartySheetRequests(s.requests, s.partyPaths);
+    count += listEffectImageRequests(s.requests + count);
+    count += listItemIconSheetRequests(s.requests + count, s.itemPaths);
+    preparePicturesAhead(s.requests, count);
+}
+
 static void readOnWorker(void*) {
     holdReportsOnThisThread(&sRead.reports);
     readIndexFiles();
+    prepareSheetsAhead();
     holdReportsOnThisThread(nullptr);
 }
 

@@ -3,7 +3,8 @@
 // The tables need no graphics device, so start-up reads them on a worker
 // while the graphics driver starts; the worker's log lines and message
 // boxes are held and given out at the loadIndexFiles step, in their order,
-// as if the tables had been read there.
+// as if the tables had been read there. The worker then prepares the
+// pictures of the system set that the tables name, for loadSystemTextures.
 #pragma once
 
 // Starts reading the tables on a worker (once the archive is open); without
