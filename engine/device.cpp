@@ -2,6 +2,8 @@
 
 #include "engine/settings.h"
 #include "engine/skin_models.h"
+#include "platform/held_reports.h"
+#include "platform/thread.h"
 
 CameraState gCamera;
 const GfxBackend* gOpenGraphics;
@@ -34,9 +36,54 @@ static void setDefaultLightAndMaterial() {
     gCamera.material.ambient = {1.0f, 1.0f, 1.0f, 0.0f};
 }
 
+// Loading the driver and opening its display is the longest step of a
+// start-up; the steps before the graphics need none of it.
+struct DriverStart {
+    WorkerThread worker;
+    const GfxBackend* backend;   // the backend being opened; null when none is
+    bool opened;
+    HeldReports reports;
+};
+static DriverStart sDriverStart;
+
+static void openOnWorker(void*) {
+    holdReportsOnThisThread(&sDriverStart.reports);
+    sDriverStart.opened = sDriverStart.backend->open();
+    holdReportsOnThisThread(nullptr);
+}
+
+void startGraphicsDriver() {
+    dropGraphicsDriverStart();
+    if (!gGfxBackend || !gGfxBackend->openNeedsNoWindow) return;
+    sDriverStart.backend = gGfxBackend;
+    if (!threadStart(sDriverStart.worker, openOnWorker, nullptr)) sDriverStart.backend = nullptr;
+}
+
+void dropGraphicsDriverStart() {
+    threadJoin(sDriverStart.worker);
+    if (sDriverStart.backend && sDriverStart.opened) sDriverStart.backend->close();
+    sDriverStart.backend = nullptr;
+    sDriverStart.opened = false;
+    sDriverStart.reports.reports.clear();
+}
+
+// The started open's result, its lines given out now; else an open here.
+static bool openGraphicsBackend(const GfxBackend* backend) {
+    threadJoin(sDriverStart.worker);
+    if (!sDriverStart.backend || sDriverStart.backend != backend) {
+        dropGraphicsDriverStart();
+        return backend->open();
+    }
+    bool opened = sDriverStart.opened;
+    sDriverStart.backend = nullptr;
+    sDriverStart.opened = false;
+    giveOutHeldReports(sDriverStart.reports);
+    return opened;
+}
+
 int initGraphicsDevice() {
     gOpenGraphics = gGfxBackend;
-    if (!gOpenGraphics || !gOpenGraphics->open()) {
+    if (!gOpenGraphics || !openGraphicsBackend(gOpenGraphics)) {
         gOpenGraphics = nullptr;
         return 0;
     }

@@ -28,6 +28,13 @@ extern int32_t gDeviceOk;                  // 0 from a lost present until a good
 extern GfxTexture* gRenderTargetTextures[2];   // 0: screen-size copy, 1: 1280 x 256
 extern GfxSurface* gRenderTargetSurfaces[2];
 
+// Starts the graphics driver (the backend's open) on a worker when the
+// backend needs no window for it; its log lines are held. initGraphicsDevice
+// takes the result and gives the lines out; without a worker it opens there.
+void startGraphicsDriver();
+// Waits for a driver start that no step took (a start-up that failed before
+// the graphics), closes what it opened and drops its lines.
+void dropGraphicsDriverStart();
 int initGraphicsDevice();
 void setDefaultCamera();
 // gCamera.view: the right-handed look from its eye to its target, up +y.

@@ -53,12 +53,22 @@ static const ScenePicture SYSTEM_FIELD_PICTURES[] = {
 
 TextureSlot gCharacterTextures[CHARACTER_TEXTURE_COUNT];
 
+static TexturePictureRequest characterSheetRequest(int32_t sheet, char (&path)[32]) {
+    snprintf(path, sizeof path, "bmp/chr/chr%02d.bmp", (int)sheet);
+    const MotionRecord& motion = gMotions[sheet];
+    return TexturePictureRequest{path, motion.sheetWidth, motion.sheetHeight, &gCharacterTextures[sheet]};
+}
+
 void loadCharacterSheet(int32_t group, int32_t sheet) {
     if (sheet < 0 || sheet >= CHARACTER_TEXTURE_COUNT) return;
     char path[32];
-    snprintf(path, sizeof path, "bmp/chr/chr%02d.bmp", (int)sheet);
-    const MotionRecord& motion = gMotions[sheet];
-    loadTextureToGroup(group, gCharacterTextures[sheet], path, motion.sheetWidth, motion.sheetHeight);
+    TexturePictureRequest request = characterSheetRequest(sheet, path);
+    loadTexturesToGroup(group, &request, 1);
+}
+
+int32_t listPartySheetRequests(TexturePictureRequest out[PARTY_SHEET_COUNT], char paths[PARTY_SHEET_COUNT][32]) {
+    for (int32_t sheet = 0; sheet < PARTY_SHEET_COUNT; ++sheet) out[sheet] = characterSheetRequest(sheet, paths[sheet]);
+    return PARTY_SHEET_COUNT;
 }
 
 void resetCharacterTextures() {
@@ -66,7 +76,7 @@ void resetCharacterTextures() {
 }
 
 // The heroine's, the fairy's and the second figure's sheets stay loaded.
-static constexpr int32_t PARTY_SHEET_COUNT = 3;
+static_assert(PARTY_SHEET_COUNT <= CHARACTER_TEXTURE_COUNT);
 
 void loadSystemTextures() {
     createRenderTargets();

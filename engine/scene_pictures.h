@@ -56,6 +56,10 @@ constexpr int32_t CHARACTER_TEXTURE_COUNT = 68;
 extern TextureSlot gCharacterTextures[CHARACTER_TEXTURE_COUNT];
 // One sheet into the group, at the picture size its motion record gives.
 void loadCharacterSheet(int32_t group, int32_t sheet);
+// The party's sheets (0 to 2) as the system set asks for them, each path
+// written into its buffer of paths; returns how many.
+constexpr int32_t PARTY_SHEET_COUNT = 3;
+int32_t listPartySheetRequests(TexturePictureRequest out[PARTY_SHEET_COUNT], char paths[PARTY_SHEET_COUNT][32]);
 // The sheets' slots as a fresh process has them, forgetting (not releasing)
 // what they held.
 void resetCharacterTextures();

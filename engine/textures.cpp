@@ -242,21 +242,67 @@ void startPicturePrefetch(const TexturePictureRequest* const* requests, int32_t 
     if (!threadStart(p.worker, preparePrefetch, nullptr)) p.count = 0;
 }
 
+// Pictures whose names only the tables give (the party's sheets, the effect
+// images, the item sheets), prepared by the start-up worker that reads the
+// tables; a batch finds them by path and size.
+constexpr int32_t PICTURE_AHEAD_MAX = 64;
+struct PicturesAhead {
+    PictureJob jobs[PICTURE_AHEAD_MAX];
+    TexturePictureRequest requests[PICTURE_AHEAD_MAX];
+    char paths[PICTURE_AHEAD_MAX][TEXTURE_NAME_SIZE];
+    bool taken[PICTURE_AHEAD_MAX];
+    int32_t count;
+};
+static PicturesAhead sPicturesAhead;
+
+static void dropPicturesAhead() {
+    PicturesAhead& a = sPicturesAhead;
+    for (int32_t i = 0; i < a.count; ++i)
+        if (!a.taken[i]) imageFree(&a.jobs[i].image);
+    a.count = 0;
+}
+
+void preparePicturesAhead(const TexturePictureRequest* requests, int32_t count) {
+    dropPicturesAhead();
+    PicturesAhead& a = sPicturesAhead;
+    for (int32_t i = 0; i < count && a.count < PICTURE_AHEAD_MAX; ++i) {
+        int32_t k = a.count++;
+        // A longer path matches no request and is read when asked for.
+        snprintf(a.paths[k], sizeof a.paths[k], "%s", requests[i].path);
+        a.requests[k] = TexturePictureRequest{a.paths[k], requests[i].width, requests[i].height, nullptr};
+        a.jobs[k] = PictureJob{&a.requests[k], PICTURE_SOURCE_NOT_FOUND, PICTURE_OK, {}, 0, false};
+        a.taken[k] = false;
+    }
+    parallelFor(a.count, PICTURE_THREADS_MAX, readAndPreparePicture, a.jobs);
+}
+
 void dropPicturePrefetch() {
     PicturePrefetch& p = sPicturePrefetch;
     threadJoin(p.worker);
     for (int32_t i = 0; i < p.count; ++i)
         if (!p.taken[i]) imageFree(&p.jobs[i].image);
     p.count = 0;
+    dropPicturesAhead();
 }
 
-// The prefetched job of this very request, once; else a job to do now.
+// The prefetched job of this very request, or one prepared ahead for its
+// path and size, once; else a job to do now.
 static PictureJob takeOrMakeJob(const TexturePictureRequest* request) {
     PicturePrefetch& p = sPicturePrefetch;
     for (int32_t i = 0; i < p.count; ++i) {
         if (p.taken[i] || p.jobs[i].request != request) continue;
         p.taken[i] = true;
         return p.jobs[i];
+    }
+    PicturesAhead& a = sPicturesAhead;
+    for (int32_t i = 0; i < a.count; ++i) {
+        const TexturePictureRequest& r = a.requests[i];
+        if (a.taken[i] || r.width != request->width || r.height != request->height || strcmp(r.path, request->path) != 0)
+            continue;
+        a.taken[i] = true;
+        PictureJob job = a.jobs[i];
+        job.request = request;
+        return job;
     }
     return PictureJob{request, PICTURE_SOURCE_NOT_FOUND, PICTURE_OK, {}, 0, false};
 }

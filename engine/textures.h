@@ -85,6 +85,13 @@ void loadTexturesToGroup(int32_t group, const TexturePictureRequest* requests, i
 // of reading it, with the same boxes and log lines. dropPicturePrefetch waits
 // for the worker and frees what no batch took.
 void startPicturePrefetch(const TexturePictureRequest* const* requests, int32_t count);
+// Reads and prepares these pictures now, on this thread and a few helpers
+// (a start-up worker, whose tables name them), and keeps them for a later
+// batch that asks for the same path at the same size (at most 64; the slots
+// here are not used). No batch may load while it runs; the main thread
+// waits for the worker first. Replaces the pictures an earlier call kept.
+void preparePicturesAhead(const TexturePictureRequest* requests, int32_t count);
+// Waits for the worker and frees what no batch took, of both.
 void dropPicturePrefetch();
 // Loads a model texture from the archive into *outTexture with a full mip
 // chain. name is a TEXTURE_NAME_SIZE buffer: with "easydisp" on, a TGA name

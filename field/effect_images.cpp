@@ -86,7 +86,16 @@ void loadEffectGroups() {
     for (int32_t number = 1; number <= 4; number++) loadEffectGroupFile(number);
 }
 
-void loadEffectImageTextures() {
+int32_t listEffectImageRequests(TexturePictureRequest out[EFFECT_GROUP_MAX]) {
+    int32_t count = 0;
     for (int32_t g = 0; g < gEffectGroupCount && g < EFFECT_GROUP_MAX; g++)
-        loadTextureToGroup(TEXTURE_GROUP_SYSTEM, gEffectImageTextures[g], gEffectImageGroups[g], 256, 256);
+        out[count++] = TexturePictureRequest{gEffectImageGroups[g], 256, 256, &gEffectImageTextures[g]};
+    return count;
+}
+
+// One at a time, as the groups' order has them: boxes and slots keep it.
+void loadEffectImageTextures() {
+    TexturePictureRequest requests[EFFECT_GROUP_MAX];
+    int32_t count = listEffectImageRequests(requests);
+    for (int32_t g = 0; g < count; g++) loadTexturesToGroup(TEXTURE_GROUP_SYSTEM, &requests[g], 1);
 }

@@ -307,6 +307,8 @@ extern TextureSlot gEffectImageTextures[EFFECT_GROUP_MAX];
 void loadEffectGroups();
 // The effect image groups' pictures, 256 x 256 each, into the system group.
 void loadEffectImageTextures();
+// Those pictures' requests, as loadEffectImageTextures asks; returns how many.
+int32_t listEffectImageRequests(TexturePictureRequest out[EFFECT_GROUP_MAX]);
 // Reads the banks at start-up, as the last step of loadIndexFiles.
 void loadEffectBanks();
 

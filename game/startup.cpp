@@ -77,6 +77,7 @@ int shutdownApp() {
     // A movie still playing lets go of its picture and sound first.
     stopMedia();
     dropPicturePrefetch();
+    dropGraphicsDriverStart();
     traceStep("releaseAllTextures");
     releaseAllTextures();
     traceStep("releaseSystemTextures");
@@ -121,6 +122,8 @@ void returnToTitle() {
 
 StartupResult startupApp(const char* gameDir) {
     ignoreFileSizeSignal();
+    // The driver starts while the game's state is set up and its files open.
+    startGraphicsDriver();
     installGameWiring();
     resetGameState();
     gShellTrace.count = 0;
@@ -134,6 +137,7 @@ StartupResult startupApp(const char* gameDir) {
     else findModuleDir();
     if (snprintf(gIniPath, sizeof gIniPath, "%stolli.ini", gModuleDir) >= (int)sizeof gIniPath) {
         logLine("The game folder's path is too long.");
+        dropGraphicsDriverStart();
         return STARTUP_NO_WINDOW;
     }
     traceStep("loadSettings");
@@ -142,18 +146,21 @@ StartupResult startupApp(const char* gameDir) {
     traceStep("createMainWindow");
     if (!createMainWindow()) {
         logLine("The main window could not be created.");
+        dropGraphicsDriverStart();
         return STARTUP_NO_WINDOW;
     }
     // The sounds decode and the font files are read on workers while the
-    // archive opens and the graphics driver starts; initSound and
-    // loadFontFiles take them.
+    // archive opens and the graphics driver starts, and the tables once the
+    // archive is open; initSound, loadFontFiles and loadIndexFiles take them.
     startSoundPrefetch();
     startFontPrefetch();
     traceStep("openArchive");
     if (!openArchive()) return STARTUP_NO_ARCHIVE;
     startStartupPicturePrefetch();
+    startIndexFilesRead();
     traceStep("initGraphicsDevice");
     if (!initGraphicsDevice()) {
+        dropIndexFilesRead();
         showMessageBox(GRAPHICS_FAILED_TEXT, "error", MESSAGE_BOX_OK);
         return STARTUP_NO_GRAPHICS;
     }

@@ -375,6 +375,9 @@ public:
 // The object a device comes from.
 struct GfxBackend {
     const char* name;
+    // True when open needs no window: it may then run on any thread, before
+    // the window is made (start-up runs the driver's long start on a worker).
+    bool openNeedsNoWindow;
     bool (*open)();                        // false: graphics cannot start at all
     void (*close)();                       // after destroyDevice
     bool (*getDisplayMode)(GfxDisplayMode* out);

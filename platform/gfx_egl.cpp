@@ -36,6 +36,9 @@ static bool headlessOpen() {
     }
     glKeepDriverLoaded();
     sHeadless.display = display;
+    // Open may run on a worker that ends after it; no context is current
+    // yet, so its thread's EGL state is let go now.
+    eglReleaseThread();
     return true;
 }
 
@@ -92,5 +95,5 @@ static void headlessDestroyDevice(GfxDevice* device) {
 }
 
 const GfxBackend GFX_HEADLESS = {
-    "headless", headlessOpen, headlessClose, headlessDisplayMode, headlessCreateDevice, headlessDestroyDevice,
+    "headless", true, headlessOpen, headlessClose, headlessDisplayMode, headlessCreateDevice, headlessDestroyDevice,
 };

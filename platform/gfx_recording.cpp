@@ -452,5 +452,5 @@ static void recordingDestroyDevice(GfxDevice* device) {
 }
 
 const GfxBackend GFX_RECORDING = {
-    "recording", recordingOpen, recordingClose, recordingDisplayMode, recordingCreateDevice, recordingDestroyDevice,
+    "recording", true, recordingOpen, recordingClose, recordingDisplayMode, recordingCreateDevice, recordingDestroyDevice,
 };

@@ -86,5 +86,5 @@ static void windowDestroyDevice(GfxDevice* device) {
 }
 
 const GfxBackend GFX_OPENGL = {
-    "opengl", windowOpen, windowClose, windowDisplayMode, windowCreateDevice, windowDestroyDevice,
+    "opengl", false, windowOpen, windowClose, windowDisplayMode, windowCreateDevice, windowDestroyDevice,
 };

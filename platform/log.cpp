@@ -1,5 +1,6 @@
 #include "platform/log.h"
 
+#include "platform/held_reports.h"
 #include "platform/sjis.h"
 
 #include <cstdarg>
@@ -17,6 +18,13 @@ void logSetSink(LogSink sink) { sSink = sink; }
 void logLine(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    if (HeldReports* held = heldReportsOfThisThread()) {
+        char line[LOG_SJIS_LINE_MAX + 256];
+        vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        held->reports.push_back(HeldReport{false, line, {}, 0});
+        return;
+    }
     if (sSink) {
         char line[LOG_SJIS_LINE_MAX + 256];
         vsnprintf(line, sizeof line, format, args);

@@ -3,15 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include "platform/audio.h"
+#include "platform/ffmpeg_library.h"
 #include "platform/log.h"
 
 constexpr size_t MOVIE_FILE_MAX = (size_t)1 << 30;
@@ -53,6 +46,8 @@ struct MovieReader {
     int32_t height;
 };
 static MovieReader sMovie;
+// FFmpeg's functions, from the first open on.
+static const FfmpegLibrary* sAv;
 
 static int readMemory(void* opaque, uint8_t* buffer, int size) {
     MemoryInput& in = *(MemoryInput*)opaque;
@@ -78,10 +73,10 @@ static int64_t seekMemory(void* opaque, int64_t offset, int whence) {
 }
 
 static void closeDemuxer(Demuxer& d) {
-    if (d.format) avformat_close_input(&d.format);
+    if (d.format) sAv->avformat_close_input(&d.format);
     if (d.io) {
-        av_freep(&d.io->buffer);
-        avio_context_free(&d.io);
+        sAv->av_freep(&d.io->buffer);
+        sAv->avio_context_free(&d.io);
     }
     d = Demuxer{};
 }
@@ -89,14 +84,14 @@ static void closeDemuxer(Demuxer& d) {
 static bool openDemuxer(Demuxer& d, const uint8_t* bytes, size_t size) {
     d = Demuxer{};
     d.input = MemoryInput{bytes, size, 0};
-    uint8_t* buffer = (uint8_t*)av_malloc(MOVIE_IO_BUFFER);
+    uint8_t* buffer = (uint8_t*)sAv->av_malloc(MOVIE_IO_BUFFER);
     if (!buffer) return false;
-    d.io = avio_alloc_context(buffer, MOVIE_IO_BUFFER, 0, &d.input, readMemory, nullptr, seekMemory);
+    d.io = sAv->avio_alloc_context(buffer, MOVIE_IO_BUFFER, 0, &d.input, readMemory, nullptr, seekMemory);
     if (!d.io) {
-        av_free(buffer);
+        sAv->av_free(buffer);
         return false;
     }
-    d.format = avformat_alloc_context();
+    d.format = sAv->avformat_alloc_context();
     if (!d.format) {
         closeDemuxer(d);
         return false;
@@ -104,8 +99,8 @@ static bool openDemuxer(Demuxer& d, const uint8_t* bytes, size_t size) {
     d.format->pb = d.io;
     d.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     // A failed open frees the format context itself.
-    if (avformat_open_input(&d.format, nullptr, nullptr, nullptr) < 0 ||
-        avformat_find_stream_info(d.format, nullptr) < 0) {
+    if (sAv->avformat_open_input(&d.format, nullptr, nullptr, nullptr) < 0 ||
+        sAv->avformat_find_stream_info(d.format, nullptr) < 0) {
         closeDemuxer(d);
         return false;
     }
@@ -116,14 +111,14 @@ static bool openDemuxer(Demuxer& d, const uint8_t* bytes, size_t size) {
 // same on every machine and starts no threads of its own.
 static AVCodecContext* openDecoder(AVFormatContext* format, AVMediaType kind, int32_t* stream) {
     const AVCodec* codec = nullptr;
-    int found = av_find_best_stream(format, kind, -1, -1, &codec, 0);
+    int found = sAv->av_find_best_stream(format, kind, -1, -1, &codec, 0);
     if (found < 0 || !codec) return nullptr;
-    AVCodecContext* context = avcodec_alloc_context3(codec);
+    AVCodecContext* context = sAv->avcodec_alloc_context3(codec);
     if (!context) return nullptr;
     context->thread_count = 1;
-    if (avcodec_parameters_to_context(context, format->streams[found]->codecpar) < 0 ||
-        avcodec_open2(context, codec, nullptr) < 0) {
-        avcodec_free_context(&context);
+    if (sAv->avcodec_parameters_to_context(context, format->streams[found]->codecpar) < 0 ||
+        sAv->avcodec_open2(context, codec, nullptr) < 0) {
+        sAv->avcodec_free_context(&context);
         return nullptr;
     }
     *stream = found;
@@ -156,11 +151,11 @@ static bool reserveSound(SoundBuffer& b, int64_t frames) {
 // false once the buffer is full.
 static bool resampleInto(SwrContext* swr, const AVFrame* frame, SoundBuffer& b) {
     int in = frame ? frame->nb_samples : 0;
-    int out = swr_get_out_samples(swr, in);
+    int out = sAv->swr_get_out_samples(swr, in);
     if (out <= 0) return true;
     if (!reserveSound(b, out)) return false;
     uint8_t* dst = (uint8_t*)(b.samples + 2 * b.frames);
-    int made = swr_convert(swr, &dst, out, frame ? (const uint8_t**)frame->extended_data : nullptr, in);
+    int made = sAv->swr_convert(swr, &dst, out, frame ? (const uint8_t**)frame->extended_data : nullptr, in);
     if (made > 0) b.frames += made;
     return true;
 }
@@ -182,35 +177,35 @@ static void decodeSound(const uint8_t* bytes, size_t size, int32_t rate, AudioSe
                   codec->ch_layout.nb_channels >= 1 && codec->ch_layout.nb_channels <= 8;
     if (usable) {
         if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&inLayout, codec->ch_layout.nb_channels);
+            sAv->av_channel_layout_default(&inLayout, codec->ch_layout.nb_channels);
         else
-            usable = av_channel_layout_copy(&inLayout, &codec->ch_layout) == 0;
+            usable = sAv->av_channel_layout_copy(&inLayout, &codec->ch_layout) == 0;
     }
     usable = usable &&
-             swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, rate, &inLayout, codec->sample_fmt,
+             sAv->swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, rate, &inLayout, codec->sample_fmt,
                                  codec->sample_rate, 0, nullptr) == 0 &&
-             swr_init(swr) == 0;
-    AVPacket* packet = usable ? av_packet_alloc() : nullptr;
-    AVFrame* frame = usable ? av_frame_alloc() : nullptr;
+             sAv->swr_init(swr) == 0;
+    AVPacket* packet = usable ? sAv->av_packet_alloc() : nullptr;
+    AVFrame* frame = usable ? sAv->av_frame_alloc() : nullptr;
     SoundBuffer b = {nullptr, 0, 0, MOVIE_AUDIO_SECONDS_MAX * rate};
     bool room = packet && frame;
     bool inputEnded = false;
     while (room) {
-        int got = avcodec_receive_frame(codec, frame);
+        int got = sAv->avcodec_receive_frame(codec, frame);
         if (got == 0) {
             // A frame whose shape changed mid-stream is left out rather than misread.
             if (sameShape(frame, codec)) room = resampleInto(swr, frame, b);
             continue;
         }
         if (got != AVERROR(EAGAIN) || inputEnded) break;
-        if (av_read_frame(d.format, packet) < 0) {
+        if (sAv->av_read_frame(d.format, packet) < 0) {
             inputEnded = true;
-            avcodec_send_packet(codec, nullptr);
+            sAv->avcodec_send_packet(codec, nullptr);
             continue;
         }
         // A damaged packet is skipped; the next one may decode.
-        if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
-        av_packet_unref(packet);
+        if (packet->stream_index == stream) sAv->avcodec_send_packet(codec, packet);
+        sAv->av_packet_unref(packet);
     }
     if (room) resampleInto(swr, nullptr, b);
     if (b.frames > 0 && b.frames <= INT32_MAX) {
@@ -221,11 +216,11 @@ static void decodeSound(const uint8_t* bytes, size_t size, int32_t rate, AudioSe
     } else {
         free(b.samples);
     }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    swr_free(&swr);
-    av_channel_layout_uninit(&inLayout);
-    avcodec_free_context(&codec);
+    sAv->av_frame_free(&frame);
+    sAv->av_packet_free(&packet);
+    sAv->swr_free(&swr);
+    sAv->av_channel_layout_uninit(&inLayout);
+    sAv->avcodec_free_context(&codec);
     closeDemuxer(d);
 }
 
@@ -237,7 +232,7 @@ static int64_t pictureMicros(const AVFrame* frame) {
     if (pts == AV_NOPTS_VALUE) return m.shownMicros + m.frameMicros;
     if (m.firstPts == AV_NOPTS_VALUE) m.firstPts = pts;
     AVRational base = m.demuxer.format->streams[m.stream]->time_base;
-    int64_t micros = av_rescale_q(pts - m.firstPts, base, AVRational{1, (int)MICROS});
+    int64_t micros = sAv->av_rescale_q(pts - m.firstPts, base, AVRational{1, (int)MICROS});
     // Time stamps that step back (damaged or reordered) show at once.
     return micros < m.shownMicros ? m.shownMicros : micros;
 }
@@ -246,7 +241,7 @@ static int64_t pictureMicros(const AVFrame* frame) {
 static bool decodeNext() {
     MovieReader& m = sMovie;
     for (;;) {
-        int got = avcodec_receive_frame(m.video, m.pending);
+        int got = sAv->avcodec_receive_frame(m.video, m.pending);
         if (got == 0) {
             m.pendingMicros = pictureMicros(m.pending);
             m.hasPending = true;
@@ -256,14 +251,14 @@ static bool decodeNext() {
             m.drained = true;
             return false;
         }
-        if (av_read_frame(m.demuxer.format, m.packet) < 0) {
+        if (sAv->av_read_frame(m.demuxer.format, m.packet) < 0) {
             // The end, or where a damaged file stops reading: what the decoder holds still shows.
             m.inputEnded = true;
-            avcodec_send_packet(m.video, nullptr);
+            sAv->avcodec_send_packet(m.video, nullptr);
             continue;
         }
-        if (m.packet->stream_index == m.stream) avcodec_send_packet(m.video, m.packet);
-        av_packet_unref(m.packet);
+        if (m.packet->stream_index == m.stream) sAv->avcodec_send_packet(m.video, m.packet);
+        sAv->av_packet_unref(m.packet);
     }
 }
 
@@ -274,26 +269,26 @@ static void convertShown() {
     const AVFrame* f = m.shown;
     if (f->width < 1 || f->height < 1 || f->width > MOVIE_SIDE_MAX || f->height > MOVIE_SIDE_MAX || f->format < 0)
         return;
-    m.scale = sws_getCachedContext(m.scale, f->width, f->height, (AVPixelFormat)f->format, m.width, m.height,
+    m.scale = sAv->sws_getCachedContext(m.scale, f->width, f->height, (AVPixelFormat)f->format, m.width, m.height,
                                    AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m.scale) return;
     uint8_t* dst[4] = {(uint8_t*)m.frame, nullptr, nullptr, nullptr};
     int dstStride[4] = {m.width * 4, 0, 0, 0};
-    sws_scale(m.scale, f->data, f->linesize, 0, f->height, dst, dstStride);
+    sAv->sws_scale(m.scale, f->data, f->linesize, 0, f->height, dst, dstStride);
     m.changed = true;
 }
 
 static void takePending() {
     MovieReader& m = sMovie;
-    av_frame_unref(m.shown);
-    av_frame_move_ref(m.shown, m.pending);
+    sAv->av_frame_unref(m.shown);
+    sAv->av_frame_move_ref(m.shown, m.pending);
     m.hasPending = false;
     m.shownMicros = m.pendingMicros;
 }
 
 static int64_t streamFrameMicros(const AVStream* stream) {
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-    int64_t micros = rate.num > 0 && rate.den > 0 ? av_rescale(MICROS, rate.den, rate.num) : MICROS / 25;
+    int64_t micros = rate.num > 0 && rate.den > 0 ? sAv->av_rescale(MICROS, rate.den, rate.num) : MICROS / 25;
     if (micros < 1000) return 1000;
     return micros > MICROS ? MICROS : micros;
 }
@@ -306,8 +301,10 @@ static bool failOpen(const char* why) {
 
 bool movieOpenMemory(const uint8_t* bytes, size_t size, int32_t audioRate, AudioSegment* audio) {
     movieClose();
+    if (!sAv) sAv = ffmpegLibrary();
+    if (!sAv) return failOpen("FFmpeg's libraries cannot be opened");
     // Damaged files are reported once, by us, not by each decoder on the way.
-    av_log_set_level(AV_LOG_FATAL);
+    sAv->av_log_set_level(AV_LOG_FATAL);
     MovieReader& m = sMovie;
     if (audio) *audio = AudioSegment{};
     if (!bytes || size == 0) return failOpen("the file is empty");
@@ -315,9 +312,9 @@ bool movieOpenMemory(const uint8_t* bytes, size_t size, int32_t audioRate, Audio
     if (!openDemuxer(m.demuxer, bytes, size)) return failOpen("its container cannot be read");
     m.video = openDecoder(m.demuxer.format, AVMEDIA_TYPE_VIDEO, &m.stream);
     if (!m.video) return failOpen("it holds no pictures that can be decoded");
-    m.packet = av_packet_alloc();
-    m.pending = av_frame_alloc();
-    m.shown = av_frame_alloc();
+    m.packet = sAv->av_packet_alloc();
+    m.pending = sAv->av_frame_alloc();
+    m.shown = sAv->av_frame_alloc();
     if (!m.packet || !m.pending || !m.shown) return failOpen("out of memory");
     m.firstPts = AV_NOPTS_VALUE;
     m.frameMicros = streamFrameMicros(m.demuxer.format->streams[m.stream]);
@@ -359,12 +356,14 @@ bool movieOpenFile(FILE* file, int32_t audioRate, AudioSegment* audio) {
 
 void movieClose() {
     MovieReader& m = sMovie;
-    sws_freeContext(m.scale);
+    // Without the libraries nothing was ever opened.
+    if (!sAv) return;
+    sAv->sws_freeContext(m.scale);
     free(m.frame);
-    av_frame_free(&m.shown);
-    av_frame_free(&m.pending);
-    av_packet_free(&m.packet);
-    avcodec_free_context(&m.video);
+    sAv->av_frame_free(&m.shown);
+    sAv->av_frame_free(&m.pending);
+    sAv->av_packet_free(&m.packet);
+    sAv->avcodec_free_context(&m.video);
     closeDemuxer(m.demuxer);
     free(m.ownedBytes);
     m = MovieReader{};

@@ -1,8 +1,8 @@
 // platform/movie.h: the movie reader. One movie at a time, read whole into
 // memory when opened (the file is read once) and decoded with FFmpeg's
-// libraries: its sound all at once into a mixer segment at the device's
-// rate, its pictures one by one as the caller's clock reaches them, into a
-// frame of 0xAARRGGBB pixels. Main thread.
+// libraries, which the first open loads: its sound all at once into a mixer
+// segment at the device's rate, its pictures one by one as the caller's
+// clock reaches them, into a frame of 0xAARRGGBB pixels. Main thread.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 // backends fill, so it reads every event in one place and in order.
 #include "platform/window.h"
 
+#include "platform/held_reports.h"
 #include "platform/log.h"
 #include "platform/sjis.h"
 
@@ -47,6 +48,10 @@ void windowClearEvents() {
 // The terminal line comes first, so the text is on record even when the box
 // cannot be shown or never returns.
 int32_t showMessageBox(const char* text, const char* caption, int32_t kind) {
+    if (HeldReports* held = heldReportsOfThisThread()) {
+        held->reports.push_back(HeldReport{true, text ? text : "", caption ? caption : "", kind});
+        return kind == MESSAGE_BOX_YES_NO ? MESSAGE_BOX_ANSWER_YES : MESSAGE_BOX_ANSWER_OK;
+    }
     char captionUtf8[256];
     sjisToUtf8(caption, captionUtf8, sizeof captionUtf8);
     logSjis(captionUtf8, text);

@@ -42,19 +42,23 @@ void readItemIconRows(const char* text, int32_t length, ItemIconRow rows[ITEM_IC
     loadedItemIconRows(rows);
 }
 
-// One batch, so the sheets decode side by side; boxes and slots keep the
-// sheets' order.
-void loadItemIconSheets() {
-    static ItemIconRow rows[ITEM_ICON_ROW_MAX];
+int32_t listItemIconSheetRequests(TexturePictureRequest out[ITEM_CATEGORY_COUNT], char paths[ITEM_CATEGORY_COUNT][64]) {
+    ItemIconRow rows[ITEM_ICON_ROW_MAX];
     loadedItemIconRows(rows);
     ItemIconSheet sheets[ITEM_ICON_CATEGORY_COUNT];
     int32_t count = planItemIconSheets(rows, ITEM_ICON_ROW_MAX, sheets);
-    static char paths[ITEM_CATEGORY_COUNT][64];
-    TexturePictureRequest requests[ITEM_CATEGORY_COUNT];
     for (int32_t i = 0; i < count; ++i) {
         snprintf(paths[i], sizeof paths[i], "bmp/item/item%02d.bmp", sheets[i].category);
-        requests[i] = TexturePictureRequest{paths[i], 256, sheets[i].height, &gItemIconTextures[sheets[i].category]};
+        out[i] = TexturePictureRequest{paths[i], 256, sheets[i].height, &gItemIconTextures[sheets[i].category]};
     }
-    loadTexturesToGroup(TEXTURE_GROUP_SYSTEM, requests, count);
+    return count;
+}
+
+// One batch, so the sheets decode side by side; boxes and slots keep the
+// sheets' order.
+void loadItemIconSheets() {
+    static char paths[ITEM_CATEGORY_COUNT][64];
+    static TexturePictureRequest requests[ITEM_CATEGORY_COUNT];
+    loadTexturesToGroup(TEXTURE_GROUP_SYSTEM, requests, listItemIconSheetRequests(requests, paths));
 }
 

@@ -364,6 +364,9 @@ void loadTutorialScripts();    // "data/tuto1.txt" to "data/tuto3.txt"
 // The item icon sheets, loaded with the system pictures at start-up and
 // after a device reset.
 void loadItemIconSheets();
+// Those sheets' requests, as loadItemIconSheets asks, each path written into
+// its buffer of paths; returns how many.
+int32_t listItemIconSheetRequests(TexturePictureRequest out[ITEM_CATEGORY_COUNT], char paths[ITEM_CATEGORY_COUNT][64]);
 // The pictures of the market or the guild, by gMarketMode.
 void loadMarketTextures();
 void releaseMarketTextures();

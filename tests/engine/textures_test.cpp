@@ -339,6 +339,42 @@ TEST_F(TexturePictures, PicturesReadAheadLoadAsTheBatchWouldWithItsBoxesInOrder)
     dropPicturePrefetch();
 }
 
+// Pictures prepared ahead on another thread (as the start-up worker prepares
+// the sheets its tables name) are taken by a later batch's requests for the
+// same path at the same size, whoever made those requests, with the boxes at
+// the batch in its order; another size, or a second batch, reads the file.
+TEST_F(TexturePictures, PicturesPreparedAheadAreTakenByPathAndSizeWithTheirBoxesAtTheBatch) {
+    writeFile("bmp/good.tga", tgaFile(2, 2, solid(2, 2, 0xFF00AA00)));
+    writeFile("bmp/short.tga", lyingTga());
+    openArchiveWith({});
+    const TexturePictureRequest AHEAD[] = {
+        {"bmp/short.tga", 64, 64, nullptr}, {"bmp/good.tga", 2, 2, nullptr}, {"bmp/none.tga", 8, 8, nullptr}};
+    std::thread worker([&] { preparePicturesAhead(AHEAD, 3); });
+    worker.join();
+    EXPECT_EQ(boxes(), 0) << "nothing is shown before the batch";
+    // Drawn again after the preparing: the colour tells which bytes a slot got.
+    writeFile("bmp/good.tga", tgaFile(2, 2, solid(2, 2, 0xFF0000AA)));
+    std::string good = "bmp/good.tga";   // the batch's own copy of the name
+    const TexturePictureRequest LIST[] = {
+        {"bmp/short.tga", 64, 64, &slots[0]},
+        {good.c_str(), 2, 2, &slots[1]},
+        {"bmp/none.tga", 8, 8, &slots[2]},
+        {good.c_str(), 4, 4, &slots[3]},
+    };
+    loadTexturesToGroup(2, LIST, 4);
+    ASSERT_EQ(boxes(), 2);
+    EXPECT_STREQ(box(0).caption, "bmp/short.tga");
+    EXPECT_STREQ(box(1).text, "Not File Found bmp/none.tga");
+    EXPECT_EQ(slots[0].texture, nullptr);
+    ASSERT_NE(slots[1].texture, nullptr);
+    EXPECT_EQ(texelAt(slots[1].texture, 1, 1), 0xFF00AA00u) << "prepared ahead";
+    ASSERT_NE(slots[3].texture, nullptr);
+    EXPECT_EQ(texelAt(slots[3].texture, 3, 3), 0xFF0000AAu) << "another size is read by the batch";
+    loadTexturesToGroup(2, &LIST[1], 1);
+    EXPECT_EQ(texelAt(slots[1].texture, 1, 1), 0xFF0000AAu) << "taken once";
+    dropPicturePrefetch();
+}
+
 // "texlevel" divides the picture's own size; the chain runs down to 1 x 1.
 struct TexLevelCase {
     int32_t texLevel;

@@ -27,6 +27,7 @@
 #include "story/story_state.h"
 #include "tests/harness/harness.h"
 #include "tests/temp_folder.h"
+#include "tools/archive_writer.h"
 
 static std::vector<std::string> traceSteps() {
     return std::vector<std::string>(gShellTrace.steps, gShellTrace.steps + gShellTrace.count);
@@ -124,6 +125,46 @@ TEST(ShellStartup, GraphicsFailureShowsMessageAndShutsDown) {
         want.insert(want.end(), {"releaseInputDevices", "unloadSounds", "shutdownSound"});
         EXPECT_EQ(traceSteps(), want) << "open fails " << c.openFails;
     }
+}
+
+// The tables are read on a worker beside the graphics driver's start, and the
+// system pictures they name are prepared there too; what the tables report
+// still comes at their own step: after the graphics, before the system
+// pictures' boxes. When the graphics fail, the tables' box is never shown.
+TEST(ShellStartup, TheTablesReportAtTheirOwnStepThoughReadBesideTheDriversStart) {
+    namespace fs = std::filesystem;
+    TempFolder folder("tables");
+    for (const fs::directory_entry& entry : fs::directory_iterator(TOLLI_GAME_DATA_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name != "tollivand" && name != "bin" && name != "lnkdata.bin" && name != "bmpdata.bin")
+            fs::create_symlink(entry.path(), folder.file(name));
+    }
+    // An index holding one table, which names a drop no item has, beside the
+    // game's own pictures; and a damaged system picture, loose.
+    const std::string ENEMIES = "slime_green:12,1,20,3,0,8:No Such Thing:No Such Thing\n";
+    ArchiveBuilder archive;
+    std::string error;
+    ASSERT_TRUE(addIndexEntry(archive, "data/enemy.txt", (const uint8_t*)ENEMIES.data(), ENEMIES.size(), error));
+    ASSERT_TRUE(writeArchiveFiles(archive, folder.path(), false, error)) << error;
+    fs::copy_file(std::string(TOLLI_GAME_DATA_DIR) + "/bmpdata.bin", folder.file("bmpdata.bin"),
+                  fs::copy_options::overwrite_existing);
+    folder.write("bmp/system.bmp", "BM but nothing more");
+    HarnessOptions options = recordingOptions();
+    options.gameDir = folder.path().c_str();
+    ASSERT_EQ(harnessBoot(options), STARTUP_OK);
+    EXPECT_EQ(traceSteps(), STARTUP_STEPS);
+    ASSERT_EQ(gHeadlessMessageBoxes.count, 2);
+    EXPECT_STREQ(gHeadlessMessageBoxes.boxes[0].text, "data/enemy.txt line 1: No Such Thing");
+    EXPECT_STREQ(gHeadlessMessageBoxes.boxes[1].caption, "bmp/system.bmp");
+    harnessShutdown();
+
+    gfxRecordingSetFailures(true, false);
+    StartupResult result = harnessBoot(options);
+    gfxRecordingSetFailures(false, false);
+    EXPECT_EQ(result, STARTUP_NO_GRAPHICS);
+    ASSERT_EQ(gHeadlessMessageBoxes.count, 1);
+    EXPECT_STREQ(gHeadlessMessageBoxes.boxes[0].caption, "error");
+    harnessShutdown();
 }
 
 // A game folder whose first archive volume lost all but its first bytes:

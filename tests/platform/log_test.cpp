@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/held_reports.h"
 #include "platform/window.h"
 
 namespace {
@@ -39,4 +41,40 @@ TEST(LogSink, TakesEveryLineInsteadOfStderr) {
     logLine("back");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "back\n");
     EXPECT_EQ(sLines.size(), 2u);
+}
+
+// A thread that holds its reports (a start-up worker) writes no line and
+// shows no box; the main thread gives them out later, lines and boxes in the
+// order they were made, and the box as shown there. Lines the thread makes
+// after letting go, and other threads' lines, go out as they come.
+TEST(HeldReports, ComeOutInTheirOrderOnlyWhenGivenOut) {
+    sLines.clear();
+    const WindowBackend* previous = gWindow;
+    gWindow = &WINDOW_HEADLESS;
+    headlessWindowReset();
+    logSetSink(keepLine);
+    HeldReports held;
+    int32_t answer = -1;
+    std::thread worker([&] {
+        holdReportsOnThisThread(&held);
+        logLine("first %d", 1);
+        answer = showMessageBox("\x83\x65\x83\x58\x83\x67", "error", MESSAGE_BOX_OK);   // テスト
+        logLine("last");
+        holdReportsOnThisThread(nullptr);
+        logLine("let go");
+    });
+    worker.join();
+    logLine("main");
+    EXPECT_EQ(answer, MESSAGE_BOX_ANSWER_OK);
+    EXPECT_EQ(gHeadlessMessageBoxes.total, 0);
+    EXPECT_EQ(sLines, (std::vector<std::string>{"let go", "main"}));
+
+    giveOutHeldReports(held);
+    logSetSink(nullptr);
+    gWindow = previous;
+    EXPECT_EQ(sLines, (std::vector<std::string>{"let go", "main", "first 1", "error: \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88",
+                                                "last"}));
+    ASSERT_EQ(gHeadlessMessageBoxes.total, 1);
+    EXPECT_STREQ(gHeadlessMessageBoxes.boxes[0].caption, "error");
+    EXPECT_TRUE(held.reports.empty());
 }
