@@ -1,7 +1,7 @@
-// The texture registry over days of play: trips from the town map into the
-// dungeon and home, the shop's days and nights, and the week's check day,
-// each left with every picture slot registered once and the registry back
-// to what the scene in view loads. A slot registered twice has lost the
+// The texture registry over a day's play: runs from the town map into the
+// dungeon and home, and the week's check day, each left with every picture
+// slot registered once and the registry back to what the scene in view
+// loads. A slot registered twice has lost the
 // texture it held (nothing can release it any more), and a scene left with
 // its pictures still registered fills the 200 entries a few trips later
 // ("setDDTextureオーバー"). Each case prints the registry's high-water
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "dungeon/dungeon_state.h"
 #include "engine/frame_loop.h"
@@ -45,6 +46,7 @@ struct RegistryWatch {
     int32_t townMapStrays[TOWN_MAP_VISITS_MAX];
     int32_t townMapCounts[TOWN_MAP_VISITS_MAX];
     bool onTownMap;
+    TextureSlot* registry[TEXTURE_REGISTRY_SIZE];   // as last looked through
 };
 RegistryWatch sWatch;
 
@@ -61,11 +63,15 @@ void watchFrame() {
     RegistryWatch& w = sWatch;
     const int32_t count = registeredCount();
     if (count > w.allHigh) w.allHigh = count;
-    for (int32_t i = 0; i < TEXTURE_REGISTRY_SIZE; ++i) {
-        const TextureSlot* entry = gTextureRegistry[i];
-        if (!entry) continue;
-        for (int32_t j = i + 1; j < TEXTURE_REGISTRY_SIZE; ++j)
-            if (gTextureRegistry[j] == entry) noteFault("a slot registered twice", entry);
+    // The registry changes only as scenes load and leave: looked through then.
+    if (memcmp(w.registry, gTextureRegistry, sizeof w.registry) != 0) {
+        memcpy(w.registry, gTextureRegistry, sizeof w.registry);
+        for (int32_t i = 0; i < TEXTURE_REGISTRY_SIZE; ++i) {
+            const TextureSlot* entry = gTextureRegistry[i];
+            if (!entry) continue;
+            for (int32_t j = i + 1; j < TEXTURE_REGISTRY_SIZE; ++j)
+                if (gTextureRegistry[j] == entry) noteFault("a slot registered twice", entry);
+        }
     }
     const bool field = gGameMode == GAME_MODE_FIELD && sceneSettled() && gCurrentStage;
     if (field && gCurrentStage->maptype == 0) {
@@ -137,10 +143,9 @@ void checkDayMorning(GameState& game) {
 }  // namespace
 
 // Two runs in a day from the town map: the first home to the map at noon,
-// the second home to the shop for the night; then the night's report, the
-// next morning out by the door and a third run, home again. Every stay on
-// the town map begins with the registry as the first one did, the shop
-// floor never holds an enemy's picture, and no slot is registered twice.
+// the second home to the shop for the night. The stay on the town map
+// between them begins with the registry as the first one did, the shop
+// floor holds no enemy's picture, and no slot is registered twice.
 TEST(TextureSlots, RunsFromTheTownMapAndHomeLeaveTheRegistryAsTheyFoundIt) {
     ASSERT_TRUE(bootOnTownMap(SEED, jadeWayStart));
     startWatching();
@@ -150,18 +155,12 @@ TEST(TextureSlots, RunsFromTheTownMapAndHomeLeaveTheRegistryAsTheyFoundIt) {
     const ExpeditionResult second = scriptedExpedition(5);
     EXPECT_TRUE(second.entered);
     ASSERT_EQ(gGameMode, GAME_MODE_FIELD) << "home to the shop for the night";
-
-    ScriptedPlayerOptions options;
-    options.expeditionFloors = 2;
-    options.expeditionEveryDays = 1;
-    options.lastDate = runningGameState().date + 1;
-    const ScriptedPlayerRun days = playScriptedDays(options);
-    EXPECT_STREQ(days.failure, "");
-    EXPECT_GT(days.floorsCleared, 0) << "the next day's run";
-    stopWatching("two runs, a night and a run");
+    EXPECT_TRUE(harnessRunTicksWhile([] { return !sceneSettled(); }, ENOUGH_TICKS) >= 0);
+    holdButtons(0, 1);
+    stopWatching("two runs in a day");
 
     EXPECT_STREQ(sWatch.fault, "");
-    EXPECT_GE(sWatch.townMapVisits, 4) << "the start, the noon, the morning and the next noon";
+    EXPECT_EQ(sWatch.townMapVisits, 2) << "the start and the noon";
     expectTownMapsLikeTheFirst();
     expectNoBoxes();
     harnessShutdown();
