@@ -43,7 +43,7 @@ void loadSettings() {
     // A missing or unreadable file reads as empty: every value its default.
     profileLoad(ini, gIniPath);
 
-    char key[16];
+    char key[32];
     for (int set = 0; set < 2; ++set) {
         for (int i = 0; i < PAD_KEY_COUNT; ++i) {
             snprintf(key, sizeof key, "pad%d%d", set, i);

@@ -46,6 +46,7 @@ constexpr float ITEMWIN_LEVEL_DIGIT_TOP = 848.0f;   // the merchant level's digi
 constexpr float ITEMWIN_LEVEL_DIGIT_WIDTH = 32.0f;
 constexpr float ITEMWIN_LEVEL_DIGIT_HEIGHT = 40.0f;
 constexpr SpriteSource ITEMWIN_FLOOR_PLATE = {448.0f, 480.0f, 628.0f, 520.0f};
+constexpr int32_t PLATE_LAST_DUNGEON = 5;   // its name has a cell of its own
 constexpr SpriteSource ITEMWIN_LAST_DUNGEON_NAME = {640.0f, 352.0f, 736.0f, 384.0f};
 constexpr float ITEMWIN_DUNGEON_NAME_TOP = 520.0f;   // dungeon d: (448, 520 + 40d)-(628, 560 + 40d)
 constexpr float ITEMWIN_FLOOR_DIGIT_LEFT = 704.0f;   // digit d: (704 + 24d, 864)-(728 + 24d, 896)

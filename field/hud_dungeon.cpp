@@ -20,7 +20,6 @@
 #include "field/hud_shop.h"
 #include "field/resources.h"
 
-constexpr int32_t LAST_DUNGEON = 5;
 constexpr uint32_t MINIMAP_TILE_COLOUR = 0x9BFFFFFF;
 constexpr uint32_t DOT_ENEMY = 0xFFFF0000;
 constexpr uint32_t DOT_STORY_ENEMY = 0xFFFF7FFF;   // kinds 29..31, the story's own creatures
@@ -179,7 +178,7 @@ static void drawFloorPlate(float fade) {
     int32_t f = gRun.bossRushBattle >= 0 ? gRun.bossRushBattle : gFloorIndex;
     bindSpriteTexture(gItemWindowTexture);
     addSpriteRect(460.0f, y0, 180.0f, 40.0f, ITEMWIN_FLOOR_PLATE, gItemWindowTexture, WHITE);
-    if (d == LAST_DUNGEON)
+    if (d == PLATE_LAST_DUNGEON)
         addSpriteRect(468.0f, y0 + 4.0f, 96.0f, 32.0f, ITEMWIN_LAST_DUNGEON_NAME, gItemWindowTexture, WHITE);
     else
         addSpriteRect(468.0f, y0, 180.0f, 40.0f,

@@ -141,6 +141,14 @@ struct Model {
         const float hi[3] = {x1, y1, z1};
         addBox(mesh, lo, hi, materialIndex);
     }
+    // A rock wall: cliff faces on its sides, and a top of plain rock, a
+    // ledge that a body standing on it may step or jump down from (a cliff
+    // top holds an enemy where it stands).
+    void wall(float x0, float y0, float z0, float x1, float y1, float z1, int32_t side, int32_t top) {
+        size_t first = mesh.triangleMaterials.size();
+        box(x0, y0, z0, x1, y1, z1, side);
+        mesh.triangleMaterials[first] = mesh.triangleMaterials[first + 1] = top;   // addBox lays the top first
+    }
     // A marker: a standing triangle whose lowest corner is at (x, y, z),
     // its other two `height` above and `width` apart.
     void marker(float x, float y, float z, float width, float height, int32_t materialIndex) {
@@ -175,11 +183,12 @@ void caveCell(Model& m, const char* open) {
     int32_t rock = m.material("iwa", 0.8f, 0.8f, 0.85f, "cave_floor.bmp");
     m.floor(-HALF, -HALF, HALF, HALF, 0.0f, rock);
     int32_t wall = m.material("gake", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
+    int32_t top = m.material("iwa_ue", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
     const float t = 10.0f, h = CAVE_WALL_HEIGHT;
-    if (!strchr(open, 'n')) m.box(-HALF, 0, HALF - t, HALF, h, HALF, wall);
-    if (!strchr(open, 's')) m.box(-HALF, 0, -HALF, HALF, h, -HALF + t, wall);
-    if (!strchr(open, 'e')) m.box(HALF - t, 0, -HALF, HALF, h, HALF, wall);
-    if (!strchr(open, 'w')) m.box(-HALF, 0, -HALF, -HALF + t, h, HALF, wall);
+    if (!strchr(open, 'n')) m.wall(-HALF, 0, HALF - t, HALF, h, HALF, wall, top);
+    if (!strchr(open, 's')) m.wall(-HALF, 0, -HALF, HALF, h, -HALF + t, wall, top);
+    if (!strchr(open, 'e')) m.wall(HALF - t, 0, -HALF, HALF, h, HALF, wall, top);
+    if (!strchr(open, 'w')) m.wall(-HALF, 0, -HALF, -HALF + t, h, HALF, wall, top);
     // A post in each corner between two open sides. The floor's collision
     // tests only the block of the cell a point lies in, so the end of a
     // neighbour's wall, which lies on the seam, is not seen from this cell:
@@ -188,7 +197,7 @@ void caveCell(Model& m, const char* open) {
     for (const char* corner : {"ne", "nw", "se", "sw"}) {
         if (!strchr(open, corner[0]) || !strchr(open, corner[1])) continue;
         float z0 = corner[0] == 'n' ? HALF - t : -HALF, x0 = corner[1] == 'e' ? HALF - t : -HALF;
-        m.box(x0, 0, z0, x0 + t, h, z0 + t, wall);
+        m.wall(x0, 0, z0, x0 + t, h, z0 + t, wall, top);
     }
 }
 
@@ -197,11 +206,12 @@ void caveCell(Model& m, const char* open) {
 void closedRoom(Model& m, float x0, float z0, float x1, float z1, int32_t floorMaterial) {
     m.floor(x0, z0, x1, z1, 0.0f, floorMaterial);
     int32_t wall = m.material("gake", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
+    int32_t top = m.material("iwa_ue", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
     const float t = 10.0f, h = CAVE_WALL_HEIGHT;
-    m.box(x0, 0, z1 - t, x1, h, z1, wall);
-    m.box(x0, 0, z0, x1, h, z0 + t, wall);
-    m.box(x1 - t, 0, z0, x1, h, z1, wall);
-    m.box(x0, 0, z0, x0 + t, h, z1, wall);
+    m.wall(x0, 0, z1 - t, x1, h, z1, wall, top);
+    m.wall(x0, 0, z0, x1, h, z0 + t, wall, top);
+    m.wall(x1 - t, 0, z0, x1, h, z1, wall, top);
+    m.wall(x0, 0, z0, x0 + t, h, z1, wall, top);
 }
 
 // The fixed floors' own blocks. A floor laid out as one block in world

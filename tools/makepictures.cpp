@@ -121,7 +121,7 @@ Canvas drawWindowFrame() {
 // the experience gauge's back (640, 544)-(832, 584); the item list's page
 // tabs (0, 600)-(240, 677) and their one-page form (0, 680)-(240, 757), the
 // header badges (240, 600 + 64 b)-(431, 663 + 64 b), the row highlight (440,
-// 600)-(720, 638), the item choice bar (0, 800)-(240, 838) and the bonus
+// 720)-(720, 758), the item choice bar (0, 800)-(240, 838) and the bonus
 // glyphs (832 + 16 g, 24 k)-(848 + 16 g, 24 k + 24).
 void border(Canvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width, uint32_t colour);
 
@@ -129,6 +129,23 @@ void border(Canvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t w
 void cellPanel(Canvas& c, const SpriteSource& cell, float radius, uint32_t fill, uint32_t edge, float width) {
     panel(c, (int32_t)cell.left, (int32_t)cell.top, (int32_t)cell.right, (int32_t)cell.bottom, radius, fill, fill, edge,
           width);
+}
+
+// A dungeon's name on the floor plate, in capitals over two lines (split at
+// the last space), kept to the cell's left `width` texels: the floor number
+// takes the plate's right part.
+void plateName(Canvas& c, const SpriteSource& cell, int32_t width, const char* name) {
+    std::string upper = name;
+    for (char& ch : upper) ch = (char)toupper((unsigned char)ch);
+    size_t cut = upper.rfind(' ');
+    std::string first = cut == std::string::npos ? upper : upper.substr(0, cut);
+    std::string second = cut == std::string::npos ? "" : upper.substr(cut + 1);
+    int32_t widest = std::max(textWidth(first.c_str(), 2), textWidth(second.c_str(), 2));
+    int32_t scale = widest <= width - 4 ? 2 : 1;
+    int32_t cx = (int32_t)cell.left + width / 2, cy = (int32_t)(cell.top + cell.bottom) / 2;
+    int32_t half = 4 * scale + 1;
+    textCentered(c, cx, second.empty() ? cy : cy - half, first.c_str(), scale, WHITE, CREAM, INK);
+    if (!second.empty()) textCentered(c, cx, cy + half, second.c_str(), scale, WHITE, CREAM, INK);
 }
 
 // The HUD's pieces of the item window picture, to the layout of
@@ -159,6 +176,15 @@ void drawHudPieces(Canvas& c) {
     cellPanel(c, ITEMWIN_LEVEL_TAG, 10, 0xF0A02830, GOLD, 2);
     textCentered(c, 736, 435, "LEVEL UP!", 2, 0xFFFFF4C8, GOLD, INK);
     cellPanel(c, ITEMWIN_FLOOR_PLATE, 10, 0xF0344878, GOLD, 2);
+    // The plate's names: dungeons 0 to 4 (and the Boss Rush courses by
+    // their dungeon), then the last dungeon's own smaller cell.
+    constexpr int32_t PLATE_NAME_WIDTH = 92;   // the digits start 92 in
+    for (int32_t d = 0; d < PLATE_LAST_DUNGEON; ++d) {
+        float top = ITEMWIN_DUNGEON_NAME_TOP + 40.0f * (float)d;
+        plateName(c, {448.0f, top, 628.0f, top + 40.0f}, PLATE_NAME_WIDTH, DUNGEON_NAMES[d]);
+    }
+    plateName(c, ITEMWIN_LAST_DUNGEON_NAME, (int32_t)(ITEMWIN_LAST_DUNGEON_NAME.right - ITEMWIN_LAST_DUNGEON_NAME.left),
+              DUNGEON_NAMES[PLATE_LAST_DUNGEON]);
     for (int32_t d = 0; d < 10; ++d) {
         char digit[2] = {(char)('0' + d), 0};
         text(c, (int32_t)ITEMWIN_FLOOR_DIGIT_LEFT + 24 * d + 2, (int32_t)ITEMWIN_FLOOR_DIGIT_TOP + 4, digit, 3, WHITE,
@@ -269,7 +295,8 @@ Canvas drawItemWindow() {
         panel(c, 240, 600 + 64 * b, 431, 663 + 64 * b, 12, 0xF05A4630, 0xF05A4630, GOLD, 2);
         textCentered(c, 335, 631 + 64 * b, BADGES[b], 3, CREAM, CREAM, INK);
     }
-    fillRect(c, 440, 600, 720, 638, WHITE);
+    fillRect(c, (int32_t)ITEMWIN_HIGHLIGHT.left, (int32_t)ITEMWIN_HIGHLIGHT.top, (int32_t)ITEMWIN_HIGHLIGHT.right,
+             (int32_t)ITEMWIN_HIGHLIGHT.bottom, WHITE);
     panel(c, 0, 800, 240, 838, 10, 0xF0344878, 0xF0344878, GOLD, 2);
     // Bonus number glyphs: 0..9, + and -, a row per bonus kind.
     static const uint32_t KINDS[4] = {0xFFFFE070, 0xFFFF9040, 0xFF70E0FF, WHITE};
@@ -1560,17 +1587,20 @@ std::vector<uint8_t> formDataBytes() {
     return out;
 }
 
-// The floor banners' boss words and the names their banners show.
+// The floor banners' boss words and the names their banners show: each
+// word names the one boss the sample's enemy lists place under it, the
+// golems, mice, crabs and jellyfish in either colour; "monster" is a floor
+// of many enemies and no boss.
 struct BossBanner {
     const char* word;
     const char* name;
 };
 const BossBanner BOSS_BANNERS[] = {
-    {"kingslim", "KING SLIME"},    {"jijo", "ELDER JIJO"},       {"rerado", "RERADO THE THIEF"},
-    {"kingahriman", "KING AHRIMAN"}, {"omu", "OMU THE DEVOURER"}, {"monster", "MONSTER HORDE"},
-    {"kani", "GIANT CRAB"},        {"zazuru", "ZAZURU THE ARCHER"}, {"kabocha", "KING PUMPKIN"},
-    {"kurage", "GREAT JELLYFISH"}, {"gorem", "STONE GOLEM"},      {"dedar", "DEDAR THE ASSASSIN"},
-    {"dedar2", "DEDAR UNBOUND"},   {"zoze", "ZOZE THE GOLEM"},    {"zoze2", "ZOZE AWAKENED"},
+    {"kingslim", "KING SLIME"},     {"jijo", "GIANT MOUSE"},        {"rerado", "RERADO THE THIEF"},
+    {"kingahriman", "KING BAT"},    {"omu", "GREAT CATERPILLAR"},   {"monster", "MONSTER HORDE"},
+    {"kani", "GIANT CRAB"},         {"zazuru", "ZAZURU THE ARCHER"}, {"kabocha", "KING PUMPKIN"},
+    {"kurage", "GREAT JELLYFISH"},  {"gorem", "GOLEM"},             {"dedar", "THE GLYPH"},
+    {"dedar2", "DEVIL HAND"},       {"zoze", "ALMA"},               {"zoze2", "ARM GOLEM"},
 };
 
 // Every picture: the table above, the adventurers', the ending's numbered

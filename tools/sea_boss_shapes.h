@@ -57,7 +57,9 @@ inline void addSwing(XFileScene& scene, int32_t set, const char* name, const cha
 
 // The jellyfish ("xfile2/kurage/kurage_01.x", and the red one's copy): a
 // bell ("kasa") over the arena with two tentacles hanging from it, each
-// ending in a tip frame 100 below the bell (4 world units).
+// ending in a tip frame 140 below the bell. The tips are where it is hit:
+// from its height of 6 they hang to about 2.5 above the ground at the red
+// one's scale of 0.8 (1.6 at the plain one's 1.0), within a blow's reach.
 inline XFileScene jellyfishScene(const char* texture) {
     using namespace skinned_shapes;
     using namespace sea_boss_shapes;
@@ -66,13 +68,13 @@ inline XFileScene jellyfishScene(const char* texture) {
     int32_t bell = addFrame(scene, "kasa", top, 0.0f, 30.0f, 0.0f);
     int32_t armL = addFrame(scene, "ude_l", bell, -25.0f, -10.0f, 0.0f);
     int32_t armR = addFrame(scene, "ude_r", bell, 25.0f, -10.0f, 0.0f);
-    int32_t tipL = addFrame(scene, "shokushu_l", armL, 0.0f, -90.0f, 0.0f);
-    int32_t tipR = addFrame(scene, "shokushu_r", armR, 0.0f, -90.0f, 0.0f);
+    int32_t tipL = addFrame(scene, "shokushu_l", armL, 0.0f, -130.0f, 0.0f);
+    int32_t tipR = addFrame(scene, "shokushu_r", armR, 0.0f, -130.0f, 0.0f);
     XFileMesh mesh = shapeMesh("kurage_mesh", top);
     mesh.materials = {shapeMaterial("kurage_body", 1.0f, 1.0f, 1.0f, texture),
                       shapeMaterial("kurage_core", 1.0f, 0.9f, 0.6f)};
     addBoneBoxes(mesh, scene, bell, {{{-45, -10, -45}, {45, 30, 45}, 0}, {{-30, 30, -30}, {30, 45, 30}, 1}});
-    for (int32_t arm : {armL, armR}) addBoneBoxes(mesh, scene, arm, {{{-5, -90, -5}, {5, 0, 5}, 0}});
+    for (int32_t arm : {armL, armR}) addBoneBoxes(mesh, scene, arm, {{{-5, -130, -5}, {5, 0, 5}, 0}});
     for (int32_t tip : {tipL, tipR}) addBoneBoxes(mesh, scene, tip, {{{-8, -12, -8}, {8, 0, 8}, 1}});
     scene.meshes.push_back(mesh);
     int32_t set = addAnimationSet(scene, "drift");

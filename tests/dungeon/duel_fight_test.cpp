@@ -5,7 +5,9 @@
 // close, until the script has taken the fight to its end or the run ends in
 // defeat. In the archer's garden she goes where each bout wants her: up to
 // the archer, to the block she hides in (a player who watched her go in),
-// on to the next room. Each duel twice from the same seed in one process,
+// on to the next room. The thief is met twice: on a later visit, and on the
+// first, when he leaps from the arena's north wall into the fight. Each duel
+// twice from the same seed in one process,
 // to the same run checksum at the same tick.
 #include <gtest/gtest.h>
 
@@ -43,6 +45,7 @@ constexpr int32_t DUEL_TICK_LIMIT = 20000;
 constexpr float SWING_REACH = 2.5f;
 constexpr float BLOCK_REACH = 3.0f;     // a blow reaches a block's side from its centre this far
 constexpr int32_t STUCK_TICKS = 90;     // she has moved less than 1 in this long: a swing clears the way
+constexpr float ARENA_FLOOR_REACH = 1.0f;   // a boss this low stands on the arena's floor
 
 struct Duel {
     const char* name;
@@ -56,6 +59,7 @@ const Duel DUELS[] = {
     {"the glyph", 3, 29, KIND_GLYPH, FLAG_TOWER_FIRST_DUEL_INTRO_SEEN, 4},
     {"alma", 4, 49, KIND_ALMA, -1, 4},
     {"the thief in the Boss Rush", 5, 32, KIND_DUEL_THIEF, -1, 1},
+    {"the thief's first meeting", 1, 14, KIND_DUEL_THIEF, -1, 4},
 };
 
 // The saved game of duel n: a change of its own, as the harness keeps one
@@ -66,7 +70,8 @@ void duelGame(GameState& game) {
     game.adventurers[ADVENTURER].level = DUEL_LEVEL;
     if (duel.seenFlag >= 0) game.storyFlags[duel.seenFlag] = 1;
 }
-void (*const DUEL_GAMES[])(GameState& game) = {duelGame<0>, duelGame<1>, duelGame<2>, duelGame<3>, duelGame<4>};
+void (*const DUEL_GAMES[])(GameState& game) = {duelGame<0>, duelGame<1>, duelGame<2>,
+                                                duelGame<3>, duelGame<4>, duelGame<5>};
 static_assert(std::size(DUEL_GAMES) == std::size(DUELS));
 
 // The nearest enemy that can be hit (alive, awake and not out of reach).
@@ -130,6 +135,7 @@ struct DuelResult {
     bool defeated = false;
     int32_t ticks = 0;         // from the floor's start
     int32_t bossHitsTaken = 0; // ticks on which the boss lost HP
+    bool bossOnFloor = false;  // the boss stood on the arena's floor (a wall top is 4 up)
     float damageTaken = 0.0f;
     uint64_t checksum = 0;
 };
@@ -160,13 +166,27 @@ bool enterDuelFloor(int32_t n) {
     return gFloorIndex == duel.floor;
 }
 
+// The duel's boss once the floor has placed it; null before.
+const Enemy* duelBoss(const Duel& duel) {
+    const Enemy* boss = gFloorScript.bossIndex >= 0 ? &gEnemies[gFloorScript.bossIndex] : nullptr;
+    if (boss && boss->state != ENEMY_FREE) return boss;
+    for (const Enemy& e : gEnemies)
+        if (e.state == ENEMY_ALIVE && e.kind == duel.boss) return &e;
+    return nullptr;
+}
+
+// A first meeting brings its boss in on the script's cue, after its scene.
+constexpr int32_t BOSS_CUE_TICKS = 600;
+
 DuelResult fightDuel(int32_t n) {
     const Duel& duel = DUELS[n];
     DuelResult result;
     if (!enterDuelFloor(n)) return result;
-    const Enemy* boss = gFloorScript.bossIndex >= 0 ? &gEnemies[gFloorScript.bossIndex] : nullptr;
-    for (const Enemy& e : gEnemies)
-        if (!boss && e.state == ENEMY_ALIVE && e.kind == duel.boss) boss = &e;
+    const Enemy* boss = duelBoss(duel);
+    for (int32_t t = 0; t < BOSS_CUE_TICKS && !boss; ++t) {
+        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+        boss = duelBoss(duel);
+    }
     result.started = boss != nullptr && boss->kind == duel.boss;
     result.grounded = result.started && groundAt(boss->position.x, boss->position.z);
     if (duel.boss == KIND_DUEL_ARCHER)
@@ -217,6 +237,7 @@ DuelResult fightDuel(int32_t n) {
         holdButtons(buttons, 1);
         if (gParty.hp < hpBefore) result.damageTaken += hpBefore - gParty.hp;
         if (boss->kind == duel.boss && boss->hp < bossHp) result.bossHitsTaken++;
+        if (boss->kind == duel.boss && boss->position.y < ARENA_FLOOR_REACH) result.bossOnFloor = true;
         bossHp = boss->hp;
     }
     result.checksum = headlessStateChecksum();
@@ -229,7 +250,7 @@ DuelResult fightDuel(int32_t n) {
 class DuelFight : public ::testing::TestWithParam<int32_t> {};
 
 std::string duelName(const ::testing::TestParamInfo<int32_t>& info) {
-    static const char* const NAMES[] = {"Thief", "Archer", "Glyph", "Alma", "BossRushThief"};
+    static const char* const NAMES[] = {"Thief", "Archer", "Glyph", "Alma", "BossRushThief", "ThiefFirstMeeting"};
     return NAMES[info.param];
 }
 
@@ -244,6 +265,7 @@ TEST_P(DuelFight, FoughtToItsEndByThePadAndRepeatsToItsChecksum) {
     // stage without it every fighter would fall.
     if (!first.grounded) GTEST_SKIP() << duel.name << ": the arena has no ground";
     ASSERT_TRUE(first.won || first.defeated) << duel.name << ": after " << first.ticks << " ticks the fight went on";
+    EXPECT_TRUE(first.bossOnFloor) << duel.name << ": the boss came down into the arena";
     EXPECT_GT(first.bossHitsTaken, 0) << duel.name << ": the boss was hit";
     EXPECT_GT(first.damageTaken, 0.0f) << duel.name << ": and struck back";
     RecordProperty("duelTicks", first.ticks);
@@ -256,4 +278,4 @@ TEST_P(DuelFight, FoughtToItsEndByThePadAndRepeatsToItsChecksum) {
     EXPECT_EQ(second.damageTaken, first.damageTaken) << duel.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(DuelBoss, DuelFight, ::testing::Values(0, 1, 2, 3, 4), duelName);
+INSTANTIATE_TEST_SUITE_P(DuelBoss, DuelFight, ::testing::Values(0, 1, 2, 3, 4, 5), duelName);

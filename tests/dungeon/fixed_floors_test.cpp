@@ -20,7 +20,10 @@
 #include "dungeon/dungeon_files.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/enemies.h"
+#include "dungeon/spawn_tables.h"
+#include "engine/dialogs.h"
 #include "engine/frame_loop.h"
+#include "engine/input.h"
 #include "engine/loaders.h"
 #include "engine/save_file.h"
 #include "engine/sound.h"
@@ -30,6 +33,7 @@
 #include "field/field_state.h"
 #include "platform/audio.h"
 #include "platform/file_requests.h"
+#include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 
@@ -117,16 +121,114 @@ protected:
 
 }  // namespace
 
-// Every floor whose index is 4 mod 5 (and every Boss Rush floor) has its
-// boss: the sample's rows list one or the floor stages its own.
-TEST_F(FixedFloorGame, EveryBossFloorHasItsBoss) {
-    for (int32_t d = 0; d < DUNGEON_COUNT_TOTAL; d++) {
+// The boss a banner word names: the kinds that stand for it (either colour
+// of a golem, crab or jellyfish, any of the mice), and the bosses that may
+// stand beside it (a golem's arms; the glyph at the devil hand's first
+// floor). "monster" names a horde: no boss at all, but for the king knight
+// with his guard in the Boss Rush.
+struct BannerBoss {
+    const char* word;
+    int32_t kinds[3];
+    int32_t beside[4];
+};
+constexpr int32_t NONE = -1;
+const BannerBoss BANNER_BOSSES[] = {
+    {"kingslim", {KIND_KING_SLIME, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+    {"jijo", {KIND_MOUSE_PANEL, KIND_MOUSE_BRAVE, KIND_MOUSE_TUNNY}, {NONE, NONE, NONE, NONE}},
+    {"rerado", {KIND_DUEL_THIEF, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+    {"kingahriman", {KIND_KING_BAT, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+    {"omu", {KIND_CATERPILLAR, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+    {"monster", {NONE, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+    {"kani", {KIND_CRAB, KIND_CRAB_BLACK, NONE}, {NONE, NONE, NONE, NONE}},
+    {"zazuru", {KIND_DUEL_ARCHER, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+    {"kabocha", {KIND_KING_PUMPKIN, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+    {"kurage", {KIND_JELLYFISH, KIND_JELLYFISH_RED, NONE}, {NONE, NONE, NONE, NONE}},
+    {"gorem", {KIND_GOLEM, KIND_GOLEM_DARK, NONE},
+     {KIND_GOLEM_RIGHT, KIND_GOLEM_LEFT, KIND_GOLEM_DARK_RIGHT, KIND_GOLEM_DARK_LEFT}},
+    {"dedar", {KIND_GLYPH, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+    {"dedar2", {KIND_DEVIL_HAND, NONE, NONE}, {KIND_GLYPH, NONE, NONE, NONE}},
+    {"zoze", {KIND_ALMA, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+    {"zoze2", {KIND_ARMGOLEM, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+};
+
+// Every boss floor of the story's dungeons and every Boss Rush floor, played
+// from its start until its banner rises: the banner the floor loaded names
+// the boss standing there, or, for a horde, the many enemies and no boss.
+// The floors that raise no banner are the garden's (the archer's bouts, in
+// the story and in the Boss Rush) and the meeting floor, where nobody is
+// fought. The final floor (dungeon 4 floor 99) has its own test.
+TEST_F(FixedFloorGame, EveryBossFloorsBannerNamesTheBossItPlaces) {
+    struct Floor {
+        int32_t dungeon, floor;
+    };
+    std::vector<Floor> floors;
+    for (int32_t d = 1; d <= 4; d++) {
         gRun.dungeonIndex = d;
         for (gFloorIndex = 0; gFloorIndex < getDungeonFloorCount(d); gFloorIndex++)
-            if (isBossFloor()) {
-                EXPECT_TRUE(hasBossOnFloor()) << "dungeon " << d << " floor " << gFloorIndex;
-            }
+            if (isBossFloor() && !(d == 4 && gFloorIndex == 99)) floors.push_back(Floor{d, gFloorIndex});
     }
+    for (int32_t f = 30; f <= 58; f++) floors.push_back(Floor{BOSS_RUSH_DUNGEON, f});
+    const std::string prefix = "bmp/title/bossname_";
+    std::vector<std::string> bannerless, kingKnightBattles;
+    for (const Floor& floor : floors) {
+        const std::string where = std::to_string(floor.dungeon) + "/" + std::to_string(floor.floor);
+        SCOPED_TRACE("dungeon/floor " + where);
+        fileRequestsRecord(true);
+        enterFloor(floor.dungeon, floor.floor);
+        std::string word;
+        for (int32_t i = 0; i < fileRequestKept(); ++i) {
+            std::string path = fileRequestAt(i).path;
+            if (path.rfind(prefix, 0) == 0) word = path.substr(prefix.size(), path.size() - prefix.size() - 4);
+        }
+        fileRequestsRecord(false);
+        const BannerBoss* boss = nullptr;
+        for (const BannerBoss& b : BANNER_BOSSES)
+            if (word == b.word) boss = &b;
+        ASSERT_NE(boss, nullptr) << "banner word \"" << word << "\"";
+        // A horde outside the Boss Rush comes over the rooms of a floor with
+        // no boss; a Boss Rush battle is one room, its horde the boss group.
+        bool bossRush = floor.dungeon == BOSS_RUSH_DUNGEON;
+        EXPECT_EQ(hasBossOnFloor(), word != "monster" || bossRush || (floor.dungeon == 4 && floor.floor == 29));
+
+        bool shown = false;
+        for (int32_t t = 0; t < 600 && !shown; t++) {
+            bool answer = (isDialogActive() || gEventReady != 0) && t % 2 == 0;
+            holdButtons(answer ? BUTTON_CONFIRM : 0, 1);
+            shown = gHudTimers.bannerActive > 0 && gHudTimers.bannerKind == 0;
+        }
+        if (!shown) {
+            bannerless.push_back(where);
+            continue;
+        }
+        int32_t alive = 0;
+        std::vector<int32_t> bosses;
+        for (const Enemy& e : gEnemies) {
+            if (e.state == ENEMY_FREE) continue;
+            alive++;
+            if (isBossKind(e.kind)) bosses.push_back(e.kind);
+        }
+        auto in = [](const int32_t* kinds, int32_t n, int32_t kind) { return std::find(kinds, kinds + n, kind) != kinds + n; };
+        // The king knight has no word of his own: his Boss Rush battle is a
+        // "monster" floor, he and his guard the many.
+        if (boss->kinds[0] == NONE && bossRush && bosses == std::vector<int32_t>{KIND_KING_KNIGHT}) {
+            kingKnightBattles.push_back(where);
+            continue;
+        }
+        if (boss->kinds[0] == NONE) {
+            EXPECT_TRUE(bosses.empty()) << "a horde floor places boss kind " << bosses.front();
+            EXPECT_GE(alive, 3) << "a horde";
+            continue;
+        }
+        bool named = false;
+        for (int32_t kind : bosses) {
+            named = named || in(boss->kinds, 3, kind);
+            EXPECT_TRUE(in(boss->kinds, 3, kind) || in(boss->beside, 4, kind))
+                << "banner \"" << word << "\" over boss kind " << kind;
+        }
+        EXPECT_TRUE(named) << "banner \"" << word << "\": its boss is not on the floor";
+    }
+    EXPECT_EQ(bannerless, (std::vector<std::string>{"2/29", "4/79", "5/37"}));
+    EXPECT_EQ(kingKnightBattles, (std::vector<std::string>{"5/44"}));
 }
 
 // The arenas place the boss kind their table names, waiting, with the
@@ -135,7 +237,7 @@ TEST_F(FixedFloorGame, TheArenasPlaceTheirBosses) {
     const struct {
         int32_t dungeon, floor, kind;
     } CASES[] = {
-        {1, 4, 54}, {2, 29, KIND_DUEL_ARCHER}, {3, 19, KIND_GOLEM}, {3, 49, KIND_GLYPH},
+        {1, 4, KIND_KING_SLIME}, {2, 29, KIND_DUEL_ARCHER}, {3, 19, KIND_GOLEM}, {3, 49, KIND_GLYPH},
         {4, 49, KIND_ALMA}, {4, 69, KIND_GOLEM_DARK}, {5, 45, 72}, {5, 58, 73},
     };
     for (const auto& c : CASES) {
@@ -154,7 +256,7 @@ TEST_F(FixedFloorGame, TheArenasPlaceTheirBosses) {
 TEST_F(BossSequenceGame, RunsItsIntroAndOpensTheGatesOnceThePoolIsEmpty) {
     enterFloor(2, 4);
     ASSERT_EQ(gFloorScript.state, 0);
-    ASSERT_GE(liveOfKind(55), 1);
+    ASSERT_GE(liveOfKind(KIND_KING_BAT), 1);
     runUntilTimer(31);
     EXPECT_EQ(gHudTimers.bannerKind, 0);
     EXPECT_GT(gHudTimers.bannerActive, 0);

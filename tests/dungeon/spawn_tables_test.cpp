@@ -384,8 +384,8 @@ TEST_F(SpawnPlacement, RowsPlaceTheirUnitsOnTheFirstFrameOnly) {
 }
 
 // The sample's lists name only known kinds and items and give every floor
-// of every dungeon a row; the last dungeon's Boss Rush floors each start
-// with a boss.
+// of every dungeon a row; the last dungeon's Boss Rush floors (30 to 58)
+// each start with a boss, and its treasure floors 29 and 59 with none.
 TEST_F(SpawnFloor, TheSampleListsCoverEveryFloor) {
     int32_t boxes = gHeadlessMessageBoxes.total;
     loadFloorEnemyLists();
@@ -397,7 +397,7 @@ TEST_F(SpawnFloor, TheSampleListsCoverEveryFloor) {
             markFloorEnemyKinds(flags);
             EXPECT_EQ(flags[2], 1) << "dungeon " << d << " floor " << gFloorIndex << " has a row";
             if (d == BOSS_RUSH_DUNGEON && gFloorIndex >= 29) {
-                EXPECT_TRUE(hasBossOnFloor()) << gFloorIndex;
+                EXPECT_EQ(hasBossOnFloor(), gFloorIndex != 29 && gFloorIndex != 59) << gFloorIndex;
             }
         }
     }

@@ -223,6 +223,26 @@ TEST_F(SamplePictures, TheEnemyPanelAndTheTopBarHoldTheirCells) {
     }
 }
 
+// The floor plate names the dungeon: each dungeon's name cell (the Boss Rush
+// shows its course's) holds its name on the left, leaving the plate's right
+// part, where the floor number goes, clear; the last dungeon's smaller cell
+// holds its own. Nothing else of the picture lies on them.
+TEST_F(SamplePictures, TheFloorPlateNamesEveryDungeon) {
+    Picture w = readPicture("bmp/item_win.tga");
+    ASSERT_EQ(w.width, 1024);
+    constexpr float NUMBER_LEFT = 92.0f;   // the digits' place on the plate, from the name's left
+    for (int32_t d = 0; d < PLATE_LAST_DUNGEON; ++d) {
+        float top = ITEMWIN_DUNGEON_NAME_TOP + 40.0f * (float)d;
+        Box name = boxOf({448.0f, top, 448.0f + NUMBER_LEFT, top + 40.0f});
+        Box number = boxOf({448.0f + NUMBER_LEFT, top, 628.0f, top + 40.0f});
+        EXPECT_GT(inkCount(w, name), 100) << "dungeon " << d;
+        EXPECT_TRUE(edgesClear(w, boxOf({448.0f, top, 628.0f, top + 40.0f}))) << "dungeon " << d;
+        EXPECT_EQ(inkCount(w, number), 0) << "dungeon " << d;
+    }
+    EXPECT_GT(inkCount(w, boxOf(ITEMWIN_LAST_DUNGEON_NAME)), 100);
+    EXPECT_TRUE(edgesClear(w, boxOf(ITEMWIN_LAST_DUNGEON_NAME)));
+}
+
 // Each tile opens toward the sides its shape and turn link, and only those:
 // the middle of each side is the pale floor where a corridor leaves, the
 // dark ground elsewhere; both block sets alike. The dots are opaque.

@@ -44,17 +44,24 @@ struct BossFloor {
     int32_t dungeon;
     int32_t floor;   // 0-based
     int32_t boss;    // its kind
-    int32_t level;   // the adventurer's, enough for the floor
+    void (*game)(GameState& game);   // the saved game: the adventurer's level, enough for the floor
 };
+// One change per level: the harness keeps one written game per change.
+template <int32_t LEVEL>
+void levelled(GameState& game) {
+    game.adventurers[ADVENTURER].level = LEVEL;
+}
 // The bosses' kinds.
 constexpr int32_t KING_SLIME = 23, MOUSE_PANEL = 24, KING_KNIGHT = 49, KING_BAT = 54, KING_PUMPKIN = 55,
                   MOUSE_BRAVE = 59, MOUSE_TUNNY = 60;
-// Each king's and mouse's first boss floor in the sample's enemy lists.
+// Each king's and mouse's first boss floor in the sample's enemy lists (the
+// slime's second: the first is the Jade Way's, which the campaign plays).
+// The king knight's is a Boss Rush battle.
 const BossFloor BOSS_FLOORS[] = {
-    {"KingSlime", 4, 24, KING_SLIME, 70},    {"KingBat", 1, 4, KING_BAT, 30},
-    {"KingPumpkin", 2, 4, KING_PUMPKIN, 30}, {"KingKnight", 3, 4, KING_KNIGHT, 30},
-    {"MousePanel", 3, 9, MOUSE_PANEL, 30},   {"MouseBrave", 3, 34, MOUSE_BRAVE, 80},
-    {"MouseTunny", 4, 4, MOUSE_TUNNY, 80},
+    {"KingSlime", 4, 24, KING_SLIME, levelled<70>},    {"KingBat", 2, 4, KING_BAT, levelled<30>},
+    {"KingPumpkin", 3, 4, KING_PUMPKIN, levelled<30>}, {"MousePanel", 1, 9, MOUSE_PANEL, levelled<30>},
+    {"KingKnight", 5, 44, KING_KNIGHT, levelled<60>},
+    {"MouseBrave", 4, 9, MOUSE_BRAVE, levelled<80>},   {"MouseTunny", 4, 59, MOUSE_TUNNY, levelled<80>},
 };
 
 const Enemy* findBoss(int32_t kind) {
@@ -79,8 +86,6 @@ const Enemy* nearestEnemy() {
     return best;
 }
 
-int32_t gLevel = 1;   // of the fight being set up
-void levelledAdventurer(GameState& game) { game.adventurers[ADVENTURER].level = gLevel; }
 
 struct FightResult {
     bool bossMet = false;     // the boss stood on the floor once she was free
@@ -98,8 +103,7 @@ FightResult fightBoss(const BossFloor& f) {
     FightResult result;
     HarnessOptions options;
     options.seed = SEED;
-    gLevel = f.level;
-    if (!harnessBootSavedGame(options, levelledAdventurer)) {
+    if (!harnessBootSavedGame(options, f.game)) {
         ADD_FAILURE() << "the saved game did not come up";
         return result;
     }

@@ -86,7 +86,8 @@ TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWith
 // block list takes her on from the row after it: ten floors by the pad,
 // the second boss floor passed, and on the last floor the thief's duel won;
 // the way home opens and she takes it, home to the shop at the day's end.
-// The thief's first meeting is behind her (see jadeWayStart).
+// It is her first meeting with the thief: his scenes play, he leaps down
+// from the arena's north wall, and the fight is the pad's.
 TEST(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndHome) {
     ASSERT_TRUE(bootOnTownMap(SEED, jadeWayStart));
     const GameState& game = runningGameState();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
@@ -250,10 +252,8 @@ Enemy* liveBoss(int32_t index) {
 // A model boss fought to its end by the pad: a saved game's run begun on a
 // quiet floor of the second dungeon (its enemy list emptied), the boss set
 // down awake where she stands, and she steered at it and swinging until it
-// falls. The caterpillar walks the floor like any enemy. The jellyfish and
-// the devil hand keep to the arena around (-40, -40) and its ground, and
-// the crab turns hits aside unless struck in front or knocked over by a
-// bomb: their fights wait for the boss floors' arena ground.
+// falls. The caterpillar walks the floor like any enemy; the other model
+// bosses keep to their arenas and are fought on their own floors below.
 TEST(ModelBossWholeGame, TheCaterpillarIsFoughtToItsEndByThePad) {
     for (int32_t kind : {CATERPILLAR}) {
         HarnessOptions options;
@@ -279,72 +279,111 @@ TEST(ModelBossWholeGame, TheCaterpillarIsFoughtToItsEndByThePad) {
 
 namespace {
 
-// A model boss on its own floor, from a saved game, by the pad: the driver
-// aims at the boss alone (its summons are left be) and swings from as far
-// as its bulk reaches.
+// A model boss on its own floor, from a saved game, by the pad, to its end:
+// the driver aims at what can be struck (its summons are left be) and
+// swings from as far as its bulk reaches. She comes at about the level of
+// the boss she fights; at the crab, which turns aside every blow but those
+// on its front, at the highest, or the fight takes long.
 struct ModelBossCase {
     const char* name;
     int32_t dungeon;
     int32_t floor;   // 0-based
-    int32_t kind;
+    int32_t kind;    // the boss whose fall ends the fight
+    int32_t targetKind;
     float swingReach;
+    void (*adventurer)(GameState& game);   // her level in the saved game
+    Vector3 (*strikePoint)(const Enemy& e);
 };
-// The jellyfish (kept at height 6, hit on its tentacles) and the devil
-// hand are not yet beaten this way: the player does not wait for their low
-// moments.
+
+// A saved game is kept per change, so each level has its own.
+template <int32_t LEVEL>
+void adventurerAtLevel(GameState& game) {
+    game.adventurers[FINAL_ADVENTURER].level = LEVEL;
+    game.storyFlags[FLAG_ADVENTURER_AVAILABLE + FINAL_ADVENTURER] = 1;
+}
+
+constexpr int32_t KIND_GLYPH = 28;
+constexpr int32_t KIND_CRAB_BLACK = 69;
+constexpr int32_t KIND_JELLYFISH_RED = 71;
+constexpr int32_t KIND_DEVIL_HAND = 72;
+constexpr int32_t TENTACLE_TIPS[2] = {1, 2};   // the jellyfish's attach points, where it is hit
+
+// The nearer of the jellyfish's two tentacle tips, the only places a blow
+// finds it: its bell keeps to a height of 6.
+Vector3 nearerTentacleTip(const Enemy& e) {
+    const Vector3& at = gParty.positions[0];
+    const Vector3& a = e.attachPos[TENTACLE_TIPS[0]];
+    const Vector3& b = e.attachPos[TENTACLE_TIPS[1]];
+    return hypotf(a.x - at.x, a.z - at.z) <= hypotf(b.x - at.x, b.z - at.z) ? a : b;
+}
+
 const ModelBossCase MODEL_BOSSES[] = {
-    {"black crab", 2, 9, 69, 5.0f},   // its push keeps her 4 off: she swings from there
+    // Its push keeps her 4 off: she swings from there.
+    {"BlackCrab", 4, 89, KIND_CRAB_BLACK, KIND_CRAB_BLACK, 5.0f, adventurerAtLevel<FINAL_LEVEL>, nullptr},
+    {"RedJellyfish", 4, 39, KIND_JELLYFISH_RED, KIND_JELLYFISH_RED, 3.0f, adventurerAtLevel<40>, nearerTentacleTip},
+    // The devil hand turns every blow aside: it is the glyph's, and falls
+    // with it. She fights the glyph under the hand's sweeps and slams.
+    {"DevilHand", 5, 45, KIND_DEVIL_HAND, KIND_GLYPH, FIGHT_SWING_REACH, adventurerAtLevel<75>, nullptr},
 };
 constexpr int32_t MODEL_BOSS_TICK_LIMIT = 30000;
 
-int32_t sBossKind = -1;
+const ModelBossCase* sBoss = nullptr;
 bool sBossSeen = false;
+bool sBossDrawn = false;   // its model drawn, its attach points (claws, tips, palm) placed
 
-bool isBoss(const Enemy& e) { return e.kind == sBossKind; }
+bool isBossTarget(const Enemy& e) { return e.kind == sBoss->targetKind; }
 bool bossFallen() {
     bool alive = false;
-    for (const Enemy& e : gEnemies) alive = alive || (e.kind == sBossKind && e.state == ENEMY_ALIVE);
+    for (const Enemy& e : gEnemies) {
+        if (e.kind != sBoss->kind || e.state != ENEMY_ALIVE) continue;
+        alive = true;
+        sBossDrawn = sBossDrawn || e.attachWritten != 0;
+    }
     sBossSeen = sBossSeen || alive;
     return sBossSeen && !alive;
 }
 
-void strongAdventurer(GameState& game) {
-    game.adventurers[FINAL_ADVENTURER].level = FINAL_LEVEL;
-    game.storyFlags[FLAG_ADVENTURER_AVAILABLE + FINAL_ADVENTURER] = 1;
-}
-
 FightResult fightModelBoss(const ModelBossCase& c) {
+    sBoss = &c;
+    sBossSeen = sBossDrawn = false;
     FightStart start;
     start.seed = 68;
     start.adventurer = FINAL_ADVENTURER;
     start.dungeon = c.dungeon;
     start.floor = c.floor;
-    start.change = strongAdventurer;
+    start.change = c.adventurer;
     if (!startFightFloor(start)) {
         ADD_FAILURE() << c.name << ": its floor did not come up";
         return FightResult{};
     }
-    sBossKind = c.kind;
-    sBossSeen = false;
     FightPlan plan;
     plan.tickLimit = MODEL_BOSS_TICK_LIMIT;
     plan.swingReach = c.swingReach;
-    plan.isTarget = isBoss;
+    plan.isTarget = isBossTarget;
     plan.done = bossFallen;
+    plan.strikePoint = c.strikePoint;
     FightResult r = fightFloor(plan);
     r.cleared = bossFallen();
     harnessShutdown();
     return r;
 }
 
+void PrintTo(const ModelBossCase& c, std::ostream* out) { *out << c.name; }
+
+class ModelBossFight : public ::testing::TestWithParam<ModelBossCase> {};
+
 }  // namespace
 
-TEST(ModelBossWholeGame, TheBlackCrabIsFoughtToItsEndByThePadTwiceAlike) {
-    for (const ModelBossCase& c : MODEL_BOSSES) {
-        const FightResult first = fightModelBoss(c);
-        EXPECT_TRUE(first.cleared) << c.name << " still stands after " << first.ticks << " ticks";
-        EXPECT_FALSE(first.defeated) << c.name;
-        const FightResult second = fightModelBoss(c);
-        EXPECT_EQ(second.checksum, first.checksum) << c.name << ": the fight repeats";
-    }
+TEST_P(ModelBossFight, IsFoughtToItsEndByThePadTwiceAlike) {
+    const ModelBossCase& c = GetParam();
+    const FightResult first = fightModelBoss(c);
+    EXPECT_TRUE(first.cleared) << c.name << " still stands after " << first.ticks << " ticks";
+    EXPECT_FALSE(first.defeated) << c.name;
+    EXPECT_GT(first.damageTaken, 0.0f) << c.name << " fought back";
+    EXPECT_TRUE(sBossDrawn) << c.name << ": its floor loads its model";
+    const FightResult second = fightModelBoss(c);
+    EXPECT_EQ(second.checksum, first.checksum) << c.name << ": the fight repeats";
 }
+
+INSTANTIATE_TEST_SUITE_P(ModelBossWholeGame, ModelBossFight, ::testing::ValuesIn(MODEL_BOSSES),
+                         [](const ::testing::TestParamInfo<ModelBossCase>& info) { return std::string(info.param.name); });

@@ -23,8 +23,7 @@ const Seen SECOND_MORNING_SEEN[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {1, 
                                     {1, 16}, {2, 1}, {2, 2}, {2, 3}, {2, 5}, {2, 6}, {2, 15}};
 
 const int32_t JADE_WAY_FLAGS[] = {FLAG_ADVENTURER_AVAILABLE, FLAG_DEPARTURE_EVENT_A, FLAG_DEPARTURE_EVENT_B,
-                                  FLAG_TRIAL_CLEARED,        FLAG_FIRST_FLOOR_SEEN,  FLAG_TUTORIAL_REPEAT,
-                                  FLAG_DUNGEON_1_BOSS_INTRO_SEEN};
+                                  FLAG_TRIAL_CLEARED,        FLAG_FIRST_FLOOR_SEEN,  FLAG_TUTORIAL_REPEAT};
 const Seen TRIAL_SEEN[] = {{2, 7}, {2, 8}, {2, 9}, {2, 10}, {2, 11}, {2, 12}};
 constexpr int32_t JADE_WAY_LEVEL = 25;
 constexpr int32_t JADE_WAY_EXPERIENCE = 4939;

@@ -19,10 +19,8 @@ void secondMorning(GameState& game);
 // first visits and the trial done (the first adventurer hired, the trial's
 // way home taken), the bag's finds sold, and the shop's story past the day
 // that offers the dungeon map (flag 37). Saved on the town map. Vuror is
-// at level 25, and the thief's first meeting is behind him (flag 68): on
-// that first meeting the thief stays on the arena's north wall, out of a
-// sword's reach, so only a later visit can be won by the pad; and the
-// trial's level 5 (the first run's end) is beaten by the thief.
+// at level 25: the trial's level 5 (the first run's end) is beaten by the
+// thief.
 constexpr int32_t JADE_WAY_FLOORS = 15;
 void jadeWayStart(GameState& game);
 

@@ -372,7 +372,9 @@ FightResult fightFloor(const FightPlan& plan) {
             if (result.ticks % 2 == 0) buttons = gYesNoWindow.openCounter ? BUTTON_CANCEL : BUTTON_CONFIRM;
         } else if (target) {
             const Vector3& at = gParty.positions[0];
-            float dx = target->position.x - at.x, dz = target->position.z - at.z;
+            const Vector3 goal = plan.strikePoint ? plan.strikePoint(*target) : target->position;
+            if (plan.strikePoint) aim = aimAt(goal);
+            float dx = goal.x - at.x, dz = goal.z - at.z;
             float distance = sqrtf(dx * dx + dz * dz);
             // Caught on something the way does not know of: every other
             // time a swing at an enemy just out of reach, else a while in a
@@ -391,7 +393,7 @@ FightResult fightFloor(const FightPlan& plan) {
                 float a = (float)unstickTurn * (PI / 2.0f) + 0.3f;
                 aim = Vector3{at.x + 10.0f * sinf(a), at.y, at.z + 10.0f * cosf(a)};
             }
-            buttons = longSwing ? padToward(target->position.x, target->position.z) : padToward(aim.x, aim.z);
+            buttons = longSwing ? padToward(goal.x, goal.z) : padToward(aim.x, aim.z);
             // An attack starts on a press, with her turned by the pad first.
             if ((distance < plan.swingReach || longSwing) && !swung && gParty.actionState == 0) buttons |= BUTTON_CONFIRM;
         }

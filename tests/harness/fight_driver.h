@@ -68,13 +68,17 @@ struct FightResult {
 };
 
 // How a floor is fought where not every enemy is to be fought: a boss with
-// parts no blow can hurt, figures that only stand by.
+// parts no blow can hurt, figures that only stand by, a boss hit only at
+// some points of its body.
 struct FightPlan {
     int32_t tickLimit = 0;
     float swingReach = FIGHT_SWING_REACH;      // she swings at a target this near
     bool (*isTarget)(const Enemy& e) = nullptr;   // null: every living enemy
     bool (*done)() = nullptr;                  // null: no enemy alive or dying
     void (*afterTick)() = nullptr;             // looks at the game after each tick
+    // The point of the target she goes for and measures her reach to; null:
+    // its position.
+    Vector3 (*strikePoint)(const Enemy& e) = nullptr;
 };
 
 // Fights the started floor by the pad for at most tickLimit ticks. A beaten

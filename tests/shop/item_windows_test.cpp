@@ -10,6 +10,7 @@
 #include "shop/item_icons.h"
 #include "shop/item_list.h"
 #include "shop/item_windows.h"
+#include "shop/window_cells.h"
 #include "tests/engine/font_draw_rig.h"
 
 namespace {
@@ -176,9 +177,10 @@ TEST_F(ItemWindowTest, TheConfirmFlashGlowsAdditivelyOverTheCursorRow) {
     drawItemListWindow(0.0f, 0.0f);
     const DrawnQuad* glow = nullptr;
     for (const DrawnQuad& q : rig.capture->quads)
-        if (q.texture == sheet && q.uLeft * 1024.0f > 440.0f && q.uLeft * 1024.0f < 441.0f && q.vTop * 1024.0f < 601.0f &&
-            q.vTop * 1024.0f > 600.0f)
-            glow = &q;
+        if (q.texture == sheet && q.uLeft * 1024.0f > ITEMWIN_HIGHLIGHT.left &&
+            q.uLeft * 1024.0f < ITEMWIN_HIGHLIGHT.left + 1.0f && q.vTop * 1024.0f > ITEMWIN_HIGHLIGHT.top &&
+            q.vTop * 1024.0f < ITEMWIN_HIGHLIGHT.top + 1.0f)
+            glow = &q;   // the cell's first texel, sampled at its centre
     ASSERT_NE(glow, nullptr) << "the highlight bar is drawn";
     EXPECT_EQ(glow->destBlend, (uint32_t)GFX_BLEND_ONE);
     EXPECT_EQ(glow->argb, 0xFF202020u) << "grey trunc(32 sin(pi / 2))";
