@@ -18,6 +18,7 @@
 #include "engine/loaders.h"
 #include "engine/overlay_screen.h"
 #include "engine/random.h"
+#include "engine/scene_pictures.h"
 #include "engine/sound.h"
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
@@ -229,6 +230,10 @@ static void finishDay() {
         gDayEndUnpaid = r.paidShort;
         gDayEndFinal = game.date == STORY_LAST_DAY && !r.paidShort && storyPlay;
         clearOverlayOpening();
+        // The shop and the report are left for a black scene: their pictures
+        // go now, so the shop that scene brings back loads into empty slots.
+        releaseResultsTextures();
+        releaseFieldResources();
         gGameMode = gDayEndFinal ? GAME_MODE_ENDING_SAVE : GAME_MODE_GAME_OVER;
         if (gDayEndFinal) enterEndingSaveScene();
         else enterGameOverScene();
@@ -466,6 +471,8 @@ static void finishItemChoice() {
         shop = true;
     }
     clearOverlayOpening();
+    // The run's floor is left, for the town map or the shop's own stage.
+    releaseFieldResources();
     if (shop && game.shopSize >= 0 && game.shopSize < SHOP_SIZE_COUNT) gStageIndex = game.shopSize;
     gGameMode = shop ? GAME_MODE_FIELD : GAME_MODE_WORLD_MAP;
     startFadeIn(0, DAY_REPORT_FADE);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -44,8 +45,12 @@ protected:
         loadCustomerTypes();
         loadCustomerSubFiles();
         ASSERT_EQ(gHeadlessMessageBoxes.total, 0);
+        memcpy(sRulesBefore, gPlaceEventRules, sizeof sRulesBefore);
     }
     void TearDown() override {
+        // The road's cases read the packed place rules; later suites (the
+        // market's leave) must not meet them.
+        memcpy(gPlaceEventRules, sRulesBefore, sizeof sRulesBefore);
         closeLoaderThread();
         resetLoaderState();
         gArchiveIndex = ArchiveTable{};
@@ -63,6 +68,7 @@ protected:
     }
 
     WorkingDirectory home;
+    static inline PlaceEventRule sRulesBefore[PLACE_EVENT_TABLE_COUNT][PLACE_EVENT_ROW_MAX];
 };
 
 using SampleDataCustomers = CampaignTables;

@@ -1,0 +1,29 @@
+// tests/harness/campaign_starts.h: saved games at the points of the story
+// where a player sets out from the town map, for the whole-game tests that
+// play on from there (harnessBootSavedGame's change functions).
+#pragma once
+#include <cstdint>
+
+#include "engine/save_file.h"
+
+// A New Game's second morning as the first day leaves it: the story flags
+// and seen scenes of a player who stocked, traded and slept through the
+// first day, and the morning's scene that sends her to the adventurers'
+// guild (flags 51 and 52). She has walked out of the shop and saved on the
+// town map, as a player may.
+constexpr int32_t SECOND_MORNING_DATE = 2;
+constexpr int32_t SECOND_MORNING_MONEY = 1568;
+void secondMorning(GameState& game);
+
+// The Jade Way's start, as the Hall of Trials leaves a player: the guild's
+// first visits and the trial done (the first adventurer hired, the trial's
+// way home taken), the bag's finds sold, and the shop's story past the day
+// that offers the dungeon map (flag 37). Saved on the town map. Vuror is
+// at level 25: the trial's level 5 (the first run's end) is beaten by the
+// thief.
+constexpr int32_t JADE_WAY_FLOORS = 15;
+void jadeWayStart(GameState& game);
+
+// Boots on the saved game that change makes (the harness's seed given) and
+// waits for its town map; true once the map is up.
+bool bootOnTownMap(uint32_t seed, void (*change)(GameState&));
