@@ -1153,7 +1153,7 @@ Canvas drawControlSheet(const char* name, int32_t adventurer) {
         int32_t y = CONTROL_SKILL_HEIGHT * skill;
         panel(c, CONTROL_SKILL_LEFT + 4, y + 4, CONTROL_SKILL_LEFT + CONTROL_SKILL_WIDTH - 4, y + CONTROL_SKILL_HEIGHT - 4,
               10, 0xF08A6A30, 0xF05A4A20, GOLD, 2);
-        char label[16];
+        char label[24];
         snprintf(label, sizeof label, "SKILL %d", skill + 1);
         textCentered(c, CONTROL_SKILL_LEFT + CONTROL_SKILL_WIDTH / 2, y + CONTROL_SKILL_HEIGHT / 2, label, 3, CREAM, GOLD,
                      INK);
@@ -1210,7 +1210,7 @@ Canvas drawReportSheet() {
     for (int32_t week = 0; week < 6; ++week) {
         int32_t top = 256 + 40 * week;
         panel(c, 512, top, 832, top + 38, 10, 0xF0344878, 0xF0161E3C, GOLD_DARK, 2);
-        char label[16];
+        char label[24];
         snprintf(label, sizeof label, "WEEK %d", week + 1);
         textCentered(c, 672, top + 19, label, 3, CREAM, GOLD, INK);
     }

@@ -281,7 +281,7 @@ TEST_F(MeshTextures, TheTableHoldsTwoHundredAndSaysSoOnceWhenFull) {
     XFileScene scene = squareScene("m0", "t000.bmp");
     XFileMesh& mesh = scene.meshes[0];
     for (int32_t i = 0; i < MESH_TEXTURE_MAX + 2; ++i) {
-        char name[16], texture[16];
+        char name[16], texture[24];
         snprintf(name, sizeof name, "m%d", i);
         snprintf(texture, sizeof texture, "t%03d.bmp", i);
         if (i > 0) mesh.materials.push_back(shapeMaterial(name, 1, 1, 1, texture));

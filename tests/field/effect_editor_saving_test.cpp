@@ -65,7 +65,7 @@ TEST(EffectEditorSaving, EachBankSavesFromItsShortcutAndLoadsAgain) {
     resetEffectBanks();
     loadEffectBanks();
     for (int32_t bank = 0; bank < EFFECT_BANK_COUNT; bank++) {
-        char name[16];
+        char name[24];
         snprintf(name, sizeof name, "saved %d", (int)bank);
         EXPECT_STREQ(gEffectBanks.definitions[bank * EFFECT_BANK_SIZE + 7].name, name);
         EXPECT_EQ(gEffectBanks.definitions[bank * EFFECT_BANK_SIZE + 7].count, 30 + bank);

@@ -552,7 +552,7 @@ TEST_F(HudOverlay, LevelListColoursAndHidesLaterNames) {
                                   "Advance Orders"};
     const uint32_t colours[5] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFF37, 0xFF9B9B9B, 0xFF9B9B9B};
     for (int32_t k = 0; k < 5; ++k) {
-        char label[16];
+        char label[24];
         snprintf(label, sizeof label, "Level %d", 3 + k);
         drawText(200.0f, 158.0f + 32.0f * k, label, colours[k], 0.8f);
         drawText(312.0f, 158.0f + 32.0f * k, names[k], colours[k], 0.8f);
