@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
@@ -22,6 +24,7 @@
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 #include "tests/harness/scripted_expedition.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -154,6 +157,8 @@ TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWith
 // the second boss floor passed, and on the last floor the thief's duel won;
 // the way home opens and she takes it, home to the shop at the day's end.
 // The thief's first meeting is behind her (see the note at JADE_WAY_FLAGS).
+// Home, the game's own writer saves it; kept as a fixture and booted again
+// from it, the game goes on as the run left it: the next dungeon's start.
 TEST(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndHome) {
     ASSERT_TRUE(bootOnTownMap(jadeWayStart));
     const GameState& game = runningGameState();
@@ -180,5 +185,28 @@ TEST(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndHome) {
     EXPECT_EQ(gGameMode, GAME_MODE_FIELD) << "home to the shop for the night";
     for (int32_t i = 0; i < gHeadlessMessageBoxes.count; ++i)
         ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
+
+    TempFolder folder("campaign");
+    const std::string fixture = folder.file("jade_way_end.txt");
+    ASSERT_TRUE(harnessSaveSlotFixture(fixture.c_str()));
+    static GameState ended, kept;
+    ended = game;
+    ASSERT_TRUE(readSlotFixture(fixture.c_str(), kept));
+    EXPECT_EQ((uint32_t)kept.checksum, slotChecksum(kept)) << "sealed by the game's writer";
+    RecordProperty("fixtureBytes", (int)std::filesystem::file_size(fixture));
+    harnessShutdown();
+
+    HarnessOptions options;
+    options.seed = SEED;
+    ASSERT_TRUE(harnessBootSlotFixture(options, fixture.c_str()));
+    const GameState& loaded = runningGameState();
+    for (int32_t f = 0; f < STORY_FLAG_COUNT; ++f) EXPECT_EQ(loaded.storyFlags[f], ended.storyFlags[f]) << "flag " << f;
+    for (int32_t e = 0; e < SEEN_EVENT_COUNT; ++e) EXPECT_EQ(loaded.seenEvents[e], ended.seenEvents[e]) << "event " << e;
+    EXPECT_EQ(loaded.date, ended.date);
+    EXPECT_EQ(loaded.money, ended.money);
+    EXPECT_EQ(loaded.storageCount, ended.storageCount);
+    EXPECT_EQ(loaded.deepestFloors[1], JADE_WAY_FLOORS - 1);
+    EXPECT_EQ(loaded.adventurers[0].level, ended.adventurers[0].level);
+    EXPECT_EQ(loaded.adventurers[0].experience, ended.adventurers[0].experience);
     harnessShutdown();
 }
