@@ -150,8 +150,12 @@ bool writeSlotFixture(const char* path, const GameState& game) {
     std::vector<uint32_t> words(SAVE_SLOT_SIZE / 4);
     memcpy(words.data(), &game, SAVE_SLOT_SIZE);
     bool ok = true;
-    for (int32_t i = 0; i < SAVE_SLOT_SIZE / 4 && ok; ++i)
-        if (words[i] != 0) ok = fprintf(f, "%x %x\n", (unsigned)(i * 4), (unsigned)words[i]) > 0;
+    for (int32_t i = 0; i < SAVE_SLOT_SIZE / 4 && ok;) {
+        int32_t run = 1;
+        while (i + run < SAVE_SLOT_SIZE / 4 && words[i + run] == words[i]) ++run;
+        if (words[i] != 0) ok = fprintf(f, "%x %x %x\n", (unsigned)(i * 4), (unsigned)words[i], (unsigned)run) > 0;
+        i += run;
+    }
     return fclose(f) == 0 && ok;
 }
 
@@ -159,12 +163,12 @@ bool readSlotFixture(const char* path, GameState& game) {
     FILE* f = fopen(path, "r");
     if (!f) return false;
     std::vector<uint32_t> words(SAVE_SLOT_SIZE / 4);
-    unsigned offset = 0, value = 0;
+    unsigned offset = 0, value = 0, run = 0;
     bool ok = true;
     int32_t read = 0;
-    while (ok && (read = fscanf(f, "%x %x", &offset, &value)) == 2) {
-        ok = offset % 4 == 0 && offset < (unsigned)SAVE_SLOT_SIZE;
-        if (ok) words[offset / 4] = value;
+    while (ok && (read = fscanf(f, "%x %x %x", &offset, &value, &run)) == 3) {
+        ok = offset % 4 == 0 && run <= (unsigned)SAVE_SLOT_SIZE / 4 && offset / 4 + run <= (unsigned)SAVE_SLOT_SIZE / 4;
+        for (unsigned k = 0; ok && k < run; ++k) words[offset / 4 + k] = value;
     }
     ok = ok && read == EOF && !ferror(f);
     fclose(f);

@@ -28,8 +28,9 @@ bool harnessBootSavedGame(const HarnessOptions& options, void (*change)(GameStat
 bool harnessLoadSavedSlot(const HarnessOptions& options, int32_t slot);
 
 // A saved game kept beside the tests as a fixture: one slot as the game's
-// writer wrote it, in text, a line "offset value" (hex) for each non-zero
-// 32-bit word, so the file stays small and a diff names the words that moved.
+// writer wrote it, in text, a line "offset value count" (hex) for each run
+// of equal non-zero 32-bit words, so the file stays small (the empty
+// storage's sentinels are one line) and a diff names the words that moved.
 bool writeSlotFixture(const char* path, const GameState& game);
 bool readSlotFixture(const char* path, GameState& game);
 
