@@ -24,6 +24,7 @@
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 #include "tests/harness/scripted_expedition.h"
+#include "tests/harness/scripted_player.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -90,6 +91,47 @@ void jadeWayStart(GameState& game) {
     vuror.clears = 1;
 }
 
+// The Amber Garden's start, as the Jade Way and the story after it leave a
+// player: the thief beaten, come to the shop, joined once he trusted it and,
+// after his evening at the tavern, come back with the news that opens the
+// garden. Saved on the town map the morning after the first payment, by a
+// shop that holds what a week's trade leaves; Vuror has grown on the Jade
+// Way's floors, and the garden has been walked to its fifth boss floor.
+const int32_t AMBER_GARDEN_FLAGS[] = {FLAG_DUNGEON_1_BOSS_BEATEN, FLAG_EVENT_3_4_SEEN, FLAG_EVENT_3_5_SEEN,
+                                      FLAG_ADVENTURER_1_AVAILABLE, FLAG_EVENT_3_7_DUE, FLAG_THIRD_DUNGEON_OPEN};
+const Seen JADE_WAY_STORY_SEEN[] = {{3, 4}, {3, 5}, {11, 6}, {3, 7}};
+constexpr int32_t AMBER_GARDEN_DATE = 8;
+constexpr int32_t AMBER_GARDEN_MONEY = 15000;
+constexpr int32_t AMBER_GARDEN_DEEPEST = 24;
+constexpr int32_t AMBER_GARDEN_LEVEL = 35;
+
+void amberGardenStart(GameState& game) {
+    jadeWayStart(game);
+    for (int32_t flag : AMBER_GARDEN_FLAGS) game.storyFlags[flag] = 1;
+    for (const Seen& s : JADE_WAY_STORY_SEEN) game.seenEvents[s.major * 60 + s.minor] = 1;
+    game.date = AMBER_GARDEN_DATE;
+    game.money = AMBER_GARDEN_MONEY;
+    game.deepestFloors[1] = JADE_WAY_FLOORS - 1;
+    game.deepestFloors[2] = AMBER_GARDEN_DEEPEST;
+    AdventurerRecord& vuror = game.adventurers[0];
+    vuror.level = AMBER_GARDEN_LEVEL;
+    vuror.experience = getExpForLevel(AMBER_GARDEN_LEVEL);
+    vuror.nextLevelExp = getExpForLevel(AMBER_GARDEN_LEVEL + 1);
+    vuror.adventures = 3;
+    vuror.clears = 2;
+}
+
+bool towerOpen() { return storyFlag(FLAG_FOURTH_DUNGEON_OPEN) != 0; }
+
+void expectNoMessageBoxes() {
+    for (int32_t i = 0; i < gHeadlessMessageBoxes.count; ++i)
+        ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
+}
+
+// Days the scripted player is given, and the garden's floors.
+constexpr int32_t GARDEN_DAYS = 6;
+constexpr int32_t GARDEN_FLOORS = 30;
+
 bool bootOnTownMap(void (*change)(GameState&)) {
     HarnessOptions options;
     options.seed = SEED;
@@ -115,6 +157,11 @@ FirstRun playFirstRun() {
 }
 
 }  // namespace
+
+class Campaign : public ::testing::Test {
+protected:
+    void TearDown() override { harnessShutdown(); }
+};
 
 // The second morning's scene sends her to the adventurers' guild: its first
 // visits play their scenes, the first adventurer is hired for nothing and,
@@ -159,7 +206,7 @@ TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWith
 // The thief's first meeting is behind her (see the note at JADE_WAY_FLAGS).
 // Home, the game's own writer saves it; kept as a fixture and booted again
 // from it, the game goes on as the run left it: the next dungeon's start.
-TEST(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndHome) {
+TEST_F(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndHome) {
     ASSERT_TRUE(bootOnTownMap(jadeWayStart));
     const GameState& game = runningGameState();
     ExpeditionResult first = scriptedExpedition(5);
@@ -209,4 +256,37 @@ TEST(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndHome) {
     EXPECT_EQ(loaded.adventurers[0].level, ended.adventurers[0].level);
     EXPECT_EQ(loaded.adventurers[0].experience, ended.adventurers[0].experience);
     harnessShutdown();
+}
+
+// From the Amber Garden's start the scripted player goes into the garden
+// that morning on her way to its last boss: its last row's floors passed by
+// the pad, and the archer beaten in her three bouts, her staging read as a
+// player reads it; home through the way the arena opens. Then shop days,
+// looking in at the town's marked places each phase, until the story opens
+// the Obsidian Tower (a stranger at the plaza, the assassin's visit, the
+// swordsman's news).
+TEST_F(Campaign, TheAmberGardensFloorsToItsLastBossBeatenAndTheObsidianTowerOpens) {
+    ASSERT_TRUE(bootOnTownMap(amberGardenStart));
+    const GameState& game = runningGameState();
+    ExpeditionResult trip = scriptedExpedition(GARDEN_FLOORS, EXPEDITION_HURRIES);
+    EXPECT_TRUE(trip.entered);
+    EXPECT_FALSE(trip.defeated);
+    EXPECT_EQ(gRun.dungeonIndex, 2);
+    EXPECT_EQ(game.deepestFloors[2], GARDEN_FLOORS - 1);
+    ASSERT_TRUE(storyFlag(FLAG_GARDEN_BOSS_BEATEN)) << "the archer was beaten";
+    EXPECT_EQ(game.adventurers[0].clears, 3) << "the trial's, the Jade Way's and the garden's";
+    EXPECT_FALSE(towerOpen());
+
+    ScriptedPlayerOptions play;
+    play.visitMarkedPlaces = true;
+    play.until = towerOpen;
+    play.lastDate = game.date + GARDEN_DAYS;
+    ScriptedPlayerRun days = playScriptedDays(play);
+    printScriptedDays(days, "From the archer's fall to the Obsidian Tower");
+    EXPECT_STREQ(days.failure, "");
+    EXPECT_FALSE(days.paymentMissed);
+    EXPECT_TRUE(storyFlag(FLAG_EVENT_7_4_SEEN)) << "the assassin came";
+    ASSERT_TRUE(towerOpen()) << "the swordsman brought the news";
+    EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
+    expectNoMessageBoxes();
 }

@@ -32,6 +32,13 @@ struct ScriptedPlayerOptions {
     // The day (0-based) whose night's report ends the run: 14 is the second
     // week's payment day.
     int32_t lastDate = 14;
+    // Once each phase, out to the town map to look for the places a story
+    // scene waits at (the map marks them): the plaza, the tavern and the
+    // church so marked are visited, then home.
+    bool visitMarkedPlaces = false;
+    // The run also ends once this holds (null: never), on the town map: the
+    // player stays there when she finds it holding on her way out or home.
+    bool (*until)() = nullptr;
 };
 
 constexpr int32_t SCRIPTED_DAYS_MAX = 64;
