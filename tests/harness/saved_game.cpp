@@ -37,7 +37,7 @@ static std::optional<TempFolder> sFolder;
 // the same one.
 struct WrittenSave {
     void (*change)(GameState& game);
-    std::string fixture;  // the fixture its game came from, or none
+    std::string fixture;  // the fixture its game came from and the change made to it, or none
     uint32_t seed;
     std::string folder;   // its save.dat and _save.dat
 };
@@ -177,10 +177,18 @@ bool readSlotFixture(const char* path, GameState& game) {
 }
 
 static GameState sFixtureGame;
+static void (*sFixtureChange)(GameState& game) = nullptr;
 
-bool harnessBootSlotFixture(const HarnessOptions& options, const char* path) {
+bool harnessBootSlotFixture(const HarnessOptions& options, const char* path, void (*change)(GameState& game)) {
     if (!readSlotFixture(path, sFixtureGame)) return fail("the fixture cannot be read");
-    return bootSavedGame(options, [](GameState& game) { game = sFixtureGame; }, path);
+    sFixtureChange = change;
+    auto fromFixture = [](GameState& game) {
+        game = sFixtureGame;
+        if (sFixtureChange) sFixtureChange(game);
+    };
+    char key[32];
+    snprintf(key, sizeof key, "|%p", (void*)change);
+    return bootSavedGame(options, fromFixture, path + std::string(key));
 }
 
 bool harnessSaveSlotFixture(const char* path) {

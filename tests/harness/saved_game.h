@@ -35,10 +35,12 @@ bool writeSlotFixture(const char* path, const GameState& game);
 bool readSlotFixture(const char* path, GameState& game);
 
 // Boots on the saved game of a fixture as harnessBootSavedGame boots on one:
-// the slot written into slot 0 of the game's files by the game's own writer,
-// then taken up from the title's Load. False, with the reason on stderr,
-// when the fixture cannot be read or the game did not come up.
-bool harnessBootSlotFixture(const HarnessOptions& options, const char* path);
+// the slot (then what change, when given, edits of it) written into slot 0
+// of the game's files by the game's own writer, then taken up from the
+// title's Load. False, with the reason on stderr, when the fixture cannot
+// be read or the game did not come up.
+bool harnessBootSlotFixture(const HarnessOptions& options, const char* path,
+                            void (*change)(GameState& game) = nullptr);
 
 // The game's own save of the running game: slot 0 written into the game
 // folder's files by the game's writer, as the save screens write it, then

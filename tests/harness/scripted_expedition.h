@@ -7,10 +7,11 @@
 // gates are opened with a blow), or the run's end. Only boss floors and the
 // trial's last floor offer a gate, so once she wants to go home she goes on
 // to the next floor that has one. On the floors she fights every enemy,
-// opens the chests while her bag has room and picks up what lies about (for
-// a while: items she cannot reach are left); on the Amber Garden's last
-// floor she goes where the archer's duel wants her. It
-// reads the game's state to decide and never writes it, and it draws no
+// opens the chests while her bag has room and picks up what lies about (when
+// she has beaten no enemy in a long while she leaves the rest and makes for
+// the way on); on the Amber Garden's last floor she goes where the archer's
+// duel wants her.
+// It reads the game's state to decide and never writes it, and it draws no
 // random number, so a run repeats to its checksum.
 #pragma once
 #include <cstdint>

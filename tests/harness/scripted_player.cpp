@@ -757,7 +757,7 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
             }
             return goHome();
         }
-        const ExpeditionResult result = scriptedExpedition(sOptions->expeditionFloors);
+        const ExpeditionResult result = scriptedExpedition(sOptions->expeditionFloors, sOptions->expeditionPace);
         sRun->floorsCleared += result.floorsCleared;
         sRun->itemsFound += result.itemsFound;
         if (result.entered) sExpeditionDate = today;
