@@ -104,8 +104,9 @@ constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
 std::string campaignFixture(const char* name) { return std::string(TOLLI_SOURCE_DIR "/tests/game/campaign/") + name; }
 
 // The garden's earlier trips, which the scripted player does not make yet
-// (the jellyfish of its fifth boss floor is not beaten by the pad): walked
-// to that floor, Vuror grown on the way.
+// (the crabs of its first floors turn her blows aside, and the jellyfish of
+// its fifth boss floor is not beaten by the pad): walked to that floor,
+// Vuror grown on the way.
 constexpr int32_t AMBER_GARDEN_DEEPEST = 24;
 constexpr int32_t AMBER_GARDEN_LEVEL = 35;
 
