@@ -437,7 +437,11 @@ static void stepBagList() {
             d.bagState = BAG_CHOOSING;
             openItemList(ITEM_LIST_SHELF, 0);
             placeListCursor();
-        } else if (storyFlag(FLAG_TUTORIAL_REPEAT)) {
+        } else if (storyFlag(FLAG_TUTORIAL_REPEAT) || storyFlag(FLAG_TRIAL_CLEARED)) {
+            // The map is offered while a lesson runs and, once the trial is
+            // behind her, for good: a lesson's phase clears its flag at its
+            // close, which alone would leave every later departure in the
+            // Hall of Trials while the story opens the other dungeons.
             openDungeonMap();
         } else {
             d.dungeonCursor = 0;

@@ -276,10 +276,17 @@ TEST(DepartureWalk, FromTheShopDoorIntoTheHallOfTrialsAndHomeAgain) {
     EXPECT_EQ(gBagAtDeparture[0], SWORD);
     EXPECT_EQ(countItemInStorage(1), 0);
 
-    // "Depart!" before the dungeon map is open leaves for the Hall of Trials' first block.
+    // "Depart!" with the trial behind her opens the dungeon map, though no
+    // lesson runs; the Hall of Trials' first block is chosen on it.
     tapButtons(BUTTON_UP, 2);
     ASSERT_EQ(d.bagCursor, 0);
     int32_t phase = game.dayPhase;
+    tapButtons(BUTTON_CONFIRM, 2);
+    ASSERT_EQ(d.dungeonMode, 1) << "the dungeon map";
+    ASSERT_EQ(d.dungeonCursor, 0);
+    tapButtons(BUTTON_CONFIRM, 2);
+    ASSERT_EQ(d.floorMode, 1) << "the block list";
+    ASSERT_EQ(d.floorCursor, 0);
     tapButtons(BUTTON_CONFIRM, 2);
     ASSERT_TRUE(playUntil([] { return gGameMode == GAME_MODE_FIELD && !isSceneLoading(); }, 300));
     EXPECT_EQ(gRun.dungeonIndex, 0);

@@ -43,7 +43,6 @@ constexpr int32_t ADVENTURER = 0;
 constexpr int32_t DUEL_LEVEL = 25;   // strong enough to win, weak enough to be hurt
 constexpr int32_t DUEL_TICK_LIMIT = 20000;
 constexpr float SWING_REACH = 2.5f;
-constexpr float BLOCK_REACH = 3.0f;     // a blow reaches a block's side from its centre this far
 constexpr int32_t STUCK_TICKS = 90;     // she has moved less than 1 in this long: a swing clears the way
 constexpr float ARENA_FLOOR_REACH = 1.0f;   // a boss this low stands on the arena's floor
 
@@ -88,39 +87,6 @@ const Enemy* nearestTarget() {
         }
     }
     return best;
-}
-
-// ---- The archer's garden: where the player goes in each step of its script.
-// Firing from cover: up to her (the first bout) or to the block she hides
-// in, a blow at it when near; found: on to the next room once she has left;
-// the last bout fought in the open.
-constexpr int32_t ARCHER_FIRING = 5;
-constexpr int32_t ARCHER_FOUND = 6;
-constexpr float GARDEN_BASES[3] = {-25.0f, 25.25f, 75.5f};
-
-struct Goal {
-    bool any = false;
-    Vector3 at;
-    float reach = 0.0f;
-    bool swing = false;
-};
-
-Goal archerGoal(const Enemy& archer) {
-    Goal g;
-    int32_t bout = gFloorScript.bossBout < 0 ? 0 : gFloorScript.bossBout > 2 ? 2 : gFloorScript.bossBout;
-    const Vector3& at = gParty.positions[0];
-    if (gFloorScript.state == ARCHER_FIRING) {
-        int32_t k = hidingPlace(archer);
-        if (bout == 0 || k < 0 || k >= gBreakableObjects.count) {
-            g = Goal{true, archer.position, 1.5f, false};
-        } else {
-            const float* b = gBreakableObjects.position[k];
-            g = Goal{true, Vector3{b[0], at.y, b[2]}, BLOCK_REACH, true};
-        }
-    } else if (gFloorScript.state == ARCHER_FOUND && bout < 2) {
-        g = Goal{true, Vector3{-40.0f, at.y, GARDEN_BASES[bout] + 30.0f}, 0.0f, false};
-    }
-    return g;
 }
 
 bool groundAt(float x, float z) {
@@ -190,7 +156,7 @@ DuelResult fightDuel(int32_t n) {
     result.started = boss != nullptr && boss->kind == duel.boss;
     result.grounded = result.started && groundAt(boss->position.x, boss->position.z);
     if (duel.boss == KIND_DUEL_ARCHER)
-        for (float base : GARDEN_BASES) result.grounded = result.grounded && groundAt(-40.0f, base - 15.0f);
+        for (float base : ARCHER_GARDEN_BASES) result.grounded = result.grounded && groundAt(-40.0f, base - 15.0f);
     if (!result.grounded) {
         harnessShutdown();
         return result;
@@ -209,12 +175,10 @@ DuelResult fightDuel(int32_t n) {
         }
         uint16_t buttons = 0;
         const Enemy* target = nearestTarget();
-        Goal goal;
-        if (target) goal = Goal{true, target->position, SWING_REACH, true};
-        if (duel.boss == KIND_DUEL_ARCHER) {
-            Goal staged = archerGoal(*boss);
-            if (staged.any) goal = staged;
-        }
+        StagedGoal goal;
+        if (target) goal = StagedGoal{true, target->position, SWING_REACH, true};
+        StagedGoal staged = archerDuelGoal();
+        if (staged.any) goal = staged;
         const Vector3& at = gParty.positions[0];
         bool stuck = false;
         if (result.ticks % STUCK_TICKS == 0) {

@@ -42,6 +42,7 @@
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 #include "tests/harness/scripted_expedition.h"
+#include "tests/harness/town_map.h"
 
 namespace {
 
@@ -167,27 +168,10 @@ bool toTownMap() {
     return runUntil(onTownMap);
 }
 
-// The map's cursor grid: the row and column of each place's first cell.
-constexpr int32_t PLACE_ROW[7] = {3, 2, 2, 2, 1, 1, 1};
-constexpr int32_t PLACE_COLUMN[7] = {1, 0, 1, 2, 0, 1, 2};
-
 // A town place chosen on the map by the pad: its scene comes up, plays its
 // waiting event (the rule's own flag set as it is taken) and leaves for the
 // map. The event it played.
-bool choosePlace(int32_t place) {
-    if (!toTownMap()) return false;
-    for (int32_t i = 0; i < 12 && getWorldMapPlace() != place; ++i) {
-        int32_t at = getWorldMapPlace();
-        uint16_t b = PLACE_ROW[at] > PLACE_ROW[place]   ? BUTTON_UP
-                     : PLACE_ROW[at] < PLACE_ROW[place] ? BUTTON_DOWN
-                     : PLACE_COLUMN[at] > PLACE_COLUMN[place] ? BUTTON_LEFT
-                                                              : BUTTON_RIGHT;
-        tapButtons(b, 2);
-    }
-    if (getWorldMapPlace() != place) return false;
-    tapButtons(BUTTON_CONFIRM, 1);
-    return true;
-}
+bool choosePlace(int32_t place) { return toTownMap() && chooseTownPlace(place); }
 EventNumber visitPlace(int32_t place) {
     EventNumber played{-1, -1};
     if (!choosePlace(place)) return played;

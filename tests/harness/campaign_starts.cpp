@@ -27,7 +27,7 @@ const int32_t JADE_WAY_FLAGS[] = {FLAG_ADVENTURER_AVAILABLE, FLAG_DEPARTURE_EVEN
 const Seen TRIAL_SEEN[] = {{2, 7}, {2, 8}, {2, 9}, {2, 10}, {2, 11}, {2, 12}};
 constexpr int32_t JADE_WAY_LEVEL = 25;
 constexpr int32_t JADE_WAY_EXPERIENCE = 4939;
-constexpr int32_t JADE_WAY_MONEY = 6000;
+constexpr int32_t JADE_WAY_MONEY = 16000;
 
 }  // namespace
 

@@ -301,6 +301,38 @@ Vector3 aimAt(const Vector3& goal) {
     return wayToward(goal, here, p, n);
 }
 
+// The archer's floor script: the steps in which she fires from cover and in
+// which she has been found,
+// the room's middle line, and how far a blow reaches a block's side from its
+// centre.
+constexpr int32_t ARCHER_DUEL_FLOOR = 29;
+constexpr int32_t ARCHER_FIRING = 5;
+constexpr int32_t ARCHER_FOUND = 6;
+constexpr float GARDEN_ROOM_X = -40.0f;
+constexpr float GARDEN_NEXT_ROOM = 30.0f;
+constexpr float ARCHER_REACH = 1.5f;
+constexpr float BLOCK_REACH = 3.0f;
+
+StagedGoal archerDuelGoal() {
+    StagedGoal g;
+    if (gRun.dungeonIndex != 2 || gFloorIndex != ARCHER_DUEL_FLOOR) return g;
+    // The archer is the boss the arena's script remembers.
+    int32_t boss = gFloorScript.bossIndex;
+    if (boss < 0 || boss >= ENEMY_POOL_SIZE || gEnemies[boss].state == ENEMY_FREE) return g;
+    const Enemy* archer = &gEnemies[boss];
+    int32_t bout = gFloorScript.bossBout < 0 ? 0 : gFloorScript.bossBout > 2 ? 2 : gFloorScript.bossBout;
+    const Vector3& at = gParty.positions[0];
+    if (gFloorScript.state == ARCHER_FIRING) {
+        int32_t k = hidingPlace(*archer);
+        if (bout == 0 || k < 0 || k >= gBreakableObjects.count) return StagedGoal{true, archer->position, ARCHER_REACH, false};
+        const float* b = gBreakableObjects.position[k];
+        return StagedGoal{true, Vector3{b[0], at.y, b[2]}, BLOCK_REACH, true};
+    }
+    if (gFloorScript.state == ARCHER_FOUND && bout < 2)
+        return StagedGoal{true, Vector3{GARDEN_ROOM_X, at.y, ARCHER_GARDEN_BASES[bout] + GARDEN_NEXT_ROOM}, 0.0f, false};
+    return g;
+}
+
 bool startFightFloor(const FightStart& start) {
     HarnessOptions options;
     options.seed = start.seed;

@@ -81,6 +81,20 @@ struct FightPlan {
     Vector3 (*strikePoint)(const Enemy& e) = nullptr;
 };
 
+// The Amber Garden's last floor, where the archer's duel wants her: while
+// the archer fires from cover, up to her (the first bout) or to the block
+// she hides in (a player who watched her go in), a blow at it when near;
+// once she is found, on to the next room of the garden, where the next bout
+// waits. None on any other floor, or in the last bout, fought in the open.
+constexpr float ARCHER_GARDEN_BASES[3] = {-25.0f, 25.25f, 75.5f};   // each room's base z
+struct StagedGoal {
+    bool any = false;
+    Vector3 at{};
+    float reach = 0.0f;   // near enough from here
+    bool swing = false;   // and a blow at it then
+};
+StagedGoal archerDuelGoal();
+
 // Fights the started floor by the pad for at most tickLimit ticks. A beaten
 // enemy may come back later (a respawn waits while she is far); the floor
 // counts as cleared once none is alive or dying. The magic circle's

@@ -1,6 +1,7 @@
 #include "tests/harness/saved_game.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,15 +37,16 @@ static std::optional<TempFolder> sFolder;
 // the same one.
 struct WrittenSave {
     void (*change)(GameState& game);
+    std::string fixture;  // the fixture its game came from and the change made to it, or none
     uint32_t seed;
     std::string folder;   // its save.dat and _save.dat
 };
 static std::optional<TempFolder> sWrittenSaves;
 static std::vector<WrittenSave> sWritten;
 
-static const WrittenSave* findWritten(void (*change)(GameState& game), uint32_t seed) {
+static const WrittenSave* findWritten(void (*change)(GameState& game), const std::string& fixture, uint32_t seed) {
     for (const WrittenSave& w : sWritten)
-        if (w.change == change && w.seed == seed) return &w;
+        if (w.change == change && w.fixture == fixture && w.seed == seed) return &w;
     return nullptr;
 }
 
@@ -91,14 +93,14 @@ static bool makeGameFolder(const HarnessOptions& options) {
     return true;
 }
 
-bool harnessBootSavedGame(const HarnessOptions& options, void (*change)(GameState& game)) {
+static bool bootSavedGame(const HarnessOptions& options, void (*change)(GameState& game), const std::string& fixture) {
     if (!makeGameFolder(options)) return false;
     HarnessOptions boot = options;
     boot.gameDir = sFolder->path().c_str();
     boot.screenWidth = 640;
     boot.screenHeight = 480;
 
-    if (const WrittenSave* written = findWritten(change, options.seed)) {
+    if (const WrittenSave* written = findWritten(change, fixture, options.seed)) {
         if (!copySaveFiles(written->folder, sFolder->path())) return fail("the saved game could not be copied");
     } else {
         // The first start reads the tables a new game is filled from; it
@@ -117,11 +119,15 @@ bool harnessBootSavedGame(const HarnessOptions& options, void (*change)(GameStat
         std::error_code error;
         if (!std::filesystem::create_directory(kept, error) || !copySaveFiles(sFolder->path(), kept))
             return fail("the saved game could not be kept");
-        sWritten.push_back(WrittenSave{change, options.seed, kept});
+        sWritten.push_back(WrittenSave{change, fixture, options.seed, kept});
     }
 
     if (harnessBoot(boot) != STARTUP_OK) return fail("the start on the saved game failed");
     return loadFromTitle(0);
+}
+
+bool harnessBootSavedGame(const HarnessOptions& options, void (*change)(GameState& game)) {
+    return bootSavedGame(options, change, "");
 }
 
 bool harnessLoadSavedSlot(const HarnessOptions& options, int32_t slot) {
@@ -132,4 +138,68 @@ bool harnessLoadSavedSlot(const HarnessOptions& options, int32_t slot) {
     boot.screenHeight = 480;
     if (harnessBoot(boot) != STARTUP_OK) return fail("the start on the saved game's folder failed");
     return loadFromTitle(slot);
+}
+
+// ---- Fixtures.
+
+static_assert(sizeof(GameState) == SAVE_SLOT_SIZE && SAVE_SLOT_SIZE % 4 == 0);
+
+bool writeSlotFixture(const char* path, const GameState& game) {
+    FILE* f = fopen(path, "w");
+    if (!f) return false;
+    std::vector<uint32_t> words(SAVE_SLOT_SIZE / 4);
+    memcpy(words.data(), &game, SAVE_SLOT_SIZE);
+    bool ok = true;
+    for (int32_t i = 0; i < SAVE_SLOT_SIZE / 4 && ok;) {
+        int32_t run = 1;
+        while (i + run < SAVE_SLOT_SIZE / 4 && words[i + run] == words[i]) ++run;
+        if (words[i] != 0) ok = fprintf(f, "%x %x %x\n", (unsigned)(i * 4), (unsigned)words[i], (unsigned)run) > 0;
+        i += run;
+    }
+    return fclose(f) == 0 && ok;
+}
+
+bool readSlotFixture(const char* path, GameState& game) {
+    FILE* f = fopen(path, "r");
+    if (!f) return false;
+    std::vector<uint32_t> words(SAVE_SLOT_SIZE / 4);
+    unsigned offset = 0, value = 0, run = 0;
+    bool ok = true;
+    int32_t read = 0;
+    while (ok && (read = fscanf(f, "%x %x %x", &offset, &value, &run)) == 3) {
+        ok = offset % 4 == 0 && run <= (unsigned)SAVE_SLOT_SIZE / 4 && offset / 4 + run <= (unsigned)SAVE_SLOT_SIZE / 4;
+        for (unsigned k = 0; ok && k < run; ++k) words[offset / 4 + k] = value;
+    }
+    ok = ok && read == EOF && !ferror(f);
+    fclose(f);
+    if (ok) memcpy(&game, words.data(), SAVE_SLOT_SIZE);
+    return ok;
+}
+
+static GameState sFixtureGame;
+static void (*sFixtureChange)(GameState& game) = nullptr;
+
+bool harnessBootSlotFixture(const HarnessOptions& options, const char* path, void (*change)(GameState& game)) {
+    if (!readSlotFixture(path, sFixtureGame)) return fail("the fixture cannot be read");
+    sFixtureChange = change;
+    auto fromFixture = [](GameState& game) {
+        game = sFixtureGame;
+        if (sFixtureChange) sFixtureChange(game);
+    };
+    char key[32];
+    snprintf(key, sizeof key, "|%p", (void*)change);
+    return bootSavedGame(options, fromFixture, path + std::string(key));
+}
+
+bool harnessSaveSlotFixture(const char* path) {
+    if (!sFolder) return fail("no saved game was booted");
+    if (!writeSaveSlot(gCurrentSlot)) return fail("the game's save was not written");
+    std::vector<uint8_t> bytes(SAVE_IMAGE_SIZE);
+    FILE* f = fopen(sFolder->file(SAVE_FILE_NAME).c_str(), "rb");
+    bool read = f && fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) fclose(f);
+    if (!read) return fail("the game's save cannot be read back");
+    memcpy(&sFixtureGame, bytes.data() + SAVE_HEADER_SIZE + (size_t)gCurrentSlot * SAVE_SLOT_SIZE, SAVE_SLOT_SIZE);
+    if (!writeSlotFixture(path, sFixtureGame)) return fail("the fixture cannot be written");
+    return true;
 }

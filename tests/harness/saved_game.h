@@ -26,3 +26,24 @@ bool harnessBootSavedGame(const HarnessOptions& options, void (*change)(GameStat
 // player continues a game; true once the slot's scene is up. False, with the
 // reason on stderr, when it did not come up.
 bool harnessLoadSavedSlot(const HarnessOptions& options, int32_t slot);
+
+// A saved game kept beside the tests as a fixture: one slot as the game's
+// writer wrote it, in text, a line "offset value count" (hex) for each run
+// of equal non-zero 32-bit words, so the file stays small (the empty
+// storage's sentinels are one line) and a diff names the words that moved.
+bool writeSlotFixture(const char* path, const GameState& game);
+bool readSlotFixture(const char* path, GameState& game);
+
+// Boots on the saved game of a fixture as harnessBootSavedGame boots on one:
+// the slot (then what change, when given, edits of it) written into slot 0
+// of the game's files by the game's own writer, then taken up from the
+// title's Load. False, with the reason on stderr, when the fixture cannot
+// be read or the game did not come up.
+bool harnessBootSlotFixture(const HarnessOptions& options, const char* path,
+                            void (*change)(GameState& game) = nullptr);
+
+// The game's own save of the running game: slot 0 written into the game
+// folder's files by the game's writer, as the save screens write it, then
+// read back from "save.dat" and kept in the fixture at path. False, with the
+// reason on stderr, when either write failed.
+bool harnessSaveSlotFixture(const char* path);

@@ -29,6 +29,8 @@ constexpr int32_t GUILD_VISITS = 3;            // the guild's first visits play 
 constexpr float LOW_HP_SHARE = 0.3f;           // below this share of her HP she looks for the way home
 constexpr float STEP_ON_REACH = 0.6f;          // she walks this near a gate's middle to stand in it
 constexpr float PICKUP_REACH = 1.0f;           // an item on the ground is picked up from this near
+constexpr float HURRY_FIGHT_REACH = 8.0f;      // in a hurry she fights an enemy this near
+constexpr int32_t GIVE_UP_TICKS = 8000;        // no enemy beaten for this long: she makes for the way on
 constexpr float LONG_SWING_REACH = 6.0f;       // tried at a goal she can get no nearer to
 constexpr float OBJECT_SWING_REACH = 1.0f;     // she swings at a chest or gate this far from its edge
 constexpr float CELL = 40.0f;                  // a floor's grid cell
@@ -250,7 +252,7 @@ Vector3 wayPoint(const Vector3& goal) {
 
 // ---- A floor, played.
 
-enum GoalKind { GOAL_NONE, GOAL_ENEMY, GOAL_CHEST, GOAL_ITEM, GOAL_GATE_TO_OPEN, GOAL_CIRCLE, GOAL_RETURN };
+enum GoalKind { GOAL_NONE, GOAL_ENEMY, GOAL_CHEST, GOAL_ITEM, GOAL_GATE_TO_OPEN, GOAL_CIRCLE, GOAL_RETURN, GOAL_STAGED };
 
 struct Goal {
     GoalKind kind = GOAL_NONE;
@@ -300,29 +302,38 @@ const FloorObject* findObject(int32_t kind) {
     return best;
 }
 
+// The trip's pace (scriptedExpedition's), and on this floor whether she has
+// given up the enemies she cannot get at.
+ExpeditionPace gPace = EXPEDITION_CLEARS;
+bool gGivenUp = false;
+
 // What she goes for next: the enemies first, then, while her bag has room,
 // the closed chests (a trapped one looks the same, so she opens those too)
 // and the items on the ground, then the way on, or home when she wants to
-// go home and this floor offers a way.
+// go home and this floor offers a way. In a hurry, where the floor shows a
+// way on she fights only the enemies in her room and near, and leaves the
+// chests and items; so too once she has given up the enemies left.
 Goal chooseGoal(bool wantsHome) {
     Nearest enemy, chest, item;
     for (const Enemy& e : gEnemies)
         if (e.state == ENEMY_ALIVE) enemy.offer(e.position);
-    if (enemy.found) return Goal{GOAL_ENEMY, enemy.at};
+    const FloorObject* gate = findObject(FLOOR_OBJECT_RETURN_GATE);
+    const FloorObject* circle = findObject(FLOOR_OBJECT_MAGIC_CIRCLE);
+    const bool hurries = (gPace == EXPEDITION_HURRIES || gGivenUp) && (gate || circle);
+    if (enemy.found && (!hurries || (enemy.rooms == 0 && enemy.distance < HURRY_FIGHT_REACH)))
+        return Goal{GOAL_ENEMY, enemy.at};
     for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
         const FloorObject& o = gFloorObjects[i];
         bool chestKind = o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_TRAP_CHEST;
         if (chestKind && o.state == FLOOR_OBJECT_IDLE && o.hitPoints != -1) chest.offer(o.position, bodyOf(o));
     }
-    const bool bagFull = isBagFull();
+    const bool bagFull = isBagFull() || hurries;   // in a hurry she takes nothing
     if (chest.found && !bagFull) return Goal{GOAL_CHEST, chest.at, chest.body};
     if (!bagFull) {
         for (const Pickup& p : gPickups)
             if (p.kind >= PICKUP_ITEM_FIRST && p.state != PICKUP_RISING) item.offer(Vector3{p.x, p.y, p.z});
         if (item.found) return Goal{GOAL_ITEM, item.at};
     }
-    const FloorObject* gate = findObject(FLOOR_OBJECT_RETURN_GATE);
-    const FloorObject* circle = findObject(FLOOR_OBJECT_MAGIC_CIRCLE);
     if (gate && (wantsHome || !circle))
         return Goal{gate->state == FLOOR_OBJECT_ACTIVE ? GOAL_RETURN : GOAL_GATE_TO_OPEN, gate->position,
                     bodyOf(*gate)};
@@ -354,8 +365,28 @@ bool checkStuck(FloorPlay& f, float distance) {
     return false;
 }
 
+// Where a boss's staging wants her (the archer's garden): straight there,
+// a blow when near if it asks for one or when she is stuck.
+uint16_t steerStaged(FloorPlay& f, const StagedGoal& staged) {
+    f.goal = Goal{GOAL_STAGED, staged.at};
+    float distance = distanceTo(staged.at);
+    bool stuck = false;
+    if (f.ticks % FIGHT_STUCK_TICKS == 0) {
+        const Vector3& at = gParty.positions[0];
+        float mx = at.x - f.lastSpot.x, mz = at.z - f.lastSpot.z;
+        stuck = mx * mx + mz * mz < 1.0f && distance > staged.reach;
+        f.lastSpot = at;
+    }
+    uint16_t buttons = distance > staged.reach || staged.swing ? padToward(staged.at.x, staged.at.z) : 0;
+    bool blow = (distance < staged.reach && staged.swing) || stuck;
+    if (blow && !f.swung && gParty.actionState == 0) buttons |= BUTTON_CONFIRM;
+    return buttons;
+}
+
 // The buttons of a tick on which she is free to move.
 uint16_t steer(FloorPlay& f, bool wantsHome) {
+    StagedGoal staged = archerDuelGoal();
+    if (staged.any) return steerStaged(f, staged);
     f.goal = chooseGoal(wantsHome);
     if (f.goal.kind == GOAL_NONE) return 0;
     const Vector3& at = gParty.positions[0];
@@ -404,6 +435,8 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
     FloorPlay f;
     f.lastSpot = gParty.positions[0];
     bool joined = false, clear = false;
+    int32_t alive = countEnemies(ENEMY_ALIVE), lastBeaten = 0;
+    gGivenUp = false;
     for (; f.ticks < FLOOR_TICK_LIMIT; ++f.ticks) {
         if (gGameMode != GAME_MODE_FIELD || gRun.runEndState != RUN_GOES_ON) break;
         if (gFloorIndex != floor && !isSceneLoading()) break;
@@ -424,6 +457,10 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
         f.swung = (buttons & BUTTON_CONFIRM) != 0;
         holdButtons(buttons, 1);
         if (countEnemies(ENEMY_ALIVE) == 0 && countEnemies(ENEMY_DYING) == 0 && gRun.floorIntroTimer == 0) clear = true;
+        // The enemies left out of her reach: no one beaten in a long while.
+        if (countEnemies(ENEMY_ALIVE) < alive) lastBeaten = f.ticks;
+        alive = countEnemies(ENEMY_ALIVE);
+        if (f.ticks - lastBeaten > GIVE_UP_TICKS) gGivenUp = true;
     }
     if (f.ticks >= FLOOR_TICK_LIMIT) {
         fprintf(stderr, "expedition: dungeon %d floor %d not left after %d ticks (goal %d, %d enemies)\n",
@@ -486,7 +523,8 @@ bool scriptedDeparture() {
 
 bool scriptedHomecoming() { return bringItemsHome(); }
 
-ExpeditionResult scriptedExpedition(int32_t maxFloors) {
+ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace) {
+    gPace = pace;
     ExpeditionResult result{false, 0, 0, false};
     const int32_t storedBefore = runningGameState().storageCount;
     if (!scriptedDeparture()) return result;

@@ -7,8 +7,11 @@
 // gates are opened with a blow), or the run's end. Only boss floors and the
 // trial's last floor offer a gate, so once she wants to go home she goes on
 // to the next floor that has one. On the floors she fights every enemy,
-// opens the chests while her bag has room and picks up what lies about. It
-// reads the game's state to decide and never writes it, and it draws no
+// opens the chests while her bag has room and picks up what lies about (when
+// she has beaten no enemy in a long while she leaves the rest and makes for
+// the way on); on the Amber Garden's last floor she goes where the archer's
+// duel wants her.
+// It reads the game's state to decide and never writes it, and it draws no
 // random number, so a run repeats to its checksum.
 #pragma once
 #include <cstdint>
@@ -25,7 +28,11 @@ struct ExpeditionResult {
 // by the pad until maxFloors or her HP runs low, then home with what she
 // found; returns once the game is back on the town map or the shop floor
 // with the player free.
-ExpeditionResult scriptedExpedition(int32_t maxFloors);
+// EXPEDITION_HURRIES: where a floor shows its way on she makes for it,
+// fighting only what comes near, and leaves its chests and items (a player
+// on her way to a dungeon's last boss); boss floors are fought out as ever.
+enum ExpeditionPace { EXPEDITION_CLEARS, EXPEDITION_HURRIES };
+ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace = EXPEDITION_CLEARS);
 // Its first half: from the town map to the guild, an adventurer hired and
 // out into the newest open dungeon at the row after her deepest floor; true
 // once the screen has left for a floor.

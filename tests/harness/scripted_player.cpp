@@ -20,6 +20,7 @@
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/scripted_expedition.h"
+#include "tests/harness/town_map.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ constexpr float SELLER_BUY_SHARE = 0.9f;
 const ScriptedPlayerOptions* sOptions = nullptr;
 ScriptedPlayerRun* sRun = nullptr;
 int32_t sExpeditionDate = -1;   // the date of the last expedition, -1 none
+int32_t sLookedOut = -1;        // the phase the town map was last looked at, -1 none
+constexpr int32_t PHASES_A_DAY = 8;
 
 bool failed(const char* format, ...) {
     if (sRun->failure[0] == 0) {
@@ -492,6 +495,29 @@ bool marketVisit() {
 // From the shop floor: out to the town and a market visit.
 bool marketTrip() { return goOut() && marketVisit(); }
 
+// The town places whose story scenes the player goes to see.
+constexpr int32_t SCENE_PLACES[] = {TOWN_PLACE_PLAZA, TOWN_PLACE_TAVERN, TOWN_PLACE_CHURCH};
+
+bool leftForPlace() { return gGameMode != GAME_MODE_WORLD_MAP; }
+bool runEnds() { return sOptions->until && sOptions->until(); }
+bool backOnMap() {
+    return sceneUp(GAME_MODE_WORLD_MAP) && gEventReady == 0 && gWorldMap.clock > (float)WORLD_MAP_CHOICE_TICKS;
+}
+
+// From the shop floor: out to the town map, each marked place visited (its
+// scene played, and back to the map), and home.
+bool sceneTrip() {
+    if (!goOut()) return false;
+    for (int32_t place : SCENE_PLACES) {
+        if (gWorldMap.placeState[place] != PLACE_MARKED) continue;
+        holdButtons(0, WORLD_MAP_CHOICE_TICKS + 2);
+        if (!chooseTownPlace(place)) return failed("the town map's cursor does not reach place %d", place);
+        if (!playUntil(leftForPlace, 600)) return failed("place %d did not open", place);
+        if (!playUntil(backOnMap, STEP_TICK_LIMIT)) return failed("place %d was not left", place);
+    }
+    return runEnds() || goHome();
+}
+
 // ---- the counter ---------------------------------------------------------------
 
 // After how many offers the visitor gives up, by the shop's standing with
@@ -703,6 +729,11 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
     if (harnessPlayScenesThrough() < 0) return failed("a scene on the shop floor did not end");
     if (!floorIsFree()) return true;
     GameState& g = game();
+    const int32_t phase = g.date * PHASES_A_DAY + g.dayPhase;
+    if (sOptions->visitMarkedPlaces && sLookedOut != phase) {
+        sLookedOut = phase;
+        return sceneTrip();
+    }
     const int32_t onHand = itemsOnShelves() + g.storageCount;
     const bool lowStock = 2 * onHand < 3 * shelfPlaces();
     // The first day's evening and the next morning are the story's.
@@ -726,11 +757,11 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
             }
             return goHome();
         }
-        const ExpeditionResult result = scriptedExpedition(sOptions->expeditionFloors);
+        const ExpeditionResult result = scriptedExpedition(sOptions->expeditionFloors, sOptions->expeditionPace);
         sRun->floorsCleared += result.floorsCleared;
         sRun->itemsFound += result.itemsFound;
         if (result.entered) sExpeditionDate = today;
-        if (sceneUp(GAME_MODE_WORLD_MAP)) return goHome();
+        if (sceneUp(GAME_MODE_WORLD_MAP) && !runEnds()) return goHome();
         return true;
     }
     if (!stockShelves()) return false;
@@ -758,6 +789,10 @@ bool playDays(ScriptedPlayerRun& run, const ScriptedPlayerOptions& options, int3
     bool marketToday = false, expeditionToday = false;
     for (int32_t tick = 0; ok && !run.paymentMissed; ++tick) {
         if (run.dayCount > 0 && run.days[run.dayCount - 1].date >= options.lastDate && gGameMode != GAME_MODE_OVERLAY) break;
+        if (runEnds() && gGameMode == GAME_MODE_WORLD_MAP) {
+            ok = playUntil(backOnMap, STEP_TICK_LIMIT) || failed("the town map did not settle");
+            break;
+        }
         if (gUpdateCount - start > RUN_TICK_LIMIT) {
             ok = failed("the run did not end in %d ticks", RUN_TICK_LIMIT);
             break;
@@ -791,6 +826,7 @@ void beginRun(ScriptedPlayerRun& run, const ScriptedPlayerOptions& options) {
     sRun = &run;
     sOptions = &options;
     sExpeditionDate = -1;
+    sLookedOut = -1;
     sRequestTries = 0;
 }
 

@@ -15,6 +15,8 @@
 #pragma once
 #include <cstdint>
 
+#include "tests/harness/scripted_expedition.h"
+
 // How the player plays. The defaults are the good player's.
 struct ScriptedPlayerOptions {
     // Haggle: ask just under the customer's walk-out price, then come down
@@ -27,11 +29,20 @@ struct ScriptedPlayerOptions {
     // dungeon for at most this many floors (tests/harness/scripted_expedition.h),
     // home with what was found; 0: the player keeps to the shop and the market.
     int32_t expeditionFloors = 0;
+    // How she goes through the floors (tests/harness/scripted_expedition.h).
+    ExpeditionPace expeditionPace = EXPEDITION_CLEARS;
     // Days from one expedition to the next.
     int32_t expeditionEveryDays = 7;
     // The day (0-based) whose night's report ends the run: 14 is the second
     // week's payment day.
     int32_t lastDate = 14;
+    // Once each phase, out to the town map to look for the places a story
+    // scene waits at (the map marks them): the plaza, the tavern and the
+    // church so marked are visited, then home.
+    bool visitMarkedPlaces = false;
+    // The run also ends once this holds (null: never), on the town map: the
+    // player stays there when she finds it holding on her way out or home.
+    bool (*until)() = nullptr;
 };
 
 constexpr int32_t SCRIPTED_DAYS_MAX = 64;

@@ -238,6 +238,9 @@ void departWithVuror() {
         tapButtons(gDepartureScreen.bagState == BAG_CHOOSING ? BUTTON_CANCEL : BUTTON_UP, ITEM_LIST_SLIDE_TICKS + 2);
     ASSERT_EQ(gDepartureScreen.bagCursor, 0);
     tapButtons(BUTTON_CONFIRM, 2);
+    // Past the trial the dungeon map opens: its dungeon and block as offered.
+    if (gDepartureScreen.dungeonMode) tapButtons(BUTTON_CONFIRM, 2);
+    if (gDepartureScreen.floorMode) tapButtons(BUTTON_CONFIRM, 2);
     ASSERT_TRUE(playUntil([] { return gGameMode == GAME_MODE_FIELD && !isSceneLoading(); }, 300));
     ASSERT_TRUE(gCurrentStage && !isShopStage(gCurrentStage));
     ASSERT_TRUE(playUntil([] { return gRun.floorIntroTimer == 0 && gRun.playerControl == PLAYER_FREE; }, 400));
