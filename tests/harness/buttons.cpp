@@ -18,19 +18,24 @@ void tapButtons(uint16_t buttons, int32_t after) {
     holdButtons(0, after);
 }
 
+uint16_t padToward(float x, float z, float near) {
+    const Vector3& at = gParty.positions[0];
+    const float dx = x - at.x, dz = z - at.z;
+    uint16_t buttons = 0;
+    if (dx > near) buttons |= BUTTON_RIGHT;
+    if (dx < -near) buttons |= BUTTON_LEFT;
+    if (dz > near) buttons |= BUTTON_DOWN;
+    if (dz < -near) buttons |= BUTTON_UP;
+    return buttons;
+}
+
 bool walkTo(float x, float z, float near, int32_t limit) {
     for (int32_t t = 0; t < limit; ++t) {
-        const Vector3& at = gParty.positions[0];
-        float dx = x - at.x, dz = z - at.z;
-        if (fabsf(dx) <= near && fabsf(dz) <= near) {
+        const uint16_t buttons = padToward(x, z, near);
+        if (buttons == 0) {
             holdButtons(0, 2);
             return true;
         }
-        uint16_t buttons = 0;
-        if (dx > near) buttons |= BUTTON_RIGHT;
-        if (dx < -near) buttons |= BUTTON_LEFT;
-        if (dz > near) buttons |= BUTTON_DOWN;
-        if (dz < -near) buttons |= BUTTON_UP;
         holdButtons(buttons, 1);
     }
     return false;

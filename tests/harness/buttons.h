@@ -9,6 +9,9 @@ void holdButtons(uint16_t buttons, int32_t ticks);
 // Holds the buttons for one tick, then none for `after` ticks: at least one,
 // or the next tap of the same buttons is no new press.
 void tapButtons(uint16_t buttons, int32_t after = 1);
+// The arrows that take the heroine toward (x, z) on the ground plane, each
+// axis while she is farther than `near` from it; 0 once she is within it.
+uint16_t padToward(float x, float z, float near);
 // Steers the heroine with the pad to within `near` of (x, z) on the ground
 // plane, one tick at a time; false when she did not get there in `limit`.
 bool walkTo(float x, float z, float near, int32_t limit = 600);

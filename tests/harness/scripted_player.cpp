@@ -99,17 +99,11 @@ bool walkToward(float x, float z) {
             if (harnessPlayScenesThrough() < 0) return false;
             continue;
         }
-        const Vector3& at = gParty.positions[0];
-        const float dx = x - at.x, dz = z - at.z;
-        if (fabsf(dx) <= near && fabsf(dz) <= near) {
+        const uint16_t buttons = padToward(x, z, near);
+        if (buttons == 0) {
             holdButtons(0, 2);
             return true;
         }
-        uint16_t buttons = 0;
-        if (dx > near) buttons |= BUTTON_RIGHT;
-        if (dx < -near) buttons |= BUTTON_LEFT;
-        if (dz > near) buttons |= BUTTON_DOWN;
-        if (dz < -near) buttons |= BUTTON_UP;
         holdButtons(buttons, 1);
     }
     return false;
