@@ -1,13 +1,8 @@
 // The scripted player's expeditions, played by the pad from the town map:
-// the second morning's first run into the Hall of Trials, and the story's
-// dungeons from the saved games a player has at their start, each played to
-// its last boss and on, by shop days and the town's marked places, to the
-// next dungeon's opening. There the game's own writer saves the game, and
-// that save, kept beside this file (tests/game/campaign/), is the next
-// dungeon's start. The Jade Way's start is made here; the saves after it
-// are written by the runs before them, anew, one after the other, by
-//   TOLLI_WRITE_CAMPAIGN_SAVES=1 build/test/tests/tests_game --gtest_filter='Campaign.*'
-// (without it a run's save goes into a folder of its own and is read back).
+// the second morning's first run into the Hall of Trials, and the Jade Way
+// from the saved game a player has at its start, played to its last boss
+// and on, by shop days and the town's marked places, to the Amber Garden's
+// opening, where the game saves the garden's start (see campaign.h).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +22,7 @@
 #include "platform/window.h"
 #include "story/story.h"
 #include "story/story_state.h"
+#include "tests/game/campaign.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/campaign_starts.h"
 #include "tests/harness/harness.h"
@@ -35,48 +31,14 @@
 #include "tests/harness/scripted_player.h"
 #include "tests/temp_folder.h"
 
+using namespace campaign;
+
 namespace {
 
-constexpr uint32_t SEED = 20261212;
-
-// The saves at the dungeons' openings (tests/game/campaign/).
-constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
-std::string campaignFixture(const char* name) { return std::string(TOLLI_SOURCE_DIR "/tests/game/campaign/") + name; }
-
-// The garden's earlier trips, which the scripted player does not make yet
-// (the crabs of its first floors turn her blows aside, and the jellyfish of
-// its fifth boss floor is not beaten by the pad): walked to that floor,
-// Vuror grown on the way.
-constexpr int32_t AMBER_GARDEN_DEEPEST = 24;
-constexpr int32_t AMBER_GARDEN_LEVEL = 35;
-
-void gardenWalked(GameState& game) {
-    game.deepestFloors[2] = AMBER_GARDEN_DEEPEST;
-    AdventurerRecord& vuror = game.adventurers[0];
-    if (vuror.level >= AMBER_GARDEN_LEVEL) return;
-    vuror.level = AMBER_GARDEN_LEVEL;
-    vuror.experience = getExpForLevel(AMBER_GARDEN_LEVEL);
-    vuror.nextLevelExp = getExpForLevel(AMBER_GARDEN_LEVEL + 1);
-}
-
 bool gardenOpen() { return storyFlag(FLAG_THIRD_DUNGEON_OPEN) != 0; }
-bool towerOpen() { return storyFlag(FLAG_FOURTH_DUNGEON_OPEN) != 0; }
 
-void expectNoMessageBoxes() {
-    for (int32_t i = 0; i < gHeadlessMessageBoxes.count; ++i)
-        ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
-}
-
-// Days the scripted player is given, and the garden's floors.
+// Days the scripted player is given to reach the garden's opening.
 constexpr int32_t STORY_DAYS = 10;
-constexpr int32_t GARDEN_DAYS = 6;
-constexpr int32_t GARDEN_FLOORS = 30;
-
-bool settleOnTownMap() {
-    for (int32_t t = 0; t < 200 && (gGameMode != GAME_MODE_WORLD_MAP || isSceneLoading()); ++t) holdButtons(0, 1);
-    return gGameMode == GAME_MODE_WORLD_MAP;
-}
-
 
 struct FirstRun {
     ExpeditionResult result;
@@ -95,11 +57,6 @@ FirstRun playFirstRun() {
 }
 
 }  // namespace
-
-class Campaign : public ::testing::Test {
-protected:
-    void TearDown() override { harnessShutdown(); }
-};
 
 // The second morning's scene sends her to the adventurers' guild: its first
 // visits play their scenes, the first adventurer is hired for nothing and,
@@ -123,8 +80,7 @@ TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWith
     EXPECT_EQ(game.money, SECOND_MORNING_MONEY) << "the trial's adventurer is hired for nothing";
     EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "home to the town map at noon";
     EXPECT_EQ(game.dayPhase, 2);
-    for (int32_t i = 0; i < gHeadlessMessageBoxes.count; ++i)
-        ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
+    expectNoMessageBoxes();
     harnessShutdown();
 
     FirstRun again = playFirstRun();
@@ -174,8 +130,7 @@ TEST_F(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndTheAmberGardenOpens) {
     EXPECT_EQ(game.adventurers[0].clears, 2) << "the trial's and this one";
     EXPECT_EQ(game.dayPhase, 4) << "the day's phases are over";
     EXPECT_EQ(gGameMode, GAME_MODE_FIELD) << "home to the shop for the night";
-    for (int32_t i = 0; i < gHeadlessMessageBoxes.count; ++i)
-        ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
+    expectNoMessageBoxes();
 
 
     ScriptedPlayerOptions play;
@@ -193,14 +148,10 @@ TEST_F(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndTheAmberGardenOpens) {
 
     // Saved by the game's own writer and kept: the garden's start.
     TempFolder folder("campaign");
-    const std::string fixture = getenv("TOLLI_WRITE_CAMPAIGN_SAVES") ? campaignFixture(AMBER_GARDEN_START)
-                                                                     : folder.file(AMBER_GARDEN_START);
-    ASSERT_TRUE(harnessSaveSlotFixture(fixture.c_str()));
-    static GameState ended, kept;
+    const std::string fixture = saveStart(AMBER_GARDEN_START, folder);
+    ASSERT_NE(fixture, "") << "written and sealed by the game's writer";
+    static GameState ended;
     ended = game;
-    ASSERT_TRUE(readSlotFixture(fixture.c_str(), kept));
-    EXPECT_EQ((uint32_t)kept.checksum, slotChecksum(kept)) << "sealed by the game's writer";
-    RecordProperty("fixtureBytes", (int)std::filesystem::file_size(fixture));
     harnessShutdown();
 
     // Continued from that save, the game is where the run left it.
@@ -218,38 +169,4 @@ TEST_F(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndTheAmberGardenOpens) {
     EXPECT_EQ(loaded.deepestFloors[1], JADE_WAY_FLOORS - 1);
     EXPECT_EQ(loaded.adventurers[0].level, ended.adventurers[0].level);
     EXPECT_EQ(loaded.adventurers[0].experience, ended.adventurers[0].experience);
-}
-
-// From the Amber Garden's start (the Jade Way's run saved it), its earlier
-// trips made (see gardenWalked), the scripted player keeps the shop, looks
-// in at the town's marked places each phase and goes into the garden at
-// noon on her way to its last boss: its last row's floors passed by the
-// pad, the archer beaten in her three bouts, her staging read as a player
-// reads it, and home through the way the arena opens. She plays on until
-// the story opens the Obsidian Tower (a stranger at the plaza, the
-// assassin's visit, the swordsman's news).
-TEST_F(Campaign, TheAmberGardensFloorsToItsLastBossBeatenAndTheObsidianTowerOpens) {
-    HarnessOptions options;
-    options.seed = SEED;
-    ASSERT_TRUE(harnessBootSlotFixture(options, campaignFixture(AMBER_GARDEN_START).c_str(), gardenWalked));
-    ASSERT_TRUE(settleOnTownMap());
-    const GameState& game = runningGameState();
-    ASSERT_TRUE(gardenOpen());
-    ScriptedPlayerOptions play;
-    play.expeditionFloors = GARDEN_FLOORS;
-    play.expeditionPace = EXPEDITION_HURRIES;
-    play.expeditionEveryDays = 1;
-    play.visitMarkedPlaces = true;
-    play.until = towerOpen;
-    play.lastDate = game.date + GARDEN_DAYS;
-    ScriptedPlayerRun days = playScriptedDays(play);
-    printScriptedDays(days, "The Amber Garden to the Obsidian Tower");
-    EXPECT_STREQ(days.failure, "");
-    EXPECT_FALSE(days.paymentMissed);
-    EXPECT_EQ(game.deepestFloors[2], GARDEN_FLOORS - 1);
-    EXPECT_TRUE(storyFlag(FLAG_GARDEN_BOSS_BEATEN)) << "the archer was beaten";
-    EXPECT_TRUE(storyFlag(FLAG_EVENT_7_4_SEEN)) << "the assassin came";
-    ASSERT_TRUE(towerOpen()) << "the swordsman brought the news";
-    EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
-    expectNoMessageBoxes();
 }

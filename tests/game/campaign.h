@@ -1,0 +1,72 @@
+// tests/game/campaign.h: what the campaign's whole-game tests share. Each
+// story dungeon is played from the saved game a player has at its start to
+// the next dungeon's opening, where the game's own writer saves it; that
+// save, kept beside these tests (tests/game/campaign/), is the next
+// dungeon's start. The saves after the Jade Way's are written by the runs
+// before them, anew, one after the other (the files are numbered so the
+// dungeons run in the story's order), by
+//   TOLLI_WRITE_CAMPAIGN_SAVES=1 build/test/tests/tests_game --gtest_filter='Campaign.*'
+// (without it a run's save goes into a folder of its own and is read back).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/frame_loop.h"
+#include "engine/loaders.h"
+#include "engine/save_file.h"
+#include "platform/window.h"
+#include "tests/harness/buttons.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/saved_game.h"
+#include "tests/temp_folder.h"
+
+namespace campaign {
+
+constexpr uint32_t SEED = 20261212;
+
+// The saves at the dungeons' openings.
+constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
+constexpr char OBSIDIAN_TOWER_START[] = "obsidian_tower_start.txt";
+
+inline std::string fixture(const char* name) { return std::string(TOLLI_SOURCE_DIR "/tests/game/campaign/") + name; }
+
+inline void expectNoMessageBoxes() {
+    for (int32_t i = 0; i < gHeadlessMessageBoxes.count; ++i)
+        ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
+}
+
+inline bool settleOnTownMap() {
+    for (int32_t t = 0; t < 200 && (gGameMode != GAME_MODE_WORLD_MAP || isSceneLoading()); ++t) holdButtons(0, 1);
+    return gGameMode == GAME_MODE_WORLD_MAP;
+}
+
+// Boots on a kept start, change (if any) applied, and waits for the town map.
+inline bool bootOnStart(const char* name, void (*change)(GameState&) = nullptr) {
+    HarnessOptions options;
+    options.seed = SEED;
+    return harnessBootSlotFixture(options, fixture(name).c_str(), change) && settleOnTownMap();
+}
+
+// Saves the running game with the game's own writer as the start called
+// name: kept beside the tests when TOLLI_WRITE_CAMPAIGN_SAVES is set, in
+// folder otherwise. Returns the path written ("" when it failed); the save
+// read back must be sealed.
+inline std::string saveStart(const char* name, const TempFolder& folder) {
+    const std::string path = getenv("TOLLI_WRITE_CAMPAIGN_SAVES") ? fixture(name) : folder.file(name);
+    if (!harnessSaveSlotFixture(path.c_str())) return "";
+    static GameState kept;
+    if (!readSlotFixture(path.c_str(), kept) || (uint32_t)kept.checksum != slotChecksum(kept)) return "";
+    ::testing::Test::RecordProperty("fixtureBytes", (int)std::filesystem::file_size(path));
+    return path;
+}
+
+}  // namespace campaign
+
+class Campaign : public ::testing::Test {
+protected:
+    void TearDown() override { harnessShutdown(); }
+};

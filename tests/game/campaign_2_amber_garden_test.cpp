@@ -1,0 +1,77 @@
+// The Amber Garden from its start (the Jade Way's run saved it, see
+// campaign.h), played to its last boss and on to the Obsidian Tower's
+// opening, where the game saves the tower's start.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
+#include "engine/story_flags.h"
+#include "story/story.h"
+#include "tests/game/campaign.h"
+#include "tests/harness/scripted_player.h"
+#include "tests/temp_folder.h"
+
+using namespace campaign;
+
+namespace {
+
+// The garden's earlier trips, which the scripted player does not make yet
+// (the crabs of its first floors turn her blows aside, and the jellyfish of
+// its fifth boss floor is not beaten by the pad): walked to that floor,
+// Vuror grown on the way.
+constexpr int32_t AMBER_GARDEN_DEEPEST = 24;
+constexpr int32_t AMBER_GARDEN_LEVEL = 35;
+
+void gardenWalked(GameState& game) {
+    game.deepestFloors[2] = AMBER_GARDEN_DEEPEST;
+    AdventurerRecord& vuror = game.adventurers[0];
+    if (vuror.level >= AMBER_GARDEN_LEVEL) return;
+    vuror.level = AMBER_GARDEN_LEVEL;
+    vuror.experience = getExpForLevel(AMBER_GARDEN_LEVEL);
+    vuror.nextLevelExp = getExpForLevel(AMBER_GARDEN_LEVEL + 1);
+}
+
+bool towerOpen() { return storyFlag(FLAG_FOURTH_DUNGEON_OPEN) != 0; }
+
+// Days the scripted player is given, and the garden's floors.
+constexpr int32_t GARDEN_DAYS = 6;
+constexpr int32_t GARDEN_FLOORS = 30;
+
+}  // namespace
+
+// From the Amber Garden's start (the Jade Way's run saved it), its earlier
+// trips made (see gardenWalked), the scripted player keeps the shop, looks
+// in at the town's marked places each phase and goes into the garden at
+// noon on her way to its last boss: its last row's floors passed by the
+// pad, the archer beaten in her three bouts, her staging read as a player
+// reads it, and home through the way the arena opens. She plays on until
+// the story opens the Obsidian Tower (a stranger at the plaza, the
+// assassin's visit, the swordsman's news).
+TEST_F(Campaign, TheAmberGardensFloorsToItsLastBossBeatenAndTheObsidianTowerOpens) {
+    ASSERT_TRUE(bootOnStart(AMBER_GARDEN_START, gardenWalked));
+    const GameState& game = runningGameState();
+    ASSERT_TRUE(storyFlag(FLAG_THIRD_DUNGEON_OPEN));
+    ScriptedPlayerOptions play;
+    play.expeditionFloors = GARDEN_FLOORS;
+    play.expeditionPace = EXPEDITION_HURRIES;
+    play.expeditionEveryDays = 1;
+    play.visitMarkedPlaces = true;
+    play.until = towerOpen;
+    play.lastDate = game.date + GARDEN_DAYS;
+    ScriptedPlayerRun days = playScriptedDays(play);
+    printScriptedDays(days, "The Amber Garden to the Obsidian Tower");
+    EXPECT_STREQ(days.failure, "");
+    EXPECT_FALSE(days.paymentMissed);
+    EXPECT_EQ(game.deepestFloors[2], GARDEN_FLOORS - 1);
+    EXPECT_TRUE(storyFlag(FLAG_GARDEN_BOSS_BEATEN)) << "the archer was beaten";
+    EXPECT_TRUE(storyFlag(FLAG_EVENT_7_4_SEEN)) << "the assassin came";
+    ASSERT_TRUE(towerOpen()) << "the swordsman brought the news";
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
+    expectNoMessageBoxes();
+
+    // Saved by the game's own writer and kept: the tower's start.
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(OBSIDIAN_TOWER_START, folder), "") << "written and sealed by the game's writer";
+}
