@@ -219,3 +219,18 @@ void textCentered(Canvas& c, int32_t cx, int32_t cy, const char* s, int32_t scal
                   uint32_t outline, int32_t outlineWidth) {
     text(c, cx - textWidth(s, scale) / 2, cy - 7 * scale / 2, s, scale, top, bottom, outline, outlineWidth);
 }
+
+// A frame of the given width just inside the edges.
+void border(Canvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width, uint32_t colour) {
+    fillRect(c, x0, y0, x1, y0 + width, colour);
+    fillRect(c, x0, y1 - width, x1, y1, colour);
+    fillRect(c, x0, y0, x0 + width, y1, colour);
+    fillRect(c, x1 - width, y0, x1, y1, colour);
+}
+
+// A disc with a hard edge: no texel of a colour between the two.
+void flatDisc(Canvas& c, float cx, float cy, float radius, uint32_t argb) {
+    for (int32_t y = (int32_t)(cy - radius); y <= (int32_t)(cy + radius); ++y)
+        for (int32_t x = (int32_t)(cx - radius); x <= (int32_t)(cx + radius); ++x)
+            if (std::hypot((float)x + 0.5f - cx, (float)y + 0.5f - cy) < radius) set(c, x, y, argb);
+}

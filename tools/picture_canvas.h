@@ -51,6 +51,10 @@ void line(Canvas& c, float x0, float y0, float x1, float y1, uint32_t argb);
 void polygon(Canvas& c, const Point* pts, int32_t n, uint32_t argb);
 // A rectangle of the given half sizes turned by angle about (cx, cy).
 void turnedRect(Canvas& c, float cx, float cy, float halfW, float halfH, float angle, uint32_t argb);
+// A frame of the given width just inside the edges.
+void border(Canvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width, uint32_t colour);
+// A disc with a hard edge: no texel of a colour between the two.
+void flatDisc(Canvas& c, float cx, float cy, float radius, uint32_t argb);
 
 // Letters: 5 x 7 patterns, 6 texels apart at scale 1; unknown characters are blanks.
 int32_t textWidth(const char* text, int32_t scale);

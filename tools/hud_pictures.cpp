@@ -1,0 +1,178 @@
+// tools/hud_pictures.cpp: the HUD's pieces and sheets, to field/hud_cells.h.
+#include "tools/hud_pictures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "dungeon/departure_cells.h"
+#include "field/hud_cells.h"
+
+namespace {
+
+// A dungeon's name on the floor plate, in capitals over two lines (split at
+// the last space), kept to the cell's left `width` texels: the floor number
+// takes the plate's right part.
+void plateName(Canvas& c, const SpriteSource& cell, int32_t width, const char* name) {
+    std::string upper = name;
+    for (char& ch : upper) ch = (char)toupper((unsigned char)ch);
+    size_t cut = upper.rfind(' ');
+    std::string first = cut == std::string::npos ? upper : upper.substr(0, cut);
+    std::string second = cut == std::string::npos ? "" : upper.substr(cut + 1);
+    int32_t widest = std::max(textWidth(first.c_str(), 2), textWidth(second.c_str(), 2));
+    int32_t scale = widest <= width - 4 ? 2 : 1;
+    int32_t cx = (int32_t)cell.left + width / 2, cy = (int32_t)(cell.top + cell.bottom) / 2;
+    int32_t half = 4 * scale + 1;
+    textCentered(c, cx, second.empty() ? cy : cy - half, first.c_str(), scale, WHITE, CREAM, INK);
+    if (!second.empty()) textCentered(c, cx, cy + half, second.c_str(), scale, WHITE, CREAM, INK);
+}
+
+}  // namespace
+
+void cellPanel(Canvas& c, const SpriteSource& cell, float radius, uint32_t fill, uint32_t edge, float width) {
+    panel(c, (int32_t)cell.left, (int32_t)cell.top, (int32_t)cell.right, (int32_t)cell.bottom, radius, fill, fill, edge,
+          width);
+}
+
+void drawHudPieces(Canvas& c) {
+    fillRect(c, (int32_t)ITEMWIN_TICKER_BAND.left, (int32_t)ITEMWIN_TICKER_BAND.top, (int32_t)ITEMWIN_TICKER_BAND.right,
+             (int32_t)ITEMWIN_TICKER_BAND.bottom, 0xC0101830);
+    cellPanel(c, ITEMWIN_TICKER_LABEL, 10, 0xF0344878, GOLD, 2);
+    textCentered(c, 112, 496, "NEWS", 2, CREAM, GOLD, INK);
+    cellPanel(c, ITEMWIN_FIRST_MENU_ROW, 14, 0xFFE0D8C0, GOLD_DARK, 2);
+    // The fairy's menu rows and the stock menu's rows: an opaque plate, so a
+    // label reads over whatever lies behind the half-transparent rows (the
+    // fairy's balloon stands under them while she asks).
+    fillRect(c, (int32_t)ITEMWIN_MENU_ROW.left, (int32_t)ITEMWIN_MENU_ROW.top, (int32_t)ITEMWIN_MENU_ROW.right,
+             (int32_t)ITEMWIN_MENU_ROW.bottom, CLEAR);
+    panel(c, (int32_t)ITEMWIN_MENU_ROW.left + 2, (int32_t)ITEMWIN_MENU_ROW.top + 2, (int32_t)ITEMWIN_MENU_ROW.right - 2,
+          (int32_t)ITEMWIN_MENU_ROW.bottom - 2, 16, 0xFF2C3A66, 0xFF141B36, GOLD, 2.5f);
+    for (int32_t b = 0; b < 2; ++b) {
+        float cx = ITEMWIN_MARKER_LEFT + 96 * b + 48, cy = ITEMWIN_MARKER_TOP + 48;
+        Point arrow[3] = {{cx - 14, cy - 30 + 6 * b}, {cx + 14, cy - 30 + 6 * b}, {cx, cy - 8 + 6 * b}};
+        polygon(c, arrow, 3, b ? GOLD : 0xFFFFE070);
+    }
+    cellPanel(c, ITEMWIN_SHELF_LABEL, 12, 0xE0181008, GOLD, 2);
+    fillRect(c, (int32_t)ITEMWIN_EXP_FILL.left, (int32_t)ITEMWIN_EXP_FILL.top + 12, (int32_t)ITEMWIN_EXP_FILL.right,
+             (int32_t)ITEMWIN_EXP_FILL.bottom - 12, 0xFF50C8F0);
+    border(c, (int32_t)ITEMWIN_EXP_FRAME.left, (int32_t)ITEMWIN_EXP_FRAME.top, (int32_t)ITEMWIN_EXP_FRAME.right,
+           (int32_t)ITEMWIN_EXP_FRAME.bottom, 2, GOLD);
+    cellPanel(c, ITEMWIN_LEVEL_TAG, 10, 0xF0A02830, GOLD, 2);
+    textCentered(c, 736, 435, "LEVEL UP!", 2, 0xFFFFF4C8, GOLD, INK);
+    cellPanel(c, ITEMWIN_FLOOR_PLATE, 10, 0xF0344878, GOLD, 2);
+    // The plate's names: dungeons 0 to 4 (and the Boss Rush courses by
+    // their dungeon), then the last dungeon's own smaller cell.
+    constexpr int32_t PLATE_NAME_WIDTH = 92;   // the digits start 92 in
+    for (int32_t d = 0; d < PLATE_LAST_DUNGEON; ++d) {
+        float top = ITEMWIN_DUNGEON_NAME_TOP + 40.0f * (float)d;
+        plateName(c, {448.0f, top, 628.0f, top + 40.0f}, PLATE_NAME_WIDTH, DUNGEON_NAMES[d]);
+    }
+    plateName(c, ITEMWIN_LAST_DUNGEON_NAME, (int32_t)(ITEMWIN_LAST_DUNGEON_NAME.right - ITEMWIN_LAST_DUNGEON_NAME.left),
+              DUNGEON_NAMES[PLATE_LAST_DUNGEON]);
+    for (int32_t d = 0; d < 10; ++d) {
+        char digit[2] = {(char)('0' + d), 0};
+        text(c, (int32_t)ITEMWIN_FLOOR_DIGIT_LEFT + 24 * d + 2, (int32_t)ITEMWIN_FLOOR_DIGIT_TOP + 4, digit, 3, WHITE,
+             CREAM, INK);
+        text(c, 32 * d + 4, (int32_t)ITEMWIN_COMBO_DIGIT_TOP + 6, digit, 3, 0xFFFFE070, 0xFFFF9040, INK);
+    }
+    text(c, (int32_t)ITEMWIN_FLOOR_LETTER.left + 4, (int32_t)ITEMWIN_FLOOR_LETTER.top + 4, "F", 3, WHITE, CREAM, INK);
+    textCentered(c, 368, 980, "HITS", 2, 0xFFFFE070, 0xFFFF9040, INK);
+    // The status gauge: a frame, the bars that close in from both ends and
+    // the word a full gauge shows; and the mark over the scene.
+    cellPanel(c, ITEMWIN_STATUS_FRAME, 10, 0xE0181C28, GOLD, 2);
+    fillRect(c, (int32_t)ITEMWIN_STATUS_BAR.left + 1, (int32_t)ITEMWIN_STATUS_BAR.top + 2,
+             (int32_t)ITEMWIN_STATUS_BAR.right - 1, (int32_t)ITEMWIN_STATUS_BAR.bottom - 2, 0xFFF0A030);
+    cellPanel(c, ITEMWIN_STATUS_FULL, 10, 0xF0A02830, GOLD, 2);
+    textCentered(c, 640, 912, "FULL!", 2, 0xFFFFF4C8, GOLD, INK);
+    disc(c, 328, 648, 36, 0xFFE04040, 0);
+    disc(c, 328, 648, 28, 0xFFFFF4C8, 0);
+    textCentered(c, 328, 648, "!", 4, 0xFFE04040, 0xFFA02020, INK);
+    // The top bar's place pictures: the adventurers' guild, the shop (from
+    // the town, on its own menu, before the town is known) and the town.
+    static const char* const PLACES[TOP_BAR_PLACE_COUNT] = {"ADV GUILD", "SHOP", "SHOP", "SHOP", "TOWN"};
+    for (int32_t k = 0; k < TOP_BAR_PLACE_COUNT; ++k) {
+        SpriteSource cell = itemWinPlaceCell(k);
+        int32_t left = (int32_t)cell.left, top = (int32_t)cell.top;
+        panel(c, left, top, left + (int32_t)ITEMWIN_PLACE_WIDTH, top + (int32_t)ITEMWIN_PLACE_HEIGHT, 14, 0xF05A4630,
+              0xF02E2016, GOLD, 2.5f);
+        textCentered(c, left + (int32_t)ITEMWIN_PLACE_WIDTH / 2, top + 40, PLACES[k], k == 0 ? 2 : 3, CREAM, GOLD, INK);
+    }
+}
+
+// Gauge bars a row each: frame, then fills in several colours.
+Canvas drawGauges(int32_t width, int32_t height, uint32_t first, uint32_t second) {
+    Canvas c = makeCanvas(width, height, CLEAR);
+    for (int32_t y = 0; y + 32 <= height && y < 352; y += 40) {
+        uint32_t fill = (y / 40) % 2 ? second : first;
+        panel(c, 4, y + 4, width - 4, y + 32, 8, 0xE0181C28, 0xE0080A10, GOLD_DARK, 2);
+        panel(c, 8, y + 8, width - 8, y + 28, 6, mix(fill, WHITE, 0.35f), fill, withAlpha(fill, 0.0f), 0);
+    }
+    return c;
+}
+
+// The dungeon HUD's enemy panel, to the ENEHP cells of field/hud_cells.h: a
+// frame with room for the icon at its left, the HP bar's back and its red
+// fill, the level label and its digits.
+Canvas drawEnemyPanel() {
+    Canvas c = makeCanvas(512, 256, CLEAR);
+    panel(c, (int32_t)ENEHP_FRAME.left + 2, (int32_t)ENEHP_FRAME.top + 2, (int32_t)ENEHP_FRAME.right - 2,
+          (int32_t)ENEHP_FRAME.bottom - 2, 12, 0x00000000, 0x00000000, GOLD, 3);
+    cellPanel(c, ENEHP_BAR_BACK, 6, 0xE0181C28, GOLD_DARK, 1.5f);
+    panel(c, (int32_t)ENEHP_BAR_FILL.left, (int32_t)ENEHP_BAR_FILL.top, (int32_t)ENEHP_BAR_FILL.right,
+          (int32_t)ENEHP_BAR_FILL.bottom, 6, 0xFFF06050, 0xFFB02020, CLEAR, 0);
+    textCentered(c, (int32_t)(ENEHP_LEVEL_LABEL.left + ENEHP_LEVEL_LABEL.right) / 2,
+                 (int32_t)(ENEHP_LEVEL_LABEL.top + ENEHP_LEVEL_LABEL.bottom) / 2, "LV", 1, CREAM, GOLD, INK);
+    for (int32_t d = 0; d < 10; ++d) {
+        char digit[2] = {(char)('0' + d), 0};
+        textCentered(c, (int32_t)ENEHP_DIGIT_LEFT + 24 * d + 12, (int32_t)ENEHP_DIGIT_TOP + 12, digit, 2, CREAM, GOLD,
+                     INK);
+    }
+    return c;
+}
+
+// The minimap's tiles, to the MAP cells of field/hud_cells.h: a dark
+// square with a pale room in the middle and a corridor out of every side
+// the shape opens to, so neighbouring visited tiles join into a plan of the
+// floor; the second block set a little warmer. The sides follow the floor
+// generator's patterns (up, left, right, down) of each shape in turn 0..3.
+// Below, the dots' cells: white squares the drawer tints.
+Canvas drawMinimap() {
+    Canvas c = makeCanvas(256, 512, KEY);
+    static const uint8_t OPEN[4][MAP_TILE_COLUMNS][4] = {
+        {{1, 1, 1, 1}, {0, 1, 1, 0}, {1, 1, 1, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}},
+        {{1, 1, 1, 1}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}},
+        {{1, 1, 1, 1}, {0, 1, 1, 0}, {0, 1, 1, 1}, {0, 1, 0, 1}, {0, 1, 0, 0}},
+        {{1, 1, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 0}, {1, 0, 0, 0}},
+    };
+    const int32_t t = MAP_TILE_SIZE, third = MAP_TILE_SIZE / 3;
+    for (int32_t set = 0; set < 2; ++set)
+        for (int32_t turn = 0; turn < 4; ++turn)
+            for (int32_t shape = 0; shape < MAP_TILE_COLUMNS; ++shape) {
+                int32_t x0 = shape * t, y0 = (turn + MAP_SET_B_TILE_ROW * set) * t;
+                uint32_t floor = set ? 0xFFF0D8A8 : 0xFFE0E4F0;
+                fillRect(c, x0, y0, x0 + t, y0 + t, 0xFF101828);
+                fillRect(c, x0 + third - 2, y0 + third - 2, x0 + 2 * third + 2, y0 + 2 * third + 2, floor);
+                const uint8_t* open = OPEN[turn][shape];
+                if (open[0]) fillRect(c, x0 + third, y0, x0 + 2 * third, y0 + third, floor);
+                if (open[1]) fillRect(c, x0, y0 + third, x0 + third, y0 + 2 * third, floor);
+                if (open[2]) fillRect(c, x0 + 2 * third, y0 + third, x0 + t, y0 + 2 * third, floor);
+                if (open[3]) fillRect(c, x0 + third, y0 + 2 * third, x0 + 2 * third, y0 + t, floor);
+            }
+    for (int32_t dot = 0; dot < 4; ++dot) {
+        int32_t x0 = (int32_t)MAP_DOT_PLAYER.left + 8 * dot, y0 = (int32_t)MAP_DOT_PLAYER.top;
+        fillRect(c, x0, y0, x0 + 8, y0 + 8, WHITE);
+    }
+    return c;
+}
+
+Canvas drawExperienceRing() {
+    Canvas c = makeCanvas(128, 128, CLEAR);
+    for (int32_t y = 0; y < 128; ++y)
+        for (int32_t x = 0; x < 128; ++x) {
+            float d = std::hypot((float)x + 0.5f - 64, (float)y + 0.5f - 64);
+            float edge = std::fmin(d - 44, 62 - d);
+            if (edge > 0) blend(c, x, y, withAlpha(mix(GOLD, 0xFFFFF4C0, (d - 44) / 18), std::fmin(edge, 1.0f)));
+        }
+    return c;
+}

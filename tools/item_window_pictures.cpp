@@ -1,0 +1,116 @@
+// tools/item_window_pictures.cpp: the item window picture, 1024 x 1024.
+#include "tools/item_window_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "field/hud_cells.h"
+#include "shop/window_cells.h"
+#include "tools/hud_pictures.h"
+
+// The item window picture: the cells the save list, the HUD bar and the item
+// screens read. A plain window (0, 0)-(456, 312); the slot plate (0, 320)-
+// (640, 480); the summary plate (480, 0)-(768, 128) with its day dial (the
+// hand turns about (532, 72) from up through left to down over the four day
+// phases) and the hand itself (465, 129)-(495, 191); large digits (512 + 24 d,
+// 144)-(536 + 24 d, 168), the comma (752, 144)-(776, 176) and the gold mark
+// (776, 144)-(830, 174); the endless mark (288, 480)-(383, 575); the level
+// digits (32 d, 848)-(32 d + 32, 888); the header plate (448, 816)-(688,
+// 896); the arrows (448, 896)-(576, 944); the save band (704, 896)-(984, 936);
+// the experience gauge's back (640, 544)-(832, 584); the item list's page
+// tabs (0, 600)-(240, 677) and their one-page form (0, 680)-(240, 757), the
+// header badges (240, 600 + 64 b)-(431, 663 + 64 b), the row highlight (440,
+// 720)-(720, 758), the item choice bar (0, 800)-(240, 838) and the bonus
+// glyphs (832 + 16 g, 24 k)-(848 + 16 g, 24 k + 24).
+Canvas drawItemWindow() {
+    Canvas c = makeCanvas(1024, 1024, CLEAR);
+    panel(c, 0, 0, 456, 312, 18, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
+
+    panel(c, 2, 322, 638, 478, 20, 0xF0344878, 0xF0161E3C, GOLD, 3);
+    panel(c, 8, 376, 64, 412, 8, 0xF0101830, 0xF0101830, GOLD_DARK, 1.5f);
+    gradientRect(c, 420, 340, 422, 460, withAlpha(GOLD, 0.5f), withAlpha(GOLD, 0.1f));
+
+    panel(c, 482, 2, 766, 126, 16, 0xF05A4630, 0xF02E2016, GOLD, 2.5f);
+    panel(c, 568, 18, 758, 58, 10, 0xE0181008, 0xE0181008, GOLD_DARK, 1.5f);
+    static const uint32_t PHASES[4] = {0xFFF4E4A0, 0xFF78B8F0, 0xFFF09050, 0xFF303A80};
+    for (int32_t y = 24; y < 122; ++y)
+        for (int32_t x = 484; x < 536; ++x) {
+            float dx = (float)x + 0.5f - 532, dy = (float)y + 0.5f - 72;
+            float d = std::hypot(dx, dy);
+            float theta = std::atan2(-dy, dx) * 180.0f / 3.14159265f;
+            if (theta < 0) theta += 360;
+            if (d > 46 || theta < 60 || theta > 300) continue;
+            int32_t phase = std::min((int32_t)((theta - 60) / 60), 3);
+            blend(c, x, y, withAlpha(d > 43 ? GOLD : PHASES[phase], std::fmin(46 - d, 1.0f)));
+        }
+    disc(c, 532, 72, 5, GOLD, 0);
+    text(c, 548, 60, "DAY", 2, CREAM, GOLD, INK);
+
+    Point hand[3] = {{480, 131}, {486.5f, 181}, {473.5f, 181}};
+    polygon(c, hand, 3, INK);
+    Point needle[3] = {{480, 134}, {484.5f, 180}, {475.5f, 180}};
+    polygon(c, needle, 3, 0xFFD04030);
+    disc(c, 480, 181, 6, GOLD, 0);
+
+    for (int32_t d = 0; d < 10; ++d) {
+        char digit[2] = {(char)('0' + d), 0};
+        text(c, 512 + 24 * d + 4, 145, digit, 3, WHITE, CREAM, INK);
+    }
+    disc(c, 763, 161, 3.5f, CREAM, 0);
+    line(c, 765, 163, 760, 170, CREAM);
+    disc(c, 814, 159, 13, GOLD_DARK, 0);
+    disc(c, 814, 159, 11, GOLD, 0);
+    textCentered(c, 814, 159, "G", 2, 0xFF5A3A10, 0xFF5A3A10);
+
+    disc(c, 335.5f, 527.5f, 46, GOLD, 0);
+    disc(c, 335.5f, 527.5f, 42, 0xFF2C2A5C, 0);
+    for (float side : {-1.0f, 1.0f})
+        for (int32_t y = 500; y < 556; ++y)
+            for (int32_t x = 300; x < 372; ++x) {
+                float d = std::hypot((float)x + 0.5f - (335.5f + 14 * side), (float)y + 0.5f - 527.5f);
+                float ring = 3.5f - std::fabs(d - 12);
+                if (ring > 0) blend(c, x, y, withAlpha(0xFFF6E6A8, std::fmin(ring, 1.0f)));
+            }
+
+    for (int32_t d = 0; d < 10; ++d) {
+        char digit[2] = {(char)('0' + d), 0};
+        text(c, 32 * d + 6, 854, digit, 4, 0xFFFFF4C8, 0xFFD09A30, INK, 2);
+    }
+    panel(c, 448, 816, 688, 896, 14, 0xF04A3A20, 0xF02A1E10, GOLD, 3);
+    Point up[3] = {{480, 900}, {508, 940}, {452, 940}};
+    Point down[3] = {{516, 900}, {572, 900}, {544, 940}};
+    polygon(c, up, 3, GOLD);
+    polygon(c, down, 3, GOLD);
+    for (int32_t x = 704; x < 984; ++x) {
+        float fade = std::fmin((float)(x - 704), (float)(983 - x)) / 40;
+        gradientRect(c, x, 900, x + 1, 932, withAlpha(0xFFFFF0B0, std::fmin(fade, 1.0f)),
+                     withAlpha(GOLD, std::fmin(fade, 1.0f)));
+    }
+    panel(c, 640, 544, 832, 584, 10, 0xE0222A40, 0xE0101420, GOLD_DARK, 2);
+
+    drawHudPieces(c);
+
+    // The list window's pieces.
+    for (int32_t variant = 0; variant < 2; ++variant) {
+        int32_t top = 600 + 80 * variant;
+        panel(c, 0, top, 240, top + 77, 12, 0xF04A3A20, 0xF04A3A20, GOLD, 2);
+        for (int32_t tab = 0; tab < (variant == 0 ? 3 : 1); ++tab)
+            panel(c, 16 + 72 * tab, top + 40, 80 + 72 * tab, top + 70, 6, CREAM, CREAM, GOLD_DARK, 1.5f);
+    }
+    static const char* const BADGES[3] = {"VENDER", "EMPTY", "STOCKED"};
+    for (int32_t b = 0; b < 3; ++b) {
+        panel(c, 240, 600 + 64 * b, 431, 663 + 64 * b, 12, 0xF05A4630, 0xF05A4630, GOLD, 2);
+        textCentered(c, 335, 631 + 64 * b, BADGES[b], 3, CREAM, CREAM, INK);
+    }
+    fillRect(c, (int32_t)ITEMWIN_HIGHLIGHT.left, (int32_t)ITEMWIN_HIGHLIGHT.top, (int32_t)ITEMWIN_HIGHLIGHT.right,
+             (int32_t)ITEMWIN_HIGHLIGHT.bottom, WHITE);
+    panel(c, 0, 800, 240, 838, 10, 0xF0344878, 0xF0344878, GOLD, 2);
+    // Bonus number glyphs: 0..9, + and -, a row per bonus kind.
+    static const uint32_t KINDS[4] = {0xFFFFE070, 0xFFFF9040, 0xFF70E0FF, WHITE};
+    for (int32_t k = 0; k < 4; ++k)
+        for (int32_t g = 0; g < 12; ++g) {
+            char glyph[2] = {g < 10 ? (char)('0' + g) : g == 10 ? '+' : '-', 0};
+            textCentered(c, 832 + 16 * g + 8, 24 * k + 12, glyph, 2, KINDS[k], KINDS[k], INK);
+        }
+    return c;
+}
