@@ -6,6 +6,7 @@
 
 #include "dungeon/dungeon.h"
 #include "engine/colours.h"
+#include "engine/device.h"
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
 #include "engine/text.h"
@@ -195,6 +196,14 @@ void drawPaymentBoard() {
     drawHudBar();
 }
 
+// The shower falls in the shop's view, which the report's camera keeps
+// placing; the device still holds the screen camera of the last frame's
+// overlay effects, which would shrink it to a speck in the middle.
+static void drawReportShower() {
+    if (gGfxDevice) gGfxDevice->setTransform(GFX_TS_VIEW, gCamera.view.m);
+    drawEffectObjects3D();
+}
+
 void drawDayReport() {
     const DayReportState& r = gDayReport;
     float alpha = 1.0f - 0.05f * static_cast<float>(r.paymentFrame);
@@ -205,9 +214,10 @@ void drawDayReport() {
             // Zoomed about (544, 96), so at rest it ends inside the screen's right edge.
             drawStamp(r.rank, 544.0f, 96.0f, zoom(r.timer - STAMP_FROM, 3.0f, STAMP_ZOOM), alphaOf(alpha));
     }
-    // The coin shower of a paid week, over the panels and under the board.
-    drawEffectObjects3D();
     if (r.paymentDay) drawPaymentBoard();
+    // The coin shower of a paid week falls over the board: the board covers
+    // most of the screen, and a shower under it showed only at its edges.
+    drawReportShower();
 }
 
 // --- the item choice -------------------------------------------------------------------
