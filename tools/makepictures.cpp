@@ -9,7 +9,9 @@
 // texel rectangles the drawers read (the fade cells, the frame-rate digits,
 // the loading sign, the title's menu cells) are where they expect them. The
 // pictures of scenes whose drawers read no cells yet are flat fields, plain
-// shapes and a name, drawn on the canvas of tools/picture_canvas.h.
+// shapes and a name, drawn on the canvas of tools/picture_canvas.h. The
+// drawers lie in tools/*_pictures.cpp, one file to a group of sheets;
+// tools/picture_list.cpp names every picture with its size and drawer.
 // TGA pictures are written run-length encoded with their own alpha; BMP
 // pictures are opaque and mark transparency with the colour key (opaque pure
 // green), 8-bit run-length encoded while their colours fit a palette, else
