@@ -61,10 +61,11 @@ std::vector<ShowerFrame> gShowerFrames;
 
 void lookAtThePayment() {
     const DayReportState& r = gDayReport;
-    if (gGameMode != GAME_MODE_OVERLAY || !r.paymentDay || r.payEndFrame == 0) return;
+    if (gGameMode != GAME_MODE_OVERLAY || !r.paymentDay) return;
     static std::vector<uint32_t> pixels((size_t)W * H);
     if (!harnessReadFrame(pixels.data(), W, H)) return;
-    ShowerFrame f = {r.paymentFrame - r.payEndFrame, 0, 0, 0};
+    // While the payment counts up, its end is not yet set.
+    ShowerFrame f = {r.payEndFrame > 0 ? r.paymentFrame - r.payEndFrame : -1, 0, 0, 0};
     for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x) {
             if (!showerPixel(pixels[(size_t)y * W + x])) continue;
@@ -97,10 +98,11 @@ TEST(EffectSpritePixelsReport, APaidWeekRainsCoinsOverThePaymentBoard) {
     ASSERT_TRUE(gDayReport.paymentDay);
     ASSERT_FALSE(gDayReport.paidShort) << "12,000 pays the first week's 10,000";
 
-    int32_t before = 0, shown = 0, showerFrames = 0;
+    int32_t before = 0, beforeFrames = 0, showerFrames = 0;
     for (const ShowerFrame& f : gShowerFrames) {
         if (f.sinceSettled < 0) {
             before = std::max(before, f.left + f.right);
+            ++beforeFrames;
             continue;
         }
         ++showerFrames;
@@ -109,10 +111,9 @@ TEST(EffectSpritePixelsReport, APaidWeekRainsCoinsOverThePaymentBoard) {
         EXPECT_GT(f.overBoard, 40) << "coins over the board, frame " << f.sinceSettled << " of the shower";
         EXPECT_GT(f.left, 20) << "frame " << f.sinceSettled;
         EXPECT_GT(f.right, 20) << "frame " << f.sinceSettled;
-        shown += f.overBoard > 40;
     }
+    EXPECT_GT(beforeFrames, 60) << "the board slides in and the payment counts up first";
     EXPECT_EQ(before, 0) << "nothing of the shower's hues before the payment is settled";
     EXPECT_GE(showerFrames, 100) << "the shower falls until the player leaves the report";
-    EXPECT_GT(shown, 0);
     harnessShutdown();
 }
