@@ -31,6 +31,7 @@ constexpr uint32_t SEED = 20261212;
 // The saves at the dungeons' openings.
 constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
 constexpr char OBSIDIAN_TOWER_START[] = "obsidian_tower_start.txt";
+constexpr char LAPIS_RUINS_START[] = "lapis_ruins_start.txt";
 
 inline std::string fixture(const char* name) { return std::string(TOLLI_SOURCE_DIR "/tests/game/campaign/") + name; }
 

@@ -134,11 +134,6 @@ void lastDayOut(GameState& game) {
 bool armgolemOpen(const Enemy& e) { return e.kind == KIND_ARMGOLEM && e.busy == 0; }
 bool bossDown() { return gFloorScript.state >= 13 || gRun.runEndState != RUN_GOES_ON; }
 
-bool waitUntil(bool (*done)(), int32_t limit) {
-    for (int32_t t = 0; t < limit && !done(); ++t) holdButtons(0, 1);
-    return done();
-}
-
 bool confirmUntil(bool (*done)(), int32_t limit) {
     for (int32_t t = 0; t < limit; ++t) {
         if (done()) return true;
@@ -201,29 +196,13 @@ TEST(FinalFloorWholeGame, TheLastFightIsWonByThePadAndItsEndingSaveStartsEndless
     ASSERT_EQ(rest.paymentsMade, 1);
     ASSERT_EQ(gGameMode, GAME_MODE_ENDING_SAVE);
 
-    // The ending: its scenes, the True Card, and "Save the game?" yes.
-    ASSERT_TRUE(confirmUntil([] { return gGameEnd.step == 7 && gYesNoWindow.openCounter >= 4; }, SCENE_TICK_LIMIT));
-    const GameState& endless = runningGameState();
+    // The ending: its scenes, the True Card, and "Save the game?" yes; the
+    // endless game goes into the slot, then no, and the title.
+    ASSERT_TRUE(playEndingSave(ENDING_SLOT));
+    const GameState& endless = gSaveImage.slots[ENDING_SLOT];
     EXPECT_EQ(endless.playMode, PLAY_MODE_ENDLESS);
     EXPECT_EQ(endless.storyFlags[FLAG_ENDLESS], 1);
     EXPECT_EQ(endless.storyFlags[FLAG_ADVENTURER_CARD + FINAL_ADVENTURER], 1) << "her True Card";
-    holdButtons(0, 1);
-    holdButtons(BUTTON_CONFIRM, 1);
-    ASSERT_TRUE(waitUntil([] { return gGameEnd.savePageOpen == 1 && gFieldMenu.pageSlide == 10; }, 60));
-    for (int32_t i = 0; i < SAVE_SLOT_COUNT && gFieldMenu.slotCursor != ENDING_SLOT; ++i)
-        tapButtons(gFieldMenu.slotCursor < ENDING_SLOT ? BUTTON_DOWN : BUTTON_UP, 8);
-    ASSERT_EQ(gFieldMenu.slotCursor, ENDING_SLOT);
-    holdButtons(BUTTON_CONFIRM, 1);
-    ASSERT_TRUE(waitUntil([] { return gFieldMenu.saveCounter == 0; }, 200));
-    EXPECT_EQ(gFieldMenu.saveFailed, 0);
-    EXPECT_EQ(gSaveImage.slots[ENDING_SLOT].playMode, PLAY_MODE_ENDLESS);
-    // Then no, and the title.
-    holdButtons(BUTTON_CANCEL, 1);
-    ASSERT_TRUE(waitUntil([] { return gGameEnd.step == 7 && gYesNoWindow.openCounter >= 4; }, 200)) << "asked again";
-    holdButtons(BUTTON_RIGHT, 1);
-    holdButtons(0, 1);
-    holdButtons(BUTTON_CONFIRM, 1);
-    ASSERT_TRUE(confirmUntil([] { return gGameMode == GAME_MODE_TITLE && !isSceneLoading(); }, 600));
     harnessShutdown();
 
     // The title's Load takes the slot up: endless play on the shop floor.

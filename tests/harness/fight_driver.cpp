@@ -333,6 +333,32 @@ StagedGoal archerDuelGoal() {
     return g;
 }
 
+// The last floor: its script's step from which the armgolem fights, and
+// the one in which it has fallen; the corridor's far end, by the crystal.
+constexpr int32_t FINAL_DUNGEON = 4;
+constexpr int32_t FINAL_FLOOR = 99;
+constexpr int32_t FINAL_FIGHT = 10;
+constexpr int32_t FINAL_FALLEN = 13;
+constexpr int32_t KIND_ARMGOLEM = 73;
+constexpr float CORRIDOR_X = -40.0f;
+constexpr float CORRIDOR_END_Z = -50.0f;
+// The armgolem keeps some 7 in front of her and a few up: her blows reach
+// its bulk from there.
+constexpr float ARMGOLEM_SWING_REACH = 8.0f;
+
+StagedGoal finalFloorGoal() {
+    StagedGoal g;
+    if (gRun.dungeonIndex != FINAL_DUNGEON || gFloorIndex != FINAL_FLOOR) return g;
+    const Vector3& at = gParty.positions[0];
+    const StagedGoal standBy{true, at, 1.0f, false};
+    if (gFloorScript.state < FINAL_FIGHT) return StagedGoal{true, Vector3{CORRIDOR_X, at.y, CORRIDOR_END_Z}, 0.0f, false};
+    if (gFloorScript.state >= FINAL_FALLEN) return standBy;
+    for (const Enemy& e : gEnemies)
+        if (e.kind == KIND_ARMGOLEM && e.state == ENEMY_ALIVE)
+            return e.busy ? standBy : StagedGoal{true, e.position, ARMGOLEM_SWING_REACH, true};
+    return standBy;
+}
+
 bool startFightFloor(const FightStart& start) {
     HarnessOptions options;
     options.seed = start.seed;

@@ -95,6 +95,13 @@ struct StagedGoal {
 };
 StagedGoal archerDuelGoal();
 
+// The deepest dungeon's last floor, where its staging wants her: up the
+// corridor to the crystal until the armgolem has come, then at its body
+// (the only part whose fall ends the fight) with a blow from its reach,
+// standing by while it pays for a sixth; after its fall, still through the
+// finale. None on any other floor.
+StagedGoal finalFloorGoal();
+
 // Fights the started floor by the pad for at most tickLimit ticks. A beaten
 // enemy may come back later (a respawn waits while she is far); the floor
 // counts as cleared once none is alive or dying. The magic circle's

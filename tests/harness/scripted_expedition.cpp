@@ -222,11 +222,22 @@ int32_t roomsTo(const Vector3& p) {
     return isRoom(c) && gRooms.steps[c.row][c.col] >= 0 ? gRooms.steps[c.row][c.col] : NO_WAY;
 }
 
-// A line as wide as she is from where she stands.
+// The line from where she stands keeps over the rooms: outside them there
+// is no wall for a line to meet, only the floor's edge.
+constexpr float OVER_ROOMS_STEP = 4.0f;
+bool overRooms(float dx, float dz, float d) {
+    const Vector3& at = gParty.positions[0];
+    for (float s = 0.0f; s < d; s += OVER_ROOMS_STEP)
+        if (!isRoom(cellAt(Vector3{at.x + dx * s / d, at.y, at.z + dz * s / d}))) return false;
+    return true;
+}
+
+// A line as wide as she is from where she stands, over the rooms.
 bool inSight(float x, float z) {
     const Vector3& at = gParty.positions[0];
     float dx = x - at.x, dz = z - at.z, d = sqrtf(dx * dx + dz * dz);
     if (d < 0.001f) return true;
+    if (!overRooms(dx, dz, d)) return false;
     float sx = -dz / d * WIDTH, sz = dx / d * WIDTH;
     return segmentOpen(at.x, at.z, dx, dz) && segmentOpen(at.x + sx, at.z + sz, dx, dz) &&
            segmentOpen(at.x - sx, at.z - sz, dx, dz);
@@ -386,6 +397,7 @@ uint16_t steerStaged(FloorPlay& f, const StagedGoal& staged) {
 // The buttons of a tick on which she is free to move.
 uint16_t steer(FloorPlay& f, bool wantsHome) {
     StagedGoal staged = archerDuelGoal();
+    if (!staged.any) staged = finalFloorGoal();
     if (staged.any) return steerStaged(f, staged);
     f.goal = chooseGoal(wantsHome);
     if (f.goal.kind == GOAL_NONE) return 0;
@@ -453,6 +465,11 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
             joined = true;
             searchRooms(cellAt(gParty.positions[0]));
             buttons = steer(f, wantsHome || hpLow());
+        } else if (gRun.playerControl == PLAYER_SCRIPTED_WALK) {
+            // A scripted walk goes as far as the pad takes her: on toward
+            // where the floor's staging wants her.
+            const StagedGoal staged = finalFloorGoal();
+            if (staged.any) buttons = padToward(staged.at.x, staged.at.z);
         }
         f.swung = (buttons & BUTTON_CONFIRM) != 0;
         holdButtons(buttons, 1);

@@ -10,7 +10,8 @@
 // opens the chests while her bag has room and picks up what lies about (when
 // she has beaten no enemy in a long while she leaves the rest and makes for
 // the way on); on the Amber Garden's last floor she goes where the archer's
-// duel wants her.
+// duel wants her, and on the deepest dungeon's last floor where its staging
+// does (the pad held on through its scripted walk).
 // It reads the game's state to decide and never writes it, and it draws no
 // random number, so a run repeats to its checksum.
 #pragma once

@@ -6,6 +6,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
@@ -863,4 +864,55 @@ void printScriptedDays(const ScriptedPlayerRun& run, const char* title) {
         printf("\n");
     }
     if (run.failure[0]) printf("  stopped: %s\n", run.failure);
+}
+
+namespace {
+
+constexpr int32_t ENDING_TICK_LIMIT = 6000;   // the ending's scenes to its question
+constexpr int32_t ENDING_QUESTION = 7;        // the ending's step that waits on "Save the game?"
+constexpr int32_t QUESTION_OPEN = 4;          // the yes/no window has opened this far
+constexpr int32_t SAVE_PAGE_SLID = 10;
+
+bool endingAsks() { return gGameEnd.step == ENDING_QUESTION && gYesNoWindow.openCounter >= QUESTION_OPEN; }
+
+bool endingStep(bool ok, const char* step) {
+    if (!ok) fprintf(stderr, "ending: %s (mode %d, step %d)\n", step, gGameMode, gGameEnd.step);
+    return ok;
+}
+
+bool waitFor(bool (*done)(), int32_t limit) {
+    for (int32_t t = 0; t < limit && !done(); ++t) holdButtons(0, 1);
+    return done();
+}
+
+bool confirmFor(bool (*done)(), int32_t limit) {
+    for (int32_t t = 0; t < limit && !done(); ++t) holdButtons(t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+    return done();
+}
+
+}  // namespace
+
+bool playEndingSave(int32_t slot) {
+    if (!endingStep(gGameMode == GAME_MODE_ENDING_SAVE, "the game is not at its ending")) return false;
+    if (!endingStep(confirmFor(endingAsks, ENDING_TICK_LIMIT), "\"Save the game?\" was not asked")) return false;
+    holdButtons(0, 1);
+    holdButtons(BUTTON_CONFIRM, 1);
+    if (!endingStep(waitFor([] { return gGameEnd.savePageOpen == 1 && gFieldMenu.pageSlide == SAVE_PAGE_SLID; }, 60),
+                    "yes did not open the save page"))
+        return false;
+    for (int32_t i = 0; i < SAVE_SLOT_COUNT && gFieldMenu.slotCursor != slot; ++i)
+        tapButtons(gFieldMenu.slotCursor < slot ? BUTTON_DOWN : BUTTON_UP, 8);
+    if (!endingStep(gFieldMenu.slotCursor == slot, "the save page's cursor did not reach the slot")) return false;
+    holdButtons(BUTTON_CONFIRM, 1);
+    if (!endingStep(waitFor([] { return gFieldMenu.saveCounter == 0; }, 200) && gFieldMenu.saveFailed == 0,
+                    "the save did not reach the disk"))
+        return false;
+    // Then no, and the title.
+    holdButtons(BUTTON_CANCEL, 1);
+    if (!endingStep(waitFor(endingAsks, 200), "the question was not asked again")) return false;
+    holdButtons(BUTTON_RIGHT, 1);
+    holdButtons(0, 1);
+    holdButtons(BUTTON_CONFIRM, 1);
+    return endingStep(confirmFor([] { return gGameMode == GAME_MODE_TITLE && !isSceneLoading(); }, 600),
+                      "no did not lead to the title");
 }

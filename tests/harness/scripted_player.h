@@ -83,5 +83,12 @@ ScriptedPlayerRun playScriptedGame(const ScriptedPlayerOptions& options);
 // story's last day the game is left at its ending.
 ScriptedPlayerRun playScriptedDays(const ScriptedPlayerOptions& options);
 
+// At the ending, as the story's last report leaves the game (the after-
+// ending save): its scenes and the True Card's message read, "Save the
+// game?" answered yes and the endless game saved into slot from the save
+// page, then no, and on to the title. True once the title is up; false,
+// with the step on stderr, when the ending did not go that way.
+bool playEndingSave(int32_t slot);
+
 // The run's money by day, one line a day, for a test to print.
 void printScriptedDays(const ScriptedPlayerRun& run, const char* title);
