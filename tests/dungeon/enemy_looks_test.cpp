@@ -91,17 +91,17 @@ const Family FAMILIES[] = {
     {"bat", {KIND_BAT_YELLOW, KIND_BAT_GREEN, KIND_BAT_BLUE, KIND_BAT_RED, -1}, 0.4f},
     {"bee", {KIND_BEE_YELLOW, KIND_BEE_GREEN, KIND_BEE_RED, -1}, 0.2f},
     {"mushroom", {KIND_MUSHROOM_RED, KIND_MUSHROOM_VIOLET, -1}, 0.1f},
-    {"pumpkin", {KIND_PUMPKIN, -1}, 0.05f},
+    {"pumpkin", {KIND_PUMPKIN, -1}, 0.1f},
     {"kobold", {KIND_KOBOLD, -1}, 0.05f},
     {"roper", {KIND_ROPER_GREEN, KIND_ROPER_RED, KIND_ROPER_BLUE, KIND_ROPER_YELLOW, KIND_ROPER_PINK, -1}, 0.1f},
     {"rabbit", {KIND_RABBIT, -1}, 0.1f},
     {"wren", {KIND_WREN, -1}, 0.1f},
-    {"salamander", {KIND_WISP, -1}, 0.05f},
-    {"golem", {KIND_GOLD_GOLEM, KIND_SILVER_GOLEM, -1}, 0.05f},
-    {"bomb", {KIND_BOMB_RED, KIND_BOMB_BLUE, KIND_BOMB_GREEN, KIND_BOMB_YELLOW, -1}, 0.02f},
+    {"salamander", {KIND_WISP, -1}, 0.1f},
+    {"golem", {KIND_GOLD_GOLEM, KIND_SILVER_GOLEM, -1}, 0.1f},
+    {"bomb", {KIND_BOMB_RED, KIND_BOMB_BLUE, KIND_BOMB_GREEN, KIND_BOMB_YELLOW, -1}, 0.05f},
     {"knight", {KIND_KNIGHT_BLUE, KIND_KNIGHT_GRAY, KIND_KNIGHT_GOLD, KIND_KNIGHT_GREEN, KIND_KNIGHT_RED, -1}, 0.05f},
     {"skeleton", {KIND_SKELETON_WHITE, KIND_SKELETON_GOLD, -1}, 0.1f},
-    {"ghost", {KIND_GHOST_O, KIND_GHOST_N, -1}, 0.05f},
+    {"ghost", {KIND_GHOST_O, KIND_GHOST_N, -1}, 0.1f},
 };
 // The story's people, who walk as the person figure.
 const int32_t PEOPLE[] = {KIND_DUEL_THIEF, KIND_DUEL_ARCHER, KIND_ALMA, KIND_FATHER, KIND_WANDERER};
