@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/motion_files.h"
+#include "tools/enemy_pictures.h"
 #include "tools/king_pictures.h"
 #include "tools/picture_files.h"
 
@@ -73,7 +74,9 @@ Canvas drawCharacterSheet(int32_t sheet) {
     Canvas c = makeCanvas(256, 256, KEY);
     FigureLook look = figureLook(sheet);
     for (int32_t f = 0; f < FIGURE_FRAMES; ++f) {
-        Canvas figure = isKingSheet(sheet) ? drawKingFrame(sheet, f) : drawFigureFrame(look, f);
+        Canvas figure = isKingSheet(sheet)    ? drawKingFrame(sheet, f)
+                        : isEnemySheet(sheet) ? drawEnemyFrame(sheet, f)
+                                              : drawFigureFrame(look, f);
         for (int32_t k = 0; k < FIGURE_CELLS; ++k) {
             int32_t index = FIGURE_CELLS * f + k;
             int32_t sx = index % 8 * 32, sy = index / 8 * 32;
