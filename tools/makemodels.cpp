@@ -591,7 +591,8 @@ bool writeTextures(const fs::path& data) {
         {"xfile/cave/cave_floor.bmp", 0xFF5A5450, 0xFF4E4844, 16},
         {"xfile/cave/cave_wall.bmp", 0xFF45403C, 0xFF3A3632, 8},
         {"xfile/cave/water_cave.bmp", 0xFF305080, 0xFF385A8C, 16},
-        {"xfile/cave/yuki_cave.bmp", 0xFFF4F6FA, 0xFFE8ECF2, 16},
+        // Snow in a blue-grey the floor light does not wash out to white.
+        {"xfile/cave/yuki_cave.bmp", 0xFFC4D0DE, 0xFFB2C0D0, 16},
         {"xfile/cave/dame_spike.bmp", 0xFF803030, 0xFF602020, 4},
         {"xfile/cave/hikari_cave.bmp", 0xFFFFF4C0, 0xFFFFE8A0, 32},
         {"xfile/cave/w_cave_bg.bmp", 0xFF101420, 0xFF141824, 32},
