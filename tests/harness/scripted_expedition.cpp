@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
@@ -509,7 +508,6 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
                 (int)gRun.dungeonIndex, (int)floor, (int)f.ticks, (int)f.goal.kind, (int)countEnemies(ENEMY_ALIVE));
         return FLOOR_STUCK;
     }
-    if (getenv("DBG_EXP")) fprintf(stderr, "DBG d%d f%d ticks %d clear %d end %d lvl %d hp %.0f/%d alive %d\n", (int)gRun.dungeonIndex, (int)floor, (int)f.ticks, (int)clear, (int)gRun.runEndState, (int)runningGameState().adventurers[gChosenAdventurer].level, gParty.hp, chosenMaxHp(), countEnemies(ENEMY_ALIVE));
     if (clear && gRun.runEndState != RUN_DEFEATED) ++result.floorsCleared;
     return gFloorIndex != floor && gRun.runEndState == RUN_GOES_ON ? FLOOR_LEFT : RUN_ENDED;
 }
