@@ -20,6 +20,8 @@ bool towerOpen() { return storyFlag(FLAG_FOURTH_DUNGEON_OPEN) != 0; }
 // Days the scripted player is given, and the garden's floors.
 constexpr int32_t GARDEN_DAYS = 6;
 constexpr int32_t GARDEN_FLOORS = 30;
+// The second week's payment is due at the report of this date (0-based).
+constexpr int32_t SECOND_PAYMENT_DATE = 14;
 
 }  // namespace
 
@@ -56,4 +58,14 @@ TEST_F(Campaign, TheAmberGardensFloorsToItsLastBossBeatenAndTheObsidianTowerOpen
     // Saved by the game's own writer and kept: the tower's start.
     TempFolder folder("campaign");
     EXPECT_NE(saveStart(OBSIDIAN_TOWER_START, folder), "") << "written and sealed by the game's writer";
+
+    // From there the shop pays the second week's debt: its days to the
+    // payment day's report, kept as a story-following player keeps them.
+    ScriptedPlayerOptions shop;
+    shop.visitMarkedPlaces = true;
+    shop.lastDate = SECOND_PAYMENT_DATE;
+    ScriptedPlayerRun toPayment = playScriptedDays(shop);
+    printScriptedDays(toPayment, "The tower's start to the second payment");
+    EXPECT_STREQ(toPayment.failure, "");
+    EXPECT_EQ(toPayment.paymentsMade, 1) << "the second week's 30,000 paid";
 }
