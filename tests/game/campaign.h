@@ -2,8 +2,9 @@
 // story dungeon is played from the saved game a player has at its start to
 // the next dungeon's opening, where the game's own writer saves it; that
 // save, kept beside these tests (tests/game/campaign/), is the next
-// dungeon's start. The saves after the Jade Way's are written by the runs
-// before them, anew, one after the other (the files are numbered so the
+// dungeon's start. The first, the Jade Way's, is written by a run from the
+// second morning through the Hall of Trials. Every save is written by the
+// run before it, anew, one after the other (the files are numbered so the
 // dungeons run in the story's order), by
 //   TOLLI_WRITE_CAMPAIGN_SAVES=1 build/test/tests/tests_game --gtest_filter='Campaign.*'
 // (without it a run's save goes into a folder of its own and is read back).
@@ -29,6 +30,7 @@ namespace campaign {
 constexpr uint32_t SEED = 20261212;
 
 // The saves at the dungeons' openings.
+constexpr char JADE_WAY_START[] = "jade_way_start.txt";
 constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
 constexpr char OBSIDIAN_TOWER_START[] = "obsidian_tower_start.txt";
 constexpr char LAPIS_RUINS_START[] = "lapis_ruins_start.txt";

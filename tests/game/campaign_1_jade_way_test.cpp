@@ -1,11 +1,13 @@
 // The scripted player's expeditions, played by the pad from the town map:
-// the second morning's first run into the Hall of Trials, and the Jade Way
-// from the saved game a player has at its start, played to its last boss
-// and on, by shop days and the town's marked places, to the Amber Garden's
-// opening, where the game saves the garden's start (see campaign.h).
+// the second morning's first run into the Hall of Trials and the shop days
+// after it, to the Jade Way's start, which the game saves; and the Jade Way
+// from that save, played to its last boss and on, by shop days and the
+// town's marked places, to the Amber Garden's opening, where the game saves
+// the garden's start (see campaign.h).
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -39,6 +41,11 @@ bool gardenOpen() { return storyFlag(FLAG_THIRD_DUNGEON_OPEN) != 0; }
 
 // Days the scripted player is given to reach the garden's opening.
 constexpr int32_t STORY_DAYS = 10;
+
+// The Jade Way's start: the morning of the day after the guild's day of
+// rest, the trial's finds sold and two days' trade in the purse.
+constexpr int32_t JADE_WAY_DATE = SECOND_MORNING_DATE + 2;
+bool jadeWayDay() { return runningGameState().date >= JADE_WAY_DATE; }
 
 struct FirstRun {
     ExpeditionResult result;
@@ -89,6 +96,34 @@ TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWith
     harnessShutdown();
 }
 
+// From the second morning the first run clears the trial, and the scripted
+// player keeps the shop (looking in at the town's marked places each phase)
+// until the Jade Way's start, where the game's own writer saves it; the
+// adventurer is at the level the trial left her, the money what the days
+// made.
+TEST_F(Campaign, TheHallOfTrialsAndTheDaysAfterItToTheJadeWaysStart) {
+    ASSERT_TRUE(bootOnTownMap(SEED, secondMorning));
+    const GameState& game = runningGameState();
+    ExpeditionResult trial = scriptedExpedition(5);
+    EXPECT_FALSE(trial.defeated);
+    EXPECT_EQ(game.storyFlags[FLAG_TRIAL_CLEARED], 1) << "the trial's way home was taken";
+    ScriptedPlayerOptions play;
+    play.visitMarkedPlaces = true;
+    play.until = jadeWayDay;
+    play.lastDate = JADE_WAY_DATE;
+    ScriptedPlayerRun days = playScriptedDays(play);
+    printScriptedDays(days, "From the trial to the Jade Way's start");
+    EXPECT_STREQ(days.failure, "");
+    ASSERT_TRUE(jadeWayDay());
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
+    EXPECT_GT(game.money, SECOND_MORNING_MONEY) << "the days' trade";
+    printf("Jade Way's start: day %d, phase %d, %d gold, level %d\n", game.date, game.dayPhase, game.money,
+           game.adventurers[0].level);
+    expectNoMessageBoxes();
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(JADE_WAY_START, folder), "") << "written and sealed by the game's writer";
+}
+
 // From the Jade Way's start the scripted player goes into the newest
 // dungeon the map offers, from its first row. A short trip first: five
 // floors wanted, so on the first boss floor, once the boss is down, she
@@ -106,7 +141,7 @@ TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWith
 // kept, it is the garden's start, and continued from it the game goes on
 // as the run left it.
 TEST_F(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndTheAmberGardenOpens) {
-    ASSERT_TRUE(bootOnTownMap(SEED, jadeWayStart));
+    ASSERT_TRUE(bootOnStart(JADE_WAY_START));
     const GameState& game = runningGameState();
     ExpeditionResult first = scriptedExpedition(5);
     EXPECT_TRUE(first.entered);

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "adventurers/adventurers.h"
-#include "adventurers/adventurers_state.h"
 #include "engine/story_flags.h"
 #include "story/story.h"
 #include "tests/game/campaign.h"
@@ -17,40 +15,26 @@ using namespace campaign;
 
 namespace {
 
-// The garden's earlier trips, which the scripted player does not make yet
-// (the crabs of its first floors turn her blows aside, and the jellyfish of
-// its fifth boss floor is not beaten by the pad): walked to that floor,
-// Vuror grown on the way.
-constexpr int32_t AMBER_GARDEN_DEEPEST = 24;
-constexpr int32_t AMBER_GARDEN_LEVEL = 35;
-
-void gardenWalked(GameState& game) {
-    game.deepestFloors[2] = AMBER_GARDEN_DEEPEST;
-    AdventurerRecord& vuror = game.adventurers[0];
-    if (vuror.level >= AMBER_GARDEN_LEVEL) return;
-    vuror.level = AMBER_GARDEN_LEVEL;
-    vuror.experience = getExpForLevel(AMBER_GARDEN_LEVEL);
-    vuror.nextLevelExp = getExpForLevel(AMBER_GARDEN_LEVEL + 1);
-}
-
 bool towerOpen() { return storyFlag(FLAG_FOURTH_DUNGEON_OPEN) != 0; }
 
 // Days the scripted player is given, and the garden's floors.
 constexpr int32_t GARDEN_DAYS = 6;
 constexpr int32_t GARDEN_FLOORS = 30;
+// The second week's payment is due at the report of this date (0-based).
+constexpr int32_t SECOND_PAYMENT_DATE = 14;
 
 }  // namespace
 
-// From the Amber Garden's start (the Jade Way's run saved it), its earlier
-// trips made (see gardenWalked), the scripted player keeps the shop, looks
-// in at the town's marked places each phase and goes into the garden at
-// noon on her way to its last boss: its last row's floors passed by the
-// pad, the archer beaten in her three bouts, her staging read as a player
-// reads it, and home through the way the arena opens. She plays on until
-// the story opens the Obsidian Tower (a stranger at the plaza, the
-// assassin's visit, the swordsman's news).
+// From the Amber Garden's start (the Jade Way's run saved it) the scripted
+// player keeps the shop, looks in at the town's marked places each phase
+// and goes into the garden at noon on her way to its last boss, from its
+// first row: its floors passed by the pad (the crab of its twentieth floor
+// struck on its face), the archer beaten in her three bouts, her staging
+// read as a player reads it, and home through the way the arena opens. She
+// plays on until the story opens the Obsidian Tower (a stranger at the
+// plaza, the assassin's visit, the swordsman's news).
 TEST_F(Campaign, TheAmberGardensFloorsToItsLastBossBeatenAndTheObsidianTowerOpens) {
-    ASSERT_TRUE(bootOnStart(AMBER_GARDEN_START, gardenWalked));
+    ASSERT_TRUE(bootOnStart(AMBER_GARDEN_START));
     const GameState& game = runningGameState();
     ASSERT_TRUE(storyFlag(FLAG_THIRD_DUNGEON_OPEN));
     ScriptedPlayerOptions play;
@@ -74,4 +58,14 @@ TEST_F(Campaign, TheAmberGardensFloorsToItsLastBossBeatenAndTheObsidianTowerOpen
     // Saved by the game's own writer and kept: the tower's start.
     TempFolder folder("campaign");
     EXPECT_NE(saveStart(OBSIDIAN_TOWER_START, folder), "") << "written and sealed by the game's writer";
+
+    // From there the shop pays the second week's debt: its days to the
+    // payment day's report, kept as a story-following player keeps them.
+    ScriptedPlayerOptions shop;
+    shop.visitMarkedPlaces = true;
+    shop.lastDate = SECOND_PAYMENT_DATE;
+    ScriptedPlayerRun toPayment = playScriptedDays(shop);
+    printScriptedDays(toPayment, "The tower's start to the second payment");
+    EXPECT_STREQ(toPayment.failure, "");
+    EXPECT_EQ(toPayment.paymentsMade, 1) << "the second week's 30,000 paid";
 }

@@ -282,6 +282,7 @@ void adventurerAtLevel(GameState& game) {
 }
 
 constexpr int32_t KIND_GLYPH = 28;
+constexpr int32_t KIND_CRAB = 68;
 constexpr int32_t KIND_CRAB_BLACK = 69;
 constexpr int32_t KIND_JELLYFISH_RED = 71;
 constexpr int32_t KIND_DEVIL_HAND = 72;
@@ -299,6 +300,8 @@ Vector3 nearerTentacleTip(const Enemy& e) {
 const ModelBossCase MODEL_BOSSES[] = {
     // Its push keeps her 4 off: she swings from there.
     {"BlackCrab", 4, 89, KIND_CRAB_BLACK, KIND_CRAB_BLACK, 5.0f, adventurerAtLevel<FINAL_LEVEL>, nullptr},
+    // The Amber Garden's crab, at the level its floors give her.
+    {"Crab", 2, 19, KIND_CRAB, KIND_CRAB, 5.0f, adventurerAtLevel<16>, nullptr},
     {"RedJellyfish", 4, 39, KIND_JELLYFISH_RED, KIND_JELLYFISH_RED, 3.0f, adventurerAtLevel<40>, nearerTentacleTip},
     // The devil hand turns every blow aside: it is the glyph's, and falls
     // with it. She fights the glyph under the hand's sweeps and slams.

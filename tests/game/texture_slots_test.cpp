@@ -19,8 +19,8 @@
 #include "engine/stage_index.h"
 #include "platform/window.h"
 #include "tests/engine/texture_registry_probe.h"
+#include "tests/game/campaign.h"
 #include "tests/harness/buttons.h"
-#include "tests/harness/campaign_starts.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 #include "tests/harness/scripted_expedition.h"
@@ -128,13 +128,13 @@ void expectTownMapsLikeTheFirst() {
     }
 }
 
-// A check day's morning: the first week's payment is due tonight, and the
-// shop is well off enough to pay it. Saved on the shop floor.
+// A check day's morning, from the Jade Way's start: the first week's payment
+// is due tonight, and the shop is well off enough to pay it. Saved on the
+// shop floor.
 constexpr int32_t CHECK_DAY_EVE = 7;
 constexpr int32_t CHECK_DAY_MONEY = 30000;
 constexpr int32_t RESUME_SHOP = 0;
 void checkDayMorning(GameState& game) {
-    jadeWayStart(game);
     game.date = CHECK_DAY_EVE;
     game.money = CHECK_DAY_MONEY;
     game.resumeLocation = RESUME_SHOP;
@@ -147,7 +147,7 @@ void checkDayMorning(GameState& game) {
 // between them begins with the registry as the first one did, the shop
 // floor holds no enemy's picture, and no slot is registered twice.
 TEST(TextureSlots, RunsFromTheTownMapAndHomeLeaveTheRegistryAsTheyFoundIt) {
-    ASSERT_TRUE(bootOnTownMap(SEED, jadeWayStart));
+    ASSERT_TRUE(campaign::bootOnStart(campaign::JADE_WAY_START));
     startWatching();
     const ExpeditionResult first = scriptedExpedition(5);
     EXPECT_TRUE(first.entered);
@@ -172,7 +172,7 @@ TEST(TextureSlots, RunsFromTheTownMapAndHomeLeaveTheRegistryAsTheyFoundIt) {
 TEST(TextureSlots, TheCheckDaysSceneBringsTheShopBackWithItsPicturesOnce) {
     HarnessOptions boot;
     boot.seed = SEED;
-    ASSERT_TRUE(harnessBootSavedGame(boot, checkDayMorning));
+    ASSERT_TRUE(harnessBootSlotFixture(boot, campaign::fixture(campaign::JADE_WAY_START).c_str(), checkDayMorning));
     startWatching();
     ScriptedPlayerOptions options;
     options.lastDate = CHECK_DAY_EVE;

@@ -1,10 +1,7 @@
 #include "tests/harness/campaign_starts.h"
 
-#include "adventurers/adventurers.h"
-#include "adventurers/adventurers_state.h"
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
-#include "engine/story_flags.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
@@ -22,13 +19,6 @@ struct Seen {
 const Seen SECOND_MORNING_SEEN[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {1, 7},  {1, 8},
                                     {1, 16}, {2, 1}, {2, 2}, {2, 3}, {2, 5}, {2, 6}, {2, 15}};
 
-const int32_t JADE_WAY_FLAGS[] = {FLAG_ADVENTURER_AVAILABLE, FLAG_DEPARTURE_EVENT_A, FLAG_DEPARTURE_EVENT_B,
-                                  FLAG_TRIAL_CLEARED,        FLAG_FIRST_FLOOR_SEEN,  FLAG_TUTORIAL_REPEAT};
-const Seen TRIAL_SEEN[] = {{2, 7}, {2, 8}, {2, 9}, {2, 10}, {2, 11}, {2, 12}};
-constexpr int32_t JADE_WAY_LEVEL = 25;
-constexpr int32_t JADE_WAY_EXPERIENCE = 4939;
-constexpr int32_t JADE_WAY_MONEY = 16000;
-
 }  // namespace
 
 void secondMorning(GameState& game) {
@@ -38,22 +28,6 @@ void secondMorning(GameState& game) {
     game.dayPhase = 0;
     game.money = SECOND_MORNING_MONEY;
     game.resumeLocation = RESUME_TOWN_MAP;
-}
-
-void jadeWayStart(GameState& game) {
-    secondMorning(game);
-    game.storyFlags[FLAG_ADVENTURERS_GUILD_CALLS] = 0;
-    for (int32_t flag : JADE_WAY_FLAGS) game.storyFlags[flag] = 1;
-    for (const Seen& s : TRIAL_SEEN) game.seenEvents[s.major * 60 + s.minor] = 1;
-    game.date = SECOND_MORNING_DATE + 2;   // the day after, the guild rests
-    game.money = JADE_WAY_MONEY;
-    game.deepestFloors[0] = 4;
-    AdventurerRecord& vuror = game.adventurers[0];
-    vuror.level = JADE_WAY_LEVEL;
-    vuror.experience = JADE_WAY_EXPERIENCE;
-    vuror.nextLevelExp = getExpForLevel(JADE_WAY_LEVEL + 1);
-    vuror.adventures = 1;
-    vuror.clears = 1;
 }
 
 bool bootOnTownMap(uint32_t seed, void (*change)(GameState&)) {

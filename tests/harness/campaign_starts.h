@@ -15,15 +15,8 @@ constexpr int32_t SECOND_MORNING_DATE = 2;
 constexpr int32_t SECOND_MORNING_MONEY = 1568;
 void secondMorning(GameState& game);
 
-// The Jade Way's start, as the Hall of Trials leaves a player: the guild's
-// first visits and the trial done (the first adventurer hired, the trial's
-// way home taken, which offers the dungeon map from then on), the bag's
-// finds sold and the first days' trade in the purse, on a day whose shop
-// phase is one of the fairy's lessons (flag 37). Saved on the town map. Vuror is
-// at level 25: the trial's level 5 (the first run's end) is beaten by the
-// thief.
+// The Jade Way's floors, to the thief's arena.
 constexpr int32_t JADE_WAY_FLOORS = 15;
-void jadeWayStart(GameState& game);
 
 // Boots on the saved game that change makes (the harness's seed given) and
 // waits for its town map; true once the map is up.

@@ -269,6 +269,7 @@ struct Goal {
     GoalKind kind = GOAL_NONE;
     Vector3 at{};
     float body = 0.0f;   // a floor object's reach from its middle: she swings from its edge
+    const Enemy* enemy = nullptr;
 };
 
 float bodyOf(const FloorObject& o) { return o.size.x * FLOOR_OBJECT_KINDS[o.kind].values[0]; }
@@ -284,15 +285,17 @@ struct Nearest {
     bool found = false;
     Vector3 at{};
     float body = 0.0f;
+    const Enemy* enemy = nullptr;
     int32_t rooms = 0;
     float distance = 0.0f;
-    void offer(const Vector3& p, float objectBody = 0.0f) {
+    void offer(const Vector3& p, float objectBody = 0.0f, const Enemy* e = nullptr) {
         int32_t n = roomsTo(p);
         float d = distanceTo(p);
         if (found && (n > rooms || (n == rooms && d >= distance))) return;
         found = true;
         at = p;
         body = objectBody;
+        enemy = e;
         rooms = n;
         distance = d;
     }
@@ -318,6 +321,29 @@ const FloorObject* findObject(int32_t kind) {
 ExpeditionPace gPace = EXPEDITION_CLEARS;
 bool gGivenUp = false;
 
+// A crab turns aside every blow but those on the middle of its face, and
+// its bulk pushes her off: she goes round to stand before it and strikes
+// from there, as a player who has seen her blows glance off does.
+constexpr int32_t KIND_CRAB = 68;
+constexpr int32_t KIND_CRAB_BLACK = 69;
+constexpr float CRAB_STAND = 4.0f;           // before its face, where its push leaves her
+constexpr float CRAB_STRIKE_REACH = 5.0f;    // she strikes its face from this near
+constexpr float CRAB_FACE = 0.25f * PI;      // she is before it within this of its heading
+
+bool isCrab(const Enemy& e) { return e.kind == KIND_CRAB || e.kind == KIND_CRAB_BLACK; }
+
+// Where she stands to strike the crab: before its face when she is on its
+// front half, else first at its side, on her way round.
+Vector3 crabStand(const Enemy& crab, float& offFace) {
+    const Vector3& at = gParty.positions[0];
+    offFace = atan2f(at.x - crab.position.x, at.z - crab.position.z) - crab.yaw;
+    while (offFace > PI) offFace -= 2.0f * PI;
+    while (offFace < -PI) offFace += 2.0f * PI;
+    float heading = crab.yaw;
+    if (fabsf(offFace) > PI / 2.0f) heading += offFace > 0.0f ? PI / 2.0f : -PI / 2.0f;
+    return Vector3{crab.position.x + CRAB_STAND * sinf(heading), at.y, crab.position.z + CRAB_STAND * cosf(heading)};
+}
+
 // What she goes for next: the enemies first, then, while her bag has room,
 // the closed chests (a trapped one looks the same, so she opens those too)
 // and the items on the ground, then the way on, or home when she wants to
@@ -327,12 +353,12 @@ bool gGivenUp = false;
 Goal chooseGoal(bool wantsHome) {
     Nearest enemy, chest, item;
     for (const Enemy& e : gEnemies)
-        if (e.state == ENEMY_ALIVE) enemy.offer(e.position);
+        if (e.state == ENEMY_ALIVE) enemy.offer(e.position, 0.0f, &e);
     const FloorObject* gate = findObject(FLOOR_OBJECT_RETURN_GATE);
     const FloorObject* circle = findObject(FLOOR_OBJECT_MAGIC_CIRCLE);
     const bool hurries = (gPace == EXPEDITION_HURRIES || gGivenUp) && (gate || circle);
     if (enemy.found && (!hurries || (enemy.rooms == 0 && enemy.distance < HURRY_FIGHT_REACH)))
-        return Goal{GOAL_ENEMY, enemy.at};
+        return Goal{GOAL_ENEMY, enemy.at, 0.0f, enemy.enemy};
     for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
         const FloorObject& o = gFloorObjects[i];
         bool chestKind = o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_TRAP_CHEST;
@@ -394,6 +420,20 @@ uint16_t steerStaged(FloorPlay& f, const StagedGoal& staged) {
     return buttons;
 }
 
+// Before the crab's face, a blow at it; else round to the place to stand.
+uint16_t steerAtCrab(FloorPlay& f) {
+    const Enemy& crab = *f.goal.enemy;
+    float offFace = 0.0f;
+    const Vector3 stand = crabStand(crab, offFace);
+    if (fabsf(offFace) < CRAB_FACE && distanceTo(crab.position) < CRAB_STRIKE_REACH) {
+        uint16_t buttons = padToward(crab.position.x, crab.position.z);
+        if (!f.swung && gParty.actionState == 0) buttons |= BUTTON_CONFIRM;
+        return buttons;
+    }
+    const Vector3 aim = wayPoint(stand);
+    return padToward(aim.x, aim.z);
+}
+
 // The buttons of a tick on which she is free to move.
 uint16_t steer(FloorPlay& f, bool wantsHome) {
     StagedGoal staged = archerDuelGoal();
@@ -401,6 +441,7 @@ uint16_t steer(FloorPlay& f, bool wantsHome) {
     if (staged.any) return steerStaged(f, staged);
     f.goal = chooseGoal(wantsHome);
     if (f.goal.kind == GOAL_NONE) return 0;
+    if (f.goal.kind == GOAL_ENEMY && isCrab(*f.goal.enemy)) return steerAtCrab(f);
     const Vector3& at = gParty.positions[0];
     float distance = distanceTo(f.goal.at);
     bool swingAt = f.goal.kind == GOAL_ENEMY || f.goal.kind == GOAL_CHEST || f.goal.kind == GOAL_GATE_TO_OPEN;

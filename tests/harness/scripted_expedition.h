@@ -6,7 +6,8 @@
 // clear; it comes home the way the game gives: a floor's return gate (shut
 // gates are opened with a blow), or the run's end. Only boss floors and the
 // trial's last floor offer a gate, so once she wants to go home she goes on
-// to the next floor that has one. On the floors she fights every enemy,
+// to the next floor that has one. On the floors she fights every enemy (a
+// crab, which turns aside all but blows on its face, from before it),
 // opens the chests while her bag has room and picks up what lies about (when
 // she has beaten no enemy in a long while she leaves the rest and makes for
 // the way on); on the Amber Garden's last floor she goes where the archer's

@@ -607,8 +607,35 @@ bool lessonCannotGoOn() {
     return n == 0 || sRequestTries >= n + 1;
 }
 
+// An order picked up: the slots filled one by one from the list, each
+// empty slot chosen once, then the slots' head confirmed. With every slot
+// filled the order is offered; with one still empty (nothing stored to
+// give) the visitor is told there is nothing.
+int32_t sOrderPicks = 0;
+bool sOrderListWasOpen = false;
+
+uint16_t orderButtons(int32_t tick) {
+    const CounterState& c = gCounter;
+    if (c.orderListOpen && !sOrderListWasOpen) ++sOrderPicks;
+    sOrderListWasOpen = c.orderListOpen != 0;
+    if (c.orderListOpen) return pickButtons(tick);
+    if (tick % 2) return 0;
+    const int32_t quantity = c.orderQuantity < ORDER_SLOT_COUNT ? c.orderQuantity : ORDER_SLOT_COUNT;
+    int32_t want = 0;
+    for (int32_t i = 0; i < quantity && want == 0; ++i)
+        if (c.orderSlots[i].key == ITEM_KEY_NONE) want = i + 1;
+    if (sOrderPicks >= quantity) want = 0;
+    if (c.orderCursor != want) return c.orderCursor < want ? BUTTON_DOWN : BUTTON_UP;
+    return BUTTON_CONFIRM;
+}
+
 uint16_t counterButtons(int32_t tick) {
     const CounterState& c = gCounter;
+    if (c.mode == COUNTER_ORDER_PICKUP && c.state == COUNTER_PICK_ITEM) return orderButtons(tick);
+    if (c.state != COUNTER_PICK_ITEM) {
+        sOrderPicks = 0;
+        sOrderListWasOpen = false;
+    }
     // "Cancelling tutorial. Are you sure?": yes, its first choice.
     if (c.cancelPromptOpen) return tick % 2 ? 0 : BUTTON_CONFIRM;
     if (lessonCannotGoOn()) return tick % 2 ? 0 : BUTTON_MENU;
@@ -823,6 +850,8 @@ void beginRun(ScriptedPlayerRun& run, const ScriptedPlayerOptions& options) {
     sExpeditionDate = -1;
     sLookedOut = -1;
     sRequestTries = 0;
+    sOrderPicks = 0;
+    sOrderListWasOpen = false;
 }
 
 void endRun(ScriptedPlayerRun& run, int32_t start) {
