@@ -222,11 +222,21 @@ int32_t roomsTo(const Vector3& p) {
     return isRoom(c) && gRooms.steps[c.row][c.col] >= 0 ? gRooms.steps[c.row][c.col] : NO_WAY;
 }
 
-// A line as wide as she is from where she stands.
+// The line keeps over rooms: a cell without one has no walls to stop the
+// line, and no floor either.
+constexpr float OVER_ROOMS_STEP = 2.0f;
+bool overRooms(const Vector3& at, float dx, float dz, float d) {
+    for (float s = 0.0f; s < d; s += OVER_ROOMS_STEP)
+        if (!isRoom(cellAt(Vector3{at.x + dx * s / d, at.y, at.z + dz * s / d}))) return false;
+    return true;
+}
+
+// A line as wide as she is from where she stands, over the rooms.
 bool inSight(float x, float z) {
     const Vector3& at = gParty.positions[0];
     float dx = x - at.x, dz = z - at.z, d = sqrtf(dx * dx + dz * dz);
     if (d < 0.001f) return true;
+    if (!overRooms(at, dx, dz, d)) return false;
     float sx = -dz / d * WIDTH, sz = dx / d * WIDTH;
     return segmentOpen(at.x, at.z, dx, dz) && segmentOpen(at.x + sx, at.z + sz, dx, dz) &&
            segmentOpen(at.x - sx, at.z - sz, dx, dz);
