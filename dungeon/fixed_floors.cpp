@@ -763,14 +763,24 @@ void runDungeon2Script() {
 namespace {
 
 
-// The floor after this one in its stage, the floor number kept.
-void changeToNextFloorsStage() {
-    int32_t floor = gFloorIndex;
-    gFloorIndex = floor + 1;
+// A change to the stage floor `stageFloor` uses, entering floor `entry`.
+// The stage shown stays current until the change carries it out, as a
+// gate's change keeps it: the change loads the new stage's models only when
+// it differs from the current one, and the tower's gate stage swaps blocks
+// 1 to 3 for the gate's, which have no floor where a corridor or a pool
+// should be.
+void changeToStageOfFloor(int32_t stageFloor, int32_t entry) {
+    const int32_t floor = gFloorIndex, shown = gStageIndex;
+    gFloorIndex = stageFloor;
     selectDungeonStage();
+    const int32_t next = gStageIndex;
     gFloorIndex = floor;
-    requestStageChange(gStageIndex, 0, 0, floor);
+    gStageIndex = shown;
+    requestStageChange(next, 0, 0, entry);
 }
+
+// The floor after this one in its stage, the floor number kept.
+void changeToNextFloorsStage() { changeToStageOfFloor(gFloorIndex + 1, gFloorIndex); }
 
 // The tower gate (story flag 154): the two gate blocks part and the party
 // walks on to the tower proper.
@@ -916,9 +926,8 @@ void runGlyphFloor49() {
             int32_t& deepest = game.deepestFloors[gRun.dungeonIndex];
             if (deepest < gFloorIndex) deepest = gFloorIndex;
             recordBestTime(bestTimeSlot(gRun.dungeonIndex, gFloorIndex, -1, -1, 0));
+            changeToStageOfFloor(0, 0);
             gFloorIndex = 0;
-            selectDungeonStage();
-            requestStageChange(gStageIndex, 0, 0, 0);
         }
         if (t == 60) nextState(7);
         break;

@@ -218,6 +218,20 @@ int32_t offered() { return departureDungeonsOffered(runningGameState()); }
 // and she comes in by the door on the given date's morning, as the day's
 // report sends her; everything the days before raised is kept.
 GameState* sCarried = nullptr;
+// The rooms of the floor standing with no ground at their middles: none
+// once the stage's own blocks are loaded.
+int32_t roomsWithoutGround() {
+    int32_t missing = 0;
+    for (int32_t row = 0; row < MAP_GRID_SIZE; ++row)
+        for (int32_t col = 0; col < MAP_GRID_SIZE; ++col) {
+            CollisionHit hit = {};
+            if (gFloorGrid.mapGrid[row][col].blockId >= 0 &&
+                !findGroundUnder(-40.0f * (float)col, 0.0f, -40.0f * (float)row, &hit))
+                ++missing;
+        }
+    return missing;
+}
+
 bool newMorningAtHome(int32_t date) {
     sCarried = new GameState(runningGameState());
     harnessShutdown();
@@ -364,6 +378,10 @@ TEST_F(StoryRoad, TheGameRaisesEveryFlagFromTheJadeWaysBossToTheLapisRuins) {
     EXPECT_EQ(gRun.dungeonIndex, 3);
     ASSERT_TRUE(runUntil([] { return storyFlag(FLAG_TOWER_FIRST_BLOCK) && !isSceneLoading(); }));
     EXPECT_FALSE(flag(FLAG_TOWER_STORY_FLOOR));
+    // The gate's stage swaps three blocks for the gate's; the floor beyond
+    // it stands on its own stage's.
+    ASSERT_TRUE(runUntil([] { return !gStageChange.pending && !isSceneLoading() && !gFloorGrid.singleBlockFloor; }));
+    EXPECT_EQ(roomsWithoutGround(), 0);
     ASSERT_TRUE(enterFloor(3, 29));
     ASSERT_TRUE(runUntil([] { return gFloorScript.state == 3; })) << "state " << gFloorScript.state;
     bossFalls();

@@ -6,12 +6,14 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "dungeon/dungeon_state.h"
 #include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
 #include "engine/overlay_screen.h"
 #include "engine/save_file.h"
+#include "engine/stage_index.h"
 #include "engine/story_flags.h"
 #include "game/state_checksum.h"
 #include "shop/shop.h"
@@ -783,6 +785,9 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
         sRun->floorsCleared += result.floorsCleared;
         sRun->itemsFound += result.itemsFound;
         if (result.entered) sExpeditionDate = today;
+        // A floor she found no way off leaves the run going: nothing to play on.
+        if (gGameMode == GAME_MODE_FIELD && gRun.runEndState == RUN_GOES_ON && !isShopStage(gCurrentStage))
+            return failed("the expedition stopped on dungeon %d floor %d", gRun.dungeonIndex, gFloorIndex);
         if (sceneUp(GAME_MODE_WORLD_MAP) && !runEnds()) return goHome();
         return true;
     }
