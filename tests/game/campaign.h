@@ -34,6 +34,8 @@ constexpr uint32_t SEED = 20261212;
 constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
 constexpr char OBSIDIAN_TOWER_START[] = "obsidian_tower_start.txt";
 // The story's last morning (date 35) on the town map, the ruins not open.
+// Provisional: made by hand from the tower's start (what the tower's run and
+// the days after it would raise applied) until that run writes it.
 constexpr char LAST_DAY_START[] = "last_day_start.txt";
 // The ending's save: taken up from the title, endless play on date 36.
 constexpr char ENDLESS_START[] = "endless_start.txt";
