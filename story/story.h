@@ -62,6 +62,7 @@ constexpr EventNumber EVENT_FIRST_DEFEAT = {2, 13};
 constexpr EventNumber EVENT_TIME_OUT = {19, 3};          // a floor's time ran out
 constexpr EventNumber EVENT_FLOOR_99_LEFT = {12, 21};    // leaving floor index 99 the first time
 constexpr EventNumber EVENT_DELIVERY = {12, 20};         // the story's item delivery on the town map
+constexpr EventNumber EVENT_CAST_GATHERED = {12, 2};     // after the story's end: every adventurer knows the shop
 // The last floor of the deepest dungeon, in the order it plays them.
 constexpr EventNumber EVENT_FINAL_CORRIDOR = {12, 8};     // the corridor's end: the crystal comes in sight
 constexpr EventNumber EVENT_FINAL_CRYSTAL = {12, 9};      // the two figures waiting by the crystal

@@ -105,7 +105,6 @@ bool flag(int32_t n) { return storyFlag(n); }
 
 // The shop's night after the garden, and the last morning's first scene.
 constexpr EventNumber EVENT_FINDS_NIGHT = {4, 4};
-constexpr EventNumber EVENT_CAST_GATHERED = {12, 2};
 bool seen(EventNumber e) { return runningGameState().seenEvents[e.major * 60 + e.minor] != 0; }
 
 // The floor as its gate reaches it: its stage and load, the floor start with

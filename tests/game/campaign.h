@@ -3,9 +3,11 @@
 // the next dungeon's opening, where the game's own writer saves it; that
 // save, kept beside these tests (tests/game/campaign/), is the next
 // dungeon's start. The first, the Jade Way's, is written by a run from the
-// second morning through the Hall of Trials. Every save is written by the
-// run before it, anew, one after the other (the files are numbered so the
-// dungeons run in the story's order), by
+// second morning through the Hall of Trials. After the tower, the story's
+// last day is played from its morning to the last payment and the ending's
+// save, whose slot is the start of endless play, where the Lapis Ruins open.
+// Every save is written by the run before it, anew, one after the other (the
+// files are numbered so the runs go in the story's order), by
 //   TOLLI_WRITE_CAMPAIGN_SAVES=1 build/test/tests/tests_game --gtest_filter='Campaign.*'
 // (without it a run's save goes into a folder of its own and is read back).
 #pragma once
@@ -33,7 +35,12 @@ constexpr uint32_t SEED = 20261212;
 constexpr char JADE_WAY_START[] = "jade_way_start.txt";
 constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
 constexpr char OBSIDIAN_TOWER_START[] = "obsidian_tower_start.txt";
-constexpr char LAPIS_RUINS_START[] = "lapis_ruins_start.txt";
+// The story's last morning (date 35) on the town map, the ruins not open.
+// Provisional: made by hand from the tower's start (what the tower's run and
+// the days after it would raise applied) until that run writes it.
+constexpr char LAST_DAY_START[] = "last_day_start.txt";
+// The ending's save: taken up from the title, endless play on date 36.
+constexpr char ENDLESS_START[] = "endless_start.txt";
 
 inline std::string fixture(const char* name) { return std::string(TOLLI_SOURCE_DIR "/tests/game/campaign/") + name; }
 
@@ -54,17 +61,31 @@ inline bool bootOnStart(const char* name, void (*change)(GameState&) = nullptr) 
     return harnessBootSlotFixture(options, fixture(name).c_str(), change) && settleOnTownMap();
 }
 
-// Saves the running game with the game's own writer as the start called
-// name: kept beside the tests when TOLLI_WRITE_CAMPAIGN_SAVES is set, in
-// folder otherwise. Returns the path written ("" when it failed); the save
-// read back must be sealed.
-inline std::string saveStart(const char* name, const TempFolder& folder) {
-    const std::string path = getenv("TOLLI_WRITE_CAMPAIGN_SAVES") ? fixture(name) : folder.file(name);
-    if (!harnessSaveSlotFixture(path.c_str())) return "";
+inline std::string startPath(const char* name, const TempFolder& folder) {
+    return getenv("TOLLI_WRITE_CAMPAIGN_SAVES") ? fixture(name) : folder.file(name);
+}
+
+// The start kept at path must read back sealed. Returns path, or "".
+inline std::string keptSealed(const std::string& path) {
     static GameState kept;
     if (!readSlotFixture(path.c_str(), kept) || (uint32_t)kept.checksum != slotChecksum(kept)) return "";
     ::testing::Test::RecordProperty("fixtureBytes", (int)std::filesystem::file_size(path));
     return path;
+}
+
+// Saves the running game with the game's own writer as the start called
+// name: kept beside the tests when TOLLI_WRITE_CAMPAIGN_SAVES is set, in
+// folder otherwise. Returns the path written ("" when it failed).
+inline std::string saveStart(const char* name, const TempFolder& folder) {
+    const std::string path = startPath(name, folder);
+    return harnessSaveSlotFixture(path.c_str()) ? keptSealed(path) : "";
+}
+
+// Keeps, as the start called name, the slot the game's writer has just
+// written itself (the ending's save), kept as saveStart keeps one.
+inline std::string keepStart(const char* name, int32_t slot, const TempFolder& folder) {
+    const std::string path = startPath(name, folder);
+    return harnessKeepSlotFixture(slot, path.c_str()) ? keptSealed(path) : "";
 }
 
 }  // namespace campaign

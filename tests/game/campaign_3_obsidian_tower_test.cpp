@@ -40,6 +40,7 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     const GameState& game = runningGameState();
     ASSERT_TRUE(storyFlag(FLAG_FOURTH_DUNGEON_OPEN));
     ASSERT_EQ(game.deepestFloors[TOWER], 0) << "the tower not yet entered";
+    const int32_t startLevel = game.adventurers[0].level;
     ScriptedPlayerOptions play;
     play.expeditionFloors = TOWER_FLOORS;
     play.expeditionPace = EXPEDITION_HURRIES;
@@ -56,7 +57,7 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     EXPECT_EQ(game.deepestFloors[TOWER], TOWER_FLOORS - 1);
     ASSERT_TRUE(towerClimbed()) << "the glyph's last duel was won";
     EXPECT_FALSE(storyFlag(FLAG_TOWER_TOP)) << "the tower's top was left";
-    EXPECT_GT(game.adventurers[0].level, 35) << "grown on the way";
+    EXPECT_GT(game.adventurers[0].level, startLevel) << "grown on the way";
     EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "home";
     expectNoMessageBoxes();
 }

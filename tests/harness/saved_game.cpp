@@ -191,15 +191,21 @@ bool harnessBootSlotFixture(const HarnessOptions& options, const char* path, voi
     return bootSavedGame(options, fromFixture, path + std::string(key));
 }
 
-bool harnessSaveSlotFixture(const char* path) {
+bool harnessKeepSlotFixture(int32_t slot, const char* path) {
     if (!sFolder) return fail("no saved game was booted");
-    if (!writeSaveSlot(gCurrentSlot)) return fail("the game's save was not written");
+    if (slot < 0 || slot >= SAVE_SLOT_COUNT) return fail("no such slot");
     std::vector<uint8_t> bytes(SAVE_IMAGE_SIZE);
     FILE* f = fopen(sFolder->file(SAVE_FILE_NAME).c_str(), "rb");
     bool read = f && fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f) fclose(f);
     if (!read) return fail("the game's save cannot be read back");
-    memcpy(&sFixtureGame, bytes.data() + SAVE_HEADER_SIZE + (size_t)gCurrentSlot * SAVE_SLOT_SIZE, SAVE_SLOT_SIZE);
+    memcpy(&sFixtureGame, bytes.data() + SAVE_HEADER_SIZE + (size_t)slot * SAVE_SLOT_SIZE, SAVE_SLOT_SIZE);
     if (!writeSlotFixture(path, sFixtureGame)) return fail("the fixture cannot be written");
     return true;
+}
+
+bool harnessSaveSlotFixture(const char* path) {
+    if (!sFolder) return fail("no saved game was booted");
+    if (!writeSaveSlot(gCurrentSlot)) return fail("the game's save was not written");
+    return harnessKeepSlotFixture(gCurrentSlot, path);
 }

@@ -47,3 +47,8 @@ bool harnessBootSlotFixture(const HarnessOptions& options, const char* path,
 // read back from "save.dat" and kept in the fixture at path. False, with the
 // reason on stderr, when either write failed.
 bool harnessSaveSlotFixture(const char* path);
+
+// A slot the game itself wrote (a save screen's, the ending's) into the game
+// folder's files, read back from "save.dat" and kept in the fixture at path.
+// False, with the reason on stderr, when it cannot be read or written.
+bool harnessKeepSlotFixture(int32_t slot, const char* path);
