@@ -13,7 +13,6 @@
 #include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
-#include "engine/loaders.h"
 #include "field/field.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/fight_driver.h"
