@@ -66,9 +66,6 @@ void awardDealBonus();
 int32_t raiseCustomerLevel();
 // The offers after which the counter's customer gives up: 2, 3 or 4 by level.
 int32_t getCustomerAttitude();
-// budgetMin up to budgetMax by the points, in tenths, from 100 points on the
-// whole range.
-int32_t computeCustomerBudget(int32_t customerType, int32_t customerIndex);
 
 // The day score after a deal (PriceDirection), with its sparkle and sounds.
 void updatePriceReputation(int32_t direction);

@@ -291,6 +291,13 @@ void stepStoryVisit();
 void faceStoryVisitor();
 void animateStoryVisitors();
 
+// A customer's budget: the type's budgetMin up to budgetMax by the points of
+// the customer index, in tenths, from 100 points on the whole range.
+int32_t computeCustomerBudget(int32_t customerType, int32_t customerIndex);
+// True when the customer type likes the item: its category flags meet the
+// type's liked flags, or its category is one the type likes.
+bool customerLikesItem(int32_t customerType, const ItemDefinition& item);
+
 // The name of a customer type that the order summary shows ("" for a type
 // out of range).
 const char* customerTypeName(int32_t type);

@@ -64,6 +64,12 @@ static bool likesCategory(const CustomerType& type, int32_t category) {
     return false;
 }
 
+bool customerLikesItem(int32_t customerType, const ItemDefinition& item) {
+    if (customerType < 0 || customerType >= CUSTOMER_TYPE_COUNT) return false;
+    const CustomerType& type = gCustomerTypes[customerType];
+    return (item.categoryFlags & type.likedFlags) != 0 || likesCategory(type, item.category);
+}
+
 // The plan row of the visit about to start; null when the cursor is off the
 // plan.
 static VisitPlan* currentPlanRow() {
@@ -138,7 +144,7 @@ static bool buyerWants(const BuyerWish& wish, int32_t key, const ItemDefinition&
         return false;
     }
     if (gCounter.trendDay) return itemMatchesTrend(item);
-    bool liked = (item.categoryFlags & wish.type->likedFlags) != 0 || likesCategory(*wish.type, item.category);
+    bool liked = customerLikesItem(wish.plan->customerType, item);
     if (liked && isMaterial(item.id) && randomInt() % 10 != 0) return false;
     return liked;
 }

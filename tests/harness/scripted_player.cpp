@@ -35,7 +35,8 @@ constexpr int32_t WARES_OF_A_KIND = 2;         // bought at a time, kind by kind
 constexpr int32_t WARE_PASSES = 4;             // rounds over the kinds
 constexpr int32_t STOCK_PER_PLACE = 3;         // a trip stocks up to this many goods a shelf place
 constexpr int32_t DEBT_SAVING_DAYS = 2;        // so near a payment the debt is kept back
-constexpr int32_t WARE_PRICE_CAP = 1000;       // dearer goods find few buyers who can pay
+constexpr int32_t WARE_PRICE_CAP = 1000;       // the first days' goods, which every buyer can pay
+constexpr int32_t WARE_PURSE_SHARE = 2;        // a ware costs at most this many shelf places' share of the purse
 constexpr int32_t KEPT_CASH = 300;             // a trip leaves this much in the purse
 constexpr int32_t MAX_LIST_PRESSES = 200;      // to reach a row of a list
 constexpr int32_t WALK_TICK_LIMIT = 600;       // to reach a spot on the shop floor
@@ -250,6 +251,21 @@ int32_t shelfPlaces() {
     return n;
 }
 
+int32_t worthOf(int32_t key) {
+    const int32_t row = key == ITEM_KEY_NONE ? -1 : findItemDef(itemKeyId(key));
+    return row < 0 ? 0 : gItemDefinitions[row].price;
+}
+
+// What the goods on the shelves and in the storage are worth.
+int32_t stockWorth() {
+    int32_t worth = 0;
+    for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
+        for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x)
+            if (shelfCell(x, z)) worth += worthOf(game().shelves[z][x]);
+    for (int32_t i = 0; i < game().storageCount; ++i) worth += worthOf(game().storage[i]);
+    return worth;
+}
+
 // The list's entry under the cursor moved to the real item nearest the top
 // of its page, or of the next page that has one; false when none has.
 bool pointAtAnItem() {
@@ -371,11 +387,44 @@ bool goHome() {
     return true;
 }
 
+// What the shop's visitors pay for a good at most: a buyer takes a good
+// worth less than his purse, so the second largest purse among the customers
+// of the last phase who like it (a shopkeeper knows her regulars' purses),
+// so that more than one of them could take it.
+int32_t purseFor(const ItemDefinition& item) {
+    int32_t best = 0, second = 0;
+    for (int32_t i = 0; i < DAY_CANDIDATE_COUNT; ++i) {
+        const DayCandidate& c = gDayPlan.dayCandidates[i];
+        if (c.customerType < 0 || c.availability == CANDIDATE_AWAY) continue;
+        if (!customerLikesItem(c.customerType, item)) continue;
+        const int32_t budget = computeCustomerBudget(c.customerType, i);
+        if (budget > best) {
+            second = best;
+            best = budget;
+        } else if (budget > second) {
+            second = budget;
+        }
+    }
+    return second;
+}
+
+int32_t spareMoney();
+
+// The dearest a ware may cost: what the purse can spare spread over the
+// shelf places, so the stock grows with the purse, never below the first
+// days' cap.
+int32_t warePriceCap() {
+    const int32_t places = shelfPlaces();
+    const int32_t share = WARE_PURSE_SHARE * spareMoney() / (places > 0 ? places : 1);
+    return share > WARE_PRICE_CAP ? share : WARE_PRICE_CAP;
+}
+
 // The wares worth buying, in the order bought: per kind of goods (a page of
-// the list) the dearest under the cap, so the visitors' many likes find
-// something, the dearest kinds first.
+// the list) the dearest the customers who like it can afford, under the
+// cap, so the visitors' many likes find something, the dearest kinds first.
 int32_t chooseWares(int32_t* entries, int32_t max) {
     const ItemListState& s = gItemList;
+    const int32_t cap = warePriceCap();
     int32_t n = 0;
     for (int32_t p = 0; p < s.pageCount && n < max; ++p) {
         int32_t best = -1, bestPrice = 0;
@@ -383,7 +432,10 @@ int32_t chooseWares(int32_t* entries, int32_t max) {
             const ItemListEntry& e = s.entries[s.pageStart[p] + c];
             if (e.key <= 0 || e.count <= 0) continue;
             int32_t price = marketBuyPrice(e.key);
-            if (price <= 0 || price > WARE_PRICE_CAP || price <= bestPrice) continue;
+            if (price <= 0 || price > cap || price <= bestPrice) continue;
+            const int32_t row = findItemDef(itemKeyId(e.key));
+            if (price > WARE_PRICE_CAP && (row < 0 || gItemDefinitions[row].price >= purseFor(gItemDefinitions[row])))
+                continue;
             best = s.pageStart[p] + c;
             bestPrice = price;
         }
@@ -452,6 +504,7 @@ bool buyWares() {
     int32_t chosen[ITEM_LIST_PAGE_MAX];
     const int32_t kinds = chooseWares(chosen, ITEM_LIST_PAGE_MAX);
     int32_t wanted = STOCK_PER_PLACE * shelfPlaces() - itemsOnShelves() - g.storageCount;
+    if (wanted < shelfPlaces() / 2) wanted = shelfPlaces() / 2;   // a rich purse's trip still buys
     for (int32_t pass = 0; pass < WARE_PASSES && wanted > 0; ++pass) {
         for (int32_t k = 0; k < kinds && wanted > 0; ++k) {
             const int32_t entry = chosen[k];
@@ -759,7 +812,9 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
         return sceneTrip();
     }
     const int32_t onHand = itemsOnShelves() + g.storageCount;
-    const bool lowStock = 2 * onHand < 3 * shelfPlaces();
+    // Low: fewer goods than one and a half shelves' worth, or a purse that
+    // has outgrown what they are worth (the stock grows with it).
+    const bool lowStock = 2 * onHand < 3 * shelfPlaces() || spareMoney() > stockWorth();
     // The first day's evening and the next morning are the story's.
     const bool firstDay = sRun->dayCount == 0;
     if (sOptions->market && !firstDay && !marketToday && lowStock && g.dayPhase <= 2 && spareMoney() >= KEPT_CASH &&

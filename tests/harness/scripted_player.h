@@ -4,7 +4,8 @@
 // merchants' guild, home to the stocking lesson, the counter's lessons),
 // then day after day: it sets what the storage holds out on the empty shelf
 // places, opens the shop at the counter for each phase, haggles with a fixed
-// strategy, goes to the market for cheap goods when its stock runs low,
+// strategy, goes to the market for goods its customers can pay when its
+// stock runs low or its purse has outgrown it,
 // goes into the dungeon between shop phases when it is asked to, and
 // confirms through the night's report, where the week's debt is paid.
 //
