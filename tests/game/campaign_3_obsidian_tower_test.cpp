@@ -69,9 +69,7 @@ void temporaryExtraMoney(GameState& game) { game.money += TEMPORARY_EXTRA_MONEY;
 // its floors are passed by the pad (the expedition in a hurry), the golem
 // fought out, the glyph beaten in its first duel and in its last, and the
 // tower's top ends the run as cleared; she comes home with the assassin's
-// return due. The story's road on to the Lapis Ruins, past the second and
-// third weeks' payments, is not played yet: a story-following player does
-// not earn the second week's 30,000 from this start.
+// return due. The days after it, to the whole cast, are the next case's.
 TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     ASSERT_TRUE(bootOnStart(OBSIDIAN_TOWER_START));
     const GameState& game = runningGameState();

@@ -65,6 +65,7 @@ constexpr int32_t WINDOW_PLACES[] = {1, 2, 3, 4, 11, 12, 13};
 constexpr int32_t JOINER_TYPE_FIRST = 3;
 constexpr int32_t JOINER_TYPE_LAST = 8;
 constexpr int32_t ADVENTURER_OF_TYPE = -2;
+constexpr int32_t ITEM_IDS_PER_CATEGORY = 100;
 
 const ScriptedPlayerOptions* sOptions = nullptr;
 ScriptedPlayerRun* sRun = nullptr;
@@ -769,13 +770,54 @@ int32_t realListEntries(int32_t* entries, int32_t max) {
     return n;
 }
 
+// What she has learnt fits each request row: the category of an item a
+// request customer took for it (-1 none yet). An order is for one of the
+// same rows, so a story-following player fills its slots from that
+// category rather than with whatever comes first.
+constexpr int32_t REQUEST_ROWS_LEARNT = 200;
+int32_t sRowFits[REQUEST_ROWS_LEARNT];
+
+int32_t categoryOf(int32_t key) { return itemKeyId(key) / ITEM_IDS_PER_CATEGORY; }
+
+void learnFit() {
+    const CounterState& c = gCounter;
+    if (c.mode == COUNTER_REQUEST && c.requestRow >= 0 && c.requestRow < REQUEST_ROWS_LEARNT && c.itemKey > 0)
+        sRowFits[c.requestRow] = categoryOf(c.itemKey);
+}
+
+// How many of the order's filled slots hold the key.
+int32_t inOrderSlots(int32_t key) {
+    int32_t n = 0;
+    for (const OrderSlot& slot : gCounter.orderSlots) n += slot.key == key;
+    return n;
+}
+
+// The first listed entry of the category learnt for the visitor's row that
+// the order's slots have not used up (for a request, its first try only);
+// -1 when none, or nothing is learnt.
+int32_t knownFit(const int32_t* entries, int32_t n) {
+    const CounterState& c = gCounter;
+    if (!followsStory() || c.requestRow < 0 || c.requestRow >= REQUEST_ROWS_LEARNT || sRowFits[c.requestRow] < 0) return -1;
+    const bool order = c.mode == COUNTER_ORDER_PICKUP;
+    // A request that turned the learnt pick down is tried item by item.
+    if (!order && sRequestTries > 0) return -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const ItemListEntry& e = gItemList.entries[entries[i]];
+        if (categoryOf(e.key) != sRowFits[c.requestRow]) continue;
+        if (!order || inOrderSlots(e.key) < e.count) return entries[i];
+    }
+    return -1;
+}
+
 // Toward the list entry: the page, then the row; confirm once there.
 uint16_t pickButtons(int32_t tick) {
     if (tick % 2 || !isItemListOpen() || gItemList.slide < ITEM_LIST_SLIDE_TICKS || gItemList.flash > 0) return 0;
     static int32_t entries[ITEM_LIST_ENTRY_MAX];
     const int32_t n = realListEntries(entries, ITEM_LIST_ENTRY_MAX);
     if (n == 0) return BUTTON_CONFIRM;   // "Nothing": the shopkeeper says so
-    const int32_t entry = entries[sRequestTries % n];
+    int32_t entry = entries[sRequestTries % n];
+    const int32_t known = knownFit(entries, n);
+    if (known >= 0) entry = known;
     const ItemListState& s = gItemList;
     int32_t page = 0;
     while (page + 1 < s.pageCount && s.pageStart[page + 1] <= entry) ++page;
@@ -845,7 +887,10 @@ bool playShopPhase() {
         holdButtons(gEventReady != 0 ? (tick % 2 ? BUTTON_CONFIRM : 0) : counterButtons(tick), 1);
         if (before == COUNTER_DEAL && gCounter.state != COUNTER_DEAL) ++sRun->deals;
         if (listOpen && !isItemListOpen()) ++sRequestTries;
-        if (before == COUNTER_OFFER_ITEM && gCounter.state == COUNTER_ASK_PRICE) sRequestTries = 0;
+        if (before == COUNTER_OFFER_ITEM && gCounter.state == COUNTER_ASK_PRICE) {
+            sRequestTries = 0;
+            learnFit();
+        }
         if (sRequestTries > REQUEST_TRIES_MAX) return failed("nothing stored fits the request \"%s\"", gCounter.requestText);
     }
     return failed("a shop phase did not close (counter state %d, floor %d, opening %d, closing %d, visits %d)", gCounter.state, gShopFloor.shopFloorState, gCounter.shopOpening, gCounter.closing, gCounter.visitsDone);
@@ -1047,6 +1092,7 @@ void beginRun(ScriptedPlayerRun& run, const ScriptedPlayerOptions& options) {
     sLookedOut = -1;
     sIngredientsLookedFor = -1;
     sRequestTries = 0;
+    for (int32_t& fit : sRowFits) fit = -1;
     sOrderPicks = 0;
     sOrderListWasOpen = false;
 }
