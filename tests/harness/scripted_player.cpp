@@ -48,10 +48,10 @@ constexpr float SELLER_BUY_SHARE = 0.9f;
 // What the story's scenes name. The magician's brew: Charred Lizard, Bat
 // Wings and Slime Liver.
 constexpr int32_t QUEST_INGREDIENTS[] = {3101, 3110, 3106};
-// The dishes the fighter comes in for when one stands in the window.
 // The first dungeon's first row, whose bats and slimes drop two of them.
 constexpr int32_t INGREDIENT_DUNGEON = 0;
 constexpr int32_t INGREDIENT_TRIP_FLOORS = 5;
+// The dishes the fighter comes in for when one stands in the window.
 constexpr int32_t WINDOW_FOODS_FIRST = 4001;
 constexpr int32_t WINDOW_FOODS_LAST = 4006;
 constexpr int32_t WINDOW_FOOD_ROAST = 4011;
@@ -301,9 +301,24 @@ bool keptBack(int32_t key) {
 
 bool pointAtEntry(int32_t entry);
 
-// The list's cursor onto the first real item of the list that may be sold;
-// false when there is none.
-bool pointAtAnItem(bool (*wanted)(int32_t key)) {
+// The list's entry under the cursor moved to the real item nearest the top
+// of its page, or of the next page that has one; false when none has.
+bool pointAtAnItem() {
+    for (int32_t presses = 0; presses < MAX_LIST_PRESSES; ++presses) {
+        if (getSelectedListItemKey() > 0) return true;
+        const ItemListState& s = gItemList;
+        const int32_t p = s.page;
+        bool later = false;
+        for (int32_t c = s.cursor[p] + 1; c < s.pageSize[p]; ++c) later |= s.entries[s.pageStart[p] + c].key > 0;
+        if (later) tapButtons(BUTTON_DOWN, 1);
+        else if (s.pageCount > 1) tapButtons(BUTTON_RIGHT, 1);
+        else return false;
+    }
+    return false;
+}
+
+// The list's cursor onto its first wanted item; false when there is none.
+bool pointAtFirst(bool (*wanted)(int32_t key)) {
     const ItemListState& s = gItemList;
     for (int32_t p = 0; p < s.pageCount; ++p)
         for (int32_t c = 0; c < s.pageSize[p]; ++c)
@@ -337,7 +352,9 @@ SetOut setOutOn(int32_t x, int32_t z, bool (*wanted)(int32_t key)) {
         tapButtons(BUTTON_CANCEL, 20);
         return PLACE_SKIPPED;
     }
-    if (!pointAtAnItem(wanted)) {
+    // A player who keeps nothing back takes what the list shows first.
+    const bool pointed = followsStory() ? pointAtFirst(wanted) : pointAtAnItem();
+    if (!pointed) {
         tapButtons(BUTTON_CANCEL, 20);
         return LIST_EMPTY;
     }
