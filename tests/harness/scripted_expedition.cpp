@@ -109,13 +109,17 @@ bool departureWaits() {
            d.leaveMode == DEPARTURE_STAYS && d.introState == 0;
 }
 
-// The dungeon that suits her: the newest the story has opened; and in it the
-// row after the deepest floor she has reached, as far as the list is open
-// (never the Boss Rush).
+// The dungeon the trip is for (EXPEDITION_NEWEST_DUNGEON: the newest open).
+int32_t gWantedDungeon = EXPEDITION_NEWEST_DUNGEON;
+
+// The dungeon that suits her: the one wanted, else the newest the story has
+// opened; and in it the row after the deepest floor she has reached, as far
+// as the list is open (never the Boss Rush).
 void chooseDungeon(int32_t& dungeon, int32_t& block) {
     const DepartureScreenState& d = gDepartureScreen;
     const GameState& game = runningGameState();
     dungeon = d.dungeonCount - 1 < STORY_DUNGEONS - 1 ? d.dungeonCount - 1 : STORY_DUNGEONS - 1;
+    if (gWantedDungeon >= 0 && gWantedDungeon < dungeon) dungeon = gWantedDungeon;
     int32_t next = (game.deepestFloors[dungeon] + 1) / 5;
     int32_t last = d.unlocked[dungeon] - 1;
     if (last > DUNGEON_BLOCKS[dungeon] - 1) last = DUNGEON_BLOCKS[dungeon] - 1;
@@ -263,7 +267,7 @@ Vector3 wayPoint(const Vector3& goal) {
 
 // ---- A floor, played.
 
-enum GoalKind { GOAL_NONE, GOAL_ENEMY, GOAL_CHEST, GOAL_ITEM, GOAL_GATE_TO_OPEN, GOAL_CIRCLE, GOAL_RETURN, GOAL_STAGED };
+enum GoalKind { GOAL_NONE, GOAL_ENEMY, GOAL_CHEST, GOAL_ITEM, GOAL_GATE_TO_OPEN, GOAL_CIRCLE, GOAL_RETURN, GOAL_STAGED, GOAL_MEET };
 
 struct Goal {
     GoalKind kind = GOAL_NONE;
@@ -320,6 +324,7 @@ const FloorObject* findObject(int32_t kind) {
 // given up the enemies she cannot get at.
 ExpeditionPace gPace = EXPEDITION_CLEARS;
 bool gGivenUp = false;
+bool gMeetsCreature = false;
 
 // A crab turns aside every blow but those on the middle of its face, and
 // its bulk pushes her off: she goes round to stand before it and strikes
@@ -350,10 +355,19 @@ Vector3 crabStand(const Enemy& crab, float& offFace) {
 // go home and this floor offers a way. In a hurry, where the floor shows a
 // way on she fights only the enemies in her room and near, and leaves the
 // chests and items; so too once she has given up the enemies left.
+// The little creature that wanders the floors: its meetings are the story's
+// (they call the lancer to the shop), so she walks up to it before anything.
+constexpr int32_t KIND_STORY_CREATURE = 29;
+
+bool creatureToMeet(const Enemy& e) { return e.state == ENEMY_ALIVE && e.kind == KIND_STORY_CREATURE && creatureMet(e) == 0; }
+
 Goal chooseGoal(bool wantsHome) {
-    Nearest enemy, chest, item;
-    for (const Enemy& e : gEnemies)
-        if (e.state == ENEMY_ALIVE) enemy.offer(e.position, 0.0f, &e);
+    Nearest enemy, chest, item, creature;
+    for (const Enemy& e : gEnemies) {
+        if (gMeetsCreature && creatureToMeet(e)) creature.offer(e.position, 0.0f, &e);
+        else if (e.state == ENEMY_ALIVE) enemy.offer(e.position, 0.0f, &e);
+    }
+    if (creature.found) return Goal{GOAL_MEET, creature.at, 0.0f, creature.enemy};
     const FloorObject* gate = findObject(FLOOR_OBJECT_RETURN_GATE);
     const FloorObject* circle = findObject(FLOOR_OBJECT_MAGIC_CIRCLE);
     const bool hurries = (gPace == EXPEDITION_HURRIES || gGivenUp) && (gate || circle);
@@ -461,6 +475,8 @@ uint16_t steer(FloorPlay& f, bool wantsHome) {
     } else if (f.goal.kind == GOAL_ITEM) {
         if (distance > PICKUP_REACH) buttons = padToward(aim.x, aim.z);
         else if (gParty.nearestPickup >= 0 && !f.swung && gParty.actionState == 0) buttons = BUTTON_CONFIRM;
+    } else if (f.goal.kind == GOAL_MEET) {
+        buttons = padToward(aim.x, aim.z);
     } else if (gRun.gatePrompt < 0) {
         // Its question was answered no while she passed: out of its reach
         // and back, so that it asks again.
@@ -563,7 +579,7 @@ bool bringItemsHome() {
 
 }  // namespace
 
-bool scriptedDeparture() {
+static bool departure() {
     for (int32_t visit = 0; visit < GUILD_VISITS; ++visit) {
         if (!chooseGuild()) {
             fprintf(stderr, "expedition: the adventurers' guild could not be chosen\n");
@@ -579,13 +595,22 @@ bool scriptedDeparture() {
     return false;
 }
 
+bool scriptedDeparture() {
+    gWantedDungeon = EXPEDITION_NEWEST_DUNGEON;
+    return departure();
+}
+
 bool scriptedHomecoming() { return bringItemsHome(); }
 
-ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace) {
+ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace, bool meetsCreature, int32_t dungeon) {
     gPace = pace;
+    gMeetsCreature = meetsCreature;
+    gWantedDungeon = dungeon;
     ExpeditionResult result{false, 0, 0, false};
     const int32_t storedBefore = runningGameState().storageCount;
-    if (!scriptedDeparture()) return result;
+    const bool departed = departure();
+    gWantedDungeon = EXPEDITION_NEWEST_DUNGEON;
+    if (!departed) return result;
     result.entered = true;
     int32_t played = 0;
     for (;;) {

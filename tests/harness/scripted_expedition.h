@@ -34,7 +34,13 @@ struct ExpeditionResult {
 // fighting only what comes near, and leaves its chests and items (a player
 // on her way to a dungeon's last boss); boss floors are fought out as ever.
 enum ExpeditionPace { EXPEDITION_CLEARS, EXPEDITION_HURRIES };
-ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace = EXPEDITION_CLEARS);
+// meetsCreature: she walks up to the little creature that wanders the
+// floors, whose meetings are the story's, before anything else.
+// dungeon: where she goes, at its first row she has not passed (the newest
+// dungeon the story has opened by default).
+constexpr int32_t EXPEDITION_NEWEST_DUNGEON = -1;
+ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace = EXPEDITION_CLEARS, bool meetsCreature = false,
+                                    int32_t dungeon = EXPEDITION_NEWEST_DUNGEON);
 // Its first half: from the town map to the guild, an adventurer hired and
 // out into the newest open dungeon at the row after her deepest floor; true
 // once the screen has left for a floor.

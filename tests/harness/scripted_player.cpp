@@ -46,6 +46,28 @@ constexpr int32_t REQUEST_TRIES_MAX = 40;
 // Sellers are bought when their ask comes to this share of the item's worth.
 constexpr float SELLER_BUY_SHARE = 0.9f;
 
+// What the story's scenes name. The magician's brew: Charred Lizard, Bat
+// Wings and Slime Liver.
+constexpr int32_t QUEST_INGREDIENTS[] = {3101, 3110, 3106};
+// The first dungeon's first row, whose bats and slimes drop two of them.
+constexpr int32_t INGREDIENT_DUNGEON = 0;
+constexpr int32_t INGREDIENT_TRIP_FLOORS = 5;
+// The dishes the fighter comes in for when one stands in the window.
+constexpr int32_t WINDOW_FOODS_FIRST = 4001;
+constexpr int32_t WINDOW_FOODS_LAST = 4006;
+constexpr int32_t WINDOW_FOOD_ROAST = 4011;
+constexpr int32_t WINDOW_FOOD_STEW = 4016;
+constexpr int32_t WINDOW_DISHES_FIRST = 4025;
+constexpr int32_t WINDOW_DISHES_LAST = 4034;
+// The window: these places of the front shelf row.
+constexpr int32_t WINDOW_PLACES[] = {1, 2, 3, 4, 11, 12, 13};
+// The customer types whose trust brings an adventurer into the shop: the
+// thief (3) to the assassin (8), each adventurer type - 2.
+constexpr int32_t JOINER_TYPE_FIRST = 3;
+constexpr int32_t JOINER_TYPE_LAST = 8;
+constexpr int32_t ADVENTURER_OF_TYPE = -2;
+constexpr int32_t ITEM_IDS_PER_CATEGORY = 100;
+
 const ScriptedPlayerOptions* sOptions = nullptr;
 ScriptedPlayerRun* sRun = nullptr;
 int32_t sExpeditionDate = -1;   // the date of the last expedition, -1 none
@@ -266,6 +288,35 @@ int32_t stockWorth() {
     return worth;
 }
 
+// What the story asks her to keep off the shelves and out of deals: the
+// magician's three ingredients while her quest runs, and the food meant for
+// the window while the fighter has not come for it.
+bool followsStory() { return sOptions && sOptions->followsStory; }
+bool questRuns() { return followsStory() && storyFlag(FLAG_QUEST_GIVEN) && !storyFlag(FLAG_QUEST_PAID); }
+bool fighterWaits() {
+    return followsStory() && storyFlag(FLAG_GUILD_SEQUENCE_END) && !storyFlag(FLAG_EVENT_6_5_SEEN);
+}
+
+bool isQuestIngredient(int32_t id) {
+    for (int32_t want : QUEST_INGREDIENTS)
+        if (id == want) return true;
+    return false;
+}
+
+// The foods the fighter smells from the window.
+bool isWindowFood(int32_t id) {
+    return (id >= WINDOW_FOODS_FIRST && id <= WINDOW_FOODS_LAST) || id == WINDOW_FOOD_ROAST || id == WINDOW_FOOD_STEW ||
+           (id >= WINDOW_DISHES_FIRST && id <= WINDOW_DISHES_LAST);
+}
+
+bool keptBack(int32_t key) {
+    if (key <= 0) return false;
+    const int32_t id = itemKeyId(key);
+    return (questRuns() && isQuestIngredient(id)) || (fighterWaits() && isWindowFood(id));
+}
+
+bool pointAtEntry(int32_t entry);
+
 // The list's entry under the cursor moved to the real item nearest the top
 // of its page, or of the next page that has one; false when none has.
 bool pointAtAnItem() {
@@ -282,38 +333,93 @@ bool pointAtAnItem() {
     return false;
 }
 
-// Every empty shelf place the storage can fill, one by one: stand in front,
-// face it, open the storage list and take the item under the cursor.
+// The list's cursor onto its first wanted item; false when there is none.
+bool pointAtFirst(bool (*wanted)(int32_t key)) {
+    const ItemListState& s = gItemList;
+    for (int32_t p = 0; p < s.pageCount; ++p)
+        for (int32_t c = 0; c < s.pageSize[p]; ++c)
+            if (wanted(s.entries[s.pageStart[p] + c].key)) return pointAtEntry(s.pageStart[p] + c);
+    return false;
+}
+
+bool forSale(int32_t key) { return key > 0 && !keptBack(key); }
+bool windowFood(int32_t key) { return key > 0 && isWindowFood(itemKeyId(key)); }
+
+enum SetOut { SET_OUT, PLACE_SKIPPED, LIST_EMPTY, SET_OUT_FAILED };
+
+// An empty shelf place filled: stand in front, face it, open the storage
+// list and take the first item it holds that is wanted.
+SetOut setOutOn(int32_t x, int32_t z, bool (*wanted)(int32_t key)) {
+    const Cell place{x, z};
+    const Cell sides[4] = {{x + 1, z}, {x - 1, z}, {x, z + 1}, {x, z - 1}};
+    for (const Cell& stand : sides) {
+        if (!walkable(stand.x, stand.z)) continue;
+        Cell path[SHOP_GRID_COLUMNS * FRONT_ROWS];
+        if (!inFront() || findWay(herCell(), stand, path, SHOP_GRID_COLUMNS * FRONT_ROWS) >= 0) {
+            if (!walkToCell(stand)) return SET_OUT_FAILED;
+            break;
+        }
+    }
+    tapButtons(buttonToward(herCell(), place), 3);
+    if (gShopPlacement.placementCell.x != x || gShopPlacement.placementCell.z != z) return PLACE_SKIPPED;
+    tapButtons(BUTTON_CONFIRM, ITEM_LIST_SLIDE_TICKS + 15);
+    if (gShopFloor.shopEditMode != 1) {
+        // A vending machine's shelf, or no list: leave it.
+        tapButtons(BUTTON_CANCEL, 20);
+        return PLACE_SKIPPED;
+    }
+    // A player who keeps nothing back takes what the list shows first.
+    const bool pointed = followsStory() ? pointAtFirst(wanted) : pointAtAnItem();
+    if (!pointed) {
+        tapButtons(BUTTON_CANCEL, 20);
+        return LIST_EMPTY;
+    }
+    tapButtons(BUTTON_CONFIRM, ITEM_LIST_FLASH_TICKS + 14);
+    if (game().shelves[z][x] == ITEM_KEY_NONE) {
+        failed("the item was not set out on %d, %d", x, z);
+        return SET_OUT_FAILED;
+    }
+    if (harnessPlayScenesThrough() < 0) {
+        failed("a scene on the shop floor did not end");
+        return SET_OUT_FAILED;
+    }
+    return SET_OUT;
+}
+
+// Every empty shelf place the storage can fill, one by one.
 bool stockShelves() {
     for (int32_t z = 0; z < FRONT_ROWS && game().storageCount > 0; ++z) {
         for (int32_t x = 0; x < SHOP_GRID_COLUMNS && game().storageCount > 0; ++x) {
             if (!shelfCell(x, z) || game().shelves[z][x] != ITEM_KEY_NONE) continue;
-            const Cell place{x, z};
-            const Cell sides[4] = {{x + 1, z}, {x - 1, z}, {x, z + 1}, {x, z - 1}};
-            for (const Cell& stand : sides) {
-                if (!walkable(stand.x, stand.z)) continue;
-                Cell path[SHOP_GRID_COLUMNS * FRONT_ROWS];
-                if (!inFront() || findWay(herCell(), stand, path, SHOP_GRID_COLUMNS * FRONT_ROWS) >= 0) {
-                    if (!walkToCell(stand)) return false;
-                    break;
-                }
-            }
-            tapButtons(buttonToward(herCell(), place), 3);
-            if (gShopPlacement.placementCell.x != x || gShopPlacement.placementCell.z != z) continue;
-            tapButtons(BUTTON_CONFIRM, ITEM_LIST_SLIDE_TICKS + 15);
-            if (gShopFloor.shopEditMode != 1) {
-                // A vending machine's shelf, or no list: leave it.
-                tapButtons(BUTTON_CANCEL, 20);
-                continue;
-            }
-            if (!pointAtAnItem()) {
-                tapButtons(BUTTON_CANCEL, 20);
-                return true;
-            }
-            tapButtons(BUTTON_CONFIRM, ITEM_LIST_FLASH_TICKS + 14);
-            if (game().shelves[z][x] == ITEM_KEY_NONE) return failed("the item was not set out on %d, %d", x, z);
-            if (harnessPlayScenesThrough() < 0) return failed("a scene on the shop floor did not end");
+            const SetOut out = setOutOn(x, z, forSale);
+            if (out == SET_OUT_FAILED) return false;
+            if (out == LIST_EMPTY) return true;
         }
+    }
+    return true;
+}
+
+int32_t storedCount(bool (*wanted)(int32_t key)) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < game().storageCount && i < STORAGE_ENTRY_COUNT; ++i) n += wanted(game().storage[i]);
+    return n;
+}
+
+bool windowHoldsFood() {
+    for (int32_t place : WINDOW_PLACES)
+        if (windowFood(game().shelves[0][place])) return true;
+    return false;
+}
+
+// The guild's story told, the fighter is hungry for what the window shows:
+// a dish from storage set out in an empty window place.
+bool setOutWindowFood() {
+    if (!fighterWaits() || windowHoldsFood() || storedCount(windowFood) == 0) return true;
+    for (int32_t place : WINDOW_PLACES) {
+        if (!shelfCell(place, 0) || game().shelves[0][place] != ITEM_KEY_NONE) continue;
+        const SetOut out = setOutOn(place, 0, windowFood);
+        if (out == SET_OUT_FAILED) return false;
+        if (out == SET_OUT) return true;
     }
     return true;
 }
@@ -547,6 +653,9 @@ bool marketTrip() { return goOut() && marketVisit(); }
 
 // The town places whose story scenes the player goes to see.
 constexpr int32_t SCENE_PLACES[] = {TOWN_PLACE_PLAZA, TOWN_PLACE_TAVERN, TOWN_PLACE_CHURCH};
+// The guild's clerk asks for her: its story is told over this many visits by day.
+constexpr int32_t GUILD_STORY_VISITS = 4;
+constexpr int32_t GUILD_STORY_PHASE_END = 2;   // the guild tells it in the morning and at noon
 
 bool leftForPlace() { return gGameMode != GAME_MODE_WORLD_MAP; }
 bool runEnds() { return sOptions->until && sOptions->until(); }
@@ -554,16 +663,93 @@ bool backOnMap() {
     return sceneUp(GAME_MODE_WORLD_MAP) && gEventReady == 0 && gWorldMap.clock > (float)WORLD_MAP_CHOICE_TICKS;
 }
 
+bool guildStoryWaits() {
+    return followsStory() && game().storyFlags[FLAG_GUILD_SEQUENCE] == 1 && !storyFlag(FLAG_GUILD_SEQUENCE_END) &&
+           game().dayPhase < GUILD_STORY_PHASE_END;
+}
+
+bool ingredientHeld(int32_t id) {
+    for (int32_t i = 0; i < game().storageCount && i < STORAGE_ENTRY_COUNT; ++i)
+        if (game().storage[i] > 0 && itemKeyId(game().storage[i]) == id) return true;
+    for (const auto& row : game().shelves)
+        for (int32_t key : row)
+            if (key > 0 && itemKeyId(key) == id) return true;
+    return false;
+}
+
+// The magician's brew wants an ingredient the shop does not hold.
+bool missingIngredient(int32_t key) { return key > 0 && isQuestIngredient(itemKeyId(key)) && !ingredientHeld(itemKeyId(key)); }
+bool ingredientsMissing() {
+    if (!questRuns()) return false;
+    for (int32_t id : QUEST_INGREDIENTS)
+        if (!ingredientHeld(id)) return true;
+    return false;
+}
+bool windowFoodWanted() { return fighterWaits() && !windowHoldsFood() && storedCount(windowFood) == 0; }
+
+// One of each listed ware the story wants (the cheapest dish for the
+// window, each missing ingredient), from the Buy list.
+bool buyStoryWares() {
+    if (gMarket.menuCodes[gMarket.menuCursor] != MARKET_BUY) return failed("the market's menu is not on Buy");
+    tapButtons(BUTTON_CONFIRM, MARKET_OPEN_FRAMES + ITEM_LIST_SLIDE_TICKS + 1);
+    if (!isItemListOpen()) return failed("the wares' list did not open");
+    const ItemListState& s = gItemList;
+    int32_t dish = -1;
+    for (int32_t p = 0; p < s.pageCount; ++p)
+        for (int32_t c = 0; c < s.pageSize[p]; ++c) {
+            const int32_t e = s.pageStart[p] + c, key = s.entries[e].key;
+            if (key <= 0 || s.entries[e].count <= 0 || marketBuyPrice(key) > spareMoney()) continue;
+            if (missingIngredient(key) && !buyWare(e, 1) && sRun->failure[0]) return false;
+            if (windowFoodWanted() && windowFood(key) && (dish < 0 || marketBuyPrice(key) < marketBuyPrice(s.entries[dish].key)))
+                dish = e;
+        }
+    if (dish >= 0 && !buyWare(dish, 1) && sRun->failure[0]) return false;
+    tapButtons(BUTTON_CANCEL, 2);
+    return true;
+}
+
+// Into the market or the merchants' guild for the story: its scene played,
+// what the story wants bought, and out to the map again (the guild's story
+// ends by sending her there itself).
+bool storyCallAt(int32_t place) {
+    if (!enterPlace(place, GAME_MODE_MARKET)) return sRun->failure[0] == 0;
+    // A place's event plays on its second tick.
+    holdButtons(0, 3);
+    if (harnessPlayScenesThrough() < 0) return failed("a scene at place %d did not end", place);
+    holdButtons(0, 20);
+    if (sceneUp(GAME_MODE_MARKET) && gEventReady == 0 && (ingredientsMissing() || windowFoodWanted())) {
+        if (!buyStoryWares()) return false;
+    }
+    for (int32_t tries = 0; tries < 10 && !backOnMap(); ++tries) {
+        if (sceneUp(GAME_MODE_MARKET) && gEventReady == 0 && gMarket.screen == MARKET_SCREEN_MENU) tapButtons(BUTTON_CANCEL, 2);
+        playUntil(backOnMap, 300);
+    }
+    if (!backOnMap()) return failed("place %d was not left", place);
+    return true;
+}
+
+int32_t sIngredientsLookedFor = -1;   // the date the guild was last asked for them
+
 // From the shop floor: out to the town map, each marked place visited (its
-// scene played, and back to the map), and home.
-bool sceneTrip() {
+// scene played, and back to the map), and home. With errands, also the
+// market and the guild where the story calls or wants wares: a visit to
+// them passes the time of a phase, so not on the way to a trip at noon.
+bool sceneTrip(bool errands) {
     if (!goOut()) return false;
+    if (errands && ((followsStory() && gWorldMap.placeState[TOWN_PLACE_MARKET] == PLACE_MARKED) || windowFoodWanted()))
+        if (!storyCallAt(TOWN_PLACE_MARKET)) return false;
     for (int32_t place : SCENE_PLACES) {
         if (gWorldMap.placeState[place] != PLACE_MARKED) continue;
         holdButtons(0, WORLD_MAP_CHOICE_TICKS + 2);
         if (!chooseTownPlace(place)) return failed("the town map's cursor does not reach place %d", place);
         if (!playUntil(leftForPlace, 600)) return failed("place %d did not open", place);
         if (!playUntil(backOnMap, STEP_TICK_LIMIT)) return failed("place %d was not left", place);
+    }
+    for (int32_t visit = 0; errands && visit < GUILD_STORY_VISITS && guildStoryWaits(); ++visit)
+        if (!storyCallAt(TOWN_PLACE_MERCHANTS_GUILD)) return false;
+    if (errands && ingredientsMissing() && sIngredientsLookedFor != game().date) {
+        sIngredientsLookedFor = game().date;
+        if (!storyCallAt(TOWN_PLACE_MERCHANTS_GUILD)) return false;
     }
     return runEnds() || goHome();
 }
@@ -579,6 +765,14 @@ int32_t patience() {
     return level <= 0 ? 2 : level <= 4 ? 3 : 4;
 }
 
+// A story customer whose adventurer has not joined the shop yet: the scenes
+// say his trust is what brings her, so he is not haggled with.
+bool courtsTrust() {
+    const int32_t type = gCounter.customerType;
+    return followsStory() && type >= JOINER_TYPE_FIRST && type <= JOINER_TYPE_LAST &&
+           !storyFlag(FLAG_ADVENTURER_AVAILABLE + type + ADVENTURER_OF_TYPE);
+}
+
 // The price the player enters now.
 int32_t priceToAsk() {
     const CounterState& c = gCounter;
@@ -586,6 +780,15 @@ int32_t priceToAsk() {
     // The lessons want the visitor's own offer; the passive player takes it.
     if (storyFlag(FLAG_STORY_TUTORIAL) || !sOptions->haggle) return offer;
     const bool last = c.round >= patience();
+    // With a customer she courts she haggles only to draw his offer (a
+    // seller's ask) to the fair price, and deals at it, which wins the most
+    // trust; on his last round she takes his offer.
+    const bool haggled = c.mode == COUNTER_SELLER || c.mode == COUNTER_BUYER || c.mode == COUNTER_REQUEST;
+    if (courtsTrust() && haggled && c.target > 0) {
+        const bool seller = c.mode == COUNTER_SELLER;
+        if (seller ? offer <= c.target : offer >= c.target) return c.target;
+        if (last) return offer;
+    }
     if (c.mode == COUNTER_SELLER) {
         // A seller is offered just over his floor, and his ask is met on
         // the last round when it leaves a margin and the purse can spare it.
@@ -633,8 +836,47 @@ int32_t realListEntries(int32_t* entries, int32_t max) {
     int32_t n = 0;
     for (int32_t p = 0; p < s.pageCount; ++p)
         for (int32_t c = 0; c < s.pageSize[p] && n < max; ++c)
-            if (s.entries[s.pageStart[p] + c].key > 0) entries[n++] = s.pageStart[p] + c;
+            if (forSale(s.entries[s.pageStart[p] + c].key)) entries[n++] = s.pageStart[p] + c;
     return n;
+}
+
+// What she has learnt fits each request row: the category of an item a
+// request customer took for it (-1 none yet). An order is for one of the
+// same rows, so a story-following player fills its slots from that
+// category rather than with whatever comes first.
+constexpr int32_t REQUEST_ROWS_LEARNT = 200;
+int32_t sRowFits[REQUEST_ROWS_LEARNT];
+
+int32_t categoryOf(int32_t key) { return itemKeyId(key) / ITEM_IDS_PER_CATEGORY; }
+
+void learnFit() {
+    const CounterState& c = gCounter;
+    if (c.mode == COUNTER_REQUEST && c.requestRow >= 0 && c.requestRow < REQUEST_ROWS_LEARNT && c.itemKey > 0)
+        sRowFits[c.requestRow] = categoryOf(c.itemKey);
+}
+
+// How many of the order's filled slots hold the key.
+int32_t inOrderSlots(int32_t key) {
+    int32_t n = 0;
+    for (const OrderSlot& slot : gCounter.orderSlots) n += slot.key == key;
+    return n;
+}
+
+// The first listed entry of the category learnt for the visitor's row that
+// the order's slots have not used up (for a request, its first try only);
+// -1 when none, or nothing is learnt.
+int32_t knownFit(const int32_t* entries, int32_t n) {
+    const CounterState& c = gCounter;
+    if (!followsStory() || c.requestRow < 0 || c.requestRow >= REQUEST_ROWS_LEARNT || sRowFits[c.requestRow] < 0) return -1;
+    const bool order = c.mode == COUNTER_ORDER_PICKUP;
+    // A request that turned the learnt pick down is tried item by item.
+    if (!order && sRequestTries > 0) return -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const ItemListEntry& e = gItemList.entries[entries[i]];
+        if (categoryOf(e.key) != sRowFits[c.requestRow]) continue;
+        if (!order || inOrderSlots(e.key) < e.count) return entries[i];
+    }
+    return -1;
 }
 
 // Toward the list entry: the page, then the row; confirm once there.
@@ -643,7 +885,9 @@ uint16_t pickButtons(int32_t tick) {
     static int32_t entries[ITEM_LIST_ENTRY_MAX];
     const int32_t n = realListEntries(entries, ITEM_LIST_ENTRY_MAX);
     if (n == 0) return BUTTON_CONFIRM;   // "Nothing": the shopkeeper says so
-    const int32_t entry = entries[sRequestTries % n];
+    int32_t entry = entries[sRequestTries % n];
+    const int32_t known = knownFit(entries, n);
+    if (known >= 0) entry = known;
     const ItemListState& s = gItemList;
     int32_t page = 0;
     while (page + 1 < s.pageCount && s.pageStart[page + 1] <= entry) ++page;
@@ -713,7 +957,10 @@ bool playShopPhase() {
         holdButtons(gEventReady != 0 ? (tick % 2 ? BUTTON_CONFIRM : 0) : counterButtons(tick), 1);
         if (before == COUNTER_DEAL && gCounter.state != COUNTER_DEAL) ++sRun->deals;
         if (listOpen && !isItemListOpen()) ++sRequestTries;
-        if (before == COUNTER_OFFER_ITEM && gCounter.state == COUNTER_ASK_PRICE) sRequestTries = 0;
+        if (before == COUNTER_OFFER_ITEM && gCounter.state == COUNTER_ASK_PRICE) {
+            sRequestTries = 0;
+            learnFit();
+        }
         if (sRequestTries > REQUEST_TRIES_MAX) return failed("nothing stored fits the request \"%s\"", gCounter.requestText);
     }
     return failed("a shop phase did not close (counter state %d, floor %d, opening %d, closing %d, visits %d)", gCounter.state, gShopFloor.shopFloorState, gCounter.shopOpening, gCounter.closing, gCounter.visitsDone);
@@ -807,9 +1054,11 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
     if (!floorIsFree()) return true;
     GameState& g = game();
     const int32_t phase = g.date * PHASES_A_DAY + g.dayPhase;
+    const bool expeditionDue = sExpeditionDate < 0 || g.date - sExpeditionDate >= sOptions->expeditionEveryDays;
+    const bool tripAtNoon = sOptions->expeditionFloors > 0 && expeditionDue && !expeditionToday && g.dayPhase <= 1;
     if (sOptions->visitMarkedPlaces && sLookedOut != phase) {
         sLookedOut = phase;
-        return sceneTrip();
+        return sceneTrip(!tripAtNoon);
     }
     const int32_t onHand = itemsOnShelves() + g.storageCount;
     // Low: fewer goods than one and a half shelves' worth, or a purse that
@@ -822,7 +1071,6 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
         marketToday = true;
         return marketTrip();
     }
-    const bool expeditionDue = sExpeditionDate < 0 || g.date - sExpeditionDate >= sOptions->expeditionEveryDays;
     if (sOptions->expeditionFloors > 0 && expeditionDue && !firstDay && !expeditionToday && g.dayPhase == 1 &&
         g.storyFlags[FLAG_COUNTER_LESSONS] == 0) {
         expeditionToday = true;
@@ -836,7 +1084,12 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
             }
             return goHome();
         }
-        const ExpeditionResult result = scriptedExpedition(sOptions->expeditionFloors, sOptions->expeditionPace);
+        // The brew's bat wings and slime liver drop from the bats and slimes
+        // of the first dungeon's floors: she goes there for what she lacks.
+        const bool forIngredients = ingredientsMissing();
+        const ExpeditionResult result =
+            forIngredients ? scriptedExpedition(INGREDIENT_TRIP_FLOORS, EXPEDITION_CLEARS, true, INGREDIENT_DUNGEON)
+                           : scriptedExpedition(sOptions->expeditionFloors, sOptions->expeditionPace, sOptions->followsStory);
         sRun->floorsCleared += result.floorsCleared;
         sRun->itemsFound += result.itemsFound;
         if (result.entered) sExpeditionDate = today;
@@ -846,7 +1099,7 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
         if (sceneUp(GAME_MODE_WORLD_MAP) && !runEnds()) return goHome();
         return true;
     }
-    if (!stockShelves()) return false;
+    if (!setOutWindowFood() || !stockShelves()) return false;
     if (!openShop()) return false;
     return playShopPhase();
 }
@@ -909,7 +1162,9 @@ void beginRun(ScriptedPlayerRun& run, const ScriptedPlayerOptions& options) {
     sOptions = &options;
     sExpeditionDate = -1;
     sLookedOut = -1;
+    sIngredientsLookedFor = -1;
     sRequestTries = 0;
+    for (int32_t& fit : sRowFits) fit = -1;
     sOrderPicks = 0;
     sOrderListWasOpen = false;
 }

@@ -38,9 +38,17 @@ struct ScriptedPlayerOptions {
     // week's payment day.
     int32_t lastDate = 14;
     // Once each phase, out to the town map to look for the places a story
-    // scene waits at (the map marks them): the plaza, the tavern and the
-    // church so marked are visited, then home.
+    // scene waits at (the map marks them): the plaza, the tavern and the church
+    // so marked are visited (and with followsStory the market so marked and
+    // the merchants' guild while its clerk's story runs), then home.
     bool visitMarkedPlaces = false;
+    // She does what the scenes ask of her: she deals fairly, without
+    // haggling, with a story customer whose adventurer has not joined yet,
+    // keeps the magician's ingredients for her (buying those the guild
+    // sells), sets a dish out in the window once the fighter is hungry for
+    // one, and on the floors walks up to the little creature she has met in
+    // its scenes.
+    bool followsStory = false;
     // The run also ends once this holds (null: never), on the town map: the
     // player stays there when she finds it holding on her way out or home.
     bool (*until)() = nullptr;
