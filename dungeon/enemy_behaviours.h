@@ -109,7 +109,7 @@ void thinkKingBat(Enemy& e);
 void thinkKingPumpkin(Enemy& e);
 void thinkKingKnight(Enemy& e);
 // Marks the kinds a boss of kind `boss` calls into its fight (a king's
-// family, a mouse's mushrooms), so that the floor loads their pictures.
+// family, a mouse's mushrooms, a golem's stone golems), so that the floor loads their pictures.
 void markSummonedKinds(int32_t boss, int32_t flags[ENEMY_KIND_CAPACITY]);
 
 // ---- The mouse bosses, kinds 24, 59 and 60 (dungeon/mouse_bosses.cpp).

@@ -511,6 +511,8 @@ void markSummonedKinds(int32_t boss, int32_t flags[ENEMY_KIND_CAPACITY]) {
     case KIND_MOUSE_PANEL: case KIND_MOUSE_BRAVE: case KIND_MOUSE_TUNNY:
         flags[KIND_MUSHROOM_RED] = flags[KIND_MUSHROOM_VIOLET] = 1;
         return;
+    case KIND_GOLEM: flags[KIND_SILVER_GOLEM] = 1; return;
+    case KIND_GOLEM_DARK: flags[KIND_GOLD_GOLEM] = 1; return;
     default: return;
     }
     for (int32_t i = first; i <= last; i++) flags[BOSS_SUMMON_KINDS[i]] = 1;
