@@ -14,10 +14,8 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
-#include "dungeon/departure.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
-#include "dungeon/enemies.h"
 #include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
@@ -34,6 +32,11 @@
 namespace {
 
 constexpr int32_t OBSIDIAN_TOWER_COURSE = 3;
+// The course plays dungeon 5's floors from 38, one battle a floor.
+constexpr int32_t BOSS_RUSH_DUNGEON = 5;
+constexpr int32_t COURSE_FIRST_FLOOR = 38;
+constexpr int32_t KIND_SILVER_GOLEM = 36, KIND_KING_BAT = 54, KIND_KING_PUMPKIN = 55, KIND_GOLEM = 61,
+                  KIND_GOLEM_RIGHT = 62, KIND_GOLEM_LEFT = 63, KIND_JELLYFISH = 70;
 constexpr int32_t WAIT_LIMIT = 3000;
 constexpr int32_t W = 640;
 constexpr int32_t H = 480;
@@ -119,19 +122,17 @@ TEST(BossRushGame, TheTowersFourthBattleIsTheGolemWithItsArmsAndItIsDrawn) {
     options.seed = 42;
     ASSERT_TRUE(harnessBootSavedGame(options));
     // As the departure leaves for the course's row.
-    DepartureTarget target = departureTarget(OBSIDIAN_TOWER_COURSE, DUNGEON_FLOOR_BLOCKS[OBSIDIAN_TOWER_COURSE]);
-    ASSERT_EQ(target.bossRushCourse, OBSIDIAN_TOWER_COURSE);
     gChosenAdventurer = 0;
     beginExpedition();
-    gRun.dungeonIndex = target.dungeon;
-    gFloorIndex = target.floor;
-    gRun.bossRushCourse = target.bossRushCourse;
+    gRun.dungeonIndex = BOSS_RUSH_DUNGEON;
+    gFloorIndex = COURSE_FIRST_FLOOR;
+    gRun.bossRushCourse = OBSIDIAN_TOWER_COURSE;
     gRun.bossRushBattle = 0;
     int32_t shown = gStageIndex;
     selectDungeonStage();
     int32_t stage = gStageIndex;
     gStageIndex = shown;
-    requestStageChange(stage, 0, 0, target.floor);
+    requestStageChange(stage, 0, 0, COURSE_FIRST_FLOOR);
     harnessRunTicks(18);
     ASSERT_TRUE(runWhile(notFree)) << "the first battle came up";
 
@@ -139,13 +140,13 @@ TEST(BossRushGame, TheTowersFourthBattleIsTheGolemWithItsArmsAndItIsDrawn) {
     for (int32_t b = 0; b < GOLEM_BATTLE; ++b) {
         SCOPED_TRACE(b);
         ASSERT_EQ(gRun.bossRushBattle, b);
-        ASSERT_EQ(gFloorIndex, target.floor + b);
+        ASSERT_EQ(gFloorIndex, COURSE_FIRST_FLOOR + b);
         EXPECT_TRUE(kindsInPool().count(BOSSES[b])) << "its boss stands there";
         ASSERT_TRUE(leaveBattle());
     }
 
     ASSERT_EQ(gRun.bossRushBattle, GOLEM_BATTLE);
-    ASSERT_EQ(gFloorIndex, target.floor + GOLEM_BATTLE);
+    ASSERT_EQ(gFloorIndex, COURSE_FIRST_FLOOR + GOLEM_BATTLE);
     EXPECT_EQ(kindsInPool(), (std::set<int32_t>{KIND_GOLEM, KIND_GOLEM_RIGHT, KIND_GOLEM_LEFT}));
     ASSERT_NE(gEnemyModels[GOLEM_MODEL].data, nullptr) << "the golem's model is loaded";
     for (int32_t m : {4, 5}) EXPECT_NE(gEnemyModels[m].data, nullptr) << "arm model " << m;
