@@ -371,7 +371,9 @@ Goal chooseGoal(bool wantsHome) {
     const FloorObject* gate = findObject(FLOOR_OBJECT_RETURN_GATE);
     const FloorObject* circle = findObject(FLOOR_OBJECT_MAGIC_CIRCLE);
     const bool hurries = (gPace == EXPEDITION_HURRIES || gGivenUp) && (gate || circle);
-    if (enemy.found && (!hurries || (enemy.rooms == 0 && enemy.distance < HURRY_FIGHT_REACH)))
+    // Given up, she fights none: the one near her may be the one out of reach.
+    const bool fightsNear = hurries && !gGivenUp && enemy.rooms == 0 && enemy.distance < HURRY_FIGHT_REACH;
+    if (enemy.found && (!hurries || fightsNear))
         return Goal{GOAL_ENEMY, enemy.at, 0.0f, enemy.enemy};
     for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
         const FloorObject& o = gFloorObjects[i];
