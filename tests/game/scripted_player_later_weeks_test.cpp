@@ -15,17 +15,15 @@ namespace {
 constexpr int32_t SECOND_PAYMENT_DATE = 14;
 constexpr int32_t THIRD_PAYMENT_DATE = 21;
 constexpr int32_t FOURTH_PAYMENT_DATE = 28;
-// What the shop held on the third payment's day while its player bought no
-// good dearer than 1,000 gold: about 23,000.
-constexpr int32_t THIRD_PAYMENT_DAY_MONEY_BEFORE = 23000;
+constexpr int32_t THIRD_DEBT = 80000;
 
 }  // namespace
 
 // Played to the fourth week's payment, or to the first payment that falls
-// short. The third week's 80,000 is not yet earned by her: the run checks
-// the second payment and that her third week earns at least half again what
-// it did with the first weeks' cheap goods.
-TEST(ScriptedPlayer, FromTheTowersStartTheSecondDebtIsPaidAndTheThirdWeeksTradeGrows) {
+// short: the second week's 30,000 and the third week's 80,000 are paid from
+// the shop's trade alone. The fourth week's 200,000 is not yet earned by
+// her; the run goes on to it to print how far she gets.
+TEST(ScriptedPlayer, FromTheTowersStartTheSecondAndThirdDebtsArePaid) {
     ASSERT_TRUE(campaign::bootOnStart(campaign::OBSIDIAN_TOWER_START));
     ASSERT_LE(runningGameState().date, SECOND_PAYMENT_DATE);
     ScriptedPlayerOptions play;
@@ -34,10 +32,11 @@ TEST(ScriptedPlayer, FromTheTowersStartTheSecondDebtIsPaidAndTheThirdWeeksTradeG
     const ScriptedPlayerRun run = playScriptedDays(play);
     printScriptedDays(run, "the tower's start toward the fourth payment");
     EXPECT_STREQ(run.failure, "");
-    EXPECT_GE(run.paymentsMade, 1) << "the second week's 30,000 paid";
-    int32_t thirdDayMoney = 0;
+    EXPECT_GE(run.paymentsMade, 2) << "the second and third weeks' debts paid";
+    bool thirdPaid = false;
     for (int32_t i = 0; i < run.dayCount; ++i)
-        if (run.days[i].date == THIRD_PAYMENT_DATE) thirdDayMoney = run.days[i].money;
-    EXPECT_GT(2 * thirdDayMoney, 3 * THIRD_PAYMENT_DAY_MONEY_BEFORE) << "the third week's trade grew with the purse";
+        if (run.days[i].date == THIRD_PAYMENT_DATE)
+            thirdPaid = run.days[i].quota == THIRD_DEBT && run.days[i].paid == THIRD_DEBT && !run.days[i].paymentShort;
+    EXPECT_TRUE(thirdPaid) << "the third week's 80,000 paid on its day";
     harnessShutdown();
 }

@@ -354,7 +354,8 @@ Vector3 crabStand(const Enemy& crab, float& offFace) {
 // and the items on the ground, then the way on, or home when she wants to
 // go home and this floor offers a way. In a hurry, where the floor shows a
 // way on she fights only the enemies in her room and near, and leaves the
-// chests and items; so too once she has given up the enemies left.
+// chests and items; once she has given up the enemies left, she makes for
+// the way on and fights none (the one near her may be the one out of reach).
 // The little creature that wanders the floors: its meetings are the story's
 // (they call the lancer to the shop), so she walks up to it before anything.
 constexpr int32_t KIND_STORY_CREATURE = 29;
@@ -371,7 +372,8 @@ Goal chooseGoal(bool wantsHome) {
     const FloorObject* gate = findObject(FLOOR_OBJECT_RETURN_GATE);
     const FloorObject* circle = findObject(FLOOR_OBJECT_MAGIC_CIRCLE);
     const bool hurries = (gPace == EXPEDITION_HURRIES || gGivenUp) && (gate || circle);
-    if (enemy.found && (!hurries || (enemy.rooms == 0 && enemy.distance < HURRY_FIGHT_REACH)))
+    const bool fightsNear = hurries && !gGivenUp && enemy.rooms == 0 && enemy.distance < HURRY_FIGHT_REACH;
+    if (enemy.found && (!hurries || fightsNear))
         return Goal{GOAL_ENEMY, enemy.at, 0.0f, enemy.enemy};
     for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
         const FloorObject& o = gFloorObjects[i];

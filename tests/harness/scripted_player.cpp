@@ -584,7 +584,12 @@ int32_t spareMoney() {
     const GameState& g = game();
     const int32_t weekEnd = g.date == 0 ? 7 : ((g.date - 1) / 7 + 1) * 7;
     int32_t keep = KEPT_CASH;
-    if (weekEnd - g.date <= DEBT_SAVING_DAYS) keep += debtDue(weekEnd);
+    // Before the payment day the debt is kept back only once the purse holds
+    // it: short of it, the money is better on the shelves, where it comes
+    // back half again before the day. On the day itself goods bought would
+    // not sell in time.
+    const int32_t debt = debtDue(weekEnd), daysLeft = weekEnd - g.date;
+    if (daysLeft == 0 || (daysLeft <= DEBT_SAVING_DAYS && g.money >= debt + KEPT_CASH)) keep += debt;
     return g.money - keep;
 }
 
