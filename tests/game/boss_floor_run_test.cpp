@@ -14,7 +14,6 @@
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
-#include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
@@ -25,6 +24,7 @@
 #include "platform/window.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/magic_circle.h"
 #include "tests/harness/saved_game.h"
 
 namespace {
@@ -41,21 +41,8 @@ int32_t countEnemies() {
     return n;
 }
 
-const FloorObject* shownCircle() {
-    for (const FloorObject& o : gFloorObjects)
-        if (o.kind == FLOOR_OBJECT_MAGIC_CIRCLE && o.state != FLOOR_OBJECT_HIDDEN) return &o;
-    return nullptr;
-}
-
-// Ticks with the pad idle, answering any scene or box with a press every
-// other tick, while `busy` holds (at most WAIT_LIMIT); false when it still did.
-bool runWhile(bool (*busy)()) {
-    for (int32_t t = 0; t < WAIT_LIMIT; ++t) {
-        if (!busy()) return true;
-        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
-    }
-    return !busy();
-}
+// Answering any scene or box, for at most WAIT_LIMIT ticks.
+bool runWhile(bool (*busy)()) { return runWhileAnswering(busy, WAIT_LIMIT); }
 
 bool notFree() { return isSceneLoading() || gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE; }
 bool loading() { return isSceneLoading(); }
@@ -65,16 +52,12 @@ bool loading() { return isSceneLoading(); }
 // true once the next floor has loaded (and, with untilFree, she is free on
 // it: a boss floor holds her for its opening).
 bool takeCircle(bool untilFree) {
-    const FloorObject* circle = shownCircle();
-    if (!circle) {
+    if (!shownMagicCircle()) {
         ADD_FAILURE() << "no magic circle shows on floor " << gFloorIndex;
         return false;
     }
-    int32_t floor = gFloorIndex;
-    gParty.positions[0] = Vector3{circle->position.x + 0.5f, circle->position.y, circle->position.z};
-    for (int32_t t = 0; t < WAIT_LIMIT && gFloorIndex == floor; ++t)
-        holdButtons(t % 2 == 0 && gRun.gatePrompt > 2 ? BUTTON_CONFIRM : 0, 1);
-    if (gFloorIndex != floor + 1) {
+    const int32_t floor = gFloorIndex;
+    if (!takeShownCircle(WAIT_LIMIT)) {
         ADD_FAILURE() << "floor " << floor << " was not left by its circle";
         return false;
     }
@@ -108,7 +91,7 @@ TEST(BossSequenceRun, FromTheFirstFloorThroughTheFirstBossFloorAndOn) {
     ASSERT_TRUE(hasBossOnFloor());
     EXPECT_EQ(gFloorScript.state, 0);
     EXPECT_GE(countEnemies(), 1) << "the boss stands in its arena";
-    EXPECT_EQ(shownCircle(), nullptr) << "the gates wait for the fight";
+    EXPECT_EQ(shownMagicCircle(), nullptr) << "the gates wait for the fight";
 
     // The banner and the boss music, the look at the arena, then the walk on.
     for (int32_t t = 0; t < WAIT_LIMIT && gFloorScript.sequenceTimer < 31; ++t) holdButtons(0, 1);
@@ -126,7 +109,7 @@ TEST(BossSequenceRun, FromTheFirstFloorThroughTheFirstBossFloorAndOn) {
     harnessRunTicks(2);
     EXPECT_EQ(gFloorScript.state, 1);
     EXPECT_EQ(gBossMusicFlag, 0);
-    ASSERT_NE(shownCircle(), nullptr);
+    ASSERT_NE(shownMagicCircle(), nullptr);
     ASSERT_TRUE(takeCircle(true));
     EXPECT_EQ(gFloorIndex, BOSS_FLOOR + 1);
     EXPECT_FALSE(isBossFloor());

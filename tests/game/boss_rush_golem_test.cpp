@@ -16,7 +16,6 @@
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
-#include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
 #include "engine/scene_pictures.h"
@@ -27,6 +26,7 @@
 #include "platform/window.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/magic_circle.h"
 #include "tests/harness/saved_game.h"
 
 namespace {
@@ -45,21 +45,8 @@ constexpr int32_t GOLEM_MODEL = 3;
 
 bool notFree() { return isSceneLoading() || gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE; }
 
-// Ticks with the pad idle, answering any scene or box every other tick,
-// while `busy` holds; false when it still did.
-bool runWhile(bool (*busy)()) {
-    for (int32_t t = 0; t < WAIT_LIMIT; ++t) {
-        if (!busy()) return true;
-        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
-    }
-    return !busy();
-}
-
-const FloorObject* shownCircle() {
-    for (const FloorObject& o : gFloorObjects)
-        if (o.kind == FLOOR_OBJECT_MAGIC_CIRCLE && o.state != FLOOR_OBJECT_HIDDEN) return &o;
-    return nullptr;
-}
+// Answering any scene or box, for at most WAIT_LIMIT ticks.
+bool runWhile(bool (*busy)()) { return runWhileAnswering(busy, WAIT_LIMIT); }
 
 std::set<int32_t> kindsInPool() {
     std::set<int32_t> kinds;
@@ -78,17 +65,12 @@ Enemy* golemOnFloor() {
 // takes them), the circle stepped on and the prompt answered yes.
 bool leaveBattle() {
     for (Enemy& e : gEnemies) e.state = ENEMY_FREE;
-    for (int32_t t = 0; t < WAIT_LIMIT && !shownCircle(); ++t) holdButtons(0, 1);
-    const FloorObject* circle = shownCircle();
-    if (!circle) {
+    for (int32_t t = 0; t < WAIT_LIMIT && !shownMagicCircle(); ++t) holdButtons(0, 1);
+    if (!shownMagicCircle()) {
         ADD_FAILURE() << "no magic circle shows on floor " << gFloorIndex;
         return false;
     }
-    int32_t floor = gFloorIndex;
-    gParty.positions[0] = Vector3{circle->position.x + 0.5f, circle->position.y, circle->position.z};
-    for (int32_t t = 0; t < WAIT_LIMIT && gFloorIndex == floor; ++t)
-        holdButtons(t % 2 == 0 && gRun.gatePrompt > 2 ? BUTTON_CONFIRM : 0, 1);
-    return gFloorIndex == floor + 1 && runWhile(notFree);
+    return takeShownCircle(WAIT_LIMIT) && runWhile(notFree);
 }
 
 // Pixels that differ between two frames.
