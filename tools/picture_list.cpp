@@ -106,10 +106,15 @@ const PictureFile PICTURES[] = {
     {"bmp/map.bmp", 256, 512, drawMinimap},
     {"bmp/mahoujin.bmp", 128, 128,
      [] {
+         // The floors lay it at size 0.5, so the picture's half-width is
+         // about 3 units and the prompt opens within 1 of the centre: the
+         // bright pad (radius 20 of 64) is where to stand.
          Canvas c = makeCanvas(128, 128, KEY);
          flatDisc(c, 64, 64, 60, 0xFF6040C0);
          flatDisc(c, 64, 64, 48, KEY);
-         flatDisc(c, 64, 64, 12, 0xFF6040C0);
+         flatDisc(c, 64, 64, 20, 0xFF6040C0);
+         flatDisc(c, 64, 64, 16, 0xFFA890F0);
+         flatDisc(c, 64, 64, 6, 0xFFF0E8FF);
          return c;
      }},
     {"bmp/dungeon_clear.tga", 512, 512, [] { return drawPlates(512, 512, 512, 256, "CLEAR", 0); }},
