@@ -3,9 +3,11 @@
 // the next dungeon's opening, where the game's own writer saves it; that
 // save, kept beside these tests (tests/game/campaign/), is the next
 // dungeon's start. The first, the Jade Way's, is written by a run from the
-// second morning through the Hall of Trials. After the tower, the story's
-// last day is played from its morning to the last payment and the ending's
-// save, whose slot is the start of endless play, where the Lapis Ruins open.
+// second morning through the Hall of Trials. The tower's run saves the town
+// map it comes home to, and the days after it, the whole cast gathered, are
+// played from there to the story's last morning, saved in turn; the last day
+// is played from its morning to the last payment and the ending's save,
+// whose slot is the start of endless play, where the Lapis Ruins open.
 // Every save is written by the run before it, anew, one after the other (the
 // files are numbered so the runs go in the story's order), by
 //   TOLLI_WRITE_CAMPAIGN_SAVES=1 build/test/tests/tests_game --gtest_filter='Campaign.*'
@@ -31,13 +33,17 @@ namespace campaign {
 
 constexpr uint32_t SEED = 20261212;
 
+// The story's last day (0-based): its night's report pays the last debt and
+// the ending follows; endless play begins on the day after it.
+constexpr int32_t STORY_LAST_DATE = 35;
+
 // The saves at the dungeons' openings.
 constexpr char JADE_WAY_START[] = "jade_way_start.txt";
 constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
 constexpr char OBSIDIAN_TOWER_START[] = "obsidian_tower_start.txt";
+// Home on the town map from the tower's top, the glyph beaten.
+constexpr char AFTER_TOWER_START[] = "after_tower_start.txt";
 // The story's last morning (date 35) on the town map, the ruins not open.
-// Provisional: made by hand from the tower's start (what the tower's run and
-// the days after it would raise applied) until that run writes it.
 constexpr char LAST_DAY_START[] = "last_day_start.txt";
 // The ending's save: taken up from the title, endless play on date 36.
 constexpr char ENDLESS_START[] = "endless_start.txt";

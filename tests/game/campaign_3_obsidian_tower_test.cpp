@@ -1,7 +1,8 @@
 // The Obsidian Tower from its start (the garden's run saved it, see
 // campaign.h), climbed by the pad to its top: its first departure's gate,
 // its fifty floors, the golem and both of the glyph's duels; and the days
-// after it, in which the whole cast comes to know the shop.
+// after it, in which the whole cast comes to know the shop, on to the
+// story's last morning.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,10 +44,10 @@ bool castGatheredNoting() {
     return castGathered();
 }
 
+bool lastMorning() { return runningGameState().date >= STORY_LAST_DATE; }
+
 bool seen(EventNumber e) { return runningGameState().seenEvents[e.major * 60 + e.minor] != 0; }
 
-// The story's last day: the cast is to be gathered before it.
-constexpr int32_t STORY_LAST_DATE = 35;
 // After the tower: a trip every other day, five floors in a hurry; the days
 // between are the town's errands (a visit to the market or the guild passes
 // a phase, so none on the way to a trip at noon).
@@ -54,22 +55,24 @@ constexpr int32_t AFTER_TOWER_FLOORS = 5;
 constexpr int32_t AFTER_TOWER_TRIP_EVERY = 2;
 
 // TEMPORARY, until the sample economy lets a player who follows the story
-// pay the third week's 80,000 from this start (its trade ends the tower's
-// week with a few thousand, and the debt falls on day 22, inside the run):
-// the start is given the debt on top of its own money. Remove with the
-// economy's change.
+// pay the third and fourth weeks' 80,000 and 200,000 from the tower's
+// return (its trade ends the tower's week with a few thousand, and the debts
+// fall on days 22 and 29, inside the run): the start is given the debts on
+// top of its own money. Remove with the economy's change.
 constexpr int32_t TEMPORARY_EXTRA_MONEY = 350000;
 void temporaryExtraMoney(GameState& game) { game.money += TEMPORARY_EXTRA_MONEY; }
 
 }  // namespace
 
 // From the Obsidian Tower's start the scripted player keeps the shop, looks
-// in at the town's marked places each phase and goes into the tower at noon
-// on her way to its top: the first departure stages the tower's gate, then
-// its floors are passed by the pad (the expedition in a hurry), the golem
-// fought out, the glyph beaten in its first duel and in its last, and the
-// tower's top ends the run as cleared; she comes home with the assassin's
-// return due. The days after it, to the whole cast, are the next case's.
+// in at the town's marked places each phase, does what the story's scenes
+// ask of her, and goes into the tower at noon on her way to its top: the
+// first departure stages the tower's gate, then its floors are passed by the
+// pad (the expedition in a hurry, walking up to the little creature on the
+// way), the golem fought out, the glyph beaten in its first duel and in its
+// last, and the tower's top ends the run as cleared; she comes home with the
+// assassin's return due, and the town map she comes home to is saved as the
+// start of the days after the tower.
 TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     ASSERT_TRUE(bootOnStart(OBSIDIAN_TOWER_START));
     const GameState& game = runningGameState();
@@ -81,6 +84,7 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     play.expeditionPace = EXPEDITION_HURRIES;
     play.expeditionEveryDays = 1;
     play.visitMarkedPlaces = true;
+    play.followsStory = true;
     play.until = towerClimbed;
     play.lastDate = game.date + TOWER_DAYS;
     ScriptedPlayerRun days = playScriptedDays(play);
@@ -93,38 +97,29 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     ASSERT_TRUE(towerClimbed()) << "the glyph's last duel was won";
     EXPECT_FALSE(storyFlag(FLAG_TOWER_TOP)) << "the tower's top was left";
     EXPECT_GT(game.adventurers[0].level, startLevel) << "grown on the way";
-    EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "home";
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "home";
     expectNoMessageBoxes();
+
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(AFTER_TOWER_START, folder), "") << "the tower's return saved";
 }
 
-// From the Obsidian Tower's start a player who follows the story's asks
-// climbs the tower as above (walking up to the little creature on the way),
-// then plays on, a trip every other day: the assassin comes back and is
-// dealt with fairly until he joins; the creature's last meeting calls the
-// lancer, who comes by and joins once trusted; the archer joins the same
-// way; the market's clerk sends her to the merchants' guild for its story,
-// after which a dish in the window brings the fighter; the magician's
-// ingredients are bought or found and kept for her and handed over. Every
-// adventurer of the cast joins by the player's own doing, before the story's
-// last day.
-TEST_F(Campaign, TheTowerAndTheDaysAfterItGatherTheCast) {
-    ASSERT_TRUE(bootOnStart(OBSIDIAN_TOWER_START, temporaryExtraMoney));
+// From the tower's return a player who follows the story's asks plays on, a
+// trip every other day: the assassin comes back and is dealt with fairly
+// until he joins; the creature's last meeting calls the lancer, who comes by
+// and joins once trusted; the archer joins the same way; the market's clerk
+// sends her to the merchants' guild for its story, after which a dish in the
+// window brings the fighter; the magician's ingredients are bought or found
+// and kept for her and handed over. Every adventurer of the cast joins by
+// the player's own doing, before the story's last day. She keeps the shop on
+// to the last day's morning, out on the town map, which is saved as the
+// last day's start.
+TEST_F(Campaign, TheDaysAfterTheTowerGatherTheCast) {
+    ASSERT_TRUE(bootOnStart(AFTER_TOWER_START, temporaryExtraMoney));
     const GameState& game = runningGameState();
+    ASSERT_TRUE(towerClimbed());
     ASSERT_FALSE(castGathered());
     for (int32_t& date : sJoinedOn) date = -1;
-
-    ScriptedPlayerOptions tower;
-    tower.expeditionFloors = TOWER_FLOORS;
-    tower.expeditionPace = EXPEDITION_HURRIES;
-    tower.expeditionEveryDays = 1;
-    tower.visitMarkedPlaces = true;
-    tower.followsStory = true;
-    tower.until = towerClimbed;
-    tower.lastDate = game.date + TOWER_DAYS;
-    ScriptedPlayerRun climb = playScriptedDays(tower);
-    printScriptedDays(climb, "The Obsidian Tower, following the story");
-    EXPECT_STREQ(climb.failure, "");
-    ASSERT_TRUE(towerClimbed());
 
     ScriptedPlayerOptions after;
     after.expeditionFloors = AFTER_TOWER_FLOORS;
@@ -141,7 +136,7 @@ TEST_F(Campaign, TheTowerAndTheDaysAfterItGatherTheCast) {
         else printf("  adventurer %d not joined\n", a);
     }
     EXPECT_STREQ(days.failure, "");
-    EXPECT_FALSE(climb.paymentMissed || days.paymentMissed);
+    EXPECT_FALSE(days.paymentMissed);
     EXPECT_LT(game.date, STORY_LAST_DATE);
 
     // The lancer: the creature met four times on the floors, his visit, his trust.
@@ -159,5 +154,21 @@ TEST_F(Campaign, TheTowerAndTheDaysAfterItGatherTheCast) {
     EXPECT_TRUE(storyFlag(FLAG_QUEST_PAID)) << "the brew's ingredients handed over";
     EXPECT_TRUE(seen(EVENT_ADVENTURER_2_JOINS)) << "the magician";
     for (int32_t a = 0; a < CAST; ++a) EXPECT_TRUE(storyFlag(FLAG_ADVENTURER_AVAILABLE + a)) << "adventurer " << a;
+    ASSERT_TRUE(castGathered());
+
+    // On to the last day's morning: the shop kept, a trip now and then.
+    ScriptedPlayerOptions toLast = after;
+    toLast.until = lastMorning;
+    toLast.lastDate = STORY_LAST_DATE;
+    ScriptedPlayerRun rest = playScriptedDays(toLast);
+    printScriptedDays(rest, "The cast gathered, to the story's last morning");
+    EXPECT_STREQ(rest.failure, "");
+    EXPECT_FALSE(rest.paymentMissed);
+    ASSERT_EQ(game.date, STORY_LAST_DATE);
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
+    printf("  the last morning: %d gold, Vuror at level %d\n", game.money, game.adventurers[0].level);
     expectNoMessageBoxes();
+
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(LAST_DAY_START, folder), "") << "the last morning saved";
 }

@@ -45,7 +45,6 @@ void ruinsWalkedAndCastGathered(GameState& game) {
 
 bool ruinsOpen() { return storyFlag(FLAG_FIFTH_DUNGEON_OPEN); }
 
-constexpr int32_t STORY_LAST_DATE = 35;
 // Mornings of endless play the player is given to see the ruins open.
 constexpr int32_t ENDLESS_DAYS = 4;
 // The last row: four floors and the last.
