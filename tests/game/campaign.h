@@ -23,6 +23,7 @@
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
 #include "engine/save_file.h"
+#include "engine/story_flags.h"
 #include "platform/window.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
@@ -47,6 +48,15 @@ constexpr char AFTER_TOWER_START[] = "after_tower_start.txt";
 constexpr char LAST_DAY_START[] = "last_day_start.txt";
 // The ending's save: taken up from the title, endless play on date 36.
 constexpr char ENDLESS_START[] = "endless_start.txt";
+
+// The cast: adventurers 0 to 6, each of whom the story brings in turn; the
+// Lapis Ruins open once all of them know the shop.
+constexpr int32_t CAST = 7;
+inline bool castGathered() {
+    for (int32_t a = 0; a < CAST; ++a)
+        if (!storyFlag(FLAG_ADVENTURER_AVAILABLE + a)) return false;
+    return true;
+}
 
 inline std::string fixture(const char* name) { return std::string(TOLLI_SOURCE_DIR "/tests/game/campaign/") + name; }
 

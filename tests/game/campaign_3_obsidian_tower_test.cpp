@@ -27,14 +27,6 @@ constexpr int32_t TOWER_FLOORS = 50;
 // before the second week's payment.
 constexpr int32_t TOWER_DAYS = 2;
 
-// The cast: adventurers 0 to 6, each of whom the story brings in turn.
-constexpr int32_t CAST = 7;
-bool castGathered() {
-    for (int32_t a = 0; a < CAST; ++a)
-        if (!storyFlag(FLAG_ADVENTURER_AVAILABLE + a)) return false;
-    return true;
-}
-
 // The date each adventurer was first seen joined (-1 not yet), kept by the
 // run's end test as the days go by.
 int32_t sJoinedOn[CAST];
