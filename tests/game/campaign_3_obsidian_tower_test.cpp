@@ -103,9 +103,8 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
 // sends her to the merchants' guild for its story, after which a dish in the
 // window brings the fighter; the magician's ingredients are bought or found
 // and kept for her and handed over. Every adventurer of the cast joins by
-// the player's own doing, before the story's last day. She keeps the shop on
-// to the last day's morning, out on the town map, which is saved as the
-// last day's start.
+// the player's own doing, before the story's last day; the town map she
+// stands on when it is done is saved.
 TEST_F(Campaign, TheDaysAfterTheTowerGatherTheCast) {
     ASSERT_TRUE(bootOnStart(AFTER_TOWER_START, temporaryExtraMoney));
     const GameState& game = runningGameState();
@@ -147,17 +146,38 @@ TEST_F(Campaign, TheDaysAfterTheTowerGatherTheCast) {
     EXPECT_TRUE(seen(EVENT_ADVENTURER_2_JOINS)) << "the magician";
     for (int32_t a = 0; a < CAST; ++a) EXPECT_TRUE(storyFlag(FLAG_ADVENTURER_AVAILABLE + a)) << "adventurer " << a;
     ASSERT_TRUE(castGathered());
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
+    expectNoMessageBoxes();
 
-    // On to the last day's morning: the shop kept, a trip now and then.
-    ScriptedPlayerOptions toLast = after;
-    toLast.until = lastMorning;
-    toLast.lastDate = STORY_LAST_DATE;
-    ScriptedPlayerRun rest = playScriptedDays(toLast);
-    printScriptedDays(rest, "The cast gathered, to the story's last morning");
-    EXPECT_STREQ(rest.failure, "");
-    EXPECT_FALSE(rest.paymentMissed);
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(CAST_GATHERED_START, folder), "") << "the cast gathered saved";
+}
+
+// From the cast gathered she keeps the shop as before, a trip every other
+// day and the fourth week's debt paid, to the story's last morning, out on
+// the town map, which is saved as the last day's start.
+TEST_F(Campaign, TheCastGatheredKeepsTheShopToTheStorysLastMorning) {
+    ASSERT_TRUE(bootOnStart(CAST_GATHERED_START));
+    const GameState& game = runningGameState();
+    ASSERT_TRUE(castGathered());
+    ASSERT_LT(game.date, STORY_LAST_DATE);
+
+    ScriptedPlayerOptions play;
+    play.expeditionFloors = AFTER_TOWER_FLOORS;
+    play.expeditionPace = EXPEDITION_HURRIES;
+    play.expeditionEveryDays = AFTER_TOWER_TRIP_EVERY;
+    play.visitMarkedPlaces = true;
+    play.followsStory = true;
+    play.until = lastMorning;
+    play.lastDate = STORY_LAST_DATE;
+    ScriptedPlayerRun days = playScriptedDays(play);
+    printScriptedDays(days, "The cast gathered, to the story's last morning");
+    EXPECT_STREQ(days.failure, "");
+    EXPECT_FALSE(days.paymentMissed);
+    EXPECT_GE(days.paymentsMade, 1) << "the fourth week's debt";
     ASSERT_EQ(game.date, STORY_LAST_DATE);
     ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
+    ASSERT_FALSE(storyFlag(FLAG_FIFTH_DUNGEON_OPEN)) << "the ruins open only after the story's end";
     printf("  the last morning: %d gold, Vuror at level %d\n", game.money, game.adventurers[0].level);
     expectNoMessageBoxes();
 
