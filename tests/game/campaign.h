@@ -4,11 +4,11 @@
 // save, kept beside these tests (tests/game/campaign/), is the next
 // dungeon's start. The first, the Jade Way's, is written by a run from the
 // second morning through the Hall of Trials. The tower's run saves the town
-// map it comes home to; the days after it are played from there until the
-// whole cast has joined, saved again, and on to the story's last morning,
-// saved in turn; the last day is played from its morning to the last
-// payment and the ending's save, whose slot is the start of endless play,
-// where the Lapis Ruins open.
+// map it comes home to; the days after it are played from there to the
+// morning after the third week's payment, on until the whole cast has
+// joined, and on to the story's last morning, each saved in turn. The last
+// day is played from its morning to the last payment and the ending's save,
+// whose slot is the start of endless play, where the Lapis Ruins open.
 // Every save is written by the run before it, anew, one after the other (the
 // files are numbered so the runs go in the story's order), by
 //   TOLLI_WRITE_CAMPAIGN_SAVES=1 build/test/tests/tests_game --gtest_filter='Campaign.*'
@@ -45,7 +45,9 @@ constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
 constexpr char OBSIDIAN_TOWER_START[] = "obsidian_tower_start.txt";
 // Home on the town map from the tower's top, the glyph beaten.
 constexpr char AFTER_TOWER_START[] = "after_tower_start.txt";
-// On the town map as the days after the tower leave it, the whole cast joined.
+// The days after the tower, saved on the town map: the morning after the
+// third week's payment, and once the whole cast has joined.
+constexpr char THIRD_WEEK_PAID_START[] = "third_week_paid_start.txt";
 constexpr char CAST_GATHERED_START[] = "cast_gathered_start.txt";
 // The story's last morning (date 35) on the town map, the ruins not open.
 constexpr char LAST_DAY_START[] = "last_day_start.txt";

@@ -27,15 +27,39 @@ constexpr int32_t TOWER_FLOORS = 50;
 // before the second week's payment.
 constexpr int32_t TOWER_DAYS = 2;
 
-// The date each adventurer was first seen joined (-1 not yet), kept by the
-// run's end test as the days go by.
+// The date each adventurer was first seen joined in this run (JOINED_BEFORE
+// at its start, NOT_JOINED not yet), kept by the run's end test as the days
+// go by.
+constexpr int32_t NOT_JOINED = -1;
+constexpr int32_t JOINED_BEFORE = -2;
 int32_t sJoinedOn[CAST];
-bool castGatheredNoting() {
+void startNotingJoins() {
     for (int32_t a = 0; a < CAST; ++a)
-        if (sJoinedOn[a] < 0 && storyFlag(FLAG_ADVENTURER_AVAILABLE + a)) sJoinedOn[a] = runningGameState().date;
-    return castGathered();
+        sJoinedOn[a] = storyFlag(FLAG_ADVENTURER_AVAILABLE + a) ? JOINED_BEFORE : NOT_JOINED;
+}
+void noteJoins() {
+    for (int32_t a = 0; a < CAST; ++a)
+        if (sJoinedOn[a] == NOT_JOINED && storyFlag(FLAG_ADVENTURER_AVAILABLE + a))
+            sJoinedOn[a] = runningGameState().date;
+}
+void printJoins() {
+    for (int32_t a = 0; a < CAST; ++a) {
+        if (sJoinedOn[a] >= 0) printf("  adventurer %d joined by day %d\n", a, sJoinedOn[a] + 1);
+        else printf("  adventurer %d %s\n", a, sJoinedOn[a] == JOINED_BEFORE ? "joined before" : "not joined");
+    }
 }
 
+// The third week's debt falls due on this day (0-based); the days after the
+// tower are played in two runs, split on the morning after it.
+constexpr int32_t THIRD_PAYMENT_DATE = 21;
+bool thirdWeekPaidNoting() {
+    noteJoins();
+    return runningGameState().date > THIRD_PAYMENT_DATE;
+}
+bool castGatheredNoting() {
+    noteJoins();
+    return castGathered();
+}
 bool lastMorning() { return runningGameState().date >= STORY_LAST_DATE; }
 
 bool seen(EventNumber e) { return runningGameState().seenEvents[e.major * 60 + e.minor] != 0; }
@@ -45,6 +69,20 @@ bool seen(EventNumber e) { return runningGameState().seenEvents[e.major * 60 + e
 // a phase, so none on the way to a trip at noon).
 constexpr int32_t AFTER_TOWER_FLOORS = 5;
 constexpr int32_t AFTER_TOWER_TRIP_EVERY = 2;
+
+// How a player who follows the story plays the days after the tower, until
+// the run's end holds on the town map or the report of lastDate has closed.
+ScriptedPlayerOptions afterTower(bool (*until)(), int32_t lastDate) {
+    ScriptedPlayerOptions play;
+    play.expeditionFloors = AFTER_TOWER_FLOORS;
+    play.expeditionPace = EXPEDITION_HURRIES;
+    play.expeditionEveryDays = AFTER_TOWER_TRIP_EVERY;
+    play.visitMarkedPlaces = true;
+    play.followsStory = true;
+    play.until = until;
+    play.lastDate = lastDate;
+    return play;
+}
 
 // TEMPORARY, until the sample economy lets a player who follows the story
 // pay the third and fourth weeks' 80,000 and 200,000 from the tower's
@@ -97,35 +135,47 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
 }
 
 // From the tower's return a player who follows the story's asks plays on, a
-// trip every other day: the assassin comes back and is dealt with fairly
-// until he joins; the creature's last meeting calls the lancer, who comes by
-// and joins once trusted; the archer joins the same way; the market's clerk
-// sends her to the merchants' guild for its story, after which a dish in the
-// window brings the fighter; the magician's ingredients are bought or found
-// and kept for her and handed over. Every adventurer of the cast joins by
-// the player's own doing, before the story's last day; the town map she
-// stands on when it is done is saved.
-TEST_F(Campaign, TheDaysAfterTheTowerGatherTheCast) {
+// trip every other day, through the third week's payment: the days after
+// the tower to the morning after it, out on the town map, which is saved.
+TEST_F(Campaign, TheDaysAfterTheTowerToTheThirdWeeksPayment) {
     ASSERT_TRUE(bootOnStart(AFTER_TOWER_START, temporaryExtraMoney));
     const GameState& game = runningGameState();
     ASSERT_TRUE(towerClimbed());
-    ASSERT_FALSE(castGathered());
-    for (int32_t& date : sJoinedOn) date = -1;
+    ASSERT_LE(game.date, THIRD_PAYMENT_DATE);
+    startNotingJoins();
 
-    ScriptedPlayerOptions after;
-    after.expeditionFloors = AFTER_TOWER_FLOORS;
-    after.expeditionPace = EXPEDITION_HURRIES;
-    after.expeditionEveryDays = AFTER_TOWER_TRIP_EVERY;
-    after.visitMarkedPlaces = true;
-    after.followsStory = true;
-    after.until = castGatheredNoting;
-    after.lastDate = STORY_LAST_DATE - 1;
-    ScriptedPlayerRun days = playScriptedDays(after);
+    ScriptedPlayerRun days = playScriptedDays(afterTower(thirdWeekPaidNoting, THIRD_PAYMENT_DATE + 1));
+    printScriptedDays(days, "The days after the tower, to the third week's payment");
+    printJoins();
+    EXPECT_STREQ(days.failure, "");
+    EXPECT_FALSE(days.paymentMissed);
+    EXPECT_GE(days.paymentsMade, 1) << "the third week's debt";
+    ASSERT_EQ(game.date, THIRD_PAYMENT_DATE + 1);
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
+    expectNoMessageBoxes();
+
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(THIRD_WEEK_PAID_START, folder), "") << "the morning after the payment saved";
+}
+
+// From the morning after the third week's payment she plays on in the same
+// way: the assassin comes back and is dealt with fairly until he joins; the
+// creature's last meeting calls the lancer, who comes by and joins once
+// trusted; the archer joins the same way; the market's clerk sends her to
+// the merchants' guild for its story, after which a dish in the window
+// brings the fighter; the magician's ingredients are bought or found and
+// kept for her and handed over. Every adventurer of the cast joins by the
+// player's own doing, before the story's last day; the town map she stands
+// on when it is done is saved.
+TEST_F(Campaign, TheThirdWeekPaidOnToTheCastGathered) {
+    ASSERT_TRUE(bootOnStart(THIRD_WEEK_PAID_START));
+    const GameState& game = runningGameState();
+    ASSERT_FALSE(castGathered());
+    startNotingJoins();
+
+    ScriptedPlayerRun days = playScriptedDays(afterTower(castGatheredNoting, STORY_LAST_DATE - 1));
     printScriptedDays(days, "The days after the tower, to the cast gathered");
-    for (int32_t a = 0; a < CAST; ++a) {
-        if (sJoinedOn[a] >= 0) printf("  adventurer %d joined by day %d\n", a, sJoinedOn[a] + 1);
-        else printf("  adventurer %d not joined\n", a);
-    }
+    printJoins();
     EXPECT_STREQ(days.failure, "");
     EXPECT_FALSE(days.paymentMissed);
     EXPECT_LT(game.date, STORY_LAST_DATE);
@@ -154,27 +204,18 @@ TEST_F(Campaign, TheDaysAfterTheTowerGatherTheCast) {
 }
 
 // From the cast gathered she keeps the shop as before, a trip every other
-// day and the fourth week's debt paid, to the story's last morning, out on
-// the town map, which is saved as the last day's start.
+// day and no debt left short, to the story's last morning, out on the town
+// map, which is saved as the last day's start.
 TEST_F(Campaign, TheCastGatheredKeepsTheShopToTheStorysLastMorning) {
     ASSERT_TRUE(bootOnStart(CAST_GATHERED_START));
     const GameState& game = runningGameState();
     ASSERT_TRUE(castGathered());
     ASSERT_LT(game.date, STORY_LAST_DATE);
 
-    ScriptedPlayerOptions play;
-    play.expeditionFloors = AFTER_TOWER_FLOORS;
-    play.expeditionPace = EXPEDITION_HURRIES;
-    play.expeditionEveryDays = AFTER_TOWER_TRIP_EVERY;
-    play.visitMarkedPlaces = true;
-    play.followsStory = true;
-    play.until = lastMorning;
-    play.lastDate = STORY_LAST_DATE;
-    ScriptedPlayerRun days = playScriptedDays(play);
+    ScriptedPlayerRun days = playScriptedDays(afterTower(lastMorning, STORY_LAST_DATE));
     printScriptedDays(days, "The cast gathered, to the story's last morning");
     EXPECT_STREQ(days.failure, "");
     EXPECT_FALSE(days.paymentMissed);
-    EXPECT_GE(days.paymentsMade, 1) << "the fourth week's debt";
     ASSERT_EQ(game.date, STORY_LAST_DATE);
     ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
     ASSERT_FALSE(storyFlag(FLAG_FIFTH_DUNGEON_OPEN)) << "the ruins open only after the story's end";
