@@ -49,8 +49,8 @@ void printJoins() {
     }
 }
 
-// The third week's debt falls due on this day (0-based); the days after the
-// tower are played in two runs, split on the morning after it.
+// The third week's debt falls due on this day (0-based); the first run of
+// the days after the tower ends on the morning after it.
 constexpr int32_t THIRD_PAYMENT_DATE = 21;
 bool thirdWeekPaidNoting() {
     noteJoins();
@@ -87,8 +87,8 @@ ScriptedPlayerOptions afterTower(bool (*until)(), int32_t lastDate) {
 // TEMPORARY, until the sample economy lets a player who follows the story
 // pay the third and fourth weeks' 80,000 and 200,000 from the tower's
 // return (its trade ends the tower's week with a few thousand, and the debts
-// fall on days 22 and 29, inside the run): the start is given the debts on
-// top of its own money. Remove with the economy's change.
+// fall on days 22 and 29, inside the runs): the start is given the debts on
+// top of its own money, which the saves after it keep. Remove with the economy's change.
 constexpr int32_t TEMPORARY_EXTRA_MONEY = 350000;
 void temporaryExtraMoney(GameState& game) { game.money += TEMPORARY_EXTRA_MONEY; }
 
@@ -174,7 +174,7 @@ TEST_F(Campaign, TheThirdWeekPaidOnToTheCastGathered) {
     startNotingJoins();
 
     ScriptedPlayerRun days = playScriptedDays(afterTower(castGatheredNoting, STORY_LAST_DATE - 1));
-    printScriptedDays(days, "The days after the tower, to the cast gathered");
+    printScriptedDays(days, "From the third week's payment to the cast gathered");
     printJoins();
     EXPECT_STREQ(days.failure, "");
     EXPECT_FALSE(days.paymentMissed);
