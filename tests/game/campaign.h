@@ -3,9 +3,12 @@
 // the next dungeon's opening, where the game's own writer saves it; that
 // save, kept beside these tests (tests/game/campaign/), is the next
 // dungeon's start. The first, the Jade Way's, is written by a run from the
-// second morning through the Hall of Trials. After the tower, the story's
-// last day is played from its morning to the last payment and the ending's
-// save, whose slot is the start of endless play, where the Lapis Ruins open.
+// second morning through the Hall of Trials. The tower's run saves the town
+// map it comes home to; the days after it are played from there to the
+// morning after the third week's payment, on until the whole cast has
+// joined, and on to the story's last morning, each saved in turn. The last
+// day is played from its morning to the last payment and the ending's save,
+// whose slot is the start of endless play, where the Lapis Ruins open.
 // Every save is written by the run before it, anew, one after the other (the
 // files are numbered so the runs go in the story's order), by
 //   TOLLI_WRITE_CAMPAIGN_SAVES=1 build/test/tests/tests_game --gtest_filter='Campaign.*'
@@ -21,6 +24,7 @@
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
 #include "engine/save_file.h"
+#include "engine/story_flags.h"
 #include "platform/window.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
@@ -31,16 +35,33 @@ namespace campaign {
 
 constexpr uint32_t SEED = 20261212;
 
+// The story's last day (0-based): its night's report pays the last debt and
+// the ending follows; endless play begins on the day after it.
+constexpr int32_t STORY_LAST_DATE = 35;
+
 // The saves at the dungeons' openings.
 constexpr char JADE_WAY_START[] = "jade_way_start.txt";
 constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
 constexpr char OBSIDIAN_TOWER_START[] = "obsidian_tower_start.txt";
+// Home on the town map from the tower's top, the glyph beaten.
+constexpr char AFTER_TOWER_START[] = "after_tower_start.txt";
+// The days after the tower, saved on the town map: the morning after the
+// third week's payment, and once the whole cast has joined.
+constexpr char THIRD_WEEK_PAID_START[] = "third_week_paid_start.txt";
+constexpr char CAST_GATHERED_START[] = "cast_gathered_start.txt";
 // The story's last morning (date 35) on the town map, the ruins not open.
-// Provisional: made by hand from the tower's start (what the tower's run and
-// the days after it would raise applied) until that run writes it.
 constexpr char LAST_DAY_START[] = "last_day_start.txt";
 // The ending's save: taken up from the title, endless play on date 36.
 constexpr char ENDLESS_START[] = "endless_start.txt";
+
+// The cast: adventurers 0 to 6, each of whom the story brings in turn; the
+// Lapis Ruins open once all of them know the shop.
+constexpr int32_t CAST = 7;
+inline bool castGathered() {
+    for (int32_t a = 0; a < CAST; ++a)
+        if (!storyFlag(FLAG_ADVENTURER_AVAILABLE + a)) return false;
+    return true;
+}
 
 inline std::string fixture(const char* name) { return std::string(TOLLI_SOURCE_DIR "/tests/game/campaign/") + name; }
 

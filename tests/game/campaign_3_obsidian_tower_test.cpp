@@ -1,7 +1,8 @@
 // The Obsidian Tower from its start (the garden's run saved it, see
 // campaign.h), climbed by the pad to its top: its first departure's gate,
 // its fifty floors, the golem and both of the glyph's duels; and the days
-// after it, in which the whole cast comes to know the shop.
+// after it, in which the whole cast comes to know the shop, on to the
+// story's last morning.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,50 +27,82 @@ constexpr int32_t TOWER_FLOORS = 50;
 // before the second week's payment.
 constexpr int32_t TOWER_DAYS = 2;
 
-// The cast: adventurers 0 to 6, each of whom the story brings in turn.
-constexpr int32_t CAST = 7;
-bool castGathered() {
+// The date each adventurer was first seen joined in this run (JOINED_BEFORE
+// at its start, NOT_JOINED not yet), kept by the run's end test as the days
+// go by.
+constexpr int32_t NOT_JOINED = -1;
+constexpr int32_t JOINED_BEFORE = -2;
+int32_t sJoinedOn[CAST];
+void startNotingJoins() {
     for (int32_t a = 0; a < CAST; ++a)
-        if (!storyFlag(FLAG_ADVENTURER_AVAILABLE + a)) return false;
-    return true;
+        sJoinedOn[a] = storyFlag(FLAG_ADVENTURER_AVAILABLE + a) ? JOINED_BEFORE : NOT_JOINED;
+}
+void noteJoins() {
+    for (int32_t a = 0; a < CAST; ++a)
+        if (sJoinedOn[a] == NOT_JOINED && storyFlag(FLAG_ADVENTURER_AVAILABLE + a))
+            sJoinedOn[a] = runningGameState().date;
+}
+void printJoins() {
+    for (int32_t a = 0; a < CAST; ++a) {
+        if (sJoinedOn[a] >= 0) printf("  adventurer %d joined by day %d\n", a, sJoinedOn[a] + 1);
+        else printf("  adventurer %d %s\n", a, sJoinedOn[a] == JOINED_BEFORE ? "joined before" : "not joined");
+    }
 }
 
-// The date each adventurer was first seen joined (-1 not yet), kept by the
-// run's end test as the days go by.
-int32_t sJoinedOn[CAST];
+// The third week's debt falls due on this day (0-based); the first run of
+// the days after the tower ends on the morning after it.
+constexpr int32_t THIRD_PAYMENT_DATE = 21;
+bool thirdWeekPaidNoting() {
+    noteJoins();
+    return runningGameState().date > THIRD_PAYMENT_DATE;
+}
 bool castGatheredNoting() {
-    for (int32_t a = 0; a < CAST; ++a)
-        if (sJoinedOn[a] < 0 && storyFlag(FLAG_ADVENTURER_AVAILABLE + a)) sJoinedOn[a] = runningGameState().date;
+    noteJoins();
     return castGathered();
 }
+bool lastMorning() { return runningGameState().date >= STORY_LAST_DATE; }
 
 bool seen(EventNumber e) { return runningGameState().seenEvents[e.major * 60 + e.minor] != 0; }
 
-// The story's last day: the cast is to be gathered before it.
-constexpr int32_t STORY_LAST_DATE = 35;
 // After the tower: a trip every other day, five floors in a hurry; the days
 // between are the town's errands (a visit to the market or the guild passes
 // a phase, so none on the way to a trip at noon).
 constexpr int32_t AFTER_TOWER_FLOORS = 5;
 constexpr int32_t AFTER_TOWER_TRIP_EVERY = 2;
 
+// How a player who follows the story plays the days after the tower, until
+// the run's end holds on the town map or the report of lastDate has closed.
+ScriptedPlayerOptions afterTower(bool (*until)(), int32_t lastDate) {
+    ScriptedPlayerOptions play;
+    play.expeditionFloors = AFTER_TOWER_FLOORS;
+    play.expeditionPace = EXPEDITION_HURRIES;
+    play.expeditionEveryDays = AFTER_TOWER_TRIP_EVERY;
+    play.visitMarkedPlaces = true;
+    play.followsStory = true;
+    play.until = until;
+    play.lastDate = lastDate;
+    return play;
+}
+
 // TEMPORARY, until the sample economy lets a player who follows the story
-// pay the third week's 80,000 from this start (its trade ends the tower's
-// week with a few thousand, and the debt falls on day 22, inside the run):
-// the start is given the debt on top of its own money. Remove with the
-// economy's change.
+// pay the third and fourth weeks' 80,000 and 200,000 from the tower's
+// return (its trade ends the tower's week with a few thousand, and the debts
+// fall on days 22 and 29, inside the runs): the start is given the debts on
+// top of its own money, which the saves after it keep. Remove with the economy's change.
 constexpr int32_t TEMPORARY_EXTRA_MONEY = 350000;
 void temporaryExtraMoney(GameState& game) { game.money += TEMPORARY_EXTRA_MONEY; }
 
 }  // namespace
 
 // From the Obsidian Tower's start the scripted player keeps the shop, looks
-// in at the town's marked places each phase and goes into the tower at noon
-// on her way to its top: the first departure stages the tower's gate, then
-// its floors are passed by the pad (the expedition in a hurry), the golem
-// fought out, the glyph beaten in its first duel and in its last, and the
-// tower's top ends the run as cleared; she comes home with the assassin's
-// return due. The days after it, to the whole cast, are the next case's.
+// in at the town's marked places each phase, does what the story's scenes
+// ask of her, and goes into the tower at noon on her way to its top: the
+// first departure stages the tower's gate, then its floors are passed by the
+// pad (the expedition in a hurry, walking up to the little creature on the
+// way), the golem fought out, the glyph beaten in its first duel and in its
+// last, and the tower's top ends the run as cleared; she comes home with the
+// assassin's return due, and the town map she comes home to is saved as the
+// start of the days after the tower.
 TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     ASSERT_TRUE(bootOnStart(OBSIDIAN_TOWER_START));
     const GameState& game = runningGameState();
@@ -81,6 +114,7 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     play.expeditionPace = EXPEDITION_HURRIES;
     play.expeditionEveryDays = 1;
     play.visitMarkedPlaces = true;
+    play.followsStory = true;
     play.until = towerClimbed;
     play.lastDate = game.date + TOWER_DAYS;
     ScriptedPlayerRun days = playScriptedDays(play);
@@ -93,55 +127,57 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     ASSERT_TRUE(towerClimbed()) << "the glyph's last duel was won";
     EXPECT_FALSE(storyFlag(FLAG_TOWER_TOP)) << "the tower's top was left";
     EXPECT_GT(game.adventurers[0].level, startLevel) << "grown on the way";
-    EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "home";
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "home";
     expectNoMessageBoxes();
+
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(AFTER_TOWER_START, folder), "") << "the tower's return saved";
 }
 
-// From the Obsidian Tower's start a player who follows the story's asks
-// climbs the tower as above (walking up to the little creature on the way),
-// then plays on, a trip every other day: the assassin comes back and is
-// dealt with fairly until he joins; the creature's last meeting calls the
-// lancer, who comes by and joins once trusted; the archer joins the same
-// way; the market's clerk sends her to the merchants' guild for its story,
-// after which a dish in the window brings the fighter; the magician's
-// ingredients are bought or found and kept for her and handed over. Every
-// adventurer of the cast joins by the player's own doing, before the story's
-// last day.
-TEST_F(Campaign, TheTowerAndTheDaysAfterItGatherTheCast) {
-    ASSERT_TRUE(bootOnStart(OBSIDIAN_TOWER_START, temporaryExtraMoney));
+// From the tower's return a player who follows the story's asks plays on, a
+// trip every other day, through the third week's payment: the days after
+// the tower to the morning after it, out on the town map, which is saved.
+TEST_F(Campaign, TheDaysAfterTheTowerToTheThirdWeeksPayment) {
+    ASSERT_TRUE(bootOnStart(AFTER_TOWER_START, temporaryExtraMoney));
+    const GameState& game = runningGameState();
+    ASSERT_TRUE(towerClimbed());
+    ASSERT_LE(game.date, THIRD_PAYMENT_DATE);
+    startNotingJoins();
+
+    ScriptedPlayerRun days = playScriptedDays(afterTower(thirdWeekPaidNoting, THIRD_PAYMENT_DATE + 1));
+    printScriptedDays(days, "The days after the tower, to the third week's payment");
+    printJoins();
+    EXPECT_STREQ(days.failure, "");
+    EXPECT_FALSE(days.paymentMissed);
+    EXPECT_GE(days.paymentsMade, 1) << "the third week's debt";
+    ASSERT_EQ(game.date, THIRD_PAYMENT_DATE + 1);
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
+    expectNoMessageBoxes();
+
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(THIRD_WEEK_PAID_START, folder), "") << "the morning after the payment saved";
+}
+
+// From the morning after the third week's payment she plays on in the same
+// way: the assassin comes back and is dealt with fairly until he joins; the
+// creature's last meeting calls the lancer, who comes by and joins once
+// trusted; the archer joins the same way; the market's clerk sends her to
+// the merchants' guild for its story, after which a dish in the window
+// brings the fighter; the magician's ingredients are bought or found and
+// kept for her and handed over. Every adventurer of the cast joins by the
+// player's own doing, before the story's last day; the town map she stands
+// on when it is done is saved.
+TEST_F(Campaign, TheThirdWeekPaidOnToTheCastGathered) {
+    ASSERT_TRUE(bootOnStart(THIRD_WEEK_PAID_START));
     const GameState& game = runningGameState();
     ASSERT_FALSE(castGathered());
-    for (int32_t& date : sJoinedOn) date = -1;
+    startNotingJoins();
 
-    ScriptedPlayerOptions tower;
-    tower.expeditionFloors = TOWER_FLOORS;
-    tower.expeditionPace = EXPEDITION_HURRIES;
-    tower.expeditionEveryDays = 1;
-    tower.visitMarkedPlaces = true;
-    tower.followsStory = true;
-    tower.until = towerClimbed;
-    tower.lastDate = game.date + TOWER_DAYS;
-    ScriptedPlayerRun climb = playScriptedDays(tower);
-    printScriptedDays(climb, "The Obsidian Tower, following the story");
-    EXPECT_STREQ(climb.failure, "");
-    ASSERT_TRUE(towerClimbed());
-
-    ScriptedPlayerOptions after;
-    after.expeditionFloors = AFTER_TOWER_FLOORS;
-    after.expeditionPace = EXPEDITION_HURRIES;
-    after.expeditionEveryDays = AFTER_TOWER_TRIP_EVERY;
-    after.visitMarkedPlaces = true;
-    after.followsStory = true;
-    after.until = castGatheredNoting;
-    after.lastDate = STORY_LAST_DATE - 1;
-    ScriptedPlayerRun days = playScriptedDays(after);
-    printScriptedDays(days, "The days after the tower, to the cast gathered");
-    for (int32_t a = 0; a < CAST; ++a) {
-        if (sJoinedOn[a] >= 0) printf("  adventurer %d joined by day %d\n", a, sJoinedOn[a] + 1);
-        else printf("  adventurer %d not joined\n", a);
-    }
+    ScriptedPlayerRun days = playScriptedDays(afterTower(castGatheredNoting, STORY_LAST_DATE - 1));
+    printScriptedDays(days, "From the third week's payment to the cast gathered");
+    printJoins();
     EXPECT_STREQ(days.failure, "");
-    EXPECT_FALSE(climb.paymentMissed || days.paymentMissed);
+    EXPECT_FALSE(days.paymentMissed);
     EXPECT_LT(game.date, STORY_LAST_DATE);
 
     // The lancer: the creature met four times on the floors, his visit, his trust.
@@ -159,5 +195,33 @@ TEST_F(Campaign, TheTowerAndTheDaysAfterItGatherTheCast) {
     EXPECT_TRUE(storyFlag(FLAG_QUEST_PAID)) << "the brew's ingredients handed over";
     EXPECT_TRUE(seen(EVENT_ADVENTURER_2_JOINS)) << "the magician";
     for (int32_t a = 0; a < CAST; ++a) EXPECT_TRUE(storyFlag(FLAG_ADVENTURER_AVAILABLE + a)) << "adventurer " << a;
+    ASSERT_TRUE(castGathered());
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
     expectNoMessageBoxes();
+
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(CAST_GATHERED_START, folder), "") << "the cast gathered saved";
+}
+
+// From the cast gathered she keeps the shop as before, a trip every other
+// day and no debt left short, to the story's last morning, out on the town
+// map, which is saved as the last day's start.
+TEST_F(Campaign, TheCastGatheredKeepsTheShopToTheStorysLastMorning) {
+    ASSERT_TRUE(bootOnStart(CAST_GATHERED_START));
+    const GameState& game = runningGameState();
+    ASSERT_TRUE(castGathered());
+    ASSERT_LT(game.date, STORY_LAST_DATE);
+
+    ScriptedPlayerRun days = playScriptedDays(afterTower(lastMorning, STORY_LAST_DATE));
+    printScriptedDays(days, "The cast gathered, to the story's last morning");
+    EXPECT_STREQ(days.failure, "");
+    EXPECT_FALSE(days.paymentMissed);
+    ASSERT_EQ(game.date, STORY_LAST_DATE);
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
+    ASSERT_FALSE(storyFlag(FLAG_FIFTH_DUNGEON_OPEN)) << "the ruins open only after the story's end";
+    printf("  the last morning: %d gold, Vuror at level %d\n", game.money, game.adventurers[0].level);
+    expectNoMessageBoxes();
+
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(LAST_DAY_START, folder), "") << "the last morning saved";
 }

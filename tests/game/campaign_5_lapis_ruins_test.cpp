@@ -24,28 +24,12 @@ namespace {
 constexpr int32_t LAPIS_RUINS = 4;
 constexpr int32_t LAPIS_RUINS_DEEPEST = 94;
 
-// The ruins open once adventurers 0 to 6 all know the shop. The lancer joins
-// after the event creature's four meetings on the dungeon floors and his
-// visits; the archer after the garden's last boss and her visits. The
-// campaign's runs before this one meet the creature once and do not win the
-// archer's trust: both are taken as joined, with the scenes and marks their
-// joining leaves.
-constexpr int32_t LATE_JOINERS[] = {FLAG_ADVENTURER_3_AVAILABLE, FLAG_ADVENTURER_5_AVAILABLE};
-constexpr int32_t JOINING_MARKS[] = {FLAG_EVENT_4_6_SEEN,         FLAG_CREATURE_MEETING_FIRST + 1,
-                                     FLAG_CREATURE_MEETING_FIRST + 2, FLAG_EVENT_8_5_DUE,
-                                     FLAG_EVENT_8_5_SEEN,         FLAG_EVENT_8_6_SEEN};
-constexpr EventNumber JOINING_SCENES[] = {EVENT_ADVENTURER_3_JOINS, EVENT_CUSTOMER_7_VISIT, EVENT_ADVENTURER_5_JOINS};
-
-void ruinsWalkedAndCastGathered(GameState& game) {
+void ruinsWalked(GameState& game) {
     if (game.deepestFloors[LAPIS_RUINS] < LAPIS_RUINS_DEEPEST) game.deepestFloors[LAPIS_RUINS] = LAPIS_RUINS_DEEPEST;
-    for (int32_t flag : LATE_JOINERS) game.storyFlags[flag] = 1;
-    for (int32_t flag : JOINING_MARKS) game.storyFlags[flag] = 1;
-    for (EventNumber e : JOINING_SCENES) game.seenEvents[e.major * 60 + e.minor] = 1;
 }
 
 bool ruinsOpen() { return storyFlag(FLAG_FIFTH_DUNGEON_OPEN); }
 
-constexpr int32_t STORY_LAST_DATE = 35;
 // Mornings of endless play the player is given to see the ruins open.
 constexpr int32_t ENDLESS_DAYS = 4;
 // The last row: four floors and the last.
@@ -66,11 +50,12 @@ constexpr int32_t FINAL_FLOOR = 99;
 TEST_F(Campaign, TheLapisRuinsOpenInEndlessPlayAndTheirFinalFloorIsWon) {
     HarnessOptions options;
     options.seed = SEED;
-    ASSERT_TRUE(harnessBootSlotFixture(options, fixture(ENDLESS_START).c_str(), ruinsWalkedAndCastGathered));
+    ASSERT_TRUE(harnessBootSlotFixture(options, fixture(ENDLESS_START).c_str(), ruinsWalked));
     const GameState& game = runningGameState();
     ASSERT_EQ(game.playMode, PLAY_MODE_ENDLESS);
     ASSERT_EQ(game.date, STORY_LAST_DATE + 1);
     ASSERT_FALSE(ruinsOpen());
+    ASSERT_TRUE(castGathered()) << "the days after the tower gathered the cast";
 
     ScriptedPlayerOptions play;
     play.lastDate = STORY_LAST_DATE + ENDLESS_DAYS;
