@@ -32,7 +32,8 @@ constexpr int32_t SECOND_PAYMENT_DATE = 14;
 // struck on its face), the archer beaten in her three bouts, her staging
 // read as a player reads it, and home through the way the arena opens. She
 // plays on until the story opens the Obsidian Tower (a stranger at the
-// plaza, the assassin's visit, the swordsman's news).
+// plaza, the assassin's visit, the swordsman's news). The second week's
+// debt falls due on the way or after.
 TEST_F(Campaign, TheAmberGardensFloorsToItsLastBossBeatenAndTheObsidianTowerOpens) {
     ASSERT_TRUE(bootOnStart(AMBER_GARDEN_START));
     const GameState& game = runningGameState();
@@ -59,13 +60,19 @@ TEST_F(Campaign, TheAmberGardensFloorsToItsLastBossBeatenAndTheObsidianTowerOpen
     TempFolder folder("campaign");
     EXPECT_NE(saveStart(OBSIDIAN_TOWER_START, folder), "") << "written and sealed by the game's writer";
 
-    // From there the shop pays the second week's debt: its days to the
-    // payment day's report, kept as a story-following player keeps them.
-    ScriptedPlayerOptions shop;
-    shop.visitMarkedPlaces = true;
-    shop.lastDate = SECOND_PAYMENT_DATE;
-    ScriptedPlayerRun toPayment = playScriptedDays(shop);
-    printScriptedDays(toPayment, "The tower's start to the second payment");
-    EXPECT_STREQ(toPayment.failure, "");
-    EXPECT_EQ(toPayment.paymentsMade, 1) << "the second week's 30,000 paid";
+    // The second week's debt is paid on its day: among the garden's days, or
+    // from the tower's start by the shop's days to the payment day's report,
+    // kept as a story-following player keeps them.
+    int32_t paid = days.paymentsMade;
+    if (game.date <= SECOND_PAYMENT_DATE) {
+        ScriptedPlayerOptions shop;
+        shop.visitMarkedPlaces = true;
+        shop.lastDate = SECOND_PAYMENT_DATE;
+        ScriptedPlayerRun toPayment = playScriptedDays(shop);
+        printScriptedDays(toPayment, "The tower's start to the second payment");
+        EXPECT_STREQ(toPayment.failure, "");
+        EXPECT_FALSE(toPayment.paymentMissed);
+        paid += toPayment.paymentsMade;
+    }
+    EXPECT_EQ(paid, 1) << "the second week's 30,000 paid";
 }

@@ -27,10 +27,12 @@ constexpr int32_t SCREEN_TICK_LIMIT = 4000;    // a screen, scene or load that t
 constexpr int32_t FLOOR_TICK_LIMIT = 40000;    // a floor she has not left by then is given up
 constexpr int32_t GUILD_VISITS = 3;            // the guild's first visits play their scenes and send her out
 constexpr float LOW_HP_SHARE = 0.3f;           // below this share of her HP she looks for the way home
+constexpr float FRESH_HP_SHARE = 0.9f;         // the share she wants to meet a dungeon's last row with
 constexpr float STEP_ON_REACH = 0.6f;          // she walks this near a gate's middle to stand in it
 constexpr float PICKUP_REACH = 1.0f;           // an item on the ground is picked up from this near
 constexpr float HURRY_FIGHT_REACH = 8.0f;      // in a hurry she fights an enemy this near
 constexpr int32_t GIVE_UP_TICKS = 8000;        // no enemy beaten for this long: she makes for the way on
+constexpr int32_t GROW_TICKS = 20000;          // a floor of a dungeon's last row is fought this long
 constexpr float LONG_SWING_REACH = 6.0f;       // tried at a goal she can get no nearer to
 constexpr float OBJECT_SWING_REACH = 1.0f;     // she swings at a chest or gate this far from its edge
 constexpr float CELL = 40.0f;                  // a floor's grid cell
@@ -326,6 +328,26 @@ ExpeditionPace gPace = EXPEDITION_CLEARS;
 bool gGivenUp = false;
 bool gMeetsCreature = false;
 
+// In a hurry to a dungeon's last boss, on the floor before its last row: a
+// defeat there keeps none of the floors passed, so unless she is near her
+// full HP she goes home by this floor's gate, and the next trip sets out
+// from the last row whole.
+bool tiredBeforeLastRow() {
+    const int32_t dungeon = gRun.dungeonIndex;
+    if (gPace != EXPEDITION_HURRIES || dungeon < 0 || dungeon >= STORY_DUNGEONS) return false;
+    const int32_t most = chosenMaxHp();
+    return gFloorIndex + 1 == (DUNGEON_BLOCKS[dungeon] - 1) * 5 && most > 0 && gParty.hp < FRESH_HP_SHARE * (float)most;
+}
+
+// The last row of a story dungeon, before its last boss: for a while on
+// each of its floors she fights as if clearing it, even in a hurry, to grow
+// before the boss (a level gained fills her HP).
+bool onLastRow() {
+    const int32_t dungeon = gRun.dungeonIndex;
+    return dungeon >= 0 && dungeon < STORY_DUNGEONS && gFloorIndex >= (DUNGEON_BLOCKS[dungeon] - 1) * 5;
+}
+bool gGrows = false;
+
 // A crab turns aside every blow but those on the middle of its face, and
 // its bulk pushes her off: she goes round to stand before it and strikes
 // from there, as a player who has seen her blows glance off does.
@@ -371,7 +393,7 @@ Goal chooseGoal(bool wantsHome) {
     if (creature.found) return Goal{GOAL_MEET, creature.at, 0.0f, creature.enemy};
     const FloorObject* gate = findObject(FLOOR_OBJECT_RETURN_GATE);
     const FloorObject* circle = findObject(FLOOR_OBJECT_MAGIC_CIRCLE);
-    const bool hurries = (gPace == EXPEDITION_HURRIES || gGivenUp) && (gate || circle);
+    const bool hurries = ((gPace == EXPEDITION_HURRIES && !gGrows) || gGivenUp) && (gate || circle);
     const bool fightsNear = hurries && !gGivenUp && enemy.rooms == 0 && enemy.distance < HURRY_FIGHT_REACH;
     if (enemy.found && (!hurries || fightsNear))
         return Goal{GOAL_ENEMY, enemy.at, 0.0f, enemy.enemy};
@@ -508,6 +530,8 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
     bool joined = false, clear = false;
     int32_t alive = countEnemies(ENEMY_ALIVE), lastBeaten = 0;
     gGivenUp = false;
+    const bool grows = onLastRow();
+    gGrows = grows;
     for (; f.ticks < FLOOR_TICK_LIMIT; ++f.ticks) {
         if (gGameMode != GAME_MODE_FIELD || gRun.runEndState != RUN_GOES_ON) break;
         if (gFloorIndex != floor && !isSceneLoading()) break;
@@ -523,7 +547,7 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
             if (!joined) joinRooms();
             joined = true;
             searchRooms(cellAt(gParty.positions[0]));
-            buttons = steer(f, wantsHome || hpLow());
+            buttons = steer(f, wantsHome || hpLow() || tiredBeforeLastRow());
         } else if (gRun.playerControl == PLAYER_SCRIPTED_WALK) {
             // A scripted walk goes as far as the pad takes her: on toward
             // where the floor's staging wants her.
@@ -537,6 +561,7 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
         if (countEnemies(ENEMY_ALIVE) < alive) lastBeaten = f.ticks;
         alive = countEnemies(ENEMY_ALIVE);
         if (f.ticks - lastBeaten > GIVE_UP_TICKS) gGivenUp = true;
+        gGrows = grows && f.ticks < GROW_TICKS;
     }
     if (f.ticks >= FLOOR_TICK_LIMIT) {
         fprintf(stderr, "expedition: dungeon %d floor %d not left after %d ticks (goal %d, %d enemies)\n",

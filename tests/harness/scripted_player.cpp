@@ -1071,13 +1071,17 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
     const bool lowStock = 2 * onHand < 3 * shelfPlaces() || spareMoney() > stockWorth();
     // The first day's evening and the next morning are the story's.
     const bool firstDay = sRun->dayCount == 0;
+    // A trip leaves at noon; only a new game's first day keeps her home (a
+    // game taken up goes on its first day). The noon is the trip's: the
+    // market has the other phases.
+    const bool tripNow = sOptions->expeditionFloors > 0 && expeditionDue && !(firstDay && g.date == 0) &&
+                         !expeditionToday && g.dayPhase == 1 && g.storyFlags[FLAG_COUNTER_LESSONS] == 0;
     if (sOptions->market && !firstDay && !marketToday && lowStock && g.dayPhase <= 2 && spareMoney() >= KEPT_CASH &&
-        g.storyFlags[FLAG_COUNTER_LESSONS] == 0) {
+        g.storyFlags[FLAG_COUNTER_LESSONS] == 0 && !tripNow) {
         marketToday = true;
         return marketTrip();
     }
-    if (sOptions->expeditionFloors > 0 && expeditionDue && !firstDay && !expeditionToday && g.dayPhase == 1 &&
-        g.storyFlags[FLAG_COUNTER_LESSONS] == 0) {
+    if (tripNow) {
         expeditionToday = true;
         const int32_t today = g.date;
         if (!goOut()) return false;
