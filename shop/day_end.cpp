@@ -238,6 +238,9 @@ static void finishDay() {
         if (gDayEndFinal) enterEndingSaveScene();
         else enterGameOverScene();
         startSceneLoader();
+        // The report left under a fade-out; those scenes draw black under
+        // their scenes and windows, which must not stay covered.
+        startFadeIn(0, DAY_REPORT_FADE);
         openDayReport();
         return;
     }

@@ -28,6 +28,7 @@ namespace {
 struct WeekEnd {
     bool sawGameOver = false;
     int32_t ticks = 0;
+    int32_t scenesCovered = 0;   // ticks of the game over's scenes under a fade-out
 };
 
 // Plays the scripted shop day, sets the payment day's money, opens the
@@ -49,6 +50,7 @@ WeekEnd endFirstWeek(int32_t money) {
         holdButtons(out.ticks % 2 ? BUTTON_CONFIRM : 0, 1);
         ++out.ticks;
         if (gGameMode == GAME_MODE_GAME_OVER) out.sawGameOver = true;
+        if (gGameMode == GAME_MODE_GAME_OVER && gEventReady && gFadeState == 1 && gFadeCounter >= gFadeLength) ++out.scenesCovered;
         if (out.sawGameOver && gGameMode == GAME_MODE_FIELD && !isSceneLoading()) break;
     }
     return out;
@@ -60,6 +62,7 @@ TEST(GameOverWholeGame, AShortFirstPaymentStartsTheNextLoopOnItsFirstMorning) {
     GameState& game = runningGameState();
     WeekEnd end = endFirstWeek(500);
     ASSERT_TRUE(end.sawGameOver);
+    EXPECT_EQ(end.scenesCovered, 0) << "the game over's scenes were shown";
     ASSERT_EQ(gGameMode, GAME_MODE_FIELD) << "after " << end.ticks << " ticks";
     EXPECT_EQ(game.loopCount, 1);
     EXPECT_EQ(game.money, 1000);
@@ -137,6 +140,7 @@ TEST(GameOverWholeGame, ASlotSavedAtGameOverLoadsWithoutASecondCarryOver) {
     GameState& game = runningGameState();
     WeekEnd end = endFirstWeek(500);
     ASSERT_TRUE(end.sawGameOver);
+    EXPECT_EQ(end.scenesCovered, 0) << "the game over's scenes were shown";
     ASSERT_EQ(gGameMode, GAME_MODE_FIELD);
     ASSERT_EQ(game.loopCount, 1);
 

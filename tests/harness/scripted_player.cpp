@@ -8,6 +8,7 @@
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/dialogs.h"
+#include "engine/fades.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
@@ -1327,6 +1328,7 @@ bool playEndingSave(int32_t slot) {
     if (!endingStep(waitFor([] { return gGameEnd.savePageOpen == 1 && gFieldMenu.pageSlide == SAVE_PAGE_SLID; }, 60),
                     "yes did not open the save page"))
         return false;
+    if (!endingStep(gFadeState != 1, "the save page is under a fade-out")) return false;
     for (int32_t i = 0; i < SAVE_SLOT_COUNT && gFieldMenu.slotCursor != slot; ++i)
         tapButtons(gFieldMenu.slotCursor < slot ? BUTTON_DOWN : BUTTON_UP, 8);
     if (!endingStep(gFieldMenu.slotCursor == slot, "the save page's cursor did not reach the slot")) return false;
