@@ -103,6 +103,7 @@ constexpr int32_t PARTY_BUFF_COUNT = 4;       // medicines 4108..4111
 constexpr int32_t PARTY_AILMENT_COUNT = 3;
 constexpr int32_t PARTY_GEM_QUEUE = 6;
 constexpr int32_t PARTY_WISH_FLAGS = 4;       // gem kinds 1, 2, 3, 0 in priority order
+constexpr float PARTY_FALL_FLOOR = -30.0f;    // no member sinks below it: a body over no floor rests here
 
 // The model (motion table) of each adventurer on a dungeon floor, by
 // adventurer 0..7; the heroine is model 0 and the fairy model 1.
@@ -180,7 +181,7 @@ struct PartyState {
     int32_t healGlowTimer;
     int32_t levelGlowTimer;
     CollisionHit ground[PARTY_MEMBER_COUNT];
-    float groundHeights[PARTY_MEMBER_COUNT];   // -10 before the probe, -30 over nothing
+    float groundHeights[PARTY_MEMBER_COUNT];   // -10 before the probe, PARTY_FALL_FLOOR over nothing
     float shadowHeights[PARTY_MEMBER_COUNT];
     Matrix4 matrix;                    // member 0's world matrix
     InputRecord* input;                // what member 0 reads

@@ -30,7 +30,6 @@ namespace {
 constexpr float TWO_PI = 6.28318530717959f;
 constexpr int32_t FOLLOWER = 1;
 constexpr int32_t FAIRY = 2;
-constexpr float FALL_FLOOR = -30.0f;        // nobody sinks below it
 constexpr float GROUND_UNPROBED = -10.0f;
 constexpr float PROBE_NO_GROUND = -100.0f;
 constexpr int32_t ACTION_STUNNED = 1;
@@ -519,10 +518,10 @@ void moveAndCollideOnce() {
                 }
             }
         } else {
-            party.groundHeights[k] = party.shadowHeights[k] = FALL_FLOOR;
+            party.groundHeights[k] = party.shadowHeights[k] = PARTY_FALL_FLOOR;
             if (k == 0) m.y += v.y;
         }
-        if (m.y < FALL_FLOOR) m.y = FALL_FLOOR;
+        if (m.y < PARTY_FALL_FLOOR) m.y = PARTY_FALL_FLOOR;
     }
     float ground = party.groundHeights[0];
     if (p.y > ground && (v.y > 0.0f || p.y - ground >= 0.5f)) return;

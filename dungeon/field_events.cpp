@@ -27,6 +27,11 @@ bool hasFallen() {
     if (!stage) return false;
     const Vector3& at = gParty.positions[0];
     if (at.y < (float)(stage->deathheight - 1)) return true;
+    // The movement holds a body off the floor on the party's fall floor, so a
+    // death height under it (the stage file's default among them) is never
+    // reached and the body would lie there for good: resting on the fall
+    // floor is a fall whatever the stage says.
+    if (at.y == PARTY_FALL_FLOOR) return true;
     return stage->deathheight == DEATH_HEIGHT_WATER && gParty.ground[0].floorFlag == FLOOR_FLAG_WATER;
 }
 

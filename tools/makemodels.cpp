@@ -366,7 +366,9 @@ bool writeCaveBlocks(const fs::path& game) {
 // sunk 5 units by the final floor.
 bool writeFinalCrystal(const fs::path& game) {
     Model crystal;
-    int32_t glass = crystal.material("crystal_block", 0.6f, 0.85f, 1.0f, "", 0.8f);
+    // A map pass draws a material by its texture: one without a texture is
+    // never drawn (the markers rely on it), so the crystal has its own.
+    int32_t glass = crystal.material("crystal_block", 0.6f, 0.85f, 1.0f, "final_crystal.bmp", 0.8f);
     crystal.box(-10.0f, 0.0f, -10.0f, 10.0f, 100.0f, 10.0f, glass);
     crystal.box(-16.0f, 30.0f, -16.0f, 16.0f, 70.0f, 16.0f, glass);
     return crystal.write(game / "xfile/cave/final_crystal.x");
@@ -598,6 +600,7 @@ bool writeTextures(const fs::path& data) {
         {"xfile/cave/w_cave_bg.bmp", 0xFF101420, 0xFF141824, 32},
         {"xfile/cave/garden_lawn.bmp", 0xFF4C8C38, 0xFF58A040, 16},
         {"xfile/cave/garden_block.bmp", 0xFFB0A080, 0xFF988868, 8},
+        {"xfile/cave/final_crystal.bmp", 0xFFB8E4FF, 0xFF78B8F0, 8},
         {"xfile/tree/takarabako.bmp", 0xFFC08A30, 0xFF8A5A20, 16},
         {"xfile/tree/obj_door.bmp", 0xFF7A5A3A, 0xFF6A4A2E, 8},
         {"xfile2/kani/kani01.bmp", 0xFFD05030, 0xFFB04028, 8},

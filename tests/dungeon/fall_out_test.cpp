@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/field_events.h"
 #include "dungeon/field_frame.h"
@@ -116,6 +117,23 @@ TEST_F(FallOutTest, AFallStunsForSixtyFramesThenReturnsToTheFloorsStart) {
     EXPECT_EQ(gParty.stunTimer, 0);
     EXPECT_EQ(gFieldCamera.cameraReset, 1);
     EXPECT_EQ(gRun.runEndState, RUN_GOES_ON);
+}
+
+// The movement holds a body off the floor on the fall floor, so a death
+// height under it (the stage file's default of -70 among them) is never
+// reached: a body resting there has fallen whatever the death height says.
+TEST_F(FallOutTest, ABodyRestingOnTheFallFloorHasFallenWhateverTheDeathHeight) {
+    for (int32_t deathHeight : {-70, -200, DEATH_HEIGHT_WATER}) {
+        clearState();
+        gStages[FLOOR_STAGE].deathheight = deathHeight;
+        standAt(PARTY_FALL_FLOOR + 0.5f);
+        frames(1);
+        EXPECT_EQ(gFieldEvents.fallTimer, 0) << "death height " << deathHeight;
+        standAt(PARTY_FALL_FLOOR);
+        frames(1);
+        EXPECT_EQ(gFieldEvents.fallTimer, FALL_FRAMES - 1) << "death height " << deathHeight;
+        EXPECT_EQ(gParty.hp, 130.0f) << "death height " << deathHeight;
+    }
 }
 
 TEST_F(FallOutTest, AFallThatTakesTheLastHpIsADefeatAfterSixtyFrames) {

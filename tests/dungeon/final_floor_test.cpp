@@ -15,6 +15,7 @@
 #include "dungeon/departure.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/enemies.h"
+#include "dungeon/field_events.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
 #include "engine/save_file.h"
@@ -39,20 +40,27 @@ protected:
         HarnessOptions options;
         options.seed = 99;
         ASSERT_TRUE(harnessBootSavedGame(options));
+        sGround = GroundWatch{};
     }
     void TearDown() override {
         harnessShutdown();
         gRun.dungeonIndex = 0;
     }
     static GameState& game() { return runningGameState(); }
+    // The shown stage stays bound until the change carries it out, as a
+    // gate's change keeps it: bound early, the change would see the same
+    // stage and keep the shop's ground, which has none under the hall.
     void enterFinalFloor() {
         int32_t boxes = gHeadlessMessageBoxes.total;
         gRun.dungeonIndex = DEEPEST_DUNGEON;
         gFloorIndex = FINAL_FLOOR;
+        const int32_t shown = gStageIndex;
         selectDungeonStage();
-        ASSERT_GE(gStageIndex, 0);
+        const int32_t stage = gStageIndex;
+        gStageIndex = shown;
+        ASSERT_GE(stage, 0);
         gFloorStart.expeditionStart = 0;
-        requestStageChange(gStageIndex, 0, 0, FINAL_FLOOR);
+        requestStageChange(stage, 0, 0, FINAL_FLOOR);
         harnessRunTicks(18);
         ASSERT_GE(harnessRunTicksWhile(isSceneLoading), 0) << "the floor loaded";
         ASSERT_EQ(gFloorIndex, FINAL_FLOOR);
@@ -62,11 +70,32 @@ protected:
         EXPECT_EQ(gCurrentStage->maptype, 2) << "the arena's stage";
     }
     // One tick; a scene over the field is answered, the pad otherwise holds
-    // `buttons`.
+    // `buttons`. Every tick the leader and the follower are watched for
+    // sinking under the floor or falling off it.
     static void tick(uint16_t buttons = 0) {
         static int32_t n = 0;
         bool answer = gEventReady != 0 || isSceneLoading();
         holdButtons(answer ? ((++n & 1) ? BUTTON_CONFIRM : 0) : buttons, 1);
+        for (int32_t k = 0; k < 2; k++) {
+            const Vector3& at = gParty.positions[k];
+            if (at.y < sGround.lowest) sGround = GroundWatch{at.y, at, k, gFloorScript.state, sGround.falls};
+        }
+        sGround.falls += gFieldEvents.fallTimer == FALL_FRAMES - 1;
+    }
+    struct GroundWatch {
+        float lowest;
+        Vector3 at;
+        int32_t member;
+        int32_t state;
+        int32_t falls;
+    };
+    static inline GroundWatch sGround = {};
+    void fightToTheClear();
+    // The hall's floor is flat at 0; a hop or a knock-back only rises.
+    static void expectOnTheGroundThroughout() {
+        EXPECT_GT(sGround.lowest, -0.01f) << "member " << sGround.member << " sank to " << sGround.lowest << " at "
+                                          << sGround.at.x << ", " << sGround.at.z << " in state " << sGround.state;
+        EXPECT_EQ(sGround.falls, 0);
     }
     static bool runUntilState(int32_t state, int32_t limit, uint16_t buttons = 0) {
         for (int32_t i = 0; i < limit && gFloorScript.state != state; i++) tick(buttons);
@@ -92,7 +121,7 @@ protected:
 }  // namespace
 
 // Before the fight the leader cannot leave the corridor sideways nor walk
-// back behind its end, however she is pushed.
+// back behind its end, however she is pushed; inside it she stays where she is.
 TEST_F(FinalFloor, TheCorridorHoldsTheLeader) {
     enterFinalFloor();
     ASSERT_EQ(gFloorScript.state, 0);
@@ -103,7 +132,7 @@ TEST_F(FinalFloor, TheCorridorHoldsTheLeader) {
     EXPECT_GT(floorCoins(), 0) << "coins lie about the crystal";
     const struct {
         float x, z, wantX, wantZ;
-    } CASES[] = {{-50.0f, -90.0f, -41.0f, -78.0f}, {-30.0f, -70.0f, -39.0f, -70.0f}, {-40.5f, -80.0f, -40.5f, -78.0f}};
+    } CASES[] = {{-50.0f, -90.0f, -41.0f, -78.0f}, {-30.0f, -70.0f, -39.0f, -70.0f}, {-40.5f, -76.0f, -40.5f, -76.0f}};
     for (const auto& c : CASES) {
         gParty.positions[0].x = c.x;
         gParty.positions[0].z = c.z;
@@ -145,6 +174,7 @@ TEST_F(FinalFloor, CoinsFlowIntoTheCrystal) {
     EXPECT_GT(gBreakableObjects.yaw[5], yaw);
     EXPECT_FLOAT_EQ(gBreakableObjects.position[5][1], -5.0f);
     EXPECT_FLOAT_EQ(gParty.memberScales[2], 0.0f) << "the fairy went into the crystal";
+    expectOnTheGroundThroughout();
 }
 
 // A second attempt after losing to the boss starts at its entrance: no walk,
@@ -170,22 +200,18 @@ TEST_F(FinalFloor, ARetrySkipsTheWalk) {
     EXPECT_EQ(aiState(*boss), 0) << "the boss fights";
 }
 
-// Once the boss falls the ending plays through its scenes, the fairy comes
-// down with the apparition, and the run ends as cleared through the gate:
-// flags 184 and 186 set, the deepest floor recorded.
-TEST_F(FinalFloor, TheRunEndsCleared) {
-    game().storyFlags[FLAG_FINAL_BOSS_MET] = 1;
-    game().deepestFloors[DEEPEST_DUNGEON] = 50;
-    enterFinalFloor();
+// From the fight's start: each heavy blow takes one sixth of the boss's HP
+// and locks it while a pillar sinks, and the sixth fells it; then the ending
+// plays through its scenes, the fairy comes down with the apparition, and
+// the run ends as cleared through the gate.
+void FinalFloor::fightToTheClear() {
     ASSERT_TRUE(runUntilState(10, 400));
-    harnessRunTicks(61);
+    for (int32_t i = 0; i < 61; i++) tick();
     Enemy* boss = firstOfKind(KIND_ARMGOLEM);
     ASSERT_NE(boss, nullptr);
-    // Each heavy blow takes one sixth of its HP and locks it while a pillar
-    // sinks; the sixth blow fells it.
     for (int32_t blow = 0; blow < 6 && boss->state == ENEMY_ALIVE; ++blow) {
         damageEnemy(*boss, 100000, 0);
-        harnessRunTicks(340);
+        for (int32_t i = 0; i < 340; i++) tick();
     }
     ASSERT_TRUE(runUntilState(13, 200)) << "the boss's fall was seen";
     ASSERT_TRUE(runUntilState(22, 2000));
@@ -195,9 +221,35 @@ TEST_F(FinalFloor, TheRunEndsCleared) {
     for (int32_t i = 0; i < 2000 && gRun.runEndState != RUN_CLEARED; i++) tick();
     EXPECT_EQ(gRun.runEndState, RUN_CLEARED);
     EXPECT_EQ(gRun.gateIsReturn, 1);
+}
+
+// A retry (the boss met before) lines the party up at the fight's start,
+// around (-40, -50), and the ending lines it up again by the boss: through
+// it all she and the follower stand on the hall's floor. Flags 184 and 186
+// are set and the deepest floor recorded.
+TEST_F(FinalFloor, TheRunEndsCleared) {
+    game().storyFlags[FLAG_FINAL_BOSS_MET] = 1;
+    game().deepestFloors[DEEPEST_DUNGEON] = 50;
+    enterFinalFloor();
+    fightToTheClear();
     EXPECT_TRUE(storyFlag(FLAG_STORY_FLOOR_CLEARED));
     EXPECT_TRUE(storyFlag(FLAG_DELIVERY_DUE)) << "set on the first clear";
     EXPECT_EQ(game().deepestFloors[DEEPEST_DUNGEON], FINAL_FLOOR);
+    expectOnTheGroundThroughout();
+}
+
+// The first visit by the pad: up the corridor, the scenes, the coin stream,
+// the boss's first rise and the fight, to the cleared end, on the floor
+// all the way.
+TEST_F(FinalFloor, AFirstVisitIsPlayedToTheClearOnTheFloor) {
+    enterFinalFloor();
+    ASSERT_TRUE(runUntilState(3, 4000, BUTTON_UP)) << "she walked up to the crystal, state " << gFloorScript.state;
+    ASSERT_TRUE(runUntilState(8, 4000));
+    EXPECT_NEAR(gParty.positions[0].x, -40.0f, 0.05f);
+    EXPECT_NEAR(gParty.positions[0].z, -50.0f, 0.05f) << "lined up for the fight";
+    fightToTheClear();
+    EXPECT_TRUE(storyFlag(FLAG_STORY_FLOOR_CLEARED));
+    expectOnTheGroundThroughout();
 }
 
 // After the clear the floor holds only its return gate, in view.

@@ -1,6 +1,8 @@
 // The party on the Obsidian Tower's first floor, walked by the pad on a run
 // begun the way the game begins one: its snow dead ends hold her against
-// every wall and along every seam.
+// every wall and along every seam, and a body that is off the floor all the
+// same falls and is brought back to the floor's start rather than lying
+// under the map for good.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +12,11 @@
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
+#include "dungeon/field_events.h"
 #include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
+#include "engine/loaders.h"
 #include "field/field.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/fight_driver.h"
@@ -101,6 +105,41 @@ TEST_F(FloorWalk, TheTowersSnowDeadEndsHoldHerAgainstEveryWallAndAlongItsSeams) 
     EXPECT_GE(deadEnds, 2) << "the floor has snow dead ends to walk";
     // The floor's enemies stop her now and then; most walks reach the wall.
     EXPECT_GE(reached * 4, walks * 3) << reached << " of " << walks << " walks reached the wall";
+    EXPECT_EQ(gRun.runEndState, RUN_GOES_ON);
+}
+
+// A body over a cell without a room falls to the bottom and lies there;
+// the tower's stage sets no death height, so the fall is told by the bottom
+// itself: a tenth of her HP, sixty frames stunned, back at the floor's start.
+TEST_F(FloorWalk, ABodyOffTheFloorFallsAndIsBroughtBackToTheFloorsStart) {
+    ASSERT_TRUE(startTowerFloor());
+    ASSERT_LT(gCurrentStage->deathheight, (int32_t)PARTY_FALL_FLOOR) << "a stage whose death height no body reaches";
+    const Vector3 start = gFloorPlan.floorStartPos;
+    int32_t startCol = cellOf(start.x), startRow = cellOf(start.z);
+    int32_t emptyCol = -1, emptyRow = -1;
+    for (int32_t dr = -1; dr <= 1 && emptyCol < 0; ++dr)
+        for (int32_t dc = -1; dc <= 1 && emptyCol < 0; ++dc)
+            if ((dr != 0 || dc != 0) && !roomAt(startCol + dc, startRow + dr)) {
+                emptyCol = startCol + dc;
+                emptyRow = startRow + dr;
+            }
+    ASSERT_GE(emptyCol, 0) << "a cell without a room beside the start";
+
+    placePlayer(-CELL_SPAN * (float)emptyCol, -CELL_SPAN * (float)emptyRow, 0.0f);
+    const float hp = gParty.hp;
+    int32_t fellAt = -1;
+    for (int32_t t = 0; t < 400 && fellAt < 0; ++t) {
+        holdButtons(0, 1);
+        if (gFieldEvents.fallTimer > 0) fellAt = t;
+    }
+    ASSERT_GE(fellAt, 0) << "she lies at " << gParty.positions[0].y << " under the map";
+    EXPECT_EQ(gParty.hp, hp - (float)fallDamage(chosenMaxHp(), false));
+    for (int32_t t = 0; t < FALL_FRAMES + 5 && gFieldEvents.fallTimer > 0; ++t) holdButtons(0, 1);
+    const Vector3& at = gParty.positions[0];
+    EXPECT_EQ(gFieldEvents.fallTimer, 0);
+    EXPECT_NEAR(at.x, start.x, 0.5f);
+    EXPECT_NEAR(at.z, start.z, 0.5f);
+    EXPECT_TRUE(onTheFloor());
     EXPECT_EQ(gRun.runEndState, RUN_GOES_ON);
 }
 

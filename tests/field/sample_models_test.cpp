@@ -68,6 +68,13 @@ TEST_F(MeshSampleModels, EveryStageModelLoadsWithItsTexturesAndItsCollision) {
             EXPECT_EQ(loadMesh(&meshes[i], stage.map[i], i), 1) << stage.map[i];
             EXPECT_EQ(loadCollisionMesh(stage.map[i], i), 1) << stage.map[i];
             EXPECT_GT(gMapBlocks[i].triangleCount, 0) << stage.map[i];
+            // The dungeon's map passes draw a model texture by texture: a
+            // material without one is never drawn, which only a marker
+            // (clear) wants.
+            for (int32_t m = 0; m < meshes[i].materialCount && !isShopStage(&stage); ++m) {
+                if (meshes[i].textureIndices[m] >= 0) continue;
+                EXPECT_EQ(meshes[i].materials[m].diffuse.a, 0.0f) << stage.map[i] << " material " << m;
+            }
         }
         MeshRecord background;
         EXPECT_EQ(loadMesh(&background, stage.mapbg, -1), 1) << stage.mapbg;

@@ -134,10 +134,19 @@ void lastDayOut(GameState& game) {
 bool armgolemOpen(const Enemy& e) { return e.kind == KIND_ARMGOLEM && e.busy == 0; }
 bool bossDown() { return gFloorScript.state >= 13 || gRun.runEndState != RUN_GOES_ON; }
 
+// The lowest the leader or the follower stood on the last floor: its hall is
+// flat at 0, and a hop or a knock-back only rises.
+float sLowest = 0.0f;
+void watchGround() {
+    if (gFloorIndex != FINAL_FLOOR || gGameMode != GAME_MODE_FIELD) return;
+    for (int32_t k = 0; k < 2; k++) sLowest = fminf(sLowest, gParty.positions[k].y);
+}
+
 bool confirmUntil(bool (*done)(), int32_t limit) {
     for (int32_t t = 0; t < limit; ++t) {
         if (done()) return true;
         holdButtons(t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+        watchGround();
     }
     return done();
 }
@@ -146,7 +155,8 @@ bool confirmUntil(bool (*done)(), int32_t limit) {
 
 // The last floor from a saved game on the story's last day, by the pad: up
 // the corridor, through the scenes and the coin stream, the armgolem fought
-// sixth by sixth until it falls, the finale's scenes, and home as cleared.
+// sixth by sixth until it falls, the finale's scenes, and home as cleared,
+// the party on the hall's floor throughout.
 // The day's last shop phase and its night's report pay the last debt; the
 // ending's scenes give a True Card and ask to save: the endless game goes
 // into a slot, and the title's Load takes it up into endless play.
@@ -161,7 +171,11 @@ TEST(FinalFloorWholeGame, TheLastFightIsWonByThePadAndItsEndingSaveStartsEndless
     ASSERT_EQ(gFloorScript.state, 0);
 
     Player player;
-    while (player.ticks < SCENE_TICK_LIMIT && gFloorScript.state < 8) player.step(0, -1, BUTTON_UP);
+    sLowest = 0.0f;
+    while (player.ticks < SCENE_TICK_LIMIT && gFloorScript.state < 8) {
+        player.step(0, -1, BUTTON_UP);
+        watchGround();
+    }
     ASSERT_GE(gFloorScript.state, 8) << "the armgolem came, tick " << player.ticks;
     EXPECT_TRUE(storyFlag(FLAG_FINAL_BOSS_MET));
 
@@ -170,6 +184,7 @@ TEST(FinalFloorWholeGame, TheLastFightIsWonByThePadAndItsEndingSaveStartsEndless
     plan.swingReach = ARMGOLEM_SWING_REACH;
     plan.isTarget = armgolemOpen;
     plan.done = bossDown;
+    plan.afterTick = watchGround;
     const FightResult fight = fightFloor(plan);
     ASSERT_FALSE(fight.defeated) << "after " << fight.ticks << " ticks";
     ASSERT_EQ(gFloorScript.state, 13) << "the armgolem fell, after " << fight.ticks << " ticks";
@@ -179,6 +194,7 @@ TEST(FinalFloorWholeGame, TheLastFightIsWonByThePadAndItsEndingSaveStartsEndless
     ASSERT_TRUE(confirmUntil([] { return gRun.runEndState != RUN_GOES_ON; }, SCENE_TICK_LIMIT))
         << "finale state " << gFloorScript.state;
     EXPECT_EQ(gRun.runEndState, RUN_CLEARED);
+    EXPECT_GT(sLowest, -0.01f) << "she and the follower stood on the hall's floor all along";
     EXPECT_TRUE(storyFlag(FLAG_STORY_FLOOR_CLEARED));
     EXPECT_TRUE(storyFlag(FLAG_DELIVERY_DUE));
     ASSERT_TRUE(confirmUntil([] { return gGameMode == GAME_MODE_WORLD_MAP && !isSceneLoading(); }, SCENE_TICK_LIMIT))
