@@ -599,6 +599,9 @@ void saveFromFieldMenu() {
 
 void openSavePage() {
     FieldMenuState& m = gFieldMenu;
+    // The list marks its row itself; the question's pointer would stand
+    // beside another slot.
+    hidePointer();
     openSaveList();
     m.pageOpen = 1;
     m.pageSlide = 1;

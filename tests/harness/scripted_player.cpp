@@ -1329,6 +1329,7 @@ bool playEndingSave(int32_t slot) {
                     "yes did not open the save page"))
         return false;
     if (!endingStep(gFadeState != 1, "the save page is under a fade-out")) return false;
+    if (!endingStep(!isPointerShown(), "the question's pointer stands on the save page")) return false;
     for (int32_t i = 0; i < SAVE_SLOT_COUNT && gFieldMenu.slotCursor != slot; ++i)
         tapButtons(gFieldMenu.slotCursor < slot ? BUTTON_DOWN : BUTTON_UP, 8);
     if (!endingStep(gFieldMenu.slotCursor == slot, "the save page's cursor did not reach the slot")) return false;
