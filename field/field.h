@@ -253,6 +253,9 @@ void drawRoundFloorShadow(float x, float y, float z, float scale, int32_t grey);
 
 // The mode table's parts of game mode 1 and of the scenes drawn over it.
 void tickHud();
+// The top bar's money one step toward the money: the part of tickHud the day
+// report runs, whose payment board shows the bar while the week is paid.
+void tickMoneyShown();
 void drawWorld3D();
 void drawGameOverlay();
 void drawItemGetPopup();

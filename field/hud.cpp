@@ -238,6 +238,11 @@ static int32_t hudFadeDirection(const GameState& g) {
     return 1;
 }
 
+void tickMoneyShown() {
+    const GameState& g = runningGameState();
+    if (g.money != gHud.moneyShown) gHud.moneyShown = stepMoneyShown(gHud.moneyShown, g.money, randomInt());
+}
+
 void tickHud() {
     GameState& g = runningGameState();
     if (gHud.chestNoticeTimer != 0 && ++gHud.chestNoticeTimer > CHEST_NOTICE_LAST) gHud.chestNoticeTimer = 0;
@@ -273,7 +278,7 @@ void tickHud() {
     tickGaugeShake();
     if (gHud.levelUpTimer > 0) gHud.levelUpTimer = gHud.levelUpTimer == LEVEL_UP_TAG_LAST ? 0 : gHud.levelUpTimer + 1;
     tickLevelUp(g);
-    if (g.money != gHud.moneyShown) gHud.moneyShown = stepMoneyShown(gHud.moneyShown, g.money, randomInt());
+    tickMoneyShown();
 
     if (hudFadeDirection(g) > 0)
         gHud.hudFade = gHud.hudFade + HUD_FADE_STEP < 1.0f ? gHud.hudFade + HUD_FADE_STEP : 1.0f;

@@ -74,6 +74,13 @@ static void drawDepartureMode() {
     drawOverlayEffects();
 }
 
+// The report's payment board shows the top bar; its money follows the
+// payment rather than waiting for the shop to come back.
+static void updateDayReportScreen() {
+    updateDayReport();
+    tickMoneyShown();
+}
+
 static void modePrelude() {
     tickHud();
     updateEffectObjects();
@@ -173,7 +180,7 @@ void installGameWiring() {
 
     // load on the loader thread, enter at its end, update, draw, reload
     gOverlayKinds[0] = {loadPauseTextures, nullptr, updateFieldMenu, drawFieldMenu, loadPauseTextures};
-    gOverlayKinds[1] = {loadResultsTextures, openDayReport, updateDayReport, drawDayReport, loadResultsTextures};
+    gOverlayKinds[1] = {loadResultsTextures, openDayReport, updateDayReportScreen, drawDayReport, loadResultsTextures};
     gOverlayKinds[2] = {loadItemSelectTextures, startItemChoice, updateItemChoice, drawItemChoice, loadItemSelectTextures};
 
     SceneHooks& h = gSceneHooks;
