@@ -238,9 +238,9 @@ static int32_t hudFadeDirection(const GameState& g) {
     return 1;
 }
 
-void tickMoneyShown() {
-    const GameState& g = runningGameState();
-    if (g.money != gHud.moneyShown) gHud.moneyShown = stepMoneyShown(gHud.moneyShown, g.money, randomInt());
+void moveMoneyShown(int64_t by) {
+    int64_t shown = gHud.moneyShown + by;
+    gHud.moneyShown = static_cast<int32_t>(shown < INT32_MIN ? INT32_MIN : shown > INT32_MAX ? INT32_MAX : shown);
 }
 
 void tickHud() {
@@ -278,7 +278,7 @@ void tickHud() {
     tickGaugeShake();
     if (gHud.levelUpTimer > 0) gHud.levelUpTimer = gHud.levelUpTimer == LEVEL_UP_TAG_LAST ? 0 : gHud.levelUpTimer + 1;
     tickLevelUp(g);
-    tickMoneyShown();
+    if (g.money != gHud.moneyShown) gHud.moneyShown = stepMoneyShown(gHud.moneyShown, g.money, randomInt());
 
     if (hudFadeDirection(g) > 0)
         gHud.hudFade = gHud.hudFade + HUD_FADE_STEP < 1.0f ? gHud.hudFade + HUD_FADE_STEP : 1.0f;

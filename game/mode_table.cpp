@@ -74,11 +74,12 @@ static void drawDepartureMode() {
     drawOverlayEffects();
 }
 
-// The report's payment board shows the top bar; its money follows the
-// payment rather than waiting for the shop to come back.
+// The report's payment board shows the top bar; its gold follows the
+// payment step by step rather than waiting for the shop to come back.
 static void updateDayReportScreen() {
+    int64_t before = runningGameState().money;
     updateDayReport();
-    tickMoneyShown();
+    moveMoneyShown(runningGameState().money - before);
 }
 
 static void modePrelude() {

@@ -74,8 +74,8 @@ void nightOfTheFirstWeeksLastDay(GameState& game) {
 
 }  // namespace
 
-// The payment board shows the top bar over the report: its money counts
-// down with the payment and comes to what is left while the board stands.
+// The payment board shows the top bar over the report: its gold goes down
+// with every step of the payment, and shows what is left once it is made.
 TEST(DayReportWholeGame, ThePaymentBoardsMoneyFollowsThePayment) {
     HarnessOptions options;
     options.seed = 20240611;
@@ -90,21 +90,20 @@ TEST(DayReportWholeGame, ThePaymentBoardsMoneyFollowsThePayment) {
     // Confirms reach the board; then the payment runs untouched.
     for (ticks = 0; !gDayReport.paymentDay && ticks < 2000; ++ticks) holdButtons(ticks % 2 ? BUTTON_CONFIRM : 0, 1);
     ASSERT_TRUE(gDayReport.paymentDay);
-    const int32_t before = gHud.moneyShown;
-    ASSERT_EQ(before, game.money) << "the bar has caught up with the night's takings";
-    int32_t shownWhilePaying = before;
+    const int32_t before = game.money;
+    ASSERT_EQ(gHud.moneyShown, before) << "the bar has caught up with the night's takings";
+    int32_t steps = 0, apart = 0;
     for (ticks = 0; gDayReport.payEndFrame == 0 && ticks < 2000; ++ticks) {
+        int32_t paid = gDayReport.paid;
         harnessRunTicks(1);
-        if (gDayReport.paid > 0 && gDayReport.paid < gDayReport.quota) shownWhilePaying = std::min(shownWhilePaying, gHud.moneyShown);
+        steps += gDayReport.paid != paid;
+        apart += gHud.moneyShown != game.money;
     }
     ASSERT_GT(gDayReport.payEndFrame, 0);
     ASSERT_FALSE(gDayReport.paidShort);
-    EXPECT_LT(shownWhilePaying, before - gDayReport.quota / 4) << "the bar counts down while the board counts up";
+    EXPECT_GT(steps, 10) << "the board counts the payment up";
+    EXPECT_EQ(apart, 0) << "ticks the bar's gold stood apart from the gold while the board counted";
     EXPECT_EQ(game.money, before - gDayReport.quota);
-    // The bar eases in by a part of the gap each tick, so it settles a few
-    // seconds on, while the board still stands.
-    for (ticks = 0; gHud.moneyShown != game.money && ticks < 600; ++ticks) harnessRunTicks(1);
     EXPECT_EQ(gHud.moneyShown, game.money) << "the bar shows what is left once the week is paid";
-    EXPECT_TRUE(gDayReport.paymentDay && !gDayReport.leaving);
     harnessShutdown();
 }
