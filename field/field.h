@@ -253,11 +253,6 @@ void drawRoundFloorShadow(float x, float y, float z, float scale, int32_t grey);
 
 // The mode table's parts of game mode 1 and of the scenes drawn over it.
 void tickHud();
-// The top bar's money moved by the same amount as the money, at once: the
-// day report's payment board shows the bar while the week is paid, and its
-// gold goes down with each payment step (no random draw: the report keeps
-// its own draws).
-void moveMoneyShown(int64_t by);
 void drawWorld3D();
 void drawGameOverlay();
 void drawItemGetPopup();

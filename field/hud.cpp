@@ -238,11 +238,6 @@ static int32_t hudFadeDirection(const GameState& g) {
     return 1;
 }
 
-void moveMoneyShown(int64_t by) {
-    int64_t shown = gHud.moneyShown + by;
-    gHud.moneyShown = static_cast<int32_t>(shown < INT32_MIN ? INT32_MIN : shown > INT32_MAX ? INT32_MAX : shown);
-}
-
 void tickHud() {
     GameState& g = runningGameState();
     if (gHud.chestNoticeTimer != 0 && ++gHud.chestNoticeTimer > CHEST_NOTICE_LAST) gHud.chestNoticeTimer = 0;

@@ -74,14 +74,6 @@ static void drawDepartureMode() {
     drawOverlayEffects();
 }
 
-// The report's payment board shows the top bar; its gold follows the
-// payment step by step rather than waiting for the shop to come back.
-static void updateDayReportScreen() {
-    int64_t before = runningGameState().money;
-    updateDayReport();
-    moveMoneyShown(runningGameState().money - before);
-}
-
 static void modePrelude() {
     tickHud();
     updateEffectObjects();
@@ -181,7 +173,7 @@ void installGameWiring() {
 
     // load on the loader thread, enter at its end, update, draw, reload
     gOverlayKinds[0] = {loadPauseTextures, nullptr, updateFieldMenu, drawFieldMenu, loadPauseTextures};
-    gOverlayKinds[1] = {loadResultsTextures, openDayReport, updateDayReportScreen, drawDayReport, loadResultsTextures};
+    gOverlayKinds[1] = {loadResultsTextures, openDayReport, updateDayReport, drawDayReport, loadResultsTextures};
     gOverlayKinds[2] = {loadItemSelectTextures, startItemChoice, updateItemChoice, drawItemChoice, loadItemSelectTextures};
 
     SceneHooks& h = gSceneHooks;
