@@ -1000,6 +1000,9 @@ void runMeetingFloor() {
             float dx = gParty.positions[0].x - father->position.x, dz = gParty.positions[0].z - father->position.z;
             if (dx * dx + dz * dz < 16.0f) {
                 requestEvent(EVENT_MEETING_FLOOR_FACED.major, EVENT_MEETING_FLOOR_FACED.minor, 0);
+                // Its last scene is under way: a later visit opens the gates
+                // at once rather than staging the meeting again.
+                setStoryFlag(FLAG_MEETING_FLOOR_SEEN, 1);
                 nextState(4);
             }
         }

@@ -74,7 +74,7 @@ enum StoryFlag : int32_t {
     FLAG_FOURTH_DUNGEON_OPEN = 153,  // set as event 7_5 starts
     FLAG_EVENT_7_9_DUE = 159,        // the tower's last duel was won: its customer comes
     FLAG_EVENT_7_9_SEEN = 162,
-    FLAG_SELLER_ONLY_COMES = 163,    // the customer who only sells comes
+    FLAG_SELLER_ONLY_COMES = 163,    // the customer who only sells comes; the plaza's built-in rule sets it
     FLAG_TOWER_STORY_FLOOR = 154,    // the story floor of the tower: one block, no gates, the
                                      // HUD keeps its cut-scene look (bars in, top bar away)
     FLAG_EVENT_9_1_DUE = 165,        // the shop starts event 9_1 at its tick 300

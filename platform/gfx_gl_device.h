@@ -183,6 +183,8 @@ private:
     // gfx_gl_states.cpp: the old model's states onto GL's.
     void resetState();
     void applyUnitEnables();
+    bool stageTakesFactor(int32_t stage) const;
+    void bindWhiteTexel();
     void applyCombine(int32_t stage, bool alpha);
     void applySampler(int32_t stage, GfxTexture* texture);
     void applyStageState(int32_t stage, GfxTextureStageState state);
@@ -270,6 +272,9 @@ private:
     GfxTexture* stageTextures[GFX_TEXTURE_STAGE_MAX] = {};
     uint32_t stageStates[GFX_TEXTURE_STAGE_MAX][GFX_TSS_COUNT] = {};
     bool unitEnabled[GFX_TEXTURE_STAGE_MAX] = {};
+    // One opaque white texel: what a stage without a texture samples when
+    // its ops take the texture factor, so the factor still applies.
+    GLuint whiteTexture = 0;
 
     uint32_t renderStates[GFX_RS_COUNT] = {};
     GfxMaterial material = {};

@@ -109,6 +109,8 @@ void GlDevice::shutdown() {
     shutdownSkinning();
     collectReleased();
     shutdownBuffers();
+    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+    whiteTexture = 0;
     for (GfxTexture& texture : textures)
         if (texture.state == TEXTURE_LIVE) {
             deleteGlObjects(&texture);
@@ -277,7 +279,7 @@ bool GlDevice::prepareDraw(int32_t stride) {
     int32_t size = gfxVertexSize(vertexFormat);
     if (size == 0 || stride < size) return false;
     for (int32_t stage = 0; stage < stageCount; ++stage)
-        if (unitEnabled[stage] && stageTextures[stage]->texels.dirtyLevels) {
+        if (unitEnabled[stage] && stageTextures[stage] && stageTextures[stage]->texels.dirtyLevels) {
             glActiveTexture(GL_TEXTURE0 + stage);
             uploadDirtyLevels(stageTextures[stage]);
             glActiveTexture(GL_TEXTURE0);

@@ -179,13 +179,41 @@ void GlDevice::resetState() {
     if (output) output->setVsync(params.vsync);
 }
 
+bool GlDevice::stageTakesFactor(int32_t stage) const {
+    const uint32_t* states = stageStates[stage];
+    for (GfxTextureStageState arg : {GFX_TSS_COLORARG1, GFX_TSS_COLORARG2, GFX_TSS_ALPHAARG1, GFX_TSS_ALPHAARG2})
+        if (states[arg] == GFX_TA_TFACTOR) return true;
+    return false;
+}
+
+// On the active unit; made at first use.
+void GlDevice::bindWhiteTexel() {
+    if (whiteTexture) {
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        return;
+    }
+    const uint32_t white = 0xFFFFFFFF;
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+}
+
 // A unit samples while its stage has a texture and no stage up to it is
-// disabled; one without a texture passes the colour on.
+// disabled; one without a texture passes the colour on, unless its ops take
+// the texture factor: it then samples opaque white, so a fading model's
+// plain parts fade with its textured ones.
 void GlDevice::applyUnitEnables() {
     bool chainOn = true;
     for (int32_t stage = 0; stage < stageCount; ++stage) {
         chainOn = chainOn && stageStates[stage][GFX_TSS_COLOROP] != GFX_TOP_DISABLE;
-        bool on = chainOn && stageTextures[stage];
+        bool white = chainOn && !stageTextures[stage] && stageTakesFactor(stage);
+        bool on = chainOn && (stageTextures[stage] || white);
+        if (white) {
+            glActiveTexture(GL_TEXTURE0 + stage);
+            bindWhiteTexel();
+        }
         if (on == unitEnabled[stage]) continue;
         glActiveTexture(GL_TEXTURE0 + stage);
         if (on)
@@ -259,7 +287,9 @@ void GlDevice::applyStageState(int32_t stage, GfxTextureStageState state) {
     case GFX_TSS_COUNT: break;
     }
     glActiveTexture(GL_TEXTURE0);
-    if (state == GFX_TSS_COLOROP) applyUnitEnables();
+    if (state == GFX_TSS_COLOROP || state == GFX_TSS_COLORARG1 || state == GFX_TSS_COLORARG2 ||
+        state == GFX_TSS_ALPHAARG1 || state == GFX_TSS_ALPHAARG2)
+        applyUnitEnables();
 }
 
 static void setEnabled(GLenum capability, bool on) {

@@ -91,7 +91,7 @@ GfxTexture* GlDevice::makeTexture(int32_t width, int32_t height, int32_t levels,
     texture->texels = GfxTexels{};
     texture->texels.format = format;
     createGlTexture(texture, width, height);
-    glBindTexture(GL_TEXTURE_2D, stageTextures[0] ? stageTextures[0]->name : 0);
+    glBindTexture(GL_TEXTURE_2D, stageTextures[0] ? stageTextures[0]->name : unitEnabled[0] ? whiteTexture : 0);
     GfxSurface& surface = texture->surfaces[0];
     glGenFramebuffers(1, &surface.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);

@@ -1,10 +1,14 @@
 // The real keyboard and controllers through SDL.
-// The keyboard state follows the events the window pumps; the controllers
-// are brought up to date only by refresh, at each poll, so a controller's
-// state changes between polls and never during one. Controllers fill the
+// The keyboard state follows the events the window pumps, and a key that
+// went down since the last read reads as held once (a tap between two polls
+// is not lost); the controllers are brought up to date only by refresh, at
+// each poll, so a controller's state changes between polls and never during
+// one. Controllers fill the
 // lowest free slot and keep it until pulled out, so the others keep their
 // numbers (and bindings) when one goes.
 #include "platform/input.h"
+
+#include <cstring>
 
 #include "platform/log.h"
 
@@ -104,8 +108,22 @@ struct SdlInputState {
     SdlJoystickSlot slots[INPUT_JOYSTICK_MAX];
     SDL_JoystickID failed[SDL_INPUT_FAILED_MAX];
     int32_t failedNext;
+    bool watching;
+    // Keys that went down since the last keyboard read: a tap pressed and
+    // released between two reads is still read once as held.
+    uint8_t pressedSinceRead[SDL_NUM_SCANCODES];
+    uint8_t heldOrPressed[SDL_NUM_SCANCODES];
 };
 static SdlInputState sInput;   // main thread only
+
+// SDL calls it as each event is queued; keyboard events are queued on the
+// main thread, by the window's event pump.
+static int latchKeyDown(void*, SDL_Event* event) {
+    if (event->type != SDL_KEYDOWN || !sInput.active) return 1;
+    SDL_Scancode code = event->key.keysym.scancode;
+    if (code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) sInput.pressedSinceRead[code] = 1;
+    return 1;
+}
 
 void inputKeysFromSdl(const uint8_t* sdlHeld, int32_t count, InputKeyboardState* out) {
     *out = InputKeyboardState{};
@@ -150,6 +168,8 @@ static bool sdlInputOpen() {
     sInput = SdlInputState{};
     for (SDL_JoystickID& failed : sInput.failed) failed = -1;
     sInput.active = true;
+    SDL_AddEventWatch(latchKeyDown, nullptr);
+    sInput.watching = true;
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
         logLine("SDL joystick: %s", SDL_GetError());
         return true;
@@ -166,11 +186,13 @@ static void sdlInputClose() {
     for (SdlJoystickSlot& slot : sInput.slots)
         if (slot.joystick) SDL_JoystickClose(slot.joystick);
     if (sInput.joystickOpen) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (sInput.watching) SDL_DelEventWatch(latchKeyDown, nullptr);
     sInput = SdlInputState{};
 }
 
 static void sdlInputSetAcquired(bool acquired) {
     sInput.active = acquired;
+    if (!acquired) memset(sInput.pressedSinceRead, 0, sizeof sInput.pressedSinceRead);
     for (SdlJoystickSlot& slot : sInput.slots) slot.acquired = acquired && slot.joystick;
 }
 
@@ -190,7 +212,10 @@ static bool sdlInputReadKeyboard(InputKeyboardState* out) {
     if (!sInput.active) return false;
     int count = 0;
     const Uint8* held = SDL_GetKeyboardState(&count);
-    inputKeysFromSdl(held, count, out);
+    if (count > SDL_NUM_SCANCODES) count = SDL_NUM_SCANCODES;
+    for (int i = 0; i < count; ++i) sInput.heldOrPressed[i] = held[i] | sInput.pressedSinceRead[i];
+    memset(sInput.pressedSinceRead, 0, sizeof sInput.pressedSinceRead);
+    inputKeysFromSdl(sInput.heldOrPressed, count, out);
     return true;
 }
 

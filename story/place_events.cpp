@@ -39,7 +39,7 @@ static PlaceEventRule builtInPlazaRule() {
     PlaceEventRule rule = emptyRule();
     rule.major = 11;
     rule.minor = 1;
-    rule.ownFlag = 0xa3;
+    rule.ownFlag = FLAG_SELLER_ONLY_COMES;
     rule.phaseMin = 0;
     rule.phaseMax = 1;
     rule.windows[0] = PlaceEventWindow{1, 40};

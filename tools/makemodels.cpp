@@ -436,8 +436,13 @@ Model shopRoom(const ShopRoom& r) {
     worldBox(room, in.x0, in.z0, in.x0 + 4.0f, in.z0 + 2.6f, 0.6f, wall);
     room.floor(-5.0f * (in.x0 + 3.8f), 5.0f * (in.z0 + 0.2f), -5.0f * (in.x0 + 0.2f), 5.0f * (in.z0 + 2.4f), 0.64f,
                room.material("water", 1, 1, 1, "water_shop.bmp", 0.6f));
-    // The street in front of the shop.
-    room.floor(-1000, 5.0f * (in.z1 + WALL), 1000, 1000, 0.0f, room.material("street", 1, 1, 1, "street_stone.bmp"));
+    // The street: in front of the shop, and behind its back wall, where the
+    // customers' door is and the passers-by stroll (z -11 to -15, x -15 to
+    // 25); the figure who waits at that door stands on a step 1.2 high.
+    int32_t street = room.material("street", 1, 1, 1, "street_stone.bmp");
+    room.floor(-1000, 5.0f * (in.z1 + WALL), 1000, 1000, 0.0f, street);
+    room.floor(-1000, -1000, 1000, 5.0f * (in.z0 - WALL), 0.0f, street);
+    worldBox(room, -4.0f, -10.9f, -1.6f, in.z0 - WALL, 1.2f, wall);
     return room;
 }
 

@@ -34,6 +34,7 @@
 #include "platform/audio.h"
 #include "platform/file_requests.h"
 #include "tests/harness/buttons.h"
+#include "tests/harness/fight_driver.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 
@@ -341,6 +342,31 @@ TEST_F(FixedFloorGame, ARevisitOpensAtOnce) {
     enterFloor(2, 29);
     EXPECT_EQ(gFloorScript.state, 10);
     EXPECT_EQ(liveOfKind(KIND_DUEL_ARCHER), 0);
+}
+
+// The deep floor where the heroine meets the hydra and its keeper: its
+// scenes play through once, walking up to him by the pad; a later visit
+// opens the gates at once.
+TEST_F(FixedFloorGame, TheMeetingFloorIsStagedOnce) {
+    enterFloor(4, 79);
+    ASSERT_EQ(gFloorScript.state, 0);
+    int32_t t = 0;
+    for (; gFloorScript.state != 4 && t < 3000; ++t) {
+        uint16_t pad = 0;
+        if (gEventReady || isDialogActive()) {
+            pad = t % 2 ? BUTTON_CONFIRM : 0;
+        } else if (gFloorScript.state == 3) {
+            for (const Enemy& e : gEnemies)
+                if (e.state != ENEMY_FREE && e.kind == KIND_FATHER) pad = padToward(e.position.x, e.position.z);
+        }
+        holdButtons(pad, 1);
+    }
+    ASSERT_EQ(gFloorScript.state, 4) << "after " << t << " ticks";
+    for (int32_t k = 0; k < 600 && (gEventReady || isDialogActive()); ++k) holdButtons(k % 2 ? BUTTON_CONFIRM : 0, 1);
+
+    enterFloor(4, 79);
+    EXPECT_EQ(gFloorScript.state, 4) << "the meeting is not staged again";
+    EXPECT_EQ(liveOfKind(KIND_FATHER), 0);
 }
 
 // While another event holds the stage the first departure's event waits:

@@ -382,6 +382,28 @@ TEST_F(TextureDraw, DefaultStageModulatesColourAndTakesTheTexelsAlpha) {
     EXPECT_EQ(pixel(21, 11), DIFFUSE) << "no texture: the diffuse colour passes";
 }
 
+// A model fades by the factor's alpha (texel alpha times factor alpha); its
+// parts without a texture fade alike, as if they sampled opaque white, and
+// the stage passes the diffuse colour again once the factor is let go.
+TEST_F(TextureDraw, AStageWithoutATextureStillTakesTheFactor) {
+    device->setTexture(0, nullptr);
+    device->setRenderState(GFX_RS_TEXTUREFACTOR, TFACTOR);
+    device->setTextureStageState(0, GFX_TSS_ALPHAOP, GFX_TOP_MODULATE);
+    device->setTextureStageState(0, GFX_TSS_ALPHAARG1, GFX_TA_TEXTURE);
+    device->setTextureStageState(0, GFX_TSS_ALPHAARG2, GFX_TA_TFACTOR);
+    draw(spriteQuad(9.5f, 9.5f, 13.5f, 13.5f, DIFFUSE));
+    EXPECT_EQ(pixel(11, 11), 0x33FF8040u) << std::hex << pixel(11, 11) << ": the diffuse colour, the factor's alpha";
+
+    // A texture made meanwhile (a render target binds while it is made) leaves the white texel bound.
+    ASSERT_NE(device->createTexture(64, 64, 1, GFX_USAGE_RENDER_TARGET, GFX_FORMAT_A8R8G8B8, GFX_POOL_DEFAULT), nullptr);
+    draw(spriteQuad(19.5f, 9.5f, 23.5f, 13.5f, DIFFUSE));
+    EXPECT_EQ(pixel(21, 11), 0x33FF8040u) << std::hex << pixel(21, 11);
+
+    device->setTextureStageState(0, GFX_TSS_ALPHAARG2, GFX_TA_DIFFUSE);
+    draw(spriteQuad(29.5f, 9.5f, 33.5f, 13.5f, DIFFUSE));
+    EXPECT_EQ(pixel(31, 11), DIFFUSE) << std::hex << pixel(31, 11);
+}
+
 // A 24-bit bottom-up BMP of one row.
 std::vector<uint8_t> bmpRow(const std::vector<uint32_t>& argb) {
     size_t stride = (argb.size() * 3 + 3) / 4 * 4;

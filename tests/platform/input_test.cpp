@@ -34,6 +34,42 @@ TEST(InputSdlKeyboard, ReadsOnlyTheFlagsSdlHas) {
     EXPECT_EQ(keys.held[INPUT_KEY_UP], 0);
 }
 
+// A key pressed and released between two reads (a quick tap, or keys sent
+// by a tool) is read once as held, then no more; a tap while the game is
+// inactive is not kept for later.
+TEST(InputSdlKeyboard, ATapBetweenTwoReadsIsReadOnce) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    ASSERT_TRUE(INPUT_SDL.open());
+    auto tap = [](SDL_Scancode code) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e = {};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = code;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    };
+    InputKeyboardState keys;
+    tap(SDL_SCANCODE_Z);
+    tap(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(INPUT_SDL.readKeyboard(&keys));
+    EXPECT_EQ(keys.held[INPUT_KEY_Z], 1);
+    EXPECT_EQ(keys.held[INPUT_KEY_DOWN], 1);
+    EXPECT_EQ(keys.held[INPUT_KEY_X], 0);
+    ASSERT_TRUE(INPUT_SDL.readKeyboard(&keys));
+    EXPECT_EQ(keys.held[INPUT_KEY_Z], 0) << "read once";
+    EXPECT_EQ(keys.held[INPUT_KEY_DOWN], 0);
+
+    INPUT_SDL.setAcquired(false);
+    tap(SDL_SCANCODE_Z);
+    INPUT_SDL.setAcquired(true);
+    ASSERT_TRUE(INPUT_SDL.readKeyboard(&keys));
+    EXPECT_EQ(keys.held[INPUT_KEY_Z], 0) << "a tap while inactive";
+    INPUT_SDL.close();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 // Controllers are SDL's virtual ones, attached and detached by the tests.
 class InputSdlJoystick : public testing::Test {
 protected:
