@@ -157,10 +157,7 @@ float drawMessageWindow(float px) {
     EventSceneState& e = gEventScene;
     float a = screenClamp((float)e.windowY);
     int32_t style = e.balloonStyle;
-    if (style == 2) px -= 32;
-    else if (style == -1) px -= 384;
-    else if (style == 0) px -= 64;
-    else px -= 32;
+    px = balloonLeft(px, style);
     if (e.windowCounter <= 0) return px + 80;
 
     WindowPop pop = computeWindowPopCurve(e.windowCounter, e.messageFirstLine == -1 ? 1 : 0);
@@ -236,6 +233,12 @@ void drawScreenFade() {
 }
 
 }  // namespace
+
+float balloonLeft(float anchor, int32_t style) {
+    if (style == -1) return anchor - 384;
+    if (style == 0) return anchor - 64;
+    return anchor - 32;
+}
 
 int32_t eventFadeLevel(int32_t mode, int32_t counter, int32_t length) {
     if (mode == EVENT_FADE_NONE) return 0;

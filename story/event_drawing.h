@@ -23,6 +23,11 @@ extern EventSheets gEventSheets;
 // The event itself (no 2D set-up before it, no skip question after it).
 void drawEvent();
 
+// The speech balloon's left edge for the speaker's anchor x and the
+// balloon style of "windowpos:" (-1 reaches left of the speaker, 0 is the
+// low balloon, 2 none; others reach right). Pure.
+float balloonLeft(float anchor, int32_t style);
+
 // The screen fade's cover 0..255 at counter of length (a length of 0 is
 // done at once: a fade-out covers, a fade-in is clear). Pure.
 int32_t eventFadeLevel(int32_t mode, int32_t counter, int32_t length);

@@ -2,7 +2,8 @@
 // of the sample data compiled as the game compiles it, every message it
 // shows measured with the game's font at the scale the balloon draws it,
 // and each line found to end inside the balloon's body, the message's lines
-// above its bottom and the balloon on the screen.
+// above its bottom and the balloon on the screen, across as well as down:
+// placed by its speaker where the speaker stands when the text shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/text.h"
 #include "story/event.h"
 #include "story/event_cells.h"
+#include "story/event_drawing.h"
 #include "story/event_script.h"
 #include "tests/engine/font_draw_rig.h"
 
@@ -42,12 +44,27 @@ TEST(SceneText, EveryShippedScenesLinesLieInsideTheirBalloon) {
         std::string text = readFile(entry.path());
         compileEventScriptText(text.data(), (int32_t)text.size(), name.c_str());
         ++scenes;
-        int32_t windowY = 0;
+        int32_t windowY = 0, style = 0, speaker = 0;
+        struct Figure { int32_t picture = -1, x = 0, facing = 0, center = 0; } figures[EVENT_SPRITE_MAX];
         for (int32_t i = 0; i < gEventScriptCounts.steps && i < EVENT_COMMAND_MAX; ++i) {
             const EventCommand& c = gEventCommands[i];
-            if (c.handler == eventCmdWindowPos) windowY = c.a;
+            Figure* f = c.a >= 0 && c.a < EVENT_SPRITE_MAX ? &figures[c.a] : nullptr;
+            if (c.handler == eventCmdWindowPos) windowY = c.a, style = c.b;
+            if (c.handler == eventCmdSpeaker) speaker = c.a;
+            if (f && c.handler == eventCmdChrImage) f->picture = c.b;
+            if (f && (c.handler == eventCmdChrMoveX || c.handler == eventCmdChrMoveToX)) f->x = c.b;
+            if (f && c.handler == eventCmdChrDir) f->facing = c.b;
+            if (f && c.handler == eventCmdChrCenter) f->center = c.b;
             if (c.handler != eventCmdShowMessage) continue;
             ++messages;
+            const Figure& s = figures[speaker >= 0 && speaker < EVENT_SPRITE_MAX ? speaker : 0];
+            if (style != 2 && s.picture >= 0 && s.picture < EVENT_PICTURE_MAX) {
+                float middle = (float)(gEventResources.pictures[s.picture].width / 2 + s.x);
+                float left = balloonLeft(s.facing == 0 ? middle + (float)s.center : middle - (float)s.center, style);
+                if (left + EVENT_BALLOON_BODY.left < 0.0f || left + EVENT_BALLOON_BODY.right > 640.0f)
+                    outside += "\n  " + name + ": the balloon of sprite " + std::to_string(speaker) + " spans " +
+                               std::to_string((int32_t)left) + ".." + std::to_string((int32_t)(left + EVENT_BALLOON_BODY.right));
+            }
             const float top = EVENT_TEXT_TOP + (float)(EVENT_LINE_SPACING * (c.b - 1)) + lineHeight();
             if (top > textBottom)
                 outside += "\n  " + name + ": " + std::to_string(c.b) + " lines run below the balloon";
