@@ -16,27 +16,33 @@ constexpr int32_t SECOND_PAYMENT_DATE = 14;
 constexpr int32_t THIRD_PAYMENT_DATE = 21;
 constexpr int32_t FOURTH_PAYMENT_DATE = 28;
 constexpr int32_t THIRD_DEBT = 80000;
+constexpr int32_t FOURTH_DEBT = 200000;
+
+// The debt paid in full on its day.
+bool paidOn(const ScriptedPlayerRun& run, int32_t date, int32_t debt) {
+    for (int32_t i = 0; i < run.dayCount; ++i)
+        if (run.days[i].date == date)
+            return run.days[i].quota == debt && run.days[i].paid == debt && !run.days[i].paymentShort;
+    return false;
+}
 
 }  // namespace
 
-// Played to the fourth week's payment, or to the first payment that falls
-// short: the second week's 30,000 and the third week's 80,000 are paid from
-// the shop's trade alone. The fourth week's 200,000 is not yet earned by
-// her; the run goes on to it to print how far she gets.
-TEST(ScriptedPlayer, FromTheTowersStartTheSecondAndThirdDebtsArePaid) {
+// Played to the fourth week's payment: the second week's 30,000, the third
+// week's 80,000 and the fourth week's 200,000 are paid from the shop's trade
+// alone.
+TEST(ScriptedPlayer, FromTheTowersStartTheSecondThirdAndFourthDebtsArePaid) {
     ASSERT_TRUE(campaign::bootOnStart(campaign::OBSIDIAN_TOWER_START));
     ASSERT_LE(runningGameState().date, SECOND_PAYMENT_DATE);
     ScriptedPlayerOptions play;
     play.visitMarkedPlaces = true;
     play.lastDate = FOURTH_PAYMENT_DATE;
     const ScriptedPlayerRun run = playScriptedDays(play);
-    printScriptedDays(run, "the tower's start toward the fourth payment");
+    printScriptedDays(run, "the tower's start to the fourth payment");
     EXPECT_STREQ(run.failure, "");
-    EXPECT_GE(run.paymentsMade, 2) << "the second and third weeks' debts paid";
-    bool thirdPaid = false;
-    for (int32_t i = 0; i < run.dayCount; ++i)
-        if (run.days[i].date == THIRD_PAYMENT_DATE)
-            thirdPaid = run.days[i].quota == THIRD_DEBT && run.days[i].paid == THIRD_DEBT && !run.days[i].paymentShort;
-    EXPECT_TRUE(thirdPaid) << "the third week's 80,000 paid on its day";
+    EXPECT_FALSE(run.paymentMissed);
+    EXPECT_EQ(run.paymentsMade, 3) << "the second, third and fourth weeks' debts paid";
+    EXPECT_TRUE(paidOn(run, THIRD_PAYMENT_DATE, THIRD_DEBT)) << "the third week's 80,000 paid on its day";
+    EXPECT_TRUE(paidOn(run, FOURTH_PAYMENT_DATE, FOURTH_DEBT)) << "the fourth week's 200,000 paid on its day";
     harnessShutdown();
 }

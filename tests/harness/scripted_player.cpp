@@ -68,6 +68,11 @@ constexpr int32_t JOINER_TYPE_FIRST = 3;
 constexpr int32_t JOINER_TYPE_LAST = 8;
 constexpr int32_t ADVENTURER_OF_TYPE = -2;
 constexpr int32_t ITEM_IDS_PER_CATEGORY = 100;
+// A good a courted story customer could buy counts this many times over.
+constexpr int32_t COURTED_FETCH_WEIGHT = 4;
+// Materials, which buyers mostly pass by.
+constexpr int32_t MATERIAL_ID_FIRST = 3000;
+constexpr int32_t MATERIAL_ID_LAST = 3099;
 
 const ScriptedPlayerOptions* sOptions = nullptr;
 ScriptedPlayerRun* sRun = nullptr;
@@ -390,6 +395,69 @@ bool keepsMood(int32_t key) {
 
 bool forShelves(int32_t key) { return forSale(key) && keepsMood(key); }
 bool spoilsMood(int32_t key) { return key > 0 && !keepsMood(key); }
+
+int32_t purseFor(const ItemDefinition& item);
+
+// What a good is likely to fetch at the counter, for choosing among goods:
+// its worth, doubled in a boom (buyers' offers rise with it) and halved in a
+// slump; a tenth of that when no two of the likely buyers could pay for it or
+// it is a material, which buyers pass by nine times in ten.
+int32_t fetchOf(int32_t key) {
+    const int32_t row = key <= 0 ? -1 : findItemDef(itemKeyId(key));
+    if (row < 0) return 0;
+    const ItemDefinition& item = gItemDefinitions[row];
+    const int32_t trend = getTrendForItem(key);
+    int32_t fetch = trend > 0 ? 2 * item.price : trend < 0 ? item.price / 2 : item.price;
+    if (item.price >= purseFor(item) || (item.id >= MATERIAL_ID_FIRST && item.id <= MATERIAL_ID_LAST)) fetch /= 10;
+    return fetch;
+}
+
+int32_t categoryOf(int32_t key);
+
+// A story customer whose adventurer has not joined could buy the good: his
+// trust comes from deals, so the shelves keep something for him.
+bool courtedBuyerFor(int32_t key) {
+    const int32_t row = key <= 0 || !followsStory() ? -1 : findItemDef(itemKeyId(key));
+    if (row < 0) return false;
+    const ItemDefinition& item = gItemDefinitions[row];
+    for (int32_t i = 0; i < DAY_CANDIDATE_COUNT; ++i) {
+        const int32_t type = gDayPlan.dayCandidates[i].customerType;
+        if (type < JOINER_TYPE_FIRST || type > JOINER_TYPE_LAST || storyFlag(FLAG_ADVENTURER_AVAILABLE + type + ADVENTURER_OF_TYPE))
+            continue;
+        if (customerLikesItem(type, item) && computeCustomerBudget(type, i) > item.price) return true;
+    }
+    return false;
+}
+
+// How many shelf places hold goods of the key's kind.
+int32_t kindOnShelves(int32_t key) {
+    int32_t n = 0;
+    for (const auto& row : game().shelves)
+        for (int32_t k : row) n += k > 0 && categoryOf(k) == categoryOf(key);
+    return n;
+}
+
+// The list's cursor onto the wanted item likely to fetch most, a kind the
+// shelves already show counting for less, so that the visitors' many likes
+// find something, and one a courted customer could buy for more; false when
+// none is wanted.
+bool pointAtDearest(bool (*wanted)(int32_t key)) {
+    const ItemListState& s = gItemList;
+    int32_t best = -1, bestFetch = -1;
+    for (int32_t p = 0; p < s.pageCount; ++p)
+        for (int32_t c = 0; c < s.pageSize[p]; ++c) {
+            const int32_t e = s.pageStart[p] + c;
+            if (!wanted(s.entries[e].key)) continue;
+            int32_t fetch = fetchOf(s.entries[e].key) / (1 + kindOnShelves(s.entries[e].key));
+            if (courtedBuyerFor(s.entries[e].key)) fetch *= COURTED_FETCH_WEIGHT;
+            if (fetch > bestFetch) {
+                best = e;
+                bestFetch = fetch;
+            }
+        }
+    return best >= 0 && pointAtEntry(best);
+}
+
 bool windowFood(int32_t key) { return key > 0 && isWindowFood(itemKeyId(key)); }
 
 enum SetOut { SET_OUT, PLACE_SKIPPED, LIST_EMPTY, SET_OUT_FAILED };
@@ -415,8 +483,10 @@ SetOut setOutOn(int32_t x, int32_t z, bool (*wanted)(int32_t key)) {
         tapButtons(BUTTON_CANCEL, 20);
         return PLACE_SKIPPED;
     }
-    // A player who keeps nothing back takes what the list shows first.
-    const bool pointed = followsStory() ? pointAtFirst(wanted) : pointAtAnItem(wanted);
+    // The haggler fills a place with what will fetch most; a passive player
+    // who keeps nothing back takes what the list shows first.
+    const bool pointed =
+        sOptions->haggle ? pointAtDearest(wanted) : followsStory() ? pointAtFirst(wanted) : pointAtAnItem(wanted);
     if (!pointed) {
         tapButtons(BUTTON_CANCEL, 20);
         return LIST_EMPTY;
@@ -580,22 +650,23 @@ int32_t chooseWares(int32_t* entries, int32_t max) {
     const int32_t cap = warePriceCap();
     int32_t n = 0;
     for (int32_t p = 0; p < s.pageCount && n < max; ++p) {
-        int32_t best = -1, bestPrice = 0;
+        int32_t best = -1, bestFetch = 0;
         for (int32_t c = 0; c < s.pageSize[p]; ++c) {
             const ItemListEntry& e = s.entries[s.pageStart[p] + c];
             if (e.key <= 0 || e.count <= 0) continue;
             int32_t price = marketBuyPrice(e.key);
-            if (price <= 0 || price > cap || price <= bestPrice) continue;
+            // A slumped good sells below what the market charges for it.
+            if (price <= 0 || price > cap || getTrendForItem(e.key) < 0 || fetchOf(e.key) <= bestFetch) continue;
             const int32_t row = findItemDef(itemKeyId(e.key));
             if (price > WARE_PRICE_CAP && (row < 0 || gItemDefinitions[row].price >= purseFor(gItemDefinitions[row])))
                 continue;
             best = s.pageStart[p] + c;
-            bestPrice = price;
+            bestFetch = fetchOf(e.key);
         }
         if (best >= 0) entries[n++] = best;
     }
     for (int32_t i = 1; i < n; ++i)
-        for (int32_t j = i; j > 0 && marketBuyPrice(s.entries[entries[j]].key) > marketBuyPrice(s.entries[entries[j - 1]].key); --j) {
+        for (int32_t j = i; j > 0 && fetchOf(s.entries[entries[j]].key) > fetchOf(s.entries[entries[j - 1]].key); --j) {
             int32_t t = entries[j];
             entries[j] = entries[j - 1];
             entries[j - 1] = t;
@@ -1013,7 +1084,11 @@ bool playShopPhase() {
             sRequestTries = 0;
             learnFit();
         }
-        if (sRequestTries > REQUEST_TRIES_MAX) return failed("nothing stored fits the request \"%s\"", gCounter.requestText);
+        // Only a lesson asks again after a miss: an ordinary visitor whose
+        // request the item did not fit leaves, and the next is offered the
+        // next stored item.
+        if (gCounter.tutorialMode && sRequestTries > REQUEST_TRIES_MAX)
+            return failed("nothing stored fits the request \"%s\"", gCounter.requestText);
     }
     return failed("a shop phase did not close (counter state %d, floor %d, opening %d, closing %d, visits %d)", gCounter.state, gShopFloor.shopFloorState, gCounter.shopOpening, gCounter.closing, gCounter.visitsDone);
 }

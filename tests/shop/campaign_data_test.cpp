@@ -164,6 +164,28 @@ TEST_F(EconomyMargins, BetterGoodsCostMoreAndEveryEarlyGoodHasABuyer) {
     }
 }
 
+// Weeks 3 and 4 are played at merchant levels 5 to 9, where rank 2 is the
+// dearest the market offers, by customers whom some ten deals have brought
+// to ten points of trust: every rank-2 good then has two such buyers who
+// like it and can pay for it, so the shop's stock can grow with its purse.
+TEST_F(EconomyMargins, TenPointsOfTrustLetTwoBuyersPayForEveryGoodOfRankTwo) {
+    constexpr int32_t TEN_POINTS_TENTHS = 1;
+    int32_t checked = 0;
+    for (int32_t r = 0; r < gItemDefinitionCount; r++) {
+        const ItemDefinition& d = gItemDefinitions[r];
+        if (d.price <= 0 || d.marketRank != 2 || (d.id >= 3000 && d.id < 3200) || d.id >= FURNISHINGS_FIRST) continue;
+        int32_t buyers = 0;
+        for (int32_t t = 2; t < CUSTOMER_TYPE_COUNT; t++) {
+            const CustomerType& type = gCustomerTypes[t];
+            const int32_t budget = type.budgetMin + (type.budgetMax - type.budgetMin) * TEN_POINTS_TENTHS / 10;
+            buyers += type.present && likes(type, d) && budget > d.price;
+        }
+        EXPECT_GE(buyers, 2) << d.id << " " << d.name << " at " << d.price;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
 // A shelf of every early good, bought at the market and sold to each
 // customer who would take it: the haggler sells at about the worth, about
 // half as much again as the market's price; the passive player's first
