@@ -9,7 +9,6 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "field/field.h"
-#include "shop/customer_types.h"
 #include "shop/shop.h"
 #include "tests/game/campaign.h"
 #include "tests/harness/scripted_player.h"
@@ -47,8 +46,9 @@ TEST(ScriptedPlayer, FancyFindsInTheStorageLeaveTheMoodWhereCustomersCome) {
     // The night's mood: no customer type stays away.
     computeShopAtmosphere();
     for (int32_t t = FIRST_SHOP_CUSTOMER_TYPE; t < CUSTOMER_TYPE_COUNT; ++t) {
-        if (!gCustomerTypes[t].present) continue;
-        EXPECT_GE(rateAtmosphereMatch(gCustomerTypes[t].attrB, gCustomerTypes[t].attrA), 0)
+        int32_t x = 0, y = 0;
+        if (!customerTaste(t, &x, &y)) continue;
+        EXPECT_GE(rateAtmosphereMatch(x, y), 0)
             << "customer type " << t << " away at mood " << gShopAtmosphere.decoration << ", " << gShopAtmosphere.items;
     }
     harnessShutdown();

@@ -16,7 +16,6 @@
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
 #include "game/state_checksum.h"
-#include "shop/customer_types.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "story/story.h"
@@ -369,9 +368,10 @@ float moodDistance(float decoration, float items) {
     float x = 0.0f, y = 0.0f;
     int32_t n = 0;
     for (int32_t t = FIRST_SHOP_CUSTOMER_TYPE; t < CUSTOMER_TYPE_COUNT; ++t) {
-        if (!gCustomerTypes[t].present) continue;
-        x += (float)gCustomerTypes[t].attrB;
-        y += (float)gCustomerTypes[t].attrA;
+        int32_t tx = 0, ty = 0;
+        if (!customerTaste(t, &tx, &ty)) continue;
+        x += (float)tx;
+        y += (float)ty;
         ++n;
     }
     if (n > 0) {
