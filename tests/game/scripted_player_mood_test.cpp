@@ -1,7 +1,7 @@
 // The scripted player and the shop's mood: fancy finds in the storage, each
 // moving the mood three steps a shelf place, would carry it out of every
-// customer's reach if all were set out. She keeps it where her customers
-// come, and the day still sells.
+// customer's reach if all were set out. She sets out only as many as keep it
+// where her customers come, and the day still sells.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,9 +19,12 @@ constexpr int32_t SPIDER_SILK = 3006;   // fancy: three steps a place
 constexpr int32_t SILKS_FOUND = 12;
 constexpr int32_t FIRST_SHOP_CUSTOMER_TYPE = 2;
 
+// Home from a trip with nothing in the storage but silk: every empty shelf
+// place could take one.
 void silksInTheStorage(GameState& game) {
-    for (int32_t i = 0; i < SILKS_FOUND && game.storageCount < STORAGE_ENTRY_COUNT; ++i)
-        game.storage[game.storageCount++] = makeItemKey(SPIDER_SILK, 0, 0);
+    for (int32_t& key : game.storage) key = ITEM_KEY_NONE;
+    game.storageCount = 0;
+    for (int32_t i = 0; i < SILKS_FOUND; ++i) game.storage[game.storageCount++] = makeItemKey(SPIDER_SILK, 0, 0);
 }
 
 int32_t silksOnShelves() {
