@@ -519,3 +519,6 @@ struct ShopAtmosphere {
 constexpr int32_t SHOP_ATMOSPHERE_LIMIT = 13;
 // Sums the decorations and the shop's items into gShopAtmosphere.
 void computeShopAtmosphere();
+// How far one item set out moves the atmosphere (unclamped); {0, 0} for no
+// item or one the table does not know.
+ShopAtmosphere itemAtmosphereShift(int32_t key);

@@ -254,18 +254,26 @@ void computeShopAtmosphere() {
     }
     for (const auto& row : game.shelves)
         for (int32_t key : row) {
-            if (key < 0) continue;
-            int32_t id = itemKeyId(key);
-            int32_t r = findItemDef(id);
-            if (r < 0) continue;
-            int32_t flags = gItemDefinitions[r].categoryFlags;
-            int32_t e = id >= 3000 && id <= 3099 ? 3 : 1;
-            if (flags & ITEM_FLAG_FANCY) p += e;
-            if (flags & ITEM_FLAG_PLAIN) p -= e;
-            if (flags & ITEM_FLAG_HOLY) q += e;
-            if (flags & ITEM_FLAG_SINISTER) q -= e;
+            ShopAtmosphere shift = itemAtmosphereShift(key);
+            p += shift.decoration;
+            q += shift.items;
         }
     gShopAtmosphere = {clampAtmosphere(p), clampAtmosphere(q)};
+}
+
+ShopAtmosphere itemAtmosphereShift(int32_t key) {
+    if (key < 0) return {0, 0};
+    int32_t id = itemKeyId(key);
+    int32_t r = findItemDef(id);
+    if (r < 0) return {0, 0};
+    int32_t flags = gItemDefinitions[r].categoryFlags;
+    int32_t e = id >= 3000 && id <= 3099 ? 3 : 1;
+    ShopAtmosphere shift{0, 0};
+    if (flags & ITEM_FLAG_FANCY) shift.decoration += e;
+    if (flags & ITEM_FLAG_PLAIN) shift.decoration -= e;
+    if (flags & ITEM_FLAG_HOLY) shift.items += e;
+    if (flags & ITEM_FLAG_SINISTER) shift.items -= e;
+    return shift;
 }
 
 void resetShopGridState() {

@@ -7,7 +7,6 @@
 
 #include "shop/shop.h"
 
-constexpr int32_t CUSTOMER_TYPE_COUNT = 50;
 constexpr int32_t CUSTOMER_NAME_SIZE = 32;
 constexpr int32_t CUSTOMER_PICTURE_MAX = 20;
 constexpr int32_t CUSTOMER_VOICE_MAX = 60;

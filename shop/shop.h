@@ -297,6 +297,10 @@ int32_t computeCustomerBudget(int32_t customerType, int32_t customerIndex);
 // True when the customer type likes the item: its category flags meet the
 // type's liked flags, or its category is one the type likes.
 bool customerLikesItem(int32_t customerType, const ItemDefinition& item);
+constexpr int32_t CUSTOMER_TYPE_COUNT = 50;
+// The shop atmosphere the customer type likes, as rateAtmosphereMatch takes
+// it (decoration, items); false for a type the table does not define.
+bool customerTaste(int32_t customerType, int32_t* decoration, int32_t* items);
 
 // The name of a customer type that the order summary shows ("" for a type
 // out of range).

@@ -70,6 +70,13 @@ bool customerLikesItem(int32_t customerType, const ItemDefinition& item) {
     return (item.categoryFlags & type.likedFlags) != 0 || likesCategory(type, item.category);
 }
 
+bool customerTaste(int32_t customerType, int32_t* decoration, int32_t* items) {
+    if (customerType < 0 || customerType >= CUSTOMER_TYPE_COUNT || !gCustomerTypes[customerType].present) return false;
+    *decoration = gCustomerTypes[customerType].attrB;
+    *items = gCustomerTypes[customerType].attrA;
+    return true;
+}
+
 // The plan row of the visit about to start; null when the cursor is off the
 // plan.
 static VisitPlan* currentPlanRow() {

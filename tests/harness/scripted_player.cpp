@@ -323,15 +323,19 @@ bool keptBack(int32_t key) {
 
 bool pointAtEntry(int32_t entry);
 
-// The list's entry under the cursor moved to the real item nearest the top
-// of its page, or of the next page that has one; false when none has.
-bool pointAtAnItem() {
+// The list's entry under the cursor moved to the wanted item nearest below
+// it on its page, or on the next page that has one; false when none has.
+bool pointAtAnItem(bool (*wanted)(int32_t key)) {
+    const ItemListState& s = gItemList;
+    bool any = false;
+    for (int32_t p = 0; p < s.pageCount; ++p)
+        for (int32_t c = 0; c < s.pageSize[p]; ++c) any |= wanted(s.entries[s.pageStart[p] + c].key);
+    if (!any) return false;
     for (int32_t presses = 0; presses < MAX_LIST_PRESSES; ++presses) {
-        if (getSelectedListItemKey() > 0) return true;
-        const ItemListState& s = gItemList;
+        if (wanted(getSelectedListItemKey())) return true;
         const int32_t p = s.page;
         bool later = false;
-        for (int32_t c = s.cursor[p] + 1; c < s.pageSize[p]; ++c) later |= s.entries[s.pageStart[p] + c].key > 0;
+        for (int32_t c = s.cursor[p] + 1; c < s.pageSize[p]; ++c) later |= wanted(s.entries[s.pageStart[p] + c].key);
         if (later) tapButtons(BUTTON_DOWN, 1);
         else if (s.pageCount > 1) tapButtons(BUTTON_RIGHT, 1);
         else return false;
@@ -349,6 +353,49 @@ bool pointAtFirst(bool (*wanted)(int32_t key)) {
 }
 
 bool forSale(int32_t key) { return key > 0 && !keptBack(key); }
+
+// The shop's mood (the fairy's atmosphere page shows it) decides who comes:
+// a customer stays away once it lies too far from the mood he likes, and
+// fancy finds move it three steps a place. She keeps it within MOOD_REACH
+// steps of where her customers' tastes meet, so that none of them stays
+// away: nothing goes on a shelf that would carry it farther, unless it
+// brings it nearer. What is left waits in the storage for the counter's
+// requests or for goods that pull the other way.
+constexpr float MOOD_REACH = 10.0f;
+// Types 0 and 1 are the shopkeeper's own lines and the lessons' customer.
+constexpr int32_t FIRST_SHOP_CUSTOMER_TYPE = 2;
+
+float moodDistance(float decoration, float items) {
+    float x = 0.0f, y = 0.0f;
+    int32_t n = 0;
+    for (int32_t t = FIRST_SHOP_CUSTOMER_TYPE; t < CUSTOMER_TYPE_COUNT; ++t) {
+        int32_t tx = 0, ty = 0;
+        if (!customerTaste(t, &tx, &ty)) continue;
+        x += (float)tx;
+        y += (float)ty;
+        ++n;
+    }
+    if (n > 0) {
+        x /= (float)n;
+        y /= (float)n;
+    }
+    return std::hypot(decoration - x, items - y);
+}
+
+int32_t clampedMood(int32_t v) {
+    return v < -SHOP_ATMOSPHERE_LIMIT ? -SHOP_ATMOSPHERE_LIMIT : v > SHOP_ATMOSPHERE_LIMIT ? SHOP_ATMOSPHERE_LIMIT : v;
+}
+
+bool keepsMood(int32_t key) {
+    const ShopAtmosphere now = gShopAtmosphere, shift = itemAtmosphereShift(key);
+    const float before = moodDistance((float)now.decoration, (float)now.items);
+    const float after = moodDistance((float)clampedMood(now.decoration + shift.decoration),
+                                     (float)clampedMood(now.items + shift.items));
+    return after <= MOOD_REACH || after <= before;
+}
+
+bool forShelves(int32_t key) { return forSale(key) && keepsMood(key); }
+bool spoilsMood(int32_t key) { return key > 0 && !keepsMood(key); }
 
 int32_t purseFor(const ItemDefinition& item);
 
@@ -439,7 +486,8 @@ SetOut setOutOn(int32_t x, int32_t z, bool (*wanted)(int32_t key)) {
     }
     // The haggler fills a place with what will fetch most; a passive player
     // who keeps nothing back takes what the list shows first.
-    const bool pointed = sOptions->haggle ? pointAtDearest(wanted) : followsStory() ? pointAtFirst(wanted) : pointAtAnItem();
+    const bool pointed =
+        sOptions->haggle ? pointAtDearest(wanted) : followsStory() ? pointAtFirst(wanted) : pointAtAnItem(wanted);
     if (!pointed) {
         tapButtons(BUTTON_CANCEL, 20);
         return LIST_EMPTY;
@@ -461,7 +509,7 @@ bool stockShelves() {
     for (int32_t z = 0; z < FRONT_ROWS && game().storageCount > 0; ++z) {
         for (int32_t x = 0; x < SHOP_GRID_COLUMNS && game().storageCount > 0; ++x) {
             if (!shelfCell(x, z) || game().shelves[z][x] != ITEM_KEY_NONE) continue;
-            const SetOut out = setOutOn(x, z, forSale);
+            const SetOut out = setOutOn(x, z, forShelves);
             if (out == SET_OUT_FAILED) return false;
             if (out == LIST_EMPTY) return true;
         }
@@ -1055,6 +1103,7 @@ bool playReport() {
     day.sold = game().dayLogCounts[0];
     day.bought = game().dayLogCounts[1];
     day.found = game().dayLogCounts[2];
+    day.mood = gShopAtmosphere;
     const int32_t moneyBefore = game().money;
     int32_t tick = 0;
     for (; tick < STEP_TICK_LIMIT && gGameMode == GAME_MODE_OVERLAY; ++tick) {
@@ -1140,7 +1189,8 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
         sLookedOut = phase;
         return sceneTrip(!tripAtNoon);
     }
-    const int32_t onHand = itemsOnShelves() + g.storageCount;
+    // What waits in the storage for the mood to allow it is not stock.
+    const int32_t onHand = itemsOnShelves() + g.storageCount - storedCount(spoilsMood);
     // Low: fewer goods than one and a half shelves' worth, or a purse that
     // has outgrown what they are worth (the stock grows with it).
     const bool lowStock = 2 * onHand < 3 * shelfPlaces() || spareMoney() > stockWorth();
@@ -1283,10 +1333,11 @@ ScriptedPlayerRun playScriptedDays(const ScriptedPlayerOptions& options) {
 void printScriptedDays(const ScriptedPlayerRun& run, const char* title) {
     printf("%s: %d ticks, %d deals, %d market trips, %d floors cleared, %d items found\n", title, run.ticks, run.deals,
            run.marketTrips, run.floorsCleared, run.itemsFound);
-    printf("  day   money  sold bought found      due     paid\n");
+    printf("  day   money  sold bought found    mood      due     paid\n");
     for (int32_t i = 0; i < run.dayCount; ++i) {
         const ScriptedDay& d = run.days[i];
-        printf("  %3d %7d %5d %6d %5d", d.date + 1, d.money, d.sold, d.bought, d.found);
+        printf("  %3d %7d %5d %6d %5d %3d,%3d", d.date + 1, d.money, d.sold, d.bought, d.found, d.mood.decoration,
+               d.mood.items);
         if (d.quota > 0) printf(" %8d %8d%s", d.quota, d.paid, d.paymentShort ? " short" : "");
         if (d.expedition) printf("  (dungeon)");
         printf("\n");

@@ -16,6 +16,7 @@
 #pragma once
 #include <cstdint>
 
+#include "adventurers/adventurers.h"
 #include "tests/harness/scripted_expedition.h"
 
 // How the player plays. The defaults are the good player's.
@@ -63,6 +64,7 @@ struct ScriptedDay {
     int32_t sold = 0;          // the day's logs: sold, bought, found
     int32_t bought = 0;
     int32_t found = 0;
+    ShopAtmosphere mood{0, 0};  // the shop's atmosphere at the night's end
     int32_t quota = 0;         // due on a payment day, else 0
     int32_t paid = 0;          // what the payment took
     bool paymentShort = false;
