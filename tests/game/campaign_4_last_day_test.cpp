@@ -23,10 +23,10 @@ constexpr uint32_t ENDLESS_SEED = SEED + 1;
 constexpr int32_t VUROR = 0;
 
 // TEMPORARY, until the sample economy lets a player who follows the story
-// save up the last week's 500,000: the days after the tower leave her
-// 210,000 to 265,000 on the last morning and the day's trade 35,000 to
-// 57,000 more, so the start is given the rest, with a margin, on top of its
-// own money.
+// save up the last week's 500,000: the days after the tower leave her about
+// 350,000 on the last morning (what is left of their own temporary money
+// included) and the day's trade 35,000 to 57,000 more, so the start is
+// given the rest, with a margin, on top of its own money.
 // Remove with the economy's change.
 constexpr int32_t TEMPORARY_EXTRA_MONEY = 300000;
 void temporaryExtraMoney(GameState& game) { game.money += TEMPORARY_EXTRA_MONEY; }
