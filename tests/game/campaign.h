@@ -49,6 +49,8 @@ constexpr char AFTER_TOWER_START[] = "after_tower_start.txt";
 // third week's payment, and once the whole cast has joined.
 constexpr char THIRD_WEEK_PAID_START[] = "third_week_paid_start.txt";
 constexpr char CAST_GATHERED_START[] = "cast_gathered_start.txt";
+// Midway through the fifth week (the morning of date 31), on the town map.
+constexpr char FIFTH_WEEK_MIDWAY_START[] = "fifth_week_midway_start.txt";
 // The story's last morning (date 35) on the town map, the ruins not open.
 constexpr char LAST_DAY_START[] = "last_day_start.txt";
 // The ending's save: taken up from the title, endless play on date 36.

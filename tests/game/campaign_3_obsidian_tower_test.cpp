@@ -61,6 +61,9 @@ bool castGatheredNoting() {
     return castGathered();
 }
 bool lastMorning() { return runningGameState().date >= STORY_LAST_DATE; }
+// The fifth week's middle, where the run to the last morning is cut in two.
+constexpr int32_t FIFTH_WEEK_MIDWAY_DATE = 31;
+bool fifthWeekMidway() { return runningGameState().date >= FIFTH_WEEK_MIDWAY_DATE; }
 
 bool seen(EventNumber e) { return runningGameState().seenEvents[e.major * 60 + e.minor] != 0; }
 
@@ -204,16 +207,36 @@ TEST_F(Campaign, TheThirdWeekPaidOnToTheCastGathered) {
 }
 
 // From the cast gathered she keeps the shop as before, a trip every other
-// day and no debt left short, to the story's last morning, out on the town
-// map, which is saved as the last day's start.
-TEST_F(Campaign, TheCastGatheredKeepsTheShopToTheStorysLastMorning) {
+// day and no debt left short, to the fifth week's middle, out on the town
+// map, which is saved for the rest of the way.
+TEST_F(Campaign, TheCastGatheredKeepsTheShopToTheFifthWeeksMiddle) {
     ASSERT_TRUE(bootOnStart(CAST_GATHERED_START));
     const GameState& game = runningGameState();
     ASSERT_TRUE(castGathered());
-    ASSERT_LT(game.date, STORY_LAST_DATE);
+    ASSERT_LT(game.date, FIFTH_WEEK_MIDWAY_DATE);
+
+    ScriptedPlayerRun days = playScriptedDays(afterTower(fifthWeekMidway, FIFTH_WEEK_MIDWAY_DATE));
+    printScriptedDays(days, "The cast gathered, to the fifth week's middle");
+    EXPECT_STREQ(days.failure, "");
+    EXPECT_FALSE(days.paymentMissed);
+    ASSERT_EQ(game.date, FIFTH_WEEK_MIDWAY_DATE);
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
+    expectNoMessageBoxes();
+
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(FIFTH_WEEK_MIDWAY_START, folder), "") << "the fifth week's middle saved";
+}
+
+// From the fifth week's middle, the same to the story's last morning, out on
+// the town map, which is saved as the last day's start.
+TEST_F(Campaign, TheFifthWeeksMiddleKeepsTheShopToTheStorysLastMorning) {
+    ASSERT_TRUE(bootOnStart(FIFTH_WEEK_MIDWAY_START));
+    const GameState& game = runningGameState();
+    ASSERT_TRUE(castGathered());
+    ASSERT_EQ(game.date, FIFTH_WEEK_MIDWAY_DATE);
 
     ScriptedPlayerRun days = playScriptedDays(afterTower(lastMorning, STORY_LAST_DATE));
-    printScriptedDays(days, "The cast gathered, to the story's last morning");
+    printScriptedDays(days, "The fifth week's middle, to the story's last morning");
     EXPECT_STREQ(days.failure, "");
     EXPECT_FALSE(days.paymentMissed);
     ASSERT_EQ(game.date, STORY_LAST_DATE);
