@@ -301,6 +301,8 @@ constexpr int32_t CUSTOMER_TYPE_COUNT = 50;
 // The shop atmosphere the customer type likes, as rateAtmosphereMatch takes
 // it (decoration, items); false for a type the table does not define.
 bool customerTaste(int32_t customerType, int32_t* decoration, int32_t* items);
+// A material (a dungeon find buyers mostly pass by), by item id.
+bool isMaterial(int32_t itemId);
 
 // The name of a customer type that the order summary shows ("" for a type
 // out of range).

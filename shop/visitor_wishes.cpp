@@ -32,8 +32,6 @@ constexpr int32_t SPECIAL_FLOOR_PICTURE = 12;
 constexpr int32_t SPECIAL_WALL_PICTURE = 10;
 
 static bool idIn(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
-// Materials: few customers want them.
-static bool isMaterial(int32_t id) { return idIn(id, 3000, 3099); }
 // Vending machines: never taken from the shelves.
 static bool isVendingMachine(int32_t id) { return idIn(id, 5201, 5299); }
 
@@ -69,6 +67,9 @@ bool customerLikesItem(int32_t customerType, const ItemDefinition& item) {
     const CustomerType& type = gCustomerTypes[customerType];
     return (item.categoryFlags & type.likedFlags) != 0 || likesCategory(type, item.category);
 }
+
+// Materials: few customers want them.
+bool isMaterial(int32_t itemId) { return idIn(itemId, 3000, 3099); }
 
 bool customerTaste(int32_t customerType, int32_t* decoration, int32_t* items) {
     if (customerType < 0 || customerType >= CUSTOMER_TYPE_COUNT || !gCustomerTypes[customerType].present) return false;

@@ -142,14 +142,12 @@ void drawSprites() {
     }
 }
 
-// The balloon's anchor: the speaker picture's middle, moved by its center
-// toward where it faces.
+// The balloon's anchor for the speaking sprite.
 float speakerAnchor() {
     int32_t speaker = gEventScene.speakerSprite;
     const EventSprite& s = gEventSprites[speaker >= 0 && speaker < EVENT_SPRITE_MAX ? speaker : 0];
     const EventPicture* p = pictureAt(s.picture);
-    float px = (float)((p ? p->width : 0) / 2) + s.x;
-    return screenClamp(s.facing == 0 ? px + s.center : px - s.center);
+    return screenClamp(speakerAnchorX(p ? p->width : 0, s.x, s.facing, s.center));
 }
 
 // Draws the balloon, the name plate and the cursor; returns the text's anchor.
@@ -233,6 +231,11 @@ void drawScreenFade() {
 }
 
 }  // namespace
+
+float speakerAnchorX(int32_t pictureWidth, float x, int32_t facing, float center) {
+    float middle = (float)(pictureWidth / 2) + x;
+    return facing == 0 ? middle + center : middle - center;
+}
 
 float balloonLeft(float anchor, int32_t style) {
     if (style == -1) return anchor - 384;

@@ -23,6 +23,10 @@ extern EventSheets gEventSheets;
 // The event itself (no 2D set-up before it, no skip question after it).
 void drawEvent();
 
+// The balloon's anchor x for a speaker sprite at x: its picture's middle,
+// moved by its center toward where it faces (facing 0: left). Pure.
+float speakerAnchorX(int32_t pictureWidth, float x, int32_t facing, float center);
+
 // The speech balloon's left edge for the speaker's anchor x and the
 // balloon style of "windowpos:" (-1 reaches left of the speaker, 0 is the
 // low balloon, 2 none; others reach right). Pure.

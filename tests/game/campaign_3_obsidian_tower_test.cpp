@@ -87,6 +87,20 @@ ScriptedPlayerOptions afterTower(bool (*until)(), int32_t lastDate) {
     return play;
 }
 
+// The days after the tower played to the morning of date, no debt left
+// short, out on the town map, which is saved as the start called name.
+void keepTheShopTo(bool (*until)(), int32_t date, const char* title, const char* name) {
+    ScriptedPlayerRun days = playScriptedDays(afterTower(until, date));
+    printScriptedDays(days, title);
+    EXPECT_STREQ(days.failure, "");
+    EXPECT_FALSE(days.paymentMissed);
+    ASSERT_EQ(runningGameState().date, date);
+    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
+    expectNoMessageBoxes();
+    TempFolder folder("campaign");
+    EXPECT_NE(saveStart(name, folder), "") << name << " saved";
+}
+
 // TEMPORARY, until the sample economy lets a player who follows the story
 // pay the third and fourth weeks' 80,000 and 200,000 from the tower's
 // return (its trade ends the tower's week with a few thousand, and the debts
@@ -211,20 +225,10 @@ TEST_F(Campaign, TheThirdWeekPaidOnToTheCastGathered) {
 // map, which is saved for the rest of the way.
 TEST_F(Campaign, TheCastGatheredKeepsTheShopToTheFifthWeeksMiddle) {
     ASSERT_TRUE(bootOnStart(CAST_GATHERED_START));
-    const GameState& game = runningGameState();
     ASSERT_TRUE(castGathered());
-    ASSERT_LT(game.date, FIFTH_WEEK_MIDWAY_DATE);
-
-    ScriptedPlayerRun days = playScriptedDays(afterTower(fifthWeekMidway, FIFTH_WEEK_MIDWAY_DATE));
-    printScriptedDays(days, "The cast gathered, to the fifth week's middle");
-    EXPECT_STREQ(days.failure, "");
-    EXPECT_FALSE(days.paymentMissed);
-    ASSERT_EQ(game.date, FIFTH_WEEK_MIDWAY_DATE);
-    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
-    expectNoMessageBoxes();
-
-    TempFolder folder("campaign");
-    EXPECT_NE(saveStart(FIFTH_WEEK_MIDWAY_START, folder), "") << "the fifth week's middle saved";
+    ASSERT_LT(runningGameState().date, FIFTH_WEEK_MIDWAY_DATE);
+    keepTheShopTo(fifthWeekMidway, FIFTH_WEEK_MIDWAY_DATE, "The cast gathered, to the fifth week's middle",
+                  FIFTH_WEEK_MIDWAY_START);
 }
 
 // From the fifth week's middle, the same to the story's last morning, out on
@@ -234,17 +238,7 @@ TEST_F(Campaign, TheFifthWeeksMiddleKeepsTheShopToTheStorysLastMorning) {
     const GameState& game = runningGameState();
     ASSERT_TRUE(castGathered());
     ASSERT_EQ(game.date, FIFTH_WEEK_MIDWAY_DATE);
-
-    ScriptedPlayerRun days = playScriptedDays(afterTower(lastMorning, STORY_LAST_DATE));
-    printScriptedDays(days, "The fifth week's middle, to the story's last morning");
-    EXPECT_STREQ(days.failure, "");
-    EXPECT_FALSE(days.paymentMissed);
-    ASSERT_EQ(game.date, STORY_LAST_DATE);
-    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
+    keepTheShopTo(lastMorning, STORY_LAST_DATE, "The fifth week's middle, to the story's last morning", LAST_DAY_START);
     ASSERT_FALSE(storyFlag(FLAG_FIFTH_DUNGEON_OPEN)) << "the ruins open only after the story's end";
     printf("  the last morning: %d gold, Vuror at level %d\n", game.money, game.adventurers[0].level);
-    expectNoMessageBoxes();
-
-    TempFolder folder("campaign");
-    EXPECT_NE(saveStart(LAST_DAY_START, folder), "") << "the last morning saved";
 }

@@ -70,9 +70,6 @@ constexpr int32_t ADVENTURER_OF_TYPE = -2;
 constexpr int32_t ITEM_IDS_PER_CATEGORY = 100;
 // A good a courted story customer could buy counts this many times over.
 constexpr int32_t COURTED_FETCH_WEIGHT = 4;
-// Materials, which buyers mostly pass by.
-constexpr int32_t MATERIAL_ID_FIRST = 3000;
-constexpr int32_t MATERIAL_ID_LAST = 3099;
 
 const ScriptedPlayerOptions* sOptions = nullptr;
 ScriptedPlayerRun* sRun = nullptr;
@@ -409,7 +406,7 @@ int32_t fetchOf(int32_t key) {
     const ItemDefinition& item = gItemDefinitions[row];
     const int32_t trend = getTrendForItem(key);
     int32_t fetch = trend > 0 ? 2 * item.price : trend < 0 ? item.price / 2 : item.price;
-    if (item.price >= purseFor(item) || (item.id >= MATERIAL_ID_FIRST && item.id <= MATERIAL_ID_LAST)) fetch /= 10;
+    if (item.price >= purseFor(item) || isMaterial(item.id)) fetch /= 10;
     return fetch;
 }
 

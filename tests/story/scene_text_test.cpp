@@ -59,8 +59,8 @@ TEST(SceneText, EveryShippedScenesLinesLieInsideTheirBalloon) {
             ++messages;
             const Figure& s = figures[speaker >= 0 && speaker < EVENT_SPRITE_MAX ? speaker : 0];
             if (style != 2 && s.picture >= 0 && s.picture < EVENT_PICTURE_MAX) {
-                float middle = (float)(gEventResources.pictures[s.picture].width / 2 + s.x);
-                float left = balloonLeft(s.facing == 0 ? middle + (float)s.center : middle - (float)s.center, style);
+                float left = balloonLeft(
+                    speakerAnchorX(gEventResources.pictures[s.picture].width, (float)s.x, s.facing, (float)s.center), style);
                 if (left + EVENT_BALLOON_BODY.left < 0.0f || left + EVENT_BALLOON_BODY.right > 640.0f)
                     outside += "\n  " + name + ": the balloon of sprite " + std::to_string(speaker) + " spans " +
                                std::to_string((int32_t)left) + ".." + std::to_string((int32_t)(left + EVENT_BALLOON_BODY.right));
