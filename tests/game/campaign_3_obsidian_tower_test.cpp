@@ -49,21 +49,20 @@ void printJoins() {
     }
 }
 
-// The third week's debt falls due on this day (0-based); the first run of
-// the days after the tower ends on the morning after it.
+// The third and fourth weeks' debts fall due on these days (0-based); the
+// first two runs of the days after the tower end on the mornings after them.
 constexpr int32_t THIRD_PAYMENT_DATE = 21;
+constexpr int32_t FOURTH_PAYMENT_DATE = 28;
 bool thirdWeekPaidNoting() {
     noteJoins();
     return runningGameState().date > THIRD_PAYMENT_DATE;
 }
+bool fourthWeekPaid() { return runningGameState().date > FOURTH_PAYMENT_DATE; }
 bool castGatheredNoting() {
     noteJoins();
     return castGathered();
 }
 bool lastMorning() { return runningGameState().date >= STORY_LAST_DATE; }
-// The fifth week's middle, where the run to the last morning is cut in two.
-constexpr int32_t FIFTH_WEEK_MIDWAY_DATE = 31;
-bool fifthWeekMidway() { return runningGameState().date >= FIFTH_WEEK_MIDWAY_DATE; }
 
 bool seen(EventNumber e) { return runningGameState().seenEvents[e.major * 60 + e.minor] != 0; }
 
@@ -100,14 +99,6 @@ void keepTheShopTo(bool (*until)(), int32_t date, const char* title, const char*
     TempFolder folder("campaign");
     EXPECT_NE(saveStart(name, folder), "") << name << " saved";
 }
-
-// TEMPORARY, until the sample economy lets a player who follows the story
-// pay the third and fourth weeks' 80,000 and 200,000 from the tower's
-// return (its trade ends the tower's week with a few thousand, and the debts
-// fall on days 22 and 29, inside the runs): the start is given the debts on
-// top of its own money, which the saves after it keep. Remove with the economy's change.
-constexpr int32_t TEMPORARY_EXTRA_MONEY = 350000;
-void temporaryExtraMoney(GameState& game) { game.money += TEMPORARY_EXTRA_MONEY; }
 
 }  // namespace
 
@@ -155,7 +146,7 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
 // trip every other day, through the third week's payment: the days after
 // the tower to the morning after it, out on the town map, which is saved.
 TEST_F(Campaign, TheDaysAfterTheTowerToTheThirdWeeksPayment) {
-    ASSERT_TRUE(bootOnStart(AFTER_TOWER_START, temporaryExtraMoney));
+    ASSERT_TRUE(bootOnStart(AFTER_TOWER_START));
     const GameState& game = runningGameState();
     ASSERT_TRUE(towerClimbed());
     ASSERT_LE(game.date, THIRD_PAYMENT_DATE);
@@ -176,7 +167,18 @@ TEST_F(Campaign, TheDaysAfterTheTowerToTheThirdWeeksPayment) {
 }
 
 // From the morning after the third week's payment she plays on in the same
-// way: the assassin comes back and is dealt with fairly until he joins; the
+// way, through the fourth week's 200,000, to the morning after it, out on
+// the town map, which is saved.
+TEST_F(Campaign, TheThirdWeekPaidKeepsTheShopThroughTheFourthWeeksPayment) {
+    ASSERT_TRUE(bootOnStart(THIRD_WEEK_PAID_START));
+    ASSERT_EQ(runningGameState().date, THIRD_PAYMENT_DATE + 1);
+    keepTheShopTo(fourthWeekPaid, FOURTH_PAYMENT_DATE + 1, "From the third week's payment through the fourth's",
+                  FOURTH_WEEK_PAID_START);
+}
+
+// From the morning after the fourth week's payment she plays on until the
+// cast has gathered (the days before may have brought some of them): the
+// assassin comes back and is dealt with fairly until he joins; the
 // creature's last meeting calls the lancer, who comes by and joins once
 // trusted; the archer joins the same way; the market's clerk sends her to
 // the merchants' guild for its story, after which a dish in the window
@@ -184,14 +186,14 @@ TEST_F(Campaign, TheDaysAfterTheTowerToTheThirdWeeksPayment) {
 // kept for her and handed over. Every adventurer of the cast joins by the
 // player's own doing, before the story's last day; the town map she stands
 // on when it is done is saved.
-TEST_F(Campaign, TheThirdWeekPaidOnToTheCastGathered) {
-    ASSERT_TRUE(bootOnStart(THIRD_WEEK_PAID_START));
+TEST_F(Campaign, TheFourthWeekPaidOnToTheCastGathered) {
+    ASSERT_TRUE(bootOnStart(FOURTH_WEEK_PAID_START));
     const GameState& game = runningGameState();
     ASSERT_FALSE(castGathered());
     startNotingJoins();
 
     ScriptedPlayerRun days = playScriptedDays(afterTower(castGatheredNoting, STORY_LAST_DATE - 1));
-    printScriptedDays(days, "From the third week's payment to the cast gathered");
+    printScriptedDays(days, "From the fourth week's payment to the cast gathered");
     printJoins();
     EXPECT_STREQ(days.failure, "");
     EXPECT_FALSE(days.paymentMissed);
@@ -221,24 +223,14 @@ TEST_F(Campaign, TheThirdWeekPaidOnToTheCastGathered) {
 }
 
 // From the cast gathered she keeps the shop as before, a trip every other
-// day and no debt left short, to the fifth week's middle, out on the town
-// map, which is saved for the rest of the way.
-TEST_F(Campaign, TheCastGatheredKeepsTheShopToTheFifthWeeksMiddle) {
+// day and no debt left short, to the story's last morning, out on the town
+// map, which is saved as the last day's start.
+TEST_F(Campaign, TheCastGatheredKeepsTheShopToTheStorysLastMorning) {
     ASSERT_TRUE(bootOnStart(CAST_GATHERED_START));
-    ASSERT_TRUE(castGathered());
-    ASSERT_LT(runningGameState().date, FIFTH_WEEK_MIDWAY_DATE);
-    keepTheShopTo(fifthWeekMidway, FIFTH_WEEK_MIDWAY_DATE, "The cast gathered, to the fifth week's middle",
-                  FIFTH_WEEK_MIDWAY_START);
-}
-
-// From the fifth week's middle, the same to the story's last morning, out on
-// the town map, which is saved as the last day's start.
-TEST_F(Campaign, TheFifthWeeksMiddleKeepsTheShopToTheStorysLastMorning) {
-    ASSERT_TRUE(bootOnStart(FIFTH_WEEK_MIDWAY_START));
     const GameState& game = runningGameState();
     ASSERT_TRUE(castGathered());
-    ASSERT_EQ(game.date, FIFTH_WEEK_MIDWAY_DATE);
-    keepTheShopTo(lastMorning, STORY_LAST_DATE, "The fifth week's middle, to the story's last morning", LAST_DAY_START);
+    ASSERT_LT(game.date, STORY_LAST_DATE);
+    keepTheShopTo(lastMorning, STORY_LAST_DATE, "The cast gathered, to the story's last morning", LAST_DAY_START);
     ASSERT_FALSE(storyFlag(FLAG_FIFTH_DUNGEON_OPEN)) << "the ruins open only after the story's end";
     printf("  the last morning: %d gold, Vuror at level %d\n", game.money, game.adventurers[0].level);
 }

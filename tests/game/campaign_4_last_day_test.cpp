@@ -23,12 +23,12 @@ constexpr uint32_t ENDLESS_SEED = SEED + 1;
 constexpr int32_t VUROR = 0;
 
 // TEMPORARY, until the sample economy lets a player who follows the story
-// save up the last week's 500,000: the days after the tower leave her about
-// 350,000 on the last morning (what is left of their own temporary money
-// included) and the day's trade 35,000 to 57,000 more, so the start is
-// given the rest, with a margin, on top of its own money.
-// Remove with the economy's change.
-constexpr int32_t TEMPORARY_EXTRA_MONEY = 300000;
+// save up the last week's 500,000: she pays the third and fourth weeks'
+// 80,000 and 200,000 by her own trade, but the days after the fourth
+// payment leave her about 80,000 on the last morning and the day's trade
+// some 105,000 more, so the start is given the rest, with a margin, on top
+// of its own money. Remove with the economy's change.
+constexpr int32_t TEMPORARY_EXTRA_MONEY = 450000;
 void temporaryExtraMoney(GameState& game) { game.money += TEMPORARY_EXTRA_MONEY; }
 
 }  // namespace

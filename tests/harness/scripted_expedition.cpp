@@ -629,7 +629,8 @@ bool scriptedDeparture() {
 
 bool scriptedHomecoming() { return bringItemsHome(); }
 
-ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace, bool meetsCreature, int32_t dungeon) {
+ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace, bool meetsCreature, int32_t dungeon,
+                                    bool homeOnceMet) {
     gPace = pace;
     gMeetsCreature = meetsCreature;
     gWantedDungeon = dungeon;
@@ -641,7 +642,7 @@ ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace, bool
     result.entered = true;
     int32_t played = 0;
     for (;;) {
-        bool wantsHome = played + 1 >= maxFloors;
+        bool wantsHome = played + 1 >= maxFloors || (homeOnceMet && storyFlag(FLAG_DOOR_ENTRY));
         FloorEnd end = playFloor(wantsHome, result);
         ++played;
         if (end == FLOOR_STUCK) return result;

@@ -38,9 +38,11 @@ enum ExpeditionPace { EXPEDITION_CLEARS, EXPEDITION_HURRIES };
 // floors, whose meetings are the story's, before anything else.
 // dungeon: where she goes, at its first row she has not passed (the newest
 // dungeon the story has opened by default).
+// homeOnceMet: she goes home from the floor where she met the creature (no
+// second meeting comes before she has been home).
 constexpr int32_t EXPEDITION_NEWEST_DUNGEON = -1;
 ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace = EXPEDITION_CLEARS, bool meetsCreature = false,
-                                    int32_t dungeon = EXPEDITION_NEWEST_DUNGEON);
+                                    int32_t dungeon = EXPEDITION_NEWEST_DUNGEON, bool homeOnceMet = false);
 // Its first half: from the town map to the guild, an adventurer hired and
 // out into the newest open dungeon at the row after her deepest floor; true
 // once the screen has left for a floor.

@@ -261,14 +261,6 @@ uint16_t buttonToward(Cell from, Cell to) {
     return to.z > from.z ? BUTTON_DOWN : BUTTON_UP;
 }
 
-int32_t itemsOnShelves() {
-    int32_t n = 0;
-    for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
-        for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x)
-            if (shelfCell(x, z) && game().shelves[z][x] != ITEM_KEY_NONE) ++n;
-    return n;
-}
-
 int32_t shelfPlaces() {
     int32_t n = 0;
     for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
@@ -279,16 +271,6 @@ int32_t shelfPlaces() {
 int32_t worthOf(int32_t key) {
     const int32_t row = key == ITEM_KEY_NONE ? -1 : findItemDef(itemKeyId(key));
     return row < 0 ? 0 : gItemDefinitions[row].price;
-}
-
-// What the goods on the shelves and in the storage are worth.
-int32_t stockWorth() {
-    int32_t worth = 0;
-    for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
-        for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x)
-            if (shelfCell(x, z)) worth += worthOf(game().shelves[z][x]);
-    for (int32_t i = 0; i < game().storageCount; ++i) worth += worthOf(game().storage[i]);
-    return worth;
 }
 
 // What the story asks her to keep off the shelves and out of deals: the
@@ -392,7 +374,6 @@ bool keepsMood(int32_t key) {
 }
 
 bool forShelves(int32_t key) { return forSale(key) && keepsMood(key); }
-bool spoilsMood(int32_t key) { return key > 0 && !keepsMood(key); }
 
 int32_t purseFor(const ItemDefinition& item);
 
@@ -408,6 +389,37 @@ int32_t fetchOf(int32_t key) {
     int32_t fetch = trend > 0 ? 2 * item.price : trend < 0 ? item.price / 2 : item.price;
     if (item.price >= purseFor(item) || isMaterial(item.id)) fetch /= 10;
     return fetch;
+}
+
+// A good that counts as stock when she judges whether to buy more: one two
+// of the day's likely buyers could pay for, not a material and not kept
+// back. Finds too dear for this week's purses wait in the storage, and a
+// storage full of them is no reason to stay away from the market.
+bool countsAsStock(int32_t key) {
+    const int32_t row = key <= 0 || keptBack(key) ? -1 : findItemDef(itemKeyId(key));
+    if (row < 0) return false;
+    const ItemDefinition& item = gItemDefinitions[row];
+    return !isMaterial(item.id) && item.price < purseFor(item);
+}
+bool storedStock(int32_t key) { return countsAsStock(key) && keepsMood(key); }
+
+int32_t shelvedStock() {
+    int32_t n = 0;
+    for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
+        for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x)
+            if (shelfCell(x, z) && countsAsStock(game().shelves[z][x])) ++n;
+    return n;
+}
+
+// What the goods that count as stock are worth, on the shelves and stored.
+int32_t stockWorth() {
+    int32_t worth = 0;
+    for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
+        for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x)
+            if (shelfCell(x, z) && countsAsStock(game().shelves[z][x])) worth += worthOf(game().shelves[z][x]);
+    for (int32_t i = 0; i < game().storageCount && i < STORAGE_ENTRY_COUNT; ++i)
+        if (storedStock(game().storage[i])) worth += worthOf(game().storage[i]);
+    return worth;
 }
 
 int32_t categoryOf(int32_t key);
@@ -724,13 +736,12 @@ bool buyWare(int32_t entry, int32_t quantity) {
 // Buys what the shelves will want with what can be spared: a few of each
 // kind, the dearest kinds first, then more of them while money lasts.
 bool buyWares() {
-    GameState& g = game();
     if (gMarket.menuCodes[gMarket.menuCursor] != MARKET_BUY) return failed("the market's menu is not on Buy");
     tapButtons(BUTTON_CONFIRM, MARKET_OPEN_FRAMES + ITEM_LIST_SLIDE_TICKS + 1);
     if (!isItemListOpen()) return failed("the wares' list did not open");
     int32_t chosen[ITEM_LIST_PAGE_MAX];
     const int32_t kinds = chooseWares(chosen, ITEM_LIST_PAGE_MAX);
-    int32_t wanted = STOCK_PER_PLACE * shelfPlaces() - itemsOnShelves() - g.storageCount;
+    int32_t wanted = STOCK_PER_PLACE * shelfPlaces() - shelvedStock() - storedCount(storedStock);
     if (wanted < shelfPlaces() / 2) wanted = shelfPlaces() / 2;   // a rich purse's trip still buys
     for (int32_t pass = 0; pass < WARE_PASSES && wanted > 0; ++pass) {
         for (int32_t k = 0; k < kinds && wanted > 0; ++k) {
@@ -1174,23 +1185,36 @@ bool playFirstDay() {
 // The day's plan for the free shop floor: market, dungeon or counter.
 bool floorIsFree();
 
+// The little creature shows on one floor in ten from the second week, once
+// a trip, until its four meetings (the last calls the lancer) are had: a
+// player who follows the story, her trips short, goes looking for it every
+// day, a few more floors a trip, home once met.
+constexpr int32_t CREATURE_TRIP_FLOORS = 10;
+constexpr int32_t CREATURE_FIRST_DATE = 8;
+bool creatureDue() {
+    return followsStory() && sOptions->expeditionFloors < CREATURE_TRIP_FLOORS && storyFlag(FLAG_TRIAL_CLEARED) &&
+           game().date >= CREATURE_FIRST_DATE &&
+           !storyFlag(FLAG_CREATURE_MEETING_FIRST + 3);
+}
+
 bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
     // A scene the free floor starts comes first.
     if (harnessPlayScenesThrough() < 0) return failed("a scene on the shop floor did not end");
     if (!floorIsFree()) return true;
     GameState& g = game();
     const int32_t phase = g.date * PHASES_A_DAY + g.dayPhase;
-    const bool expeditionDue = sExpeditionDate < 0 || g.date - sExpeditionDate >= sOptions->expeditionEveryDays;
+    const bool expeditionDue =
+        sExpeditionDate < 0 || g.date - sExpeditionDate >= sOptions->expeditionEveryDays || creatureDue();
     const bool tripAtNoon = sOptions->expeditionFloors > 0 && expeditionDue && !expeditionToday && g.dayPhase <= 1;
     if (sOptions->visitMarkedPlaces && sLookedOut != phase) {
         sLookedOut = phase;
         return sceneTrip(!tripAtNoon);
     }
     // What waits in the storage for the mood to allow it is not stock.
-    const int32_t onHand = itemsOnShelves() + g.storageCount - storedCount(spoilsMood);
+    const int32_t onHand = shelvedStock() + storedCount(storedStock);
     // Low: fewer goods than one and a half shelves' worth, or a purse that
-    // has outgrown what they are worth (the stock grows with it).
-    const bool lowStock = 2 * onHand < 3 * shelfPlaces() || spareMoney() > stockWorth();
+    // has outgrown half of what they are worth (the stock grows with it).
+    const bool lowStock = 2 * onHand < 3 * shelfPlaces() || 2 * spareMoney() > stockWorth();
     // The first day's evening and the next morning are the story's.
     const bool firstDay = sRun->dayCount == 0;
     // A trip leaves at noon; only a new game's first day keeps her home (a
@@ -1220,7 +1244,9 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
         const bool forIngredients = ingredientsMissing();
         const ExpeditionResult result =
             forIngredients ? scriptedExpedition(INGREDIENT_TRIP_FLOORS, EXPEDITION_CLEARS, true, INGREDIENT_DUNGEON)
-                           : scriptedExpedition(sOptions->expeditionFloors, sOptions->expeditionPace, sOptions->followsStory);
+                : creatureDue() ? scriptedExpedition(CREATURE_TRIP_FLOORS, sOptions->expeditionPace, true,
+                                                     EXPEDITION_NEWEST_DUNGEON, true)
+                                : scriptedExpedition(sOptions->expeditionFloors, sOptions->expeditionPace, sOptions->followsStory);
         sRun->floorsCleared += result.floorsCleared;
         sRun->itemsFound += result.itemsFound;
         if (result.entered) sExpeditionDate = today;
