@@ -5,8 +5,8 @@
 // dungeon's start. The first, the Jade Way's, is written by a run from the
 // second morning through the Hall of Trials. The tower's run saves the town
 // map it comes home to; the days after it are played from there to the
-// mornings after the third and the fourth weeks' payments, on until the
-// whole cast has joined, and on to the story's last morning, each saved in
+// mornings after the third and the fourth weeks' payments and on to the
+// story's last morning (the whole cast gathered by then), each saved in
 // turn. The last
 // day is played from its morning to the last payment and the ending's save,
 // whose slot is the start of endless play, where the Lapis Ruins open.
@@ -47,10 +47,9 @@ constexpr char OBSIDIAN_TOWER_START[] = "obsidian_tower_start.txt";
 // Home on the town map from the tower's top, the glyph beaten.
 constexpr char AFTER_TOWER_START[] = "after_tower_start.txt";
 // The days after the tower, saved on the town map: the mornings after the
-// third and the fourth weeks' payments, and once the whole cast has joined.
+// third and the fourth weeks' payments.
 constexpr char THIRD_WEEK_PAID_START[] = "third_week_paid_start.txt";
 constexpr char FOURTH_WEEK_PAID_START[] = "fourth_week_paid_start.txt";
-constexpr char CAST_GATHERED_START[] = "cast_gathered_start.txt";
 // The story's last morning (date 35) on the town map, the ruins not open.
 constexpr char LAST_DAY_START[] = "last_day_start.txt";
 // The ending's save: taken up from the title, endless play on date 36.

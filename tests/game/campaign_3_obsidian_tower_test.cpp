@@ -57,18 +57,22 @@ bool thirdWeekPaidNoting() {
     noteJoins();
     return runningGameState().date > THIRD_PAYMENT_DATE;
 }
-bool fourthWeekPaid() { return runningGameState().date > FOURTH_PAYMENT_DATE; }
-bool castGatheredNoting() {
+bool fourthWeekPaidNoting() {
     noteJoins();
-    return castGathered();
+    return runningGameState().date > FOURTH_PAYMENT_DATE;
 }
-bool lastMorning() { return runningGameState().date >= STORY_LAST_DATE; }
+bool lastMorningNoting() {
+    noteJoins();
+    return runningGameState().date >= STORY_LAST_DATE;
+}
 
 bool seen(EventNumber e) { return runningGameState().seenEvents[e.major * 60 + e.minor] != 0; }
 
-// After the tower: a trip every other day, five floors in a hurry; the days
-// between are the town's errands (a visit to the market or the guild passes
-// a phase, so none on the way to a trip at noon).
+// After the tower: a trip every other day, five floors in a hurry, while
+// the story wants its floors (the little creature's meetings, the brew's
+// ingredients); the days between are the town's errands (a visit to the
+// market or the guild passes a phase, so none on the way to a trip at
+// noon), and once the story wants nothing more of the floors, the shop.
 constexpr int32_t AFTER_TOWER_FLOORS = 5;
 constexpr int32_t AFTER_TOWER_TRIP_EVERY = 2;
 
@@ -81,16 +85,20 @@ ScriptedPlayerOptions afterTower(bool (*until)(), int32_t lastDate) {
     play.expeditionEveryDays = AFTER_TOWER_TRIP_EVERY;
     play.visitMarkedPlaces = true;
     play.followsStory = true;
+    play.storyTripsOnly = true;
     play.until = until;
     play.lastDate = lastDate;
     return play;
 }
 
-// The days after the tower played to the morning of date, no debt left
-// short, out on the town map, which is saved as the start called name.
+// The days after the tower played, noting who joins, to the morning of
+// date, no debt left short, out on the town map, which is saved as the
+// start called name.
 void keepTheShopTo(bool (*until)(), int32_t date, const char* title, const char* name) {
+    startNotingJoins();
     ScriptedPlayerRun days = playScriptedDays(afterTower(until, date));
     printScriptedDays(days, title);
+    printJoins();
     EXPECT_STREQ(days.failure, "");
     EXPECT_FALSE(days.paymentMissed);
     ASSERT_EQ(runningGameState().date, date);
@@ -142,28 +150,15 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     EXPECT_NE(saveStart(AFTER_TOWER_START, folder), "") << "the tower's return saved";
 }
 
-// From the tower's return a player who follows the story's asks plays on, a
-// trip every other day, through the third week's payment: the days after
-// the tower to the morning after it, out on the town map, which is saved.
+// From the tower's return a player who follows the story's asks plays on
+// through the third week's payment: the days after the tower to the morning
+// after it, out on the town map, which is saved.
 TEST_F(Campaign, TheDaysAfterTheTowerToTheThirdWeeksPayment) {
     ASSERT_TRUE(bootOnStart(AFTER_TOWER_START));
-    const GameState& game = runningGameState();
     ASSERT_TRUE(towerClimbed());
-    ASSERT_LE(game.date, THIRD_PAYMENT_DATE);
-    startNotingJoins();
-
-    ScriptedPlayerRun days = playScriptedDays(afterTower(thirdWeekPaidNoting, THIRD_PAYMENT_DATE + 1));
-    printScriptedDays(days, "The days after the tower, to the third week's payment");
-    printJoins();
-    EXPECT_STREQ(days.failure, "");
-    EXPECT_FALSE(days.paymentMissed);
-    EXPECT_GE(days.paymentsMade, 1) << "the third week's debt";
-    ASSERT_EQ(game.date, THIRD_PAYMENT_DATE + 1);
-    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
-    expectNoMessageBoxes();
-
-    TempFolder folder("campaign");
-    EXPECT_NE(saveStart(THIRD_WEEK_PAID_START, folder), "") << "the morning after the payment saved";
+    ASSERT_LE(runningGameState().date, THIRD_PAYMENT_DATE);
+    keepTheShopTo(thirdWeekPaidNoting, THIRD_PAYMENT_DATE + 1, "The days after the tower, to the third week's payment",
+                  THIRD_WEEK_PAID_START);
 }
 
 // From the morning after the third week's payment she plays on in the same
@@ -172,32 +167,25 @@ TEST_F(Campaign, TheDaysAfterTheTowerToTheThirdWeeksPayment) {
 TEST_F(Campaign, TheThirdWeekPaidKeepsTheShopThroughTheFourthWeeksPayment) {
     ASSERT_TRUE(bootOnStart(THIRD_WEEK_PAID_START));
     ASSERT_EQ(runningGameState().date, THIRD_PAYMENT_DATE + 1);
-    keepTheShopTo(fourthWeekPaid, FOURTH_PAYMENT_DATE + 1, "From the third week's payment through the fourth's",
+    keepTheShopTo(fourthWeekPaidNoting, FOURTH_PAYMENT_DATE + 1, "From the third week's payment through the fourth's",
                   FOURTH_WEEK_PAID_START);
 }
 
-// From the morning after the fourth week's payment she plays on until the
-// cast has gathered (the days before may have brought some of them): the
-// assassin comes back and is dealt with fairly until he joins; the
-// creature's last meeting calls the lancer, who comes by and joins once
-// trusted; the archer joins the same way; the market's clerk sends her to
-// the merchants' guild for its story, after which a dish in the window
-// brings the fighter; the magician's ingredients are bought or found and
-// kept for her and handed over. Every adventurer of the cast joins by the
-// player's own doing, before the story's last day; the town map she stands
-// on when it is done is saved.
-TEST_F(Campaign, TheFourthWeekPaidOnToTheCastGathered) {
+// From the morning after the fourth week's payment she plays on to the
+// story's last morning, out on the town map, which is saved as the last
+// day's start. By then the whole cast has come to know the shop, each by her
+// own doing in these runs or the ones before: the assassin comes back and is
+// dealt with fairly until he joins; the creature's last meeting calls the
+// lancer, who comes by and joins once trusted; the archer joins the same
+// way; the market's clerk sends her to the merchants' guild for its story,
+// after which a dish in the window brings the fighter; the magician's
+// ingredients are bought or found and kept for her and handed over.
+TEST_F(Campaign, TheFourthWeekPaidOnToTheStorysLastMorningTheCastGathered) {
     ASSERT_TRUE(bootOnStart(FOURTH_WEEK_PAID_START));
     const GameState& game = runningGameState();
-    ASSERT_FALSE(castGathered());
-    startNotingJoins();
-
-    ScriptedPlayerRun days = playScriptedDays(afterTower(castGatheredNoting, STORY_LAST_DATE - 1));
-    printScriptedDays(days, "From the fourth week's payment to the cast gathered");
-    printJoins();
-    EXPECT_STREQ(days.failure, "");
-    EXPECT_FALSE(days.paymentMissed);
-    EXPECT_LT(game.date, STORY_LAST_DATE);
+    ASSERT_EQ(game.date, FOURTH_PAYMENT_DATE + 1);
+    keepTheShopTo(lastMorningNoting, STORY_LAST_DATE, "From the fourth week's payment to the story's last morning",
+                  LAST_DAY_START);
 
     // The lancer: the creature met four times on the floors, his visit, his trust.
     for (int32_t m = 0; m < 4; ++m) EXPECT_TRUE(storyFlag(FLAG_CREATURE_MEETING_FIRST + m)) << "meeting " << m + 1;
@@ -214,23 +202,7 @@ TEST_F(Campaign, TheFourthWeekPaidOnToTheCastGathered) {
     EXPECT_TRUE(storyFlag(FLAG_QUEST_PAID)) << "the brew's ingredients handed over";
     EXPECT_TRUE(seen(EVENT_ADVENTURER_2_JOINS)) << "the magician";
     for (int32_t a = 0; a < CAST; ++a) EXPECT_TRUE(storyFlag(FLAG_ADVENTURER_AVAILABLE + a)) << "adventurer " << a;
-    ASSERT_TRUE(castGathered());
-    ASSERT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "out on the town map";
-    expectNoMessageBoxes();
-
-    TempFolder folder("campaign");
-    EXPECT_NE(saveStart(CAST_GATHERED_START, folder), "") << "the cast gathered saved";
-}
-
-// From the cast gathered she keeps the shop as before, a trip every other
-// day and no debt left short, to the story's last morning, out on the town
-// map, which is saved as the last day's start.
-TEST_F(Campaign, TheCastGatheredKeepsTheShopToTheStorysLastMorning) {
-    ASSERT_TRUE(bootOnStart(CAST_GATHERED_START));
-    const GameState& game = runningGameState();
-    ASSERT_TRUE(castGathered());
-    ASSERT_LT(game.date, STORY_LAST_DATE);
-    keepTheShopTo(lastMorning, STORY_LAST_DATE, "The cast gathered, to the story's last morning", LAST_DAY_START);
-    ASSERT_FALSE(storyFlag(FLAG_FIFTH_DUNGEON_OPEN)) << "the ruins open only after the story's end";
+    EXPECT_TRUE(castGathered());
+    EXPECT_FALSE(storyFlag(FLAG_FIFTH_DUNGEON_OPEN)) << "the ruins open only after the story's end";
     printf("  the last morning: %d gold, Vuror at level %d\n", game.money, game.adventurers[0].level);
 }

@@ -1203,8 +1203,9 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
     if (!floorIsFree()) return true;
     GameState& g = game();
     const int32_t phase = g.date * PHASES_A_DAY + g.dayPhase;
+    const bool tripWanted = !sOptions->storyTripsOnly || creatureDue() || ingredientsMissing();
     const bool expeditionDue =
-        sExpeditionDate < 0 || g.date - sExpeditionDate >= sOptions->expeditionEveryDays || creatureDue();
+        tripWanted && (sExpeditionDate < 0 || g.date - sExpeditionDate >= sOptions->expeditionEveryDays || creatureDue());
     const bool tripAtNoon = sOptions->expeditionFloors > 0 && expeditionDue && !expeditionToday && g.dayPhase <= 1;
     if (sOptions->visitMarkedPlaces && sLookedOut != phase) {
         sLookedOut = phase;

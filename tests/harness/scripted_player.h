@@ -50,6 +50,10 @@ struct ScriptedPlayerOptions {
     // one, and on the floors walks up to the little creature she has met in
     // its scenes.
     bool followsStory = false;
+    // With followsStory: she goes into the dungeon only for what the story
+    // wants of its floors (the little creature's meetings, the brew's
+    // ingredients) and keeps the shop the other days.
+    bool storyTripsOnly = false;
     // The run also ends once this holds (null: never), on the town map: the
     // player stays there when she finds it holding on her way out or home.
     bool (*until)() = nullptr;
