@@ -572,7 +572,11 @@ void saveFromFieldMenu() {
     if (m.pageMode) {
         int32_t answer = updateYesNoWindow(0);
         if (answer == 1) startSave();
-        if (answer != -1 && answer != 0) m.pageMode = 0;
+        if (answer != -1 && answer != 0) {
+            // Back on the list, which marks its own row.
+            m.pageMode = 0;
+            hidePointer();
+        }
         return;
     }
     uint16_t pressed = gInputState[0].pressed;

@@ -166,6 +166,22 @@ TEST_F(EndingSaveGame, YesSavesTheEndlessGameAndNoReturnsToTheTitle) {
     ASSERT_TRUE(runUntil([] { return gYesNoWindow.openCounter >= 4; }, 20));
     holdButtons(BUTTON_CONFIRM, 1);
     ASSERT_TRUE(runUntil([] { return gGameEnd.savePageOpen == 1 && gFieldMenu.pageSlide == 10; }, 60));
+    EXPECT_FALSE(isPointerShown()) << "the list marks its own row";
+    // The slot the game came from asks first; no leaves it as it was, and
+    // the question's pointer goes with the question.
+    for (int32_t i = 0; i < SAVE_SLOT_COUNT && gTitle.slotList[gFieldMenu.slotCursor] != 2; ++i)
+        tapButtons(BUTTON_DOWN, 8);
+    ASSERT_EQ(gTitle.slotList[gFieldMenu.slotCursor], 2);
+    holdButtons(BUTTON_CONFIRM, 1);
+    ASSERT_TRUE(runUntil([] { return gYesNoWindow.openCounter >= 4; }, 20)) << "overwrite?";
+    EXPECT_TRUE(isPointerShown());
+    holdButtons(BUTTON_RIGHT, 1);
+    holdButtons(0, 1);
+    holdButtons(BUTTON_CONFIRM, 1);
+    ASSERT_TRUE(runUntil([] { return gFieldMenu.pageMode == 0; }, 20));
+    EXPECT_FALSE(isPointerShown()) << "the question's pointer stands beside another slot";
+    EXPECT_EQ(gSaveImage.slots[2].date, 36);
+    EXPECT_NE(gSaveImage.slots[2].playMode, PLAY_MODE_ENDLESS);
     gFieldMenu.slotCursor = 9;   // an empty slot: saved at once
     holdButtons(BUTTON_CONFIRM, 1);
     ASSERT_TRUE(runUntil([] { return gFieldMenu.saveCounter == 0; }, 100));
