@@ -5,9 +5,9 @@
 // dungeon's start. The first, the Jade Way's, is written by a run from the
 // second morning through the Hall of Trials. The tower's run saves the town
 // map it comes home to; the days after it are played from there to the
-// mornings after the third and the fourth weeks' payments and on to the
-// story's last morning (the whole cast gathered by then), each saved in
-// turn. The last
+// third week's middle, the mornings after the third and the fourth weeks'
+// payments and on to the story's last morning (the whole cast gathered by
+// then), each saved in turn. The last
 // day is played from its morning to the last payment and the ending's save,
 // whose slot is the start of endless play, where the Lapis Ruins open.
 // Every save is written by the run before it, anew, one after the other (the
@@ -46,8 +46,10 @@ constexpr char AMBER_GARDEN_START[] = "amber_garden_start.txt";
 constexpr char OBSIDIAN_TOWER_START[] = "obsidian_tower_start.txt";
 // Home on the town map from the tower's top, the glyph beaten.
 constexpr char AFTER_TOWER_START[] = "after_tower_start.txt";
-// The days after the tower, saved on the town map: the mornings after the
-// third and the fourth weeks' payments.
+// The days after the tower, saved on the town map: the third week's middle
+// (the morning of date 18) and the mornings after the third and the fourth
+// weeks' payments.
+constexpr char THIRD_WEEK_MIDDLE_START[] = "third_week_middle_start.txt";
 constexpr char THIRD_WEEK_PAID_START[] = "third_week_paid_start.txt";
 constexpr char FOURTH_WEEK_PAID_START[] = "fourth_week_paid_start.txt";
 // The story's last morning (date 35) on the town map, the ruins not open.

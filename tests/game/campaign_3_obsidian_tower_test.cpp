@@ -49,10 +49,16 @@ void printJoins() {
     }
 }
 
-// The third and fourth weeks' debts fall due on these days (0-based); the
-// first two runs of the days after the tower end on the mornings after them.
+// The third and fourth weeks' debts fall due on these days (0-based); runs
+// of the days after the tower end on the mornings after them, and the first
+// on the third week's middle.
+constexpr int32_t THIRD_WEEK_MIDDLE_DATE = 18;
 constexpr int32_t THIRD_PAYMENT_DATE = 21;
 constexpr int32_t FOURTH_PAYMENT_DATE = 28;
+bool thirdWeekMiddleNoting() {
+    noteJoins();
+    return runningGameState().date >= THIRD_WEEK_MIDDLE_DATE;
+}
 bool thirdWeekPaidNoting() {
     noteJoins();
     return runningGameState().date > THIRD_PAYMENT_DATE;
@@ -150,14 +156,25 @@ TEST_F(Campaign, TheObsidianTowersFloorsToItsLastBossBeatenAndHome) {
     EXPECT_NE(saveStart(AFTER_TOWER_START, folder), "") << "the tower's return saved";
 }
 
-// From the tower's return a player who follows the story's asks plays on
-// through the third week's payment: the days after the tower to the morning
-// after it, out on the town map, which is saved.
-TEST_F(Campaign, TheDaysAfterTheTowerToTheThirdWeeksPayment) {
+// From the tower's return a player who follows the story's asks plays on to
+// the third week's middle, out on the town map, which is saved (the days
+// after the tower are cut there: their trips make them the campaign's
+// longest run).
+TEST_F(Campaign, TheDaysAfterTheTowerToTheThirdWeeksMiddle) {
     ASSERT_TRUE(bootOnStart(AFTER_TOWER_START));
     ASSERT_TRUE(towerClimbed());
-    ASSERT_LE(runningGameState().date, THIRD_PAYMENT_DATE);
-    keepTheShopTo(thirdWeekPaidNoting, THIRD_PAYMENT_DATE + 1, "The days after the tower, to the third week's payment",
+    ASSERT_LT(runningGameState().date, THIRD_WEEK_MIDDLE_DATE);
+    keepTheShopTo(thirdWeekMiddleNoting, THIRD_WEEK_MIDDLE_DATE, "The days after the tower, to the third week's middle",
+                  THIRD_WEEK_MIDDLE_START);
+}
+
+// From the third week's middle she plays on in the same way through the
+// third week's 80,000, to the morning after it, out on the town map, which
+// is saved.
+TEST_F(Campaign, TheThirdWeeksMiddleThroughItsPayment) {
+    ASSERT_TRUE(bootOnStart(THIRD_WEEK_MIDDLE_START));
+    ASSERT_EQ(runningGameState().date, THIRD_WEEK_MIDDLE_DATE);
+    keepTheShopTo(thirdWeekPaidNoting, THIRD_PAYMENT_DATE + 1, "From the third week's middle through its payment",
                   THIRD_WEEK_PAID_START);
 }
 

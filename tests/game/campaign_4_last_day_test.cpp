@@ -25,7 +25,8 @@ constexpr int32_t VUROR = 0;
 // TEMPORARY, until the sample economy lets a player who follows the story
 // save up the last week's 500,000: she pays the third and fourth weeks'
 // 80,000 and 200,000 by her own trade, but the days after the fourth
-// payment leave her about 150,000 on the last morning, so the start is given
+// payment leave her 150,000 to 220,000 on the last morning (as the random
+// stream falls), so the start is given
 // the rest of the debt, with a margin, on top of its own money (on the
 // payment day she spends nothing the debt needs). Remove with the economy's
 // change.
