@@ -1191,10 +1191,10 @@ bool floorIsFree();
 // day, a few more floors a trip, home once met.
 constexpr int32_t CREATURE_TRIP_FLOORS = 10;
 constexpr int32_t CREATURE_FIRST_DATE = 8;
+constexpr int32_t CREATURE_MEETINGS = 4;
 bool creatureDue() {
     return followsStory() && sOptions->expeditionFloors < CREATURE_TRIP_FLOORS && storyFlag(FLAG_TRIAL_CLEARED) &&
-           game().date >= CREATURE_FIRST_DATE &&
-           !storyFlag(FLAG_CREATURE_MEETING_FIRST + 3);
+           game().date >= CREATURE_FIRST_DATE && !storyFlag(FLAG_CREATURE_MEETING_FIRST + CREATURE_MEETINGS - 1);
 }
 
 bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
