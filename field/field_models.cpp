@@ -405,17 +405,20 @@ void drawSpriteEnemies() {
     // Translucent sprite enemies, lowest first; equal heights keep pool order.
     static int32_t keys[ENEMY_POOL_SIZE];
     static int32_t order[ENEMY_POOL_SIZE];
+    int32_t drawn = 0;
     for (int32_t i = 0; i < ENEMY_POOL_SIZE; ++i) {
-        keys[i] = (int32_t)gEnemies[i].position.y;
-        order[i] = i;
-    }
-    sortKeysWithValues(keys, order, ENEMY_POOL_SIZE);
-    bool first = true;
-    int32_t bound = -2;
-    for (int32_t i = 0; i < ENEMY_POOL_SIZE; ++i) {
-        Enemy& e = gEnemies[order[i]];
+        const Enemy& e = gEnemies[i];
         const EnemyKind* kind = kindOf(e);
         if (!inUse(e) || e.alpha == 255 || !kind || kind->modelKind != ENEMY_MODEL_SPRITE) continue;
+        keys[drawn] = (int32_t)e.position.y;
+        order[drawn++] = i;
+    }
+    sortKeysWithValues(keys, order, drawn);
+    bool first = true;
+    int32_t bound = -2;
+    for (int32_t i = 0; i < drawn; ++i) {
+        Enemy& e = gEnemies[order[i]];
+        const EnemyKind* kind = kindOf(e);
         if (first) {
             d->setVertexFormat(WORLD_SPRITE_VERTEX_FORMAT);
             d->setRenderState(GFX_RS_FOGENABLE, 0);

@@ -428,13 +428,25 @@ void updateParticles() {
 
 void drawParticles(int32_t drawMethod, int32_t screen) {
     if (!gGfxDevice) return;
-    for (int32_t g = 0; g < gEffectGroupCount; ++g) {
-        for (int32_t i = 0; i < PARTICLE_POOL_SIZE; ++i) {
-            const Particle& p = gParticles[i];
-            if (p.definition == -1 || p.drawMethod != drawMethod || p.screen != screen || p.age < 0) continue;
+    // Drawn group by group, each in pool order. The pool is walked once for
+    // the particles of this pass, and only as far as the last one in use
+    // (records are taken lowest first, so they gather at the front); the
+    // groups then walk only those.
+    static int16_t drawn[PARTICLE_POOL_SIZE];
+    int32_t count = 0;
+    for (int32_t i = 0, live = 0; i < PARTICLE_POOL_SIZE && live < gParticlesInUse; ++i) {
+        const Particle& p = gParticles[i];
+        if (p.definition == -1) continue;
+        ++live;
+        if (p.drawMethod != drawMethod || p.screen != screen || p.age < 0) continue;
+        drawn[count++] = static_cast<int16_t>(i);
+    }
+    for (int32_t g = 0; g < gEffectGroupCount && count > 0; ++g) {
+        for (int32_t k = 0; k < count; ++k) {
+            const Particle& p = gParticles[drawn[k]];
             if (gEffectImages[p.image].group != g) continue;
             bindTextureCached(gEffectImageTextures[g].texture);
-            drawParticle(p, i);
+            drawParticle(p, drawn[k]);
         }
     }
 }

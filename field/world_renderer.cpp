@@ -210,17 +210,19 @@ void drawMapAlphaLayer() {
     gGfxDevice->setRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE);
 }
 
+// Stable: equal keys keep their order. An insertion sort, as the lists are
+// short and mostly in order already.
 void sortKeysWithValues(int32_t* keys, int32_t* values, int32_t count) {
-    for (int32_t pass = 0; pass < count - 1; ++pass)
-        for (int32_t j = count - 1; j > pass; --j)
-            if (keys[j - 1] > keys[j]) {
-                int32_t key = keys[j - 1];
-                keys[j - 1] = keys[j];
-                keys[j] = key;
-                int32_t value = values[j - 1];
-                values[j - 1] = values[j];
-                values[j] = value;
-            }
+    for (int32_t i = 1; i < count; ++i) {
+        const int32_t key = keys[i], value = values[i];
+        int32_t j = i;
+        for (; j > 0 && keys[j - 1] > key; --j) {
+            keys[j] = keys[j - 1];
+            values[j] = values[j - 1];
+        }
+        keys[j] = key;
+        values[j] = value;
+    }
 }
 
 void drawWorld3D() {

@@ -8,6 +8,7 @@
 #include "platform/gfx.h"
 #include "platform/gfx_texels.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 GfxRecord gGfxRecord;
 // Loader threads log too.
 static std::mutex sRecordLock;
+static std::atomic<bool> sRecordFull{false};
 
 struct RecordingSwitches {
     bool openFails;
@@ -31,7 +33,8 @@ static RecordingSwitches sRecording;
 void gfxRecordClear() {
     std::lock_guard<std::mutex> hold(sRecordLock);
     gGfxRecord.count = 0;
-    gGfxRecord.total = 0;
+    std::atomic_ref<int32_t>(gGfxRecord.total).store(0, std::memory_order_relaxed);
+    sRecordFull.store(false, std::memory_order_release);
 }
 
 int32_t gfxRecordFind(const char* prefix, int32_t from) {
@@ -46,15 +49,31 @@ void gfxRecordingSetFailures(bool openFails, bool createDeviceFails) {
     sRecording.createDeviceFails = createDeviceFails;
 }
 
-__attribute__((format(printf, 1, 2))) static void recordLine(const char* format, ...) {
+// A full record only counts: long runs fill it early and then draw thousands
+// of calls a frame, so that path takes no lock and formats nothing.
+static bool recordFull() {
+    if (!sRecordFull.load(std::memory_order_acquire)) return false;
+    std::atomic_ref<int32_t>(gGfxRecord.total).fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+__attribute__((format(printf, 1, 2))) static void recordFormatted(const char* format, ...) {
     std::lock_guard<std::mutex> hold(sRecordLock);
-    ++gGfxRecord.total;
+    std::atomic_ref<int32_t>(gGfxRecord.total).fetch_add(1, std::memory_order_relaxed);
     if (gGfxRecord.count >= GFX_RECORD_MAX) return;
     va_list args;
     va_start(args, format);
     vsnprintf(gGfxRecord.lines[gGfxRecord.count++], sizeof gGfxRecord.lines[0], format, args);
     va_end(args);
+    if (gGfxRecord.count >= GFX_RECORD_MAX) sRecordFull.store(true, std::memory_order_release);
 }
+
+// The check comes before the call: a variadic call spills every argument
+// register on entry.
+#define recordLine(...)                                  \
+    do {                                                 \
+        if (!recordFull()) recordFormatted(__VA_ARGS__); \
+    } while (0)
 
 enum RecordedSurfaceKind : int32_t { RECORDED_NONE = 0, RECORDED_BACK_BUFFER, RECORDED_DEPTH, RECORDED_LEVEL };
 
