@@ -388,9 +388,12 @@ void spawnScreenEffectSet(float px, float py, int32_t set, float scale, int32_t 
 
 void updateParticles() {
     fireSets();
-    for (int32_t i = 0; i < PARTICLE_POOL_SIZE; ++i) {
+    // Only as far as the last record in use: they gather at the front.
+    const int32_t inUse = gParticlesInUse;
+    for (int32_t i = 0, live = 0; i < PARTICLE_POOL_SIZE && live < inUse; ++i) {
         Particle& p = gParticles[i];
         if (p.definition == -1) continue;
+        ++live;
         const EffectImage& row = gEffectImages[p.image];
         ++p.animTick;
         if (row.interval > 0 && p.animTick >= row.interval) {
