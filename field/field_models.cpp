@@ -414,24 +414,22 @@ void drawSpriteEnemies() {
         order[drawn++] = i;
     }
     sortKeysWithValues(keys, order, drawn);
-    bool first = true;
+    if (drawn > 0) {
+        d->setVertexFormat(WORLD_SPRITE_VERTEX_FORMAT);
+        d->setRenderState(GFX_RS_FOGENABLE, 0);
+        d->setTextureStageState(0, GFX_TSS_ALPHAOP, GFX_TOP_MODULATE);
+        d->setTextureStageState(0, GFX_TSS_ALPHAARG1, GFX_TA_TEXTURE);
+        d->setTextureStageState(0, GFX_TSS_ALPHAARG2, GFX_TA_DIFFUSE);
+        d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_ADDSIGNED);
+        d->setTextureStageState(0, GFX_TSS_MAGFILTER, GFX_FILTER_POINT);
+        d->setTextureStageState(0, GFX_TSS_MINFILTER, GFX_FILTER_POINT);
+        d->setRenderState(GFX_RS_ZENABLE, 1);
+        d->setRenderState(GFX_RS_ZWRITEENABLE, 0);
+    }
     int32_t bound = -2;
     for (int32_t i = 0; i < drawn; ++i) {
         Enemy& e = gEnemies[order[i]];
         const EnemyKind* kind = kindOf(e);
-        if (first) {
-            d->setVertexFormat(WORLD_SPRITE_VERTEX_FORMAT);
-            d->setRenderState(GFX_RS_FOGENABLE, 0);
-            d->setTextureStageState(0, GFX_TSS_ALPHAOP, GFX_TOP_MODULATE);
-            d->setTextureStageState(0, GFX_TSS_ALPHAARG1, GFX_TA_TEXTURE);
-            d->setTextureStageState(0, GFX_TSS_ALPHAARG2, GFX_TA_DIFFUSE);
-            d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_ADDSIGNED);
-            d->setTextureStageState(0, GFX_TSS_MAGFILTER, GFX_FILTER_POINT);
-            d->setTextureStageState(0, GFX_TSS_MINFILTER, GFX_FILTER_POINT);
-            d->setRenderState(GFX_RS_ZENABLE, 1);
-            d->setRenderState(GFX_RS_ZWRITEENABLE, 0);
-            first = false;
-        }
         int32_t a = (int32_t)((float)e.alpha * e.fadeIn);
         float s = kind->scale * 0.05f;
         bindSheet(kind->modelNumber, &bound);

@@ -26,10 +26,9 @@ constexpr int32_t VUROR = 0;
 // save up the last week's 500,000: she pays the third and fourth weeks'
 // 80,000 and 200,000 by her own trade, but the days after the fourth
 // payment leave her 150,000 to 220,000 on the last morning (as the random
-// stream falls), so the start is given
-// the rest of the debt, with a margin, on top of its own money (on the
-// payment day she spends nothing the debt needs). Remove with the economy's
-// change.
+// stream falls), so the start is given the rest of the debt, with a margin,
+// on top of its own money (on the payment day she spends nothing the debt
+// needs). Remove with the economy's change.
 constexpr int32_t TEMPORARY_EXTRA_MONEY = 400000;
 void temporaryExtraMoney(GameState& game) { game.money += TEMPORARY_EXTRA_MONEY; }
 
