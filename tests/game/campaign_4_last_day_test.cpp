@@ -22,16 +22,6 @@ constexpr uint32_t ENDLESS_SEED = SEED + 1;
 // every one of them.
 constexpr int32_t VUROR = 0;
 
-// TEMPORARY, until the sample economy lets a player who follows the story
-// save up the last week's 500,000: she pays the third and fourth weeks'
-// 80,000 and 200,000 by her own trade, but the days after the fourth
-// payment leave her 150,000 to 220,000 on the last morning (as the random
-// stream falls), so the start is given the rest of the debt, with a margin,
-// on top of its own money (on the payment day she spends nothing the debt
-// needs). Remove with the economy's change.
-constexpr int32_t TEMPORARY_EXTRA_MONEY = 400000;
-void temporaryExtraMoney(GameState& game) { game.money += TEMPORARY_EXTRA_MONEY; }
-
 }  // namespace
 
 // From the last day's morning on the town map, the Lapis Ruins not yet open,
@@ -41,7 +31,7 @@ void temporaryExtraMoney(GameState& game) { game.money += TEMPORARY_EXTRA_MONEY;
 // endless play's start, is taken up by a fresh start from the title: endless
 // play on the day after the last.
 TEST_F(Campaign, TheLastDaysPaymentMadeTheEndingSavesAndEndlessPlayBegins) {
-    ASSERT_TRUE(bootOnStart(LAST_DAY_START, temporaryExtraMoney));
+    ASSERT_TRUE(bootOnStart(LAST_DAY_START));
     const GameState& game = runningGameState();
     ASSERT_EQ(game.date, STORY_LAST_DATE);
     ASSERT_FALSE(storyFlag(FLAG_FIFTH_DUNGEON_OPEN)) << "the ruins open only after the story's end";

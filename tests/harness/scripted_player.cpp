@@ -46,6 +46,10 @@ constexpr float WALK_NEAR = 0.3f;              // a spot is reached this near
 constexpr int32_t REQUEST_TRIES_MAX = 40;
 // Sellers are bought when their ask comes to this share of the item's worth.
 constexpr float SELLER_BUY_SHARE = 0.9f;
+// From this merchant level she deals at the fair price to build trust.
+constexpr int32_t TRUST_MERCHANT_LEVEL = 7;
+// A customer's purse is full at this many points.
+constexpr int32_t FULL_PURSE_POINTS = 100;
 
 // What the story's scenes name. The magician's brew: Charred Lizard, Bat
 // Wings and Slime Liver.
@@ -331,7 +335,9 @@ bool pointAtFirst(bool (*wanted)(int32_t key)) {
     return false;
 }
 
-bool forSale(int32_t key) { return key > 0 && !keptBack(key); }
+// A vending machine stands on a shelf of its own and sells by itself: it is
+// no good for the shelves or the counter.
+bool forSale(int32_t key) { return key > 0 && !keptBack(key) && !isItemInSubcategory(key, "Venders"); }
 
 // The shop's mood (the fairy's atmosphere page shows it) decides who comes:
 // a customer stays away once it lies too far from the mood he likes, and
@@ -905,6 +911,18 @@ bool courtsTrust() {
            !storyFlag(FLAG_ADVENTURER_AVAILABLE + type + ADVENTURER_OF_TYPE);
 }
 
+// A regular whose trust she builds: from the merchant level at which the
+// debts outgrow what the small shop's margins bring, a customer whose purse
+// has not reached its top (it grows a tenth each ten points) and who keeps
+// his points (a type's second and third visitors are given the first one's
+// each day). A deal at the price he judges perfect wins five points, a plain
+// one a point, and an offer in his third round costs one.
+bool buildsTrust() {
+    const int32_t i = gCounter.customerIndex;
+    if (game().merchantLevel < TRUST_MERCHANT_LEVEL || i < 0 || i >= CUSTOMER_RELATION_COUNT) return false;
+    return game().customerRelations[i].points < FULL_PURSE_POINTS && !gDayPlan.dayCandidates[i].isExtra;
+}
+
 // The price the player enters now.
 int32_t priceToAsk() {
     const CounterState& c = gCounter;
@@ -914,9 +932,11 @@ int32_t priceToAsk() {
     const bool last = c.round >= patience();
     // With a customer she courts she haggles only to draw his offer (a
     // seller's ask) to the fair price, and deals at it, which wins the most
-    // trust; on his last round she takes his offer.
+    // trust; on his last round she takes his offer. A regular whose trust
+    // she builds is haggled with as usual until his offer passes the fair
+    // price, and dealt with at it then.
     const bool haggled = c.mode == COUNTER_SELLER || c.mode == COUNTER_BUYER || c.mode == COUNTER_REQUEST;
-    if (courtsTrust() && haggled && c.target > 0) {
+    if ((courtsTrust() || buildsTrust()) && haggled && c.target > 0) {
         const bool seller = c.mode == COUNTER_SELLER;
         if (seller ? offer <= c.target : offer >= c.target) return c.target;
         if (last) return offer;

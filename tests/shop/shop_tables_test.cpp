@@ -559,22 +559,26 @@ TEST_F(ShopTablesFolder, SampleTablesLoadWithoutMessages) {
         ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
     EXPECT_EQ(boxes(), 0);
 
-    // Items: each category opens with its placeholder row, cells run on, the
+    // Items: each category opens with its placeholder row and its cells run
+    // on, also in rows the table's end adds to a category met before; the
     // ids the game names exist.
     ASSERT_GE(gItemDefinitionCount, 60);
     int32_t categories = 0;
+    int32_t lastCell[ITEM_CATEGORY_COUNT];
+    for (int32_t& cell : lastCell) cell = -1;
     for (int32_t r = 0; r < gItemDefinitionCount; r++) {
         const ItemDefinition& d = gItemDefinitions[r];
         EXPECT_EQ(d.valid, 1) << d.id;
-        bool first = r == 0 || gItemDefinitions[r - 1].category != d.category;
-        if (first) {
+        ASSERT_LT(d.category, ITEM_CATEGORY_COUNT) << d.id;
+        if (lastCell[d.category] < 0) {
             categories++;
             EXPECT_EQ(d.iconCell, 0) << d.id;
             EXPECT_EQ(d.price, -1) << d.id;
         } else {
-            EXPECT_EQ(d.iconCell, gItemDefinitions[r - 1].iconCell + 1) << d.id;
+            EXPECT_EQ(d.iconCell, lastCell[d.category] + 1) << d.id;
             EXPECT_GE(d.price, 0) << d.id;
         }
+        lastCell[d.category] = d.iconCell;
         EXPECT_NE(d.name[0], 0) << d.id;
     }
     EXPECT_GE(categories, 8);
