@@ -54,6 +54,15 @@ void sanitizeEffectDefinition(EffectDefinition& d) {
     // asks for is never seen, as a bank that holds it expects.
     if (d.type < 0) d.type = 0;
     if (d.appearMode < 0 || d.appearMode > EFFECT_APPEAR_MODE_MAX) d.appearMode = 0;
+    // The times within what the editor can set; a particle's age starts at
+    // minus its place in the emission times the appear time, so a huge or
+    // infinite one would not fit it.
+    const EffectDefinition defaults = defaultEffectDefinition();
+    if (!(d.appearTime >= 0.0f && d.appearTime <= EFFECT_APPEAR_TIME_MAX)) d.appearTime = defaults.appearTime;
+    if (d.vanishTime < -1) d.vanishTime = defaults.vanishTime;
+    if (d.vanishSpread < 0) d.vanishSpread = defaults.vanishSpread;
+    if (d.alphaRiseTime < 0) d.alphaRiseTime = defaults.alphaRiseTime;
+    if (d.alphaFallTime < 0) d.alphaFallTime = defaults.alphaFallTime;
 }
 
 void sanitizeEffectSet(EffectSet& s) {
