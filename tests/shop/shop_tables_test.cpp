@@ -294,7 +294,10 @@ TEST_F(ShopTablesTest, RequestLevelsOutsideOneToFiveGiveRowsNoRank) {
 
 TEST_F(ShopTablesTest, TooManyRequestRowsAreDropped) {
     std::string text;
-    for (int32_t i = 0; i < REQUEST_ROW_MAX + 5; i++) text += "r" + std::to_string(i) + ",o,Wepn\n";
+    for (int32_t i = 0; i < REQUEST_ROW_MAX + 5; i++) {
+        text += 'r';
+        text += std::to_string(i) + ",o,Wepn\n";
+    }
     parseRequestTable(text.data(), len(text));
     EXPECT_EQ(gOrderRequestCount, REQUEST_ROW_MAX);
     EXPECT_STREQ(gRequestRows[REQUEST_ROW_MAX - 1].name, "r199");
