@@ -172,6 +172,7 @@ StartupResult startupApp(const char* gameDir) {
     prepareSkinnedModels();
     traceStep("loadIndexFiles");
     loadIndexFiles();
+    checkFightTables();
     traceStep("initGlyphCache");
     initGlyphCache();
     traceStep("initSound");
