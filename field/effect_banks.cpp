@@ -131,12 +131,18 @@ void readEffectNames(const char* path) {
     parseEffectNames(file.bytes.get(), file.length);
 }
 
-// Writes through path + ".tmp", flushed and renamed over path; the old file
+// The temporary a replacing write goes through: path + ".tmp".
+using TemporaryPath = char[300];
+static bool temporaryPathOf(const char* path, TemporaryPath& temp) {
+    return snprintf(temp, sizeof temp, "%s.tmp", path) < (int)sizeof temp;
+}
+
+// Writes through the temporary, flushed and renamed over path; the old file
 // stays whole when any step fails.
 template <typename Write>
 static bool writeReplacing(const char* path, const char* mode, Write write) {
-    char temp[300];
-    if (snprintf(temp, sizeof temp, "%s.tmp", path) >= (int)sizeof temp) return false;
+    TemporaryPath temp;
+    if (!temporaryPathOf(path, temp)) return false;
     FILE* file = fopen(temp, mode);
     if (!file) return false;
     bool ok = write(file);
@@ -221,6 +227,18 @@ bool writeEffectBank(int32_t bank) {
     writeDefinitionDump(dump, bank);
     writeSetDump(EFFECT_SET_DUMP_PATH, bank);
     return true;
+}
+
+void removeStaleEffectBankTemporaries() {
+    TemporaryPath temp;
+    for (int32_t bank = 0; bank < EFFECT_BANK_COUNT; bank++) {
+        for (const char* format : {EFFECT_BANK_PATH_FORMAT, EFFECT_DEFINITION_DUMP_FORMAT}) {
+            char path[32];
+            snprintf(path, sizeof path, format, (int)(bank + 1));
+            if (temporaryPathOf(path, temp)) remove(temp);
+        }
+    }
+    if (temporaryPathOf(EFFECT_SET_DUMP_PATH, temp)) remove(temp);
 }
 
 void parseDefinitionDump(const char* text, int32_t length) {

@@ -173,6 +173,7 @@ StartupResult startupApp(const char* gameDir) {
     traceStep("loadIndexFiles");
     loadIndexFiles();
     checkFightTables();
+    removeStaleEffectBankTemporaries();
     traceStep("initGlyphCache");
     initGlyphCache();
     traceStep("initSound");
