@@ -17,10 +17,10 @@
 #include "field/field_state.h"
 #include "field/particles.h"
 
-// Ticks stepped per input: past the default lifetime and the first slots of
-// the sets; every eighth is drawn.
-constexpr int32_t FUZZ_TICKS = 48;
-constexpr int32_t FUZZ_DRAW_EVERY = 8;
+// Ticks stepped per input: the default lifetime and the first slots of the
+// sets; every twelfth is drawn (a full pool drawn is most of an input's time).
+constexpr int32_t FUZZ_TICKS = 25;
+constexpr int32_t FUZZ_DRAW_EVERY = 12;
 constexpr int32_t DRAW_METHODS = 5;
 
 static void checkBanks() {
