@@ -86,7 +86,10 @@ void weather(EffectObject& o, int32_t kind, int32_t j) {
     float toCamera = 15.0f, flight = 0.0f;
     switch (kind) {
     case 88: {
-        setVelocity(o, 0.05f * (r() - 0.5f), -0.25f * (0.21f * r() + 0.1f), 0.05f * (r() - 0.5f));
+        float vx = 0.05f * (r() - 0.5f);
+        float vy = -0.25f * (0.21f * r() + 0.1f);
+        float vz = 0.05f * (r() - 0.5f);
+        setVelocity(o, vx, vy, vz);
         float t = direction(), radius = 30.0f * r();
         move(o, radius * sinf(t), -5.0f * r(), radius * cosf(t));
         flight = 200.0f;
@@ -138,7 +141,10 @@ void leaderMotes(EffectObject& o, int32_t kind, float s) {
     float d = gParty.facing;
     float f = 1.8f * (r() - 0.5f);
     move(o, f * (0.1f * sinf(d) + cosf(d)), r(), f * (0.1f * cosf(d) + sinf(d)));
-    setVelocity(o, 0.03f * (r() - 0.5f), 0.06f * (r() - 0.5f), 0.03f * (r() - 0.5f));
+    float vx = 0.03f * (r() - 0.5f);
+    float vy = 0.06f * (r() - 0.5f);
+    float vz = 0.03f * (r() - 0.5f);
+    setVelocity(o, vx, vy, vz);
     o.offset[1] = 0.015f * r();
     o.scale = s * (r() + 0.5f);
     if (kind == 109) o.paramB = 65 + (randomInt() & 31);
@@ -280,17 +286,24 @@ void recipe(EffectObject& o, int32_t kind, float s, int32_t count, int32_t j, co
         float f = r() + 0.5f;
         float t = direction();
         move(o, f * (0.1f * sinf(t) + cosf(t)), r(), f * (0.1f * cosf(t) + sinf(t)));
-        setVelocity(o, 0.03f * (r() - 0.5f), 0.1f * (r() + 0.2f), 0.03f * (r() - 0.5f));
+        float vx = 0.03f * (r() - 0.5f);
+        float vy = 0.1f * (r() + 0.2f);
+        float vz = 0.03f * (r() - 0.5f);
+        setVelocity(o, vx, vy, vz);
         o.frame = -2 * (2 + j);
         break;
     }
     case 4: case 28: case 95: case 112: o.angles[2] = direction(); break;
     case 42: o.paramA = count; break;
-    case 21:
-        setVelocity(o, 0.3f * s * (r() - 0.5f), 0.2f * s * (r() + 0.5f), 0.3f * s * (r() - 0.5f));
+    case 21: {
+        float vx = 0.3f * s * (r() - 0.5f);
+        float vy = 0.2f * s * (r() + 0.5f);
+        float vz = 0.3f * s * (r() - 0.5f);
+        setVelocity(o, vx, vy, vz);
         randomAngles(o);
         o.frame = -j;
         break;
+    }
     case 22: {
         float x = 0.3f * s * (r() - 0.5f), z = 0.3f * s * (r() - 0.5f);
         setVelocity(o, x, 0.0f, z);
@@ -302,8 +315,11 @@ void recipe(EffectObject& o, int32_t kind, float s, int32_t count, int32_t j, co
         break;
     }
     case 24: case 63: case 79: case 86: case 88: weather(o, kind, j); break;
-    case 16: case 145:
-        setVelocity(o, 0.7f * (r() - 0.5f), 0.98f * (r() + 0.5f), 0.7f * (r() - 0.5f));
+    case 16: case 145: {
+        float vx = 0.7f * (r() - 0.5f);
+        float vy = 0.98f * (r() + 0.5f);
+        float vz = 0.7f * (r() - 0.5f);
+        setVelocity(o, vx, vy, vz);
         o.frame = -j;
         o.paramA = (randomInt() & 15) - 2;
         if (count < 10) {
@@ -313,10 +329,15 @@ void recipe(EffectObject& o, int32_t kind, float s, int32_t count, int32_t j, co
             o.variant = 1;
         }
         break;
-    case 15:
-        setVelocity(o, 3.2f * (r() - 0.5f), 0.8f * (r() + 0.1f), 3.2f * (r() - 0.5f));
+    }
+    case 15: {
+        float vx = 3.2f * (r() - 0.5f);
+        float vy = 0.8f * (r() + 0.1f);
+        float vz = 3.2f * (r() - 0.5f);
+        setVelocity(o, vx, vy, vz);
         o.frame = -j;
         break;
+    }
     case 17:
         setVelocity(o, 0.02f, 0.002f, 0.0f);
         o.frame = -(randomInt() % 24);
