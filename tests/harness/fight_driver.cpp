@@ -1,5 +1,6 @@
 #include "tests/harness/fight_driver.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 
@@ -12,7 +13,9 @@
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
 #include "engine/stage_index.h"
+#include "engine/state_hash.h"
 #include "field/field.h"
+#include "field/field_state.h"
 #include "game/state_checksum.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
@@ -469,4 +472,34 @@ FightResult fightFloor(const FightPlan& plan) {
     result.updates = gUpdateCount;
     result.checksum = headlessStateChecksum();
     return result;
+}
+
+static uint64_t gRecordedEffects;
+
+// Each live effect object's kind, start and flight, folded in after a tick.
+static void foldEffectObjects() {
+    for (const EffectObject& o : gEffectObjects) {
+        if (o.kind == -1) continue;
+        gRecordedEffects = fnv1a64(&o.kind, sizeof o.kind, gRecordedEffects);
+        gRecordedEffects = fnv1a64(o.position, sizeof o.position, gRecordedEffects);
+        gRecordedEffects = fnv1a64(o.velocity, sizeof o.velocity, gRecordedEffects);
+        gRecordedEffects = fnv1a64(o.angles, sizeof o.angles, gRecordedEffects);
+    }
+}
+
+RecordedFight fightRecordedFloor() {
+    RecordedFight run;
+    FightStart start;
+    start.seed = RECORDED_FIGHT_SEED;
+    if (!startFightFloor(start)) return run;
+    gRecordedEffects = FNV64_OFFSET;
+    run.fight = fightFloor(RECORDED_FIGHT_TICK_LIMIT, foldEffectObjects);
+    run.effects = gRecordedEffects;
+    return run;
+}
+
+std::string formatRecordedFight(const RecordedFight& run) {
+    char text[64];
+    snprintf(text, sizeof text, "checksum %016" PRIx64 "\neffects %016" PRIx64 "\n", run.fight.checksum, run.effects);
+    return text;
 }
