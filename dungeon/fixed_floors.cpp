@@ -158,8 +158,7 @@ void placeFloorEntrances(int32_t mode) {
         gFieldCamera.cameraMode = CAMERA_WIDE;
         gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
         const Vector3& s = floorStart();
-        for (int32_t m = 0; m < PARTY_MEMBER_COUNT; m++)
-            lineUpMember(m, s.x + (float)m, s.y, s.z - 5.0f - (float)m);
+        lineUpParty(s.x, s.y, s.z - 5.0f, 1.0f, -1.0f);
     }
     if (mode == 0) return;
     if (!boss) {

@@ -251,6 +251,43 @@ TEST_F(FixedFloorGame, TheArenasPlaceTheirBosses) {
     }
 }
 
+// Every boss floor with a boss lines the party up facing the camera (facing
+// 0), and a fall brings the player back to the floor's start with that
+// heading, however she stood when she fell.
+TEST_F(FixedFloorGame, EveryBossFloorStartsFacingTheCameraAndAFallRestoresIt) {
+    std::vector<std::pair<int32_t, int32_t>> floors;
+    for (int32_t d = 0; d < DUNGEON_COUNT_TOTAL; d++) {
+        gRun.dungeonIndex = d;
+        for (gFloorIndex = 0; gFloorIndex < getDungeonFloorCount(d); gFloorIndex++)
+            if (isBossFloor() && !(d == 4 && gFloorIndex == 99)) floors.emplace_back(d, gFloorIndex);
+    }
+    int32_t linedUp = 0;
+    for (const auto& [dungeon, floor] : floors) {
+        SCOPED_TRACE(testing::Message() << "dungeon " << dungeon << " floor " << floor);
+        enterFloor(dungeon, floor);
+        if (!hasBossOnFloor()) continue;   // a horde's floor has no line-up
+        linedUp++;
+        EXPECT_EQ(gParty.facing, 0.0f);
+        EXPECT_EQ(gFloorStart.floorStartHeading, 0.0f);
+    }
+    EXPECT_GE(linedUp, 20);
+
+    enterFloor(1, 4);
+    runUntilTimer(300);   // the intro is over: she is free
+    for (int32_t k = 0; k < 600 && (isDialogActive() || gEventReady); ++k) holdButtons(k % 2 ? BUTTON_CONFIRM : 0, 1);
+    // She walks off to one side, then drops below the stage's death height.
+    for (int32_t t = 0; t < 20; t++) holdButtons(padToward(gParty.positions[0].x + 10.0f, gParty.positions[0].z), 1);
+    ASSERT_NE(gParty.facing, 0.0f) << "she turned to walk";
+    gParty.positions[0].y = (float)gCurrentStage->deathheight - 2.0f;
+    harnessRunTicks(1);
+    ASSERT_GT(gFieldEvents.fallTimer, 0) << "she fell";
+    for (int32_t t = 0; t < 100 && gFieldEvents.fallTimer > 0; t++) harnessRunTicks(1);
+    EXPECT_EQ(gFieldEvents.fallTimer, 0);
+    EXPECT_EQ(gParty.positions[0].x, gFloorPlan.floorStartPos.x);
+    EXPECT_EQ(gParty.positions[0].z, gFloorPlan.floorStartPos.z);
+    EXPECT_EQ(gParty.facing, 0.0f) << "the floor's start heading";
+}
+
 // The common sequence: the banner and boss music at 30, the player held for
 // the camera's look at the arena until 240, then the walk on; the gates stay
 // hidden while any enemy record is in use and open once the pool is empty.
