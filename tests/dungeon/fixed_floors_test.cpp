@@ -344,6 +344,62 @@ TEST_F(BossSequenceVoiceGame, TheAdventurersLineComesAt240AndNoneForTheSixth) {
     }
 }
 
+// The glyph's last floor pans the scripted camera over the arena until 280
+// without a break: the fight's start at 160 makes the arena's view ready
+// (walk, fixed point, music, banner) but does not show it for a frame.
+TEST_F(BossSequenceGame, TheGlyphsLastFloorPansUnbrokenTo280) {
+    runningGameState().storyFlags[FLAG_TOWER_LAST_DUEL_INTRO_SEEN] = 1;   // its scene was seen before
+    enterFloor(3, 49);
+    ASSERT_EQ(gFloorScript.state, 0);
+    std::vector<int32_t> otherViews;
+    bool startedAt160 = false;
+    while (gFloorScript.state == 0 && gFloorScript.sequenceTimer < 280) {
+        int32_t t = gFloorScript.sequenceTimer;
+        harnessRunTicks(1);
+        if (gFloorScript.sequenceTimer != t + 1) continue;   // the script did not run this tick
+        if (gFieldCamera.cameraMode != CAMERA_SCRIPTED) otherViews.push_back(t);
+        if (t == 160) {
+            startedAt160 = true;
+            EXPECT_EQ(gFollower.autoWalk, 1);
+            EXPECT_EQ(gFieldCamera.cameraFixedOn, 2);
+            EXPECT_EQ(gFieldCamera.cameraFixedPoint.z, -40.0f);
+            EXPECT_EQ(gBossMusicFlag, 1);
+            EXPECT_GT(gHudTimers.bannerActive, 0);
+        }
+    }
+    EXPECT_TRUE(startedAt160);
+    EXPECT_EQ(otherViews, std::vector<int32_t>{}) << "frames off the pan";
+
+    // The glyph's first floor and Alma's turn to the arena's view as their
+    // fights start at 150 (their scenes answered as they come).
+    runningGameState().storyFlags[FLAG_TOWER_FIRST_DUEL_INTRO_SEEN] = 1;
+    for (const auto& [dungeon, floor] : {std::pair{3, 29}, std::pair{4, 49}}) {
+        enterFloor(dungeon, floor);
+        ASSERT_EQ(gFloorScript.state, 0);
+        for (int32_t k = 0; k < 3000 && gFloorScript.sequenceTimer <= 150; ++k)
+            holdButtons((isDialogActive() || gEventReady) && k % 2 ? BUTTON_CONFIRM : 0, 1);
+        EXPECT_EQ(gFieldCamera.cameraMode, CAMERA_WIDE) << "dungeon " << dungeon << " floor " << floor;
+        EXPECT_EQ(gFieldCamera.cameraFixedOn, 2);
+    }
+}
+
+// Alma's floor entered again after its closing event starts in its last
+// state: both gates show on the first frame, and the player waits 21.
+TEST_F(BossSequenceGame, AlmasFloorRevisitedOpensItsGatesAtOnce) {
+    runningGameState().storyFlags[FLAG_DEEP_DUEL_CLOSED] = 1;
+    enterFloor(4, 49);
+    ASSERT_EQ(gFloorScript.state, 7);
+    const FloorObject* circle = objectOfKind(FLOOR_OBJECT_MAGIC_CIRCLE);
+    const FloorObject* gate = objectOfKind(FLOOR_OBJECT_RETURN_GATE);
+    ASSERT_TRUE(circle && gate);
+    harnessRunTicks(1);
+    EXPECT_NE(circle->state, FLOOR_OBJECT_HIDDEN);
+    EXPECT_NE(gate->state, FLOOR_OBJECT_HIDDEN);
+    EXPECT_EQ(gRun.playerControl, PLAYER_LOCKED);
+    runUntilTimer(22);
+    EXPECT_EQ(gRun.playerControl, PLAYER_FREE);
+}
+
 // A boss floor emptied before 61 still waits for 61 before the gates open.
 TEST_F(BossSequenceGame, ChecksThePoolFromFrame61) {
     enterFloor(2, 4);
