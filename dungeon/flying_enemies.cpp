@@ -112,12 +112,12 @@ void ghostShot(Enemy& e) {
 }
 
 // Reappears a few units from the player, facing her, where the line from
-// her is free; stays put when no try is free or the spot is beyond its
-// leash (and then starts its fade over).
+// her is free; stays put when no try is free (turned the way its last try
+// looked, which its next shot follows) or the spot is beyond its leash (and
+// then starts its fade over).
 void ghostTeleport(Enemy& e) {
     const Vector3& p = playerPosition();
     Vector3 before = e.position;
-    float yawBefore = e.yaw;
     bool moved = false;
     for (int32_t i = 0; i < GHOST_TELEPORT_TRIES && !moved; i++) {
         e.yaw = static_cast<float>(randomInt() & 3) * (PI / 2.0f);
@@ -130,7 +130,6 @@ void ghostTeleport(Enemy& e) {
         e.yaw += PI;
         moved = true;
     }
-    if (!moved) e.yaw = yawBefore;
     if (horizontalDistance(e.position, e.home) > GHOST_LEASH) {
         e.position = before;
         aiFrames(e) = 0;
