@@ -1,0 +1,321 @@
+#include "tests/harness/screen_tour_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include "engine/device.h"
+#include "engine/glyph_cache.h"
+#include "engine/text.h"
+#include "platform/gfx.h"
+#include "tests/harness/screen_tour_cells.h"
+
+namespace {
+
+constexpr float SCREEN_WIDTH = 640.0f;
+constexpr float SCREEN_HEIGHT = 480.0f;
+constexpr uint32_t INK_ALPHA = 64;          // a texel at least this solid is ink
+constexpr uint32_t UNSEEN_ALPHA = 8;        // a quad fainter than this shows nothing
+constexpr uint32_t OPAQUE_ALPHA = 160;      // a panel this solid hides what lies below
+constexpr float TOUCH = 1.0f;               // quads of one draw this close make one panel
+constexpr float CELL_SLACK = 1.0f;          // texels a digit cell may be off its row
+
+uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
+
+// A quad's source cell in texels, as addSpriteQuad's texture coordinates
+// give it back (half a texel in on the left and top edges).
+LayoutBox sourceCell(const GfxRecordedQuad& q) {
+    float w = (float)q.textureWidth, h = (float)q.textureHeight;
+    float u0 = std::min(q.uLeft, q.uRight) * w, u1 = std::max(q.uLeft, q.uRight) * w;
+    float v0 = std::min(q.vTop, q.vBottom) * h, v1 = std::max(q.vTop, q.vBottom) * h;
+    auto half = [](float x) { return std::round(x * 2.0f) / 2.0f; };
+    return {half(u0 - 0.5f), half(v0 - 0.5f), half(u1), half(v1)};
+}
+
+// The part of the quad its texels put ink on; the whole quad for a quad
+// without readable texels or whose coordinates wrap.
+class InkReader {
+public:
+    LayoutBox ink(const GfxRecordedQuad& q) {
+        LayoutBox whole = {q.left, q.top, q.right, q.bottom};
+        if (!q.texture || q.textureWidth <= 0 || q.textureHeight <= 0 || q.colorOp == GFX_TOP_SELECTARG2) return whole;
+        float uMin = std::min(q.uLeft, q.uRight), uMax = std::max(q.uLeft, q.uRight);
+        float vMin = std::min(q.vTop, q.vBottom), vMax = std::max(q.vTop, q.vBottom);
+        if (uMin < -0.01f || vMin < -0.01f || uMax > 1.01f || vMax > 1.01f) return whole;
+        int32_t x0 = std::clamp((int32_t)std::floor(uMin * (float)q.textureWidth), 0, q.textureWidth - 1);
+        int32_t x1 = std::clamp((int32_t)std::ceil(uMax * (float)q.textureWidth), x0 + 1, q.textureWidth);
+        int32_t y0 = std::clamp((int32_t)std::floor(vMin * (float)q.textureHeight), 0, q.textureHeight - 1);
+        int32_t y1 = std::clamp((int32_t)std::ceil(vMax * (float)q.textureHeight), y0 + 1, q.textureHeight);
+        bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
+        auto key = std::make_tuple(q.texture, x0, y0, x1, y1, additive);
+        auto found = cache.find(key);
+        if (found == cache.end()) found = cache.emplace(key, scan(q, x0, y0, x1, y1, additive)).first;
+        const TexelBox& t = found->second;
+        if (t.empty) return LayoutBox{q.left, q.top, q.left, q.top};
+        // Texel edges back to the screen, the quad's coordinates mapped linearly.
+        auto screenX = [&](float texel) {
+            float u = texel / (float)q.textureWidth;
+            return q.left + (u - q.uLeft) / (q.uRight - q.uLeft) * (q.right - q.left);
+        };
+        auto screenY = [&](float texel) {
+            float v = texel / (float)q.textureHeight;
+            return q.top + (v - q.vTop) / (q.vBottom - q.vTop) * (q.bottom - q.top);
+        };
+        if (q.uRight == q.uLeft || q.vBottom == q.vTop) return whole;
+        float ax = screenX((float)t.x0), bx = screenX((float)t.x1);
+        float ay = screenY((float)t.y0), by = screenY((float)t.y1);
+        LayoutBox box = {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+        box.left = std::max(box.left, q.left);
+        box.top = std::max(box.top, q.top);
+        box.right = std::min(box.right, q.right);
+        box.bottom = std::min(box.bottom, q.bottom);
+        return box;
+    }
+
+private:
+    struct TexelBox {
+        bool empty;
+        int32_t x0, y0, x1, y1;
+    };
+    TexelBox scan(const GfxRecordedQuad& q, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool additive) {
+        GfxLockedRect rect = {};
+        TexelBox box = {true, x1, y1, x0, y0};
+        if (!gGfxDevice || gGfxDevice->lockRect(q.texture, 0, &rect) != GFX_OK || !rect.bits)
+            return {false, x0, y0, x1, y1};
+        for (int32_t y = y0; y < y1; ++y) {
+            const uint32_t* row = (const uint32_t*)((const uint8_t*)rect.bits + (size_t)y * (size_t)rect.pitch);
+            for (int32_t x = x0; x < x1; ++x) {
+                uint32_t c = row[x];
+                uint32_t bright = std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF});
+                if (alphaOf(c) < INK_ALPHA || (additive && bright < INK_ALPHA)) continue;
+                box.empty = false;
+                box.x0 = std::min(box.x0, x);
+                box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x + 1);
+                box.y1 = std::max(box.y1, y + 1);
+            }
+        }
+        gGfxDevice->unlockRect(q.texture, 0);
+        return box;
+    }
+    std::map<std::tuple<GfxTexture*, int32_t, int32_t, int32_t, int32_t, bool>, TexelBox> cache;
+};
+
+bool emptyBox(const LayoutBox& b) { return b.right <= b.left || b.bottom <= b.top; }
+
+LayoutBox unite(const LayoutBox& a, const LayoutBox& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// Which digit a quad's cell is, when it is one.
+struct DigitHit {
+    int32_t row;
+    char glyph;
+};
+bool findDigit(const GfxRecordedQuad& q, const LayoutBox& cell, DigitHit* out) {
+    const std::vector<DigitRow>& rows = screenDigitRows();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const DigitRow& d = rows[r];
+        if (!d.slot->texture || d.slot->texture != q.texture) continue;
+        if (std::fabs(cell.top - d.top) > CELL_SLACK || std::fabs((cell.bottom - cell.top) - d.height) > CELL_SLACK ||
+            std::fabs((cell.right - cell.left) - d.width) > CELL_SLACK)
+            continue;
+        float k = (cell.left - d.left) / d.step;
+        int32_t n = (int32_t)std::lround(k);
+        if (n < 0 || n >= (int32_t)strlen(d.glyphs) || std::fabs(cell.left - (d.left + d.step * (float)n)) > CELL_SLACK)
+            continue;
+        *out = {(int32_t)r, d.glyphs[n]};
+        return true;
+    }
+    return false;
+}
+
+struct Glyph {
+    int32_t entry;
+    LayoutBox quad;
+    LayoutBox ink;
+    int32_t draw;
+};
+
+// The cell units a glyph moves the pen by, as drawText steps.
+float glyphAdvance(const Glyph& g) {
+    float s = (g.quad.bottom - g.quad.top) / (float)GLYPH_QUAD_SIDE;
+    return (float)(gGlyphCache[g.entry].inkWidth - TEXT_ADVANCE_TRIM) * s;
+}
+
+// How many blanks (each 21 units, the full-width one 42) stand between two
+// glyphs of one string; -1 when the second is no continuation of the first.
+int32_t blanksBetween(const Glyph& a, const Glyph& b) {
+    float s = (a.quad.bottom - a.quad.top) / (float)GLYPH_QUAD_SIDE;
+    if (std::fabs(a.quad.top - b.quad.top) > 1.0f || std::fabs((b.quad.bottom - b.quad.top) - (a.quad.bottom - a.quad.top)) > 0.5f)
+        return -1;
+    float gap = b.quad.left - (a.quad.left + glyphAdvance(a));
+    const float blank = (float)(GLYPH_SPACE_INK_WIDTH - TEXT_ADVANCE_TRIM) * s;
+    for (int32_t n = 0; n <= 4; ++n)
+        if (std::fabs(gap - blank * (float)n) <= 1.5f) return n;
+    return -1;
+}
+
+std::string glyphText(int32_t entry) {
+    const GlyphCacheEntry& e = gGlyphCache[entry];
+    std::string s(1, (char)e.code[0]);
+    if (e.code[0] >= 0x80 && e.code[1]) s += (char)e.code[1];
+    return s;
+}
+
+}  // namespace
+
+ScreenLayout readScreenLayout(const std::string& screen) {
+    ScreenLayout layout;
+    layout.screen = screen;
+    layout.scene3d = gGfxQuadRecord.meshDraws > 0;
+    std::map<GfxTexture*, int32_t> glyphEntries;
+    for (int32_t i = 0; i < GLYPH_CACHE_SIZE; ++i)
+        if (gGlyphTextures[i] && gGlyphCache[i].inUse) glyphEntries[gGlyphTextures[i]] = i;
+    std::map<GfxTexture*, int32_t> sheets;
+    auto sheetOf = [&](GfxTexture* texture) {
+        if (!texture) return -1;
+        auto found = sheets.find(texture);
+        if (found != sheets.end()) return found->second;
+        std::string name = "picture " + std::to_string(sheets.size());
+        for (const NamedSlot& s : screenPictureSlots())
+            if (s.slot->texture == texture) {
+                name = s.name;
+                break;
+            }
+        int32_t index = (int32_t)layout.sheetNames.size();
+        layout.sheetNames.push_back(name);
+        sheets[texture] = index;
+        return index;
+    };
+
+    InkReader inks;
+    std::vector<Glyph> run;
+    std::string runText;
+    LayoutItem number = {};
+    int32_t numberRow = -1;
+    int32_t panelDraw = -1;
+    std::vector<LayoutItem> panels;   // the components of the current draw
+
+    auto closeRun = [&] {
+        if (run.empty()) return;
+        LayoutItem item = {};
+        item.kind = LAYOUT_TEXT;
+        item.text = runText;
+        item.order = run[0].draw;
+        item.sheet = -1;
+        bool first = true;
+        for (const Glyph& g : run) {
+            if (emptyBox(g.ink)) continue;
+            item.parts.push_back(g.ink);
+            item.box = first ? g.ink : unite(item.box, g.ink);
+            first = false;
+        }
+        if (!item.parts.empty()) layout.items.push_back(item);
+        run.clear();
+        runText.clear();
+    };
+    auto closeNumber = [&] {
+        if (numberRow >= 0 && !number.parts.empty()) layout.items.push_back(number);
+        number = LayoutItem{};
+        numberRow = -1;
+    };
+    auto closePanels = [&] {
+        for (LayoutItem& p : panels) {
+            p.backdrop = p.box.left <= 1.0f && p.box.top <= 1.0f && p.box.right >= SCREEN_WIDTH - 1.0f &&
+                         p.box.bottom >= SCREEN_HEIGHT - 1.0f;
+            layout.items.push_back(p);
+        }
+        panels.clear();
+        panelDraw = -1;
+    };
+
+    for (int32_t i = 0; i < gGfxQuadRecord.count; ++i) {
+        const GfxRecordedQuad& q = gGfxQuadRecord.quads[i];
+        bool modulated = q.colorOp != GFX_TOP_SELECTARG1;
+        if (q.alphaBlend && modulated && alphaOf(q.argb) < UNSEEN_ALPHA) continue;
+        LayoutBox quadBox = {q.left, q.top, q.right, q.bottom};
+        auto glyph = glyphEntries.find(q.texture);
+        if (glyph != glyphEntries.end()) {
+            closeNumber();
+            closePanels();
+            Glyph g = {glyph->second, quadBox, inks.ink(q), q.draw};
+            int32_t blanks = run.empty() ? -1 : blanksBetween(run.back(), g);
+            if (blanks < 0) closeRun();
+            else runText.append((size_t)blanks, ' ');
+            run.push_back(g);
+            runText += glyphText(g.entry);
+            continue;
+        }
+        closeRun();
+        LayoutBox cell = q.texture ? sourceCell(q) : LayoutBox{0, 0, 0, 0};
+        LayoutBox ink = inks.ink(q);
+        DigitHit digit;
+        if (q.texture && findDigit(q, cell, &digit)) {
+            closePanels();
+            // A digit continues the number when it is of the same row, height
+            // and line and lies right of the last one, within a cell.
+            bool continues = false;
+            if (numberRow == digit.row && !number.parts.empty()) {
+                const LayoutBox& prevQuad = number.parts.back();
+                continues = std::fabs(prevQuad.top - ink.top) <= 4.0f && quadBox.left >= number.box.left &&
+                            quadBox.left <= number.box.right + (quadBox.right - quadBox.left);
+            }
+            if (!continues) {
+                closeNumber();
+                number.kind = LAYOUT_NUMBER;
+                number.order = q.draw;
+                number.sheet = sheetOf(q.texture);
+                number.box = ink;
+                numberRow = digit.row;
+            }
+            number.text += digit.glyph;
+            if (!emptyBox(ink)) {
+                number.parts.push_back(ink);
+                number.box = unite(number.box, ink);
+            }
+            number.cells.push_back(cell);
+            continue;
+        }
+        closeNumber();
+        if (emptyBox(ink)) continue;
+        if (q.draw != panelDraw) closePanels();
+        panelDraw = q.draw;
+        bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
+        bool opaque = !additive && (!q.alphaBlend || alphaOf(q.argb) >= OPAQUE_ALPHA);
+        // Joins the first component of this draw it touches.
+        LayoutItem* into = nullptr;
+        for (LayoutItem& p : panels) {
+            bool touches = ink.left <= p.box.right + TOUCH && p.box.left <= ink.right + TOUCH &&
+                           ink.top <= p.box.bottom + TOUCH && p.box.top <= ink.bottom + TOUCH;
+            if (touches) {
+                into = &p;
+                break;
+            }
+        }
+        if (!into) {
+            LayoutItem p = {};
+            p.kind = LAYOUT_PANEL;
+            p.order = q.draw;
+            p.sheet = sheetOf(q.texture);
+            p.box = ink;
+            p.text = q.texture ? "cell " + describeBox(cell) : "tint";
+            p.opaque = opaque;
+            panels.push_back(p);
+            into = &panels.back();
+        } else {
+            into->box = unite(into->box, ink);
+            into->opaque = into->opaque || opaque;
+        }
+        into->parts.push_back(ink);
+        if (q.texture) into->cells.push_back(cell);
+    }
+    closeRun();
+    closeNumber();
+    closePanels();
+    std::stable_sort(layout.items.begin(), layout.items.end(),
+                     [](const LayoutItem& a, const LayoutItem& b) { return a.order < b.order; });
+    return layout;
+}

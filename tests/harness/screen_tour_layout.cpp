@@ -1,0 +1,171 @@
+#include "tests/harness/screen_tour_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float SCREEN_WIDTH = 640.0f;
+constexpr float SCREEN_HEIGHT = 480.0f;
+// Ink read from filtered pictures bleeds by up to a pixel: overlaps and
+// overhangs count beyond it.
+constexpr float SLACK = 1.0f;
+// Cells of one picture within this many texels on every edge are one cell.
+constexpr float SAME_CELL_TEXELS = 2.0f;
+
+bool overlaps(const LayoutBox& a, const LayoutBox& b) {
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > SLACK &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > SLACK;
+}
+
+bool anyPartsOverlap(const std::vector<LayoutBox>& a, const std::vector<LayoutBox>& b) {
+    for (const LayoutBox& x : a)
+        for (const LayoutBox& y : b)
+            if (overlaps(x, y)) return true;
+    return false;
+}
+
+bool inside(const LayoutBox& inner, const LayoutBox& outer, float slack) {
+    return inner.left >= outer.left - slack && inner.top >= outer.top - slack && inner.right <= outer.right + slack &&
+           inner.bottom <= outer.bottom + slack;
+}
+
+bool isMark(const LayoutItem& item) { return item.kind == LAYOUT_TEXT || item.kind == LAYOUT_NUMBER; }
+
+std::string describe(const ScreenLayout& layout, const LayoutItem& item) {
+    switch (item.kind) {
+    case LAYOUT_TEXT: return "text \"" + item.text + "\" " + describeBox(item.box);
+    case LAYOUT_NUMBER: return "number " + item.text + " " + describeBox(item.box);
+    case LAYOUT_PANEL: break;
+    }
+    std::string sheet = item.sheet >= 0 && item.sheet < (int32_t)layout.sheetNames.size()
+                            ? layout.sheetNames[(size_t)item.sheet]
+                            : std::string("untextured");
+    return "panel " + sheet + " " + item.text + " " + describeBox(item.box);
+}
+
+void add(std::vector<std::string>& faults, const ScreenLayout& layout, const std::string& what) {
+    faults.push_back(layout.screen + ": " + what);
+}
+
+}  // namespace
+
+std::string describeBox(const LayoutBox& box) {
+    char s[64];
+    snprintf(s, sizeof s, "(%d,%d)-(%d,%d)", (int)std::floor(box.left), (int)std::floor(box.top),
+             (int)std::ceil(box.right), (int)std::ceil(box.bottom));
+    return s;
+}
+
+void checkMarksOverlap(const ScreenLayout& layout, std::vector<std::string>& faults) {
+    const std::vector<LayoutItem>& items = layout.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!isMark(items[i])) continue;
+        for (size_t j = i + 1; j < items.size(); ++j)
+            if (isMark(items[j]) && anyPartsOverlap(items[i].parts, items[j].parts))
+                add(faults, layout, describe(layout, items[i]) + " overlaps " + describe(layout, items[j]));
+    }
+}
+
+void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults) {
+    const LayoutBox screen = {0.0f, 0.0f, SCREEN_WIDTH, SCREEN_HEIGHT};
+    for (const LayoutItem& item : layout.items) {
+        if (item.kind == LAYOUT_PANEL && item.backdrop) continue;
+        // A part wholly off the screen shows nothing (a window slid away);
+        // one that reaches in from beyond an edge is cut.
+        for (const LayoutBox& part : item.parts)
+            if (overlaps(part, screen) && !inside(part, screen, 0.5f)) {
+                add(faults, layout, describe(layout, item) + " leaves the screen at " + describeBox(part));
+                break;
+            }
+    }
+}
+
+void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& faults) {
+    for (const LayoutItem& item : layout.items) {
+        if (item.kind != LAYOUT_NUMBER) continue;
+        for (size_t i = 0; i + 1 < item.parts.size(); ++i)
+            if (overlaps(item.parts[i], item.parts[i + 1])) {
+                add(faults, layout,
+                    describe(layout, item) + ": digit " + describeBox(item.parts[i]) + " overlaps the next, " +
+                        describeBox(item.parts[i + 1]));
+                break;
+            }
+    }
+}
+
+void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>& faults) {
+    for (const LayoutItem& mark : layout.items) {
+        if (!isMark(mark)) continue;
+        for (const LayoutItem& panel : layout.items) {
+            if (panel.kind != LAYOUT_PANEL || panel.backdrop || panel.order >= mark.order) continue;
+            for (const LayoutBox& part : panel.parts)
+                if (overlaps(part, mark.box) && !inside(mark.box, part, SLACK)) {
+                    add(faults, layout,
+                        describe(layout, mark) + " runs out of " + describe(layout, panel) + " (" +
+                            describeBox(part) + ")");
+                    break;
+                }
+        }
+    }
+}
+
+void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& faults) {
+    for (const LayoutItem& mark : layout.items) {
+        if (!isMark(mark)) continue;
+        for (const LayoutItem& panel : layout.items)
+            if (panel.kind == LAYOUT_PANEL && panel.opaque && !panel.backdrop && panel.order > mark.order &&
+                anyPartsOverlap(mark.parts, panel.parts))
+                add(faults, layout, describe(layout, mark) + " lies under " + describe(layout, panel));
+    }
+}
+
+void checkSheetCellsOverlap(const std::string& screen, const std::vector<SheetCell>& cells,
+                            std::vector<std::string>& faults) {
+    auto sameArt = [](const LayoutBox& a, const LayoutBox& b) {
+        const float t = SAME_CELL_TEXELS;
+        bool same = std::fabs(a.left - b.left) <= t && std::fabs(a.top - b.top) <= t &&
+                    std::fabs(a.right - b.right) <= t && std::fabs(a.bottom - b.bottom) <= t;
+        return same || inside(a, b, t) || inside(b, a, t);
+    };
+    auto cellOverlap = [](const LayoutBox& a, const LayoutBox& b) {
+        return std::min(a.right, b.right) - std::max(a.left, b.left) > 0.5f &&
+               std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 0.5f;
+    };
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t j = i + 1; j < cells.size(); ++j) {
+            const SheetCell& a = cells[i];
+            const SheetCell& b = cells[j];
+            if (a.sheet != b.sheet || !cellOverlap(a.cell, b.cell) || sameArt(a.cell, b.cell)) continue;
+            faults.push_back(screen + ": cells " + describeBox(a.cell) + " and " + describeBox(b.cell) + " of " +
+                             a.sheet + " overlap");
+        }
+}
+
+std::vector<SheetCell> layoutSheetCells(const ScreenLayout& layout) {
+    std::vector<SheetCell> cells;
+    for (const LayoutItem& item : layout.items) {
+        if (item.sheet < 0 || item.sheet >= (int32_t)layout.sheetNames.size()) continue;
+        for (const LayoutBox& cell : item.cells) {
+            const std::string& sheet = layout.sheetNames[(size_t)item.sheet];
+            bool known = false;
+            for (const SheetCell& c : cells)
+                known = known || (c.sheet == sheet && c.cell.left == cell.left && c.cell.top == cell.top &&
+                                  c.cell.right == cell.right && c.cell.bottom == cell.bottom);
+            if (!known) cells.push_back({sheet, cell});
+        }
+    }
+    return cells;
+}
+
+std::vector<std::string> checkScreenLayout(const ScreenLayout& layout) {
+    std::vector<std::string> faults;
+    checkMarksOverlap(layout, faults);
+    checkOffScreen(layout, faults);
+    checkDigitsOverlap(layout, faults);
+    checkMarksInsidePanels(layout, faults);
+    checkMarksUncovered(layout, faults);
+    checkSheetCellsOverlap(layout.screen, layoutSheetCells(layout), faults);
+    return faults;
+}

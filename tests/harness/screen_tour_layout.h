@@ -1,0 +1,74 @@
+// tests/harness/screen_tour_layout.h: a drawn screen as a person reads it,
+// and the checks that it can be read. A screen's layout is made from the
+// recording device's quads of one frame (gfx.h's GfxQuadRecord): glyph quads
+// grouped into the text runs they were drawn as (with their string), digit
+// quads of the pictures' digit rows grouped into numbers (with their
+// digits), and every other 2D quad a panel, each by the box its ink covers
+// on the 640 x 480 screen. The checks are pure functions over a layout, so
+// small made-up layouts test them too; each fault names the screen and what
+// overlapped what.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LayoutBox {
+    float left, top, right, bottom;
+};
+
+enum LayoutKind : int32_t {
+    LAYOUT_TEXT = 0,   // a drawn string: its glyphs are the parts
+    LAYOUT_NUMBER,     // digit cells of one number: its digits are the parts
+    LAYOUT_PANEL,      // any other picture: touching quads of one draw, one part each
+};
+
+struct LayoutItem {
+    LayoutKind kind;
+    std::string text;          // the string, the digits ('?' where a cell is no digit), or the panel's sheet and cell
+    LayoutBox box;             // the ink of all parts
+    std::vector<LayoutBox> parts;
+    int32_t order;             // the draw that put down its first part: later draws lie above
+    int32_t sheet;             // panels and numbers: the picture's number within the frame; -1 none
+    std::vector<LayoutBox> cells;   // panels and numbers: each quad's source cell in texels
+    bool opaque;               // panels: drawn solid enough to hide what lies below
+    bool backdrop;             // panels: covers the whole screen (a background, a fade, the 3D scene's shade)
+};
+
+struct ScreenLayout {
+    std::string screen;
+    std::vector<LayoutItem> items;   // in drawing order
+    std::vector<std::string> sheetNames;   // by LayoutItem::sheet
+    bool scene3d;                    // 3D drawing lies under the quads
+};
+
+// The checks, each adding a line per fault to faults ("screen: what").
+// Two texts or numbers whose ink overlaps.
+void checkMarksOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
+// A glyph, digit or panel on the 640 x 480 screen whose ink reaches beyond
+// its edge (one wholly off it shows nothing, as a window slid away).
+void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults);
+// Two digits of one number whose ink overlaps.
+void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
+// A text or number drawn over a panel that does not lie inside it.
+void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>& faults);
+// A text or number that a panel drawn later hides in part.
+void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& faults);
+
+// One cell of a picture that the drawing code read.
+struct SheetCell {
+    std::string sheet;
+    LayoutBox cell;   // texels
+};
+// Two cells of one picture that overlap, unless they are the same art: the
+// same cell give or take two texels, or one inside the other (a bar's fill
+// drawn in part, a tint from a corner of a larger cell).
+void checkSheetCellsOverlap(const std::string& screen, const std::vector<SheetCell>& cells,
+                            std::vector<std::string>& faults);
+// The cells of the layout's panels and numbers, by sheet name.
+std::vector<SheetCell> layoutSheetCells(const ScreenLayout& layout);
+
+// Every check above on the layout.
+std::vector<std::string> checkScreenLayout(const ScreenLayout& layout);
+
+// A box as "(l,t)-(r,b)" in whole pixels, for the faults' lines.
+std::string describeBox(const LayoutBox& box);
