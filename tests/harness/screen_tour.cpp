@@ -8,7 +8,11 @@
 #include <optional>
 #include <sstream>
 
+#include "adventurers/adventurers_state.h"
+#include "dungeon/dungeon_state.h"
+#include "engine/dialogs.h"
 #include "engine/frame_loop.h"
+#include "engine/overlay_screen.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
 #include "engine/save_file.h"
@@ -18,6 +22,8 @@
 #include "tests/harness/campaign_starts.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
+#include "tests/harness/shop_day.h"
+#include "shop/shop_state.h"
 #include "tests/harness/town_map.h"
 #include "tests/temp_folder.h"
 
@@ -42,6 +48,18 @@ bool waitFor(bool (*done)(), int32_t limit = UNTIL_LIMIT) {
 }
 
 bool sceneUp() { return !isSceneLoading() && gEventReady == 0; }
+
+// Idle ticks, confirming every other one while a scene runs or a message
+// stands open, until done holds.
+bool confirmUntil(bool (*done)(), int32_t limit = UNTIL_LIMIT) {
+    for (int32_t t = 0; t < limit; ++t) {
+        if (done()) return true;
+        const bool waits = gEventReady != 0 || (gMessageWindow.openCounter >= 8 && !gMessageWindow.closing) ||
+                           (gYesNoWindow.openCounter > 0 && gYesNoWindow.closingCounter == 0);
+        holdButtons(waits && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+    }
+    return done();
+}
 
 const char* sSourceDir = ".";
 
@@ -83,6 +101,7 @@ const Start STARTS[] = {
      [](const HarnessOptions& o) {
          return harnessBootSlotFixture(o, campaignFixture("endless").c_str()) && rebootToTitle(o);
      }},
+    {"shop_day", [](const HarnessOptions& o) { return harnessOpenShopDay(o); }},
     {"first_morning", [](const HarnessOptions& o) { return harnessBootSavedGame(o) && waitFor(sceneUp); }},
     {"second_morning",
      [](const HarnessOptions& o) {
@@ -111,12 +130,128 @@ const Condition CONDITIONS[] = {
     {"no_event", [] { return gEventReady == 0 && !isSceneLoading(); }},
 };
 
+// Steps of play the pad script names ("do:NAME:ARG:ARG"), each as a player
+// makes it with the pad.
+using Args = std::vector<int32_t>;
 struct Action {
     const char* name;
-    bool (*run)();
+    bool (*run)(const Args& args);
 };
+
+int32_t arg(const Args& args, size_t i, int32_t otherwise = 0) { return i < args.size() ? args[i] : otherwise; }
+
+bool steps(const int32_t& cursor, int32_t want, uint16_t less, uint16_t more) {
+    for (int32_t i = 0; i < 40 && cursor != want; ++i) tapButtons(cursor < want ? more : less, 2);
+    return cursor == want;
+}
+
+bool departureWaits() {
+    const DepartureScreenState& d = gDepartureScreen;
+    return gGameMode == GAME_MODE_DEPARTURE && sceneUp() && d.frameCount > 1 && d.leaveMode == DEPARTURE_STAYS &&
+           d.introState == 0;
+}
+
+// The shop floor's spots of the smallest shop: the aisle behind the counter
+// and the counter's prompt.
+constexpr float AISLE_X = 1.2f;
+constexpr float BEHIND_COUNTER_Z = 8.0f;
+constexpr float COUNTER_SPOT_X = -0.5f;
+constexpr float DOOR_X = 2.9f;
+constexpr float DOOR_Z = -3.4f;
+
 const Action ACTIONS[] = {
-    {"scenes", [] { return harnessPlayScenesThrough() >= 0; }},
+    {"scenes", [](const Args&) { return harnessPlayScenesThrough() >= 0; }},
+    // Behind the counter, facing it, and confirmed: the shop's menu.
+    {"counter",
+     [](const Args&) {
+         if (!walkTo(AISLE_X, BEHIND_COUNTER_Z, 0.3f) || !walkTo(COUNTER_SPOT_X, BEHIND_COUNTER_Z, 0.3f)) return false;
+         holdButtons(BUTTON_LEFT, 4);
+         holdButtons(0, 12);
+         tapButtons(BUTTON_CONFIRM, 20);
+         return gShopFloor.shopFloorState != SHOP_FLOOR_WALKING;
+     }},
+    // To the door on the right wall and through it: the town map.
+    {"door",
+     [](const Args&) {
+         if (!walkTo(AISLE_X, DOOR_Z, 0.3f) || !walkTo(DOOR_X, DOOR_Z, 0.3f)) return false;
+         holdButtons(BUTTON_RIGHT, 4);
+         holdButtons(0, 12);
+         tapButtons(BUTTON_CONFIRM, 2);
+         return confirmUntil([] { return gGameMode == GAME_MODE_WORLD_MAP && sceneUp(); });
+     }},
+    // Up to the fairy, facing her, and confirmed: her menu.
+    {"fairy",
+     [](const Args&) {
+         for (int32_t t = 0; t < 400 && gShopFloor.shopActionTimer[0] == 0; ++t) {
+             const Vector3& fairy = gParty.positions[2];
+             holdButtons(padToward(fairy.x, fairy.z, 0.8f), 1);
+         }
+         holdButtons(0, 2);
+         tapButtons(BUTTON_CONFIRM, 20);
+         return gShopFloor.shopFloorState == SHOP_FLOOR_FAIRY_MENU;
+     }},
+    // The open shop's day played by the dealing player until a buyer waits
+    // for the price.
+    {"price_entry",
+     [](const Args&) {
+         for (int32_t t = 0; t < 20000; ++t) {
+             if (gCounter.state == COUNTER_PRICE_ENTRY && gCounter.mode == COUNTER_BUYER) return true;
+             holdButtons(dealingButtons(t), 1);
+         }
+         return false;
+     }},
+    // The same until a customer comes to place an order.
+    {"order",
+     [](const Args&) {
+         for (int32_t t = 0; t < 30000; ++t) {
+             if (gCounter.mode == COUNTER_ORDER_PLACEMENT && gCounter.state == COUNTER_PICK_ITEM) return true;
+             holdButtons(dealingButtons(t), 1);
+         }
+         return false;
+     }},
+    // The rest of the open phase, then the night's report.
+    {"day_report",
+     [](const Args&) {
+         for (int32_t t = 0; t < SHOP_DAY_MAX_TICKS && !shopDayClosed(); ++t) holdButtons(dealingButtons(t), 1);
+         if (!shopDayClosed()) return false;
+         openResultsScreen();
+         return true;
+     }},
+    // The adventurers' guild from the town map.
+    {"guild",
+     [](const Args&) {
+         if (!waitFor([] { return gGameMode == GAME_MODE_WORLD_MAP && sceneUp() && gWorldMap.leaveCounter == 0; }) ||
+             !chooseTownPlace(TOWN_PLACE_ADVENTURERS_GUILD))
+             return false;
+         return confirmUntil(departureWaits);
+     }},
+    // The guild's adventurer ARG (1: the list's first) hired: the bag.
+    {"hire",
+     [](const Args& args) {
+         DepartureScreenState& d = gDepartureScreen;
+         if (!steps(d.adventurerCursor, arg(args, 0, 1), BUTTON_UP, BUTTON_DOWN)) return false;
+         tapButtons(BUTTON_CONFIRM, 2);
+         return waitFor(departureWaits) && d.adventurerMode == 0;
+     }},
+    // From the bag, "Depart!" and the dungeon ARG chosen on the map: its block list.
+    {"blocks",
+     [](const Args& args) {
+         DepartureScreenState& d = gDepartureScreen;
+         if (d.bagState == BAG_CHOOSING) tapButtons(BUTTON_CANCEL, 2);
+         if (!steps(d.bagCursor, 0, BUTTON_UP, BUTTON_DOWN)) return false;
+         tapButtons(BUTTON_CONFIRM, 8);
+         if (!d.dungeonMode || !steps(d.dungeonCursor, arg(args, 0), BUTTON_LEFT, BUTTON_RIGHT)) return false;
+         tapButtons(BUTTON_CONFIRM, 8);
+         return d.floorMode != 0;
+     }},
+    // The block ARG chosen: out to its first floor.
+    {"depart",
+     [](const Args& args) {
+         DepartureScreenState& d = gDepartureScreen;
+         if (!steps(d.floorCursor, arg(args, 0), BUTTON_UP, BUTTON_DOWN)) return false;
+         tapButtons(BUTTON_CONFIRM, 2);
+         return waitFor([] { return gGameMode == GAME_MODE_FIELD && !isSceneLoading(); });
+     }},
 };
 
 struct ButtonName {
@@ -137,6 +272,28 @@ const PlaceName PLACES[] = {
     {"guild", TOWN_PLACE_MERCHANTS_GUILD}, {"tavern", TOWN_PLACE_TAVERN}, {"church", TOWN_PLACE_CHURCH},
     {"adventurers", TOWN_PLACE_ADVENTURERS_GUILD},
 };
+
+struct EntryName {
+    const char* name;
+    int32_t code;
+};
+const EntryName TITLE_ENTRIES[] = {
+    {"new_game", TITLE_NEW_GAME},  {"load", TITLE_LOAD},         {"options", TITLE_OPTIONS},
+    {"quit", TITLE_QUIT},          {"new_game_plus", TITLE_NEW_GAME_PLUS}, {"new_game_first", TITLE_NEW_GAME_FIRST},
+    {"survival", TITLE_SURVIVAL},  {"collection", TITLE_COLLECTION}, {"records", TITLE_RECORDS},
+};
+// The pause menu's entries by the ids its column lists (the story's
+// FieldMenuEntry, private to it).
+const EntryName MENU_ENTRIES[] = {
+    {"status", 0}, {"items", 1}, {"options", 2}, {"save", 3}, {"title", 4}, {"equipment", 5}, {"collection", 6},
+};
+
+// A menu's cursor stepped down, wrapping, to the entry of that code; false
+// when the menu has none.
+bool cursorTo(const int32_t& cursor, const int32_t* codes, const int32_t& count, int32_t code) {
+    for (int32_t i = 0; i < count + 1 && codes[cursor] != code; ++i) tapButtons(BUTTON_DOWN, TAP_IDLE_TICKS);
+    return codes[cursor] == code;
+}
 
 uint16_t buttonNamed(const std::string& name) {
     for (const ButtonName& b : BUTTONS)
@@ -169,6 +326,20 @@ bool playWord(const std::string& word, std::string& why) {
             }
         return why = "no place \"" + arg + "\"", false;
     }
+    if (head == "title" || head == "menu") {
+        const bool title = head == "title";
+        const EntryName* first = title ? std::begin(TITLE_ENTRIES) : std::begin(MENU_ENTRIES);
+        const EntryName* last = title ? std::end(TITLE_ENTRIES) : std::end(MENU_ENTRIES);
+        for (const EntryName* e = first; e != last; ++e) {
+            if (arg != e->name) continue;
+            bool reached = title ? cursorTo(gTitle.menuCursor, gTitle.menuCodes, gTitle.menuCount, e->code)
+                                 : cursorTo(gFieldMenu.menuCursor, gFieldMenu.entryIds, gFieldMenu.entryCount, e->code);
+            if (!reached) return why = "the menu has no " + arg, false;
+            tapButtons(BUTTON_CONFIRM, TAP_IDLE_TICKS);
+            return true;
+        }
+        return why = "no menu entry \"" + arg + "\"", false;
+    }
     if (head == "until") {
         for (const Condition& c : CONDITIONS)
             if (arg == c.name) {
@@ -178,10 +349,14 @@ bool playWord(const std::string& word, std::string& why) {
         return why = "no condition \"" + arg + "\"", false;
     }
     if (head == "do" || head == "scenes") {
-        const std::string name = head == "scenes" ? head : arg;
+        std::string name = head == "scenes" ? head : arg;
+        Args args;
+        for (size_t at = name.find(':'); at != std::string::npos; at = name.find(':', at + 1))
+            args.push_back(atoi(name.c_str() + at + 1));
+        name = name.substr(0, name.find(':'));
         for (const Action& a : ACTIONS)
             if (name == a.name) {
-                if (!a.run()) return why = "\"" + name + "\" did not finish", false;
+                if (!a.run(args)) return why = "\"" + word + "\" did not finish", false;
                 return true;
             }
         return why = "no action \"" + name + "\"", false;
@@ -224,6 +399,9 @@ bool reachScreenRow(int32_t index, const ScreenTourOptions& options, std::string
     sSourceDir = options.sourceDir;
     if (index < 0 || index >= SCREEN_TOUR_COUNT) return why = "no such row", false;
     const int32_t first = chainStart(index);
+    // A row the chain could not reach leaves the rows after it unreached too.
+    if (sAt.booted && sAt.lost && sAt.drawing == drawing && sAt.row >= first && sAt.row < index)
+        return why = std::string("the row before it, ") + SCREEN_TOUR[sAt.row].name + ", was not reached", false;
     bool goOn = sAt.booted && !sAt.lost && sAt.drawing == drawing && sAt.row >= first && sAt.row < index;
     if (!goOn) {
         endScreenTour();
@@ -236,6 +414,7 @@ bool reachScreenRow(int32_t index, const ScreenTourOptions& options, std::string
         sAt = {true, drawing, first - 1, false};
         if (!found->boot(tourOptions(drawing))) {
             sAt.lost = true;
+            sAt.row = first;
             return why = std::string("the start \"") + start + "\" did not come up", false;
         }
     }

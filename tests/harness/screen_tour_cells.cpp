@@ -10,6 +10,12 @@ const std::vector<DigitRow>& screenDigitRows() {
     static const std::vector<DigitRow> rows = [] {
         std::vector<DigitRow> r = {
             {&gItemWindowTexture, ITEMWIN_LARGE_DIGIT_LEFT, ITEMWIN_LARGE_DIGIT_TOP, 24.0f, 24.0f, 24.0f, "0123456789"},
+            {&gItemWindowTexture, ITEMWIN_LARGE_COMMA.left, ITEMWIN_LARGE_COMMA.top,
+             ITEMWIN_LARGE_COMMA.right - ITEMWIN_LARGE_COMMA.left, ITEMWIN_LARGE_COMMA.bottom - ITEMWIN_LARGE_COMMA.top,
+             24.0f, ","},
+            {&gItemWindowTexture, ITEMWIN_LARGE_SIGN.left, ITEMWIN_LARGE_SIGN.top,
+             ITEMWIN_LARGE_SIGN.right - ITEMWIN_LARGE_SIGN.left, ITEMWIN_LARGE_SIGN.bottom - ITEMWIN_LARGE_SIGN.top, 54.0f,
+             "G"},
             {&gItemWindowTexture, 0.0f, ITEMWIN_LEVEL_DIGIT_TOP, ITEMWIN_LEVEL_DIGIT_WIDTH, ITEMWIN_LEVEL_DIGIT_HEIGHT,
              ITEMWIN_LEVEL_DIGIT_WIDTH, "0123456789"},
             {&gItemWindowTexture, ITEMWIN_FLOOR_DIGIT_LEFT, ITEMWIN_FLOOR_DIGIT_TOP, 24.0f, 32.0f, 24.0f, "0123456789"},

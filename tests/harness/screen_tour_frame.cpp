@@ -179,7 +179,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         if (!texture) return -1;
         auto found = sheets.find(texture);
         if (found != sheets.end()) return found->second;
-        std::string name = "picture " + std::to_string(sheets.size());
+        std::string name = "figure " + std::to_string(sheets.size());
         for (const NamedSlot& s : screenPictureSlots())
             if (s.slot->texture == texture) {
                 name = s.name;
@@ -194,8 +194,14 @@ ScreenLayout readScreenLayout(const std::string& screen) {
     InkReader inks;
     std::vector<Glyph> run;
     std::string runText;
-    LayoutItem number = {};
-    int32_t numberRow = -1;
+    // The number being read: its digits' quads, in drawing order.
+    struct Digit {
+        LayoutBox quad, ink, cell;
+        char glyph;
+    };
+    std::vector<Digit> digits;
+    GfxTexture* digitsTexture = nullptr;
+    int32_t digitsOrder = 0;
     int32_t panelDraw = -1;
     std::vector<LayoutItem> panels;   // the components of the current draw
 
@@ -217,15 +223,40 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         run.clear();
         runText.clear();
     };
+    // Digits may be laid from the last one leftward: read left to right.
     auto closeNumber = [&] {
-        if (numberRow >= 0 && !number.parts.empty()) layout.items.push_back(number);
-        number = LayoutItem{};
-        numberRow = -1;
+        if (digits.empty()) return;
+        std::stable_sort(digits.begin(), digits.end(),
+                         [](const Digit& a, const Digit& b) { return a.quad.left < b.quad.left; });
+        LayoutItem number = {};
+        number.kind = LAYOUT_NUMBER;
+        number.order = digitsOrder;
+        number.sheet = sheetOf(digitsTexture);
+        bool first = true;
+        for (const Digit& d : digits) {
+            number.text += d.glyph;
+            number.cells.push_back(d.cell);
+            // A comma is tucked in under the digits' gap, and the coin sign
+            // stands by them: neither is a digit to keep apart.
+            if (emptyBox(d.ink)) continue;
+            if (d.glyph == ',' || d.glyph == 'G') {
+                number.box = first ? d.ink : unite(number.box, d.ink);
+                first = false;
+                continue;
+            }
+            number.parts.push_back(d.ink);
+            number.box = first ? d.ink : unite(number.box, d.ink);
+            first = false;
+        }
+        if (!number.parts.empty()) layout.items.push_back(number);
+        digits.clear();
     };
     auto closePanels = [&] {
         for (LayoutItem& p : panels) {
-            p.backdrop = p.box.left <= 1.0f && p.box.top <= 1.0f && p.box.right >= SCREEN_WIDTH - 1.0f &&
-                         p.box.bottom >= SCREEN_HEIGHT - 1.0f;
+            bool wide = p.box.left <= 1.0f && p.box.right >= SCREEN_WIDTH - 1.0f;
+            bool tall = p.box.top <= 1.0f && p.box.bottom >= SCREEN_HEIGHT - 1.0f;
+            p.backdrop = wide && tall;
+            p.band = wide || tall;
             layout.items.push_back(p);
         }
         panels.clear();
@@ -255,28 +286,25 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         DigitHit digit;
         if (q.texture && findDigit(q, cell, &digit)) {
             closePanels();
-            // A digit continues the number when it is of the same row, height
-            // and line and lies right of the last one, within a cell.
+            // A digit goes on with the number when it is of the same picture,
+            // on its line and beside it, within a cell either side.
             bool continues = false;
-            if (numberRow == digit.row && !number.parts.empty()) {
-                const LayoutBox& prevQuad = number.parts.back();
-                continues = std::fabs(prevQuad.top - ink.top) <= 4.0f && quadBox.left >= number.box.left &&
-                            quadBox.left <= number.box.right + (quadBox.right - quadBox.left);
+            if (!digits.empty() && digitsTexture == q.texture) {
+                float left = digits[0].quad.left, right = digits[0].quad.right, top = digits[0].quad.top;
+                for (const Digit& d : digits) {
+                    left = std::min(left, d.quad.left);
+                    right = std::max(right, d.quad.right);
+                }
+                float width = quadBox.right - quadBox.left;
+                continues = std::fabs(quadBox.top - top) <= 0.5f * (quadBox.bottom - quadBox.top) &&
+                            quadBox.right >= left - width - 1.0f && quadBox.left <= right + width + 1.0f;
             }
             if (!continues) {
                 closeNumber();
-                number.kind = LAYOUT_NUMBER;
-                number.order = q.draw;
-                number.sheet = sheetOf(q.texture);
-                number.box = ink;
-                numberRow = digit.row;
+                digitsTexture = q.texture;
+                digitsOrder = q.draw;
             }
-            number.text += digit.glyph;
-            if (!emptyBox(ink)) {
-                number.parts.push_back(ink);
-                number.box = unite(number.box, ink);
-            }
-            number.cells.push_back(cell);
+            digits.push_back({quadBox, ink, cell, digit.glyph});
             continue;
         }
         closeNumber();
@@ -303,6 +331,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             p.box = ink;
             p.text = q.texture ? "cell " + describeBox(cell) : "tint";
             p.opaque = opaque;
+            p.figure = p.sheet >= 0 && layout.sheetNames[(size_t)p.sheet].rfind("figure ", 0) == 0;
             panels.push_back(p);
             into = &panels.back();
         } else {

@@ -8,9 +8,9 @@ namespace {
 
 constexpr float SCREEN_WIDTH = 640.0f;
 constexpr float SCREEN_HEIGHT = 480.0f;
-// Ink read from filtered pictures bleeds by up to a pixel: overlaps and
-// overhangs count beyond it.
-constexpr float SLACK = 1.0f;
+// Ink read from filtered, scaled pictures bleeds by up to a pixel each way,
+// so boxes that touch may meet by two: overlaps and overhangs count beyond it.
+constexpr float SLACK = 2.0f;
 // Cells of one picture within this many texels on every edge are one cell.
 constexpr float SAME_CELL_TEXELS = 2.0f;
 
@@ -71,7 +71,7 @@ void checkMarksOverlap(const ScreenLayout& layout, std::vector<std::string>& fau
 void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults) {
     const LayoutBox screen = {0.0f, 0.0f, SCREEN_WIDTH, SCREEN_HEIGHT};
     for (const LayoutItem& item : layout.items) {
-        if (item.kind == LAYOUT_PANEL && item.backdrop) continue;
+        if (item.kind == LAYOUT_PANEL && (item.backdrop || item.figure)) continue;
         // A part wholly off the screen shows nothing (a window slid away);
         // one that reaches in from beyond an edge is cut.
         for (const LayoutBox& part : item.parts)
@@ -99,7 +99,7 @@ void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>
     for (const LayoutItem& mark : layout.items) {
         if (!isMark(mark)) continue;
         for (const LayoutItem& panel : layout.items) {
-            if (panel.kind != LAYOUT_PANEL || panel.backdrop || panel.order >= mark.order) continue;
+            if (panel.kind != LAYOUT_PANEL || panel.band || panel.figure || panel.order >= mark.order) continue;
             for (const LayoutBox& part : panel.parts)
                 if (overlaps(part, mark.box) && !inside(mark.box, part, SLACK)) {
                     add(faults, layout,
@@ -117,8 +117,34 @@ void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& f
         for (const LayoutItem& panel : layout.items)
             if (panel.kind == LAYOUT_PANEL && panel.opaque && !panel.backdrop && panel.order > mark.order &&
                 anyPartsOverlap(mark.parts, panel.parts))
-                add(faults, layout, describe(layout, mark) + " lies under " + describe(layout, panel));
+                add(faults, layout, describe(layout, mark) + " lies in part under " + describe(layout, panel));
     }
+}
+
+ScreenLayout visibleLayout(const ScreenLayout& layout) {
+    const LayoutBox screen = {0.0f, 0.0f, SCREEN_WIDTH, SCREEN_HEIGHT};
+    ScreenLayout seen = layout;
+    seen.items.clear();
+    for (size_t i = 0; i < layout.items.size(); ++i) {
+        LayoutItem item = layout.items[i];
+        std::vector<LayoutBox> parts;
+        for (const LayoutBox& part : item.parts)
+            if (overlaps(part, screen)) parts.push_back(part);
+        if (parts.empty()) continue;
+        item.parts = parts;
+        item.box = parts[0];
+        for (const LayoutBox& part : parts)
+            item.box = {std::min(item.box.left, part.left), std::min(item.box.top, part.top),
+                        std::max(item.box.right, part.right), std::max(item.box.bottom, part.bottom)};
+        bool hidden = false;
+        for (size_t j = i + 1; j < layout.items.size() && !hidden; ++j) {
+            const LayoutItem& over = layout.items[j];
+            if (over.kind != LAYOUT_PANEL || !over.opaque || over.order <= item.order) continue;
+            hidden = inside(item.box, over.box, 0.0f);
+        }
+        if (!hidden) seen.items.push_back(item);
+    }
+    return seen;
 }
 
 void checkSheetCellsOverlap(const std::string& screen, const std::vector<SheetCell>& cells,
@@ -159,7 +185,8 @@ std::vector<SheetCell> layoutSheetCells(const ScreenLayout& layout) {
     return cells;
 }
 
-std::vector<std::string> checkScreenLayout(const ScreenLayout& layout) {
+std::vector<std::string> checkScreenLayout(const ScreenLayout& drawn) {
+    const ScreenLayout layout = visibleLayout(drawn);
     std::vector<std::string> faults;
     checkMarksOverlap(layout, faults);
     checkOffScreen(layout, faults);

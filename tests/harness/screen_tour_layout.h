@@ -32,6 +32,8 @@ struct LayoutItem {
     std::vector<LayoutBox> cells;   // panels and numbers: each quad's source cell in texels
     bool opaque;               // panels: drawn solid enough to hide what lies below
     bool backdrop;             // panels: covers the whole screen (a background, a fade, the 3D scene's shade)
+    bool band;                 // panels: spans the screen's width or height (a letterbox bar, a ticker)
+    bool figure;               // panels: a picture of no window sheet (a portrait, a visitor), free to stand past an edge
 };
 
 struct ScreenLayout {
@@ -45,14 +47,20 @@ struct ScreenLayout {
 // Two texts or numbers whose ink overlaps.
 void checkMarksOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A glyph, digit or panel on the 640 x 480 screen whose ink reaches beyond
-// its edge (one wholly off it shows nothing, as a window slid away).
+// its edge (one wholly off it shows nothing, as a window slid away; a
+// figure may stand cut by the edge).
 void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults);
-// Two digits of one number whose ink overlaps.
+// Two digits of one number whose ink overlaps (a comma tucks in between).
 void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
-// A text or number drawn over a panel that does not lie inside it.
+// A text or number drawn over a panel that does not lie inside it (a
+// figure or a band across the screen may lie under anything).
 void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>& faults);
-// A text or number that a panel drawn later hides in part.
+// A text or number that a panel drawn later hides in part (one hidden
+// whole lies under a window stacked over it, and is not seen).
 void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& faults);
+// What a person sees of the layout: items (and parts) wholly off the screen
+// or wholly under a solid panel drawn later are left out.
+ScreenLayout visibleLayout(const ScreenLayout& layout);
 
 // One cell of a picture that the drawing code read.
 struct SheetCell {
@@ -67,7 +75,7 @@ void checkSheetCellsOverlap(const std::string& screen, const std::vector<SheetCe
 // The cells of the layout's panels and numbers, by sheet name.
 std::vector<SheetCell> layoutSheetCells(const ScreenLayout& layout);
 
-// Every check above on the layout.
+// Every check above on the visible layout.
 std::vector<std::string> checkScreenLayout(const ScreenLayout& layout);
 
 // A box as "(l,t)-(r,b)" in whole pixels, for the faults' lines.

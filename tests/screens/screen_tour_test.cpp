@@ -58,13 +58,17 @@ TEST_P(ScreenTour, Screen) {
     const char* folder = picturesFolder();
     std::string why;
     ScreenTourOptions options = {folder ? SCREEN_TOUR_PICTURES : SCREEN_TOUR_RECORDING, TOLLI_SOURCE_DIR};
-    ASSERT_TRUE(reachScreenRow(GetParam(), options, why)) << why;
-    if (folder) {
+    const bool reached = reachScreenRow(GetParam(), options, why);
+    // The pictures show where a row that was not reached stopped, too.
+    if (folder && gHarness.startup == STARTUP_OK && !gHarness.quit) {
         std::vector<uint32_t> frame((size_t)SHEET_FRAME_WIDTH * SHEET_FRAME_HEIGHT);
-        ASSERT_TRUE(harnessReadFrame(frame.data(), SHEET_FRAME_WIDTH, SHEET_FRAME_HEIGHT));
-        EXPECT_TRUE(keepSheetFrame(folder, GetParam(), row.name, frame.data()));
-        return;
+        if (harnessReadFrame(frame.data(), SHEET_FRAME_WIDTH, SHEET_FRAME_HEIGHT)) {
+            const std::string caption = reached ? row.name : row.name + std::string(" (not reached)");
+            EXPECT_TRUE(keepSheetFrame(folder, GetParam(), caption, frame.data()));
+        }
     }
+    ASSERT_TRUE(reached) << why;
+    if (folder) return;
     ScreenLayout layout = readScreenLayout(row.name);
     std::vector<std::string> faults = checkScreenLayout(layout);
     std::vector<std::string> missing = checkRowExpectations(row, layout);
@@ -81,16 +85,17 @@ TEST_P(ScreenTour, Screen) {
 // ---- The checks on small made-up screens.
 
 LayoutItem text(const char* s, LayoutBox box, int32_t order) {
-    return LayoutItem{LAYOUT_TEXT, s, box, {box}, order, -1, {}, false, false};
+    return LayoutItem{LAYOUT_TEXT, s, box, {box}, order, -1, {}, false, false, false, false};
 }
-LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false) {
-    return LayoutItem{LAYOUT_PANEL, "cell", box, {box}, order, 0, {box}, opaque, backdrop};
+LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false) {
+    bool band = box.left <= 0 && box.right >= 640;
+    return LayoutItem{LAYOUT_PANEL, "cell", box, {box}, order, 0, {box}, opaque, backdrop, band || backdrop, figure};
 }
 LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t order) {
     LayoutBox box = parts.front();
     for (const LayoutBox& p : parts) box = {std::min(box.left, p.left), std::min(box.top, p.top),
                                             std::max(box.right, p.right), std::max(box.bottom, p.bottom)};
-    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, order, -1, {}, false, false};
+    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, order, -1, {}, false, false, false, false};
 }
 ScreenLayout screenOf(std::vector<LayoutItem> items) {
     return ScreenLayout{"made-up", std::move(items), {"sheet.tga"}, false};
@@ -106,19 +111,23 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
     const std::vector<CheckCase> cases = {
         {"a label over another", {text("ADV GUILD", {300, 40, 380, 56}, 1), text("Closed", {340, 48, 390, 62}, 2)},
          {"text \"ADV GUILD\" (300,40)-(380,56) overlaps text \"Closed\""}},
-        {"labels a pixel apart", {text("A", {0, 0, 10, 10}, 1), text("B", {10.5f, 0, 20, 10}, 2)}, {}},
+        {"labels whose ink boxes touch", {text("A", {0, 0, 10, 10}, 1), text("B", {8.5f, 0, 20, 10}, 2)}, {}},
         {"a band cut at the right edge", {text("GUILD MASTER", {560, 10, 660, 30}, 1)}, {"leaves the screen"}},
         {"a banner in from the left", {panel({-40, 100, 200, 140}, 1)}, {"panel sheet.tga cell (-40,100)-(200,140) leaves"}},
         {"a backdrop larger than the screen", {panel({-10, -10, 650, 490}, 1, true, true)}, {}},
+        {"a portrait cut by the bottom edge", {panel({4, 111, 229, 496}, 1, true, false, true)}, {}},
+        {"a line over a portrait", {panel({4, 111, 229, 496}, 1, true, false, true), text("Someone knocked", {200, 330, 480, 346}, 2)}, {}},
+        {"a name wholly under a window stacked over it", {text("Endless", {464, 169, 517, 182}, 1), panel({67, 163, 572, 284}, 2)}, {}},
+        {"a day number over the counter's letterbox bar", {panel({0, 448, 640, 480}, 1), number("1", {{15, 427, 32, 460}}, 2)}, {}},
         {"a window slid wholly away", {panel({-600, 100, -100, 300}, 1), text("LOAD", {-500, 120, -440, 140}, 2)}, {}},
-        {"floor digits 16 apart", {number("96", {{10, 10, 34, 42}, {26, 10, 50, 42}}, 1)}, {"number 96", "digit (10,10)-(34,42) overlaps the next"}},
+        {"floor digits 16 apart", {number("96", {{10, 10, 34, 42}, {26, 10, 50, 42}}, 1)}, {"number 96 (10,10)-(50,42): digit (10,10)-(34,42) overlaps the next"}},
         {"floor digits 24 apart", {number("96", {{10, 10, 34, 42}, {34, 10, 58, 42}}, 1)}, {}},
         {"a line inside its window", {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went", {40, 320, 400, 340}, 2)}, {}},
         {"a line over the window's edge", {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went for 18000 gold.", {40, 320, 640, 340}, 2)},
          {"runs out of panel sheet.tga"}},
         {"a text over the 3D scene's shade", {panel({0, 0, 640, 480}, 1, true, true), text("96F", {10, 10, 60, 30}, 2)}, {}},
         {"a day number under the ticker", {number("12", {{500, 4, 520, 28}, {520, 4, 540, 28}}, 1), panel({0, 0, 640, 24}, 2)},
-         {"number 12 (500,4)-(540,28) lies under panel"}},
+         {"number 12 (500,4)-(540,28) lies in part under panel"}},
         {"a text under a see-through highlight", {text("Buy", {100, 100, 140, 120}, 1), panel({90, 95, 300, 125}, 2, false)}, {}},
     };
     for (const CheckCase& c : cases) {
