@@ -49,6 +49,12 @@ bool waitFor(bool (*done)(), int32_t limit = UNTIL_LIMIT) {
 
 bool sceneUp() { return !isSceneLoading() && gEventReady == 0; }
 
+// The town map once it takes a choice.
+bool onTownMap() {
+    return gGameMode == GAME_MODE_WORLD_MAP && sceneUp() && gWorldMap.clock > (float)WORLD_MAP_CHOICE_TICKS &&
+           gWorldMap.leaveCounter == 0;
+}
+
 // Idle ticks, confirming every other one while a scene runs or a message
 // stands open, until done holds.
 bool confirmUntil(bool (*done)(), int32_t limit = UNTIL_LIMIT) {
@@ -121,7 +127,7 @@ struct Condition {
 };
 const Condition CONDITIONS[] = {
     {"title", [] { return gGameMode == GAME_MODE_TITLE && sceneUp(); }},
-    {"town_map", [] { return gGameMode == GAME_MODE_WORLD_MAP && sceneUp(); }},
+    {"town_map", [] { return onTownMap(); }},
     {"field", [] { return gGameMode == GAME_MODE_FIELD && sceneUp(); }},
     {"market", [] { return gGameMode == GAME_MODE_MARKET && sceneUp(); }},
     {"departure", [] { return gGameMode == GAME_MODE_DEPARTURE && sceneUp(); }},
@@ -217,29 +223,42 @@ const Action ACTIONS[] = {
          openResultsScreen();
          return true;
      }},
-    // The adventurers' guild from the town map.
+    // The adventurers' guild from the town map; its first visits play their
+    // scenes and send her back to the map, and she goes again.
     {"guild",
      [](const Args&) {
-         if (!waitFor([] { return gGameMode == GAME_MODE_WORLD_MAP && sceneUp() && gWorldMap.leaveCounter == 0; }) ||
-             !chooseTownPlace(TOWN_PLACE_ADVENTURERS_GUILD))
-             return false;
-         return confirmUntil(departureWaits);
+         for (int32_t visit = 0; visit < 3; ++visit) {
+             if (!waitFor(onTownMap) || !chooseTownPlace(TOWN_PLACE_ADVENTURERS_GUILD)) return false;
+             if (!confirmUntil([] { return departureWaits() || onTownMap(); })) return false;
+             if (departureWaits()) return true;
+         }
+         return false;
      }},
     // The guild's adventurer ARG (1: the list's first) hired: the bag.
     {"hire",
      [](const Args& args) {
          DepartureScreenState& d = gDepartureScreen;
-         if (!steps(d.adventurerCursor, arg(args, 0, 1), BUTTON_UP, BUTTON_DOWN)) return false;
-         tapButtons(BUTTON_CONFIRM, 2);
-         return waitFor(departureWaits) && d.adventurerMode == 0;
+         for (int32_t attempt = 0; attempt < 2 && d.adventurerMode; ++attempt) {
+             if (!steps(d.adventurerCursor, arg(args, 0, 1), BUTTON_UP, BUTTON_DOWN)) return false;
+             tapButtons(BUTTON_CONFIRM, 2);
+             if (!confirmUntil(departureWaits)) return false;
+         }
+         return d.adventurerMode == 0;
      }},
-    // From the bag, "Depart!" and the dungeon ARG chosen on the map: its block list.
-    {"blocks",
-     [](const Args& args) {
+    // From the bag, "Depart!": the dungeon map where more than one is open,
+    // else out to the floor.
+    {"set_out",
+     [](const Args&) {
          DepartureScreenState& d = gDepartureScreen;
          if (d.bagState == BAG_CHOOSING) tapButtons(BUTTON_CANCEL, 2);
          if (!steps(d.bagCursor, 0, BUTTON_UP, BUTTON_DOWN)) return false;
          tapButtons(BUTTON_CONFIRM, 8);
+         return d.dungeonMode || waitFor([] { return gGameMode == GAME_MODE_FIELD && !isSceneLoading(); });
+     }},
+    // On the dungeon map, the dungeon ARG chosen: its block list.
+    {"dungeon",
+     [](const Args& args) {
+         DepartureScreenState& d = gDepartureScreen;
          if (!d.dungeonMode || !steps(d.dungeonCursor, arg(args, 0), BUTTON_LEFT, BUTTON_RIGHT)) return false;
          tapButtons(BUTTON_CONFIRM, 8);
          return d.floorMode != 0;
@@ -319,7 +338,7 @@ bool playWord(const std::string& word, std::string& why) {
     if (head == "place") {
         for (const PlaceName& p : PLACES)
             if (arg == p.name) {
-                if (!waitFor([] { return gGameMode == GAME_MODE_WORLD_MAP && sceneUp(); }))
+                if (!waitFor(onTownMap))
                     return why = "no town map to choose " + arg + " on", false;
                 if (!chooseTownPlace(p.place)) return why = "the map's cursor did not reach " + arg, false;
                 return true;

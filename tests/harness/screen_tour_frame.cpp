@@ -18,9 +18,11 @@ constexpr float SCREEN_WIDTH = 640.0f;
 constexpr float SCREEN_HEIGHT = 480.0f;
 constexpr uint32_t INK_ALPHA = 64;          // a texel at least this solid is ink
 constexpr uint32_t UNSEEN_ALPHA = 8;        // a quad fainter than this shows nothing
-constexpr uint32_t OPAQUE_ALPHA = 160;      // a panel this solid hides what lies below
+constexpr uint32_t OPAQUE_ALPHA = 160;      // a panel drawn this solid hides what lies below...
+constexpr uint32_t SOLID_ALPHA = 200;       // ...where nine in ten of its ink texels are this solid
 constexpr float TOUCH = 1.0f;               // quads of one draw this close make one panel
 constexpr float CELL_SLACK = 1.0f;          // texels a digit cell may be off its row
+constexpr float FIGURE_HEIGHT = 300.0f;     // a portrait or visitor stands at least this tall
 
 uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
 
@@ -38,8 +40,11 @@ LayoutBox sourceCell(const GfxRecordedQuad& q) {
 // without readable texels or whose coordinates wrap.
 class InkReader {
 public:
-    LayoutBox ink(const GfxRecordedQuad& q) {
+    // solid: whether the ink is solid enough to hide what lies below (a
+    // see-through band or window is not).
+    LayoutBox ink(const GfxRecordedQuad& q, bool* solid = nullptr) {
         LayoutBox whole = {q.left, q.top, q.right, q.bottom};
+        if (solid) *solid = true;
         if (!q.texture || q.textureWidth <= 0 || q.textureHeight <= 0 || q.colorOp == GFX_TOP_SELECTARG2) return whole;
         float uMin = std::min(q.uLeft, q.uRight), uMax = std::max(q.uLeft, q.uRight);
         float vMin = std::min(q.vTop, q.vBottom), vMax = std::max(q.vTop, q.vBottom);
@@ -53,6 +58,7 @@ public:
         auto found = cache.find(key);
         if (found == cache.end()) found = cache.emplace(key, scan(q, x0, y0, x1, y1, additive)).first;
         const TexelBox& t = found->second;
+        if (solid) *solid = t.solid;
         if (t.empty) return LayoutBox{q.left, q.top, q.left, q.top};
         // Texel edges back to the screen, the quad's coordinates mapped linearly.
         auto screenX = [&](float texel) {
@@ -78,18 +84,22 @@ private:
     struct TexelBox {
         bool empty;
         int32_t x0, y0, x1, y1;
+        bool solid;
     };
     TexelBox scan(const GfxRecordedQuad& q, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool additive) {
         GfxLockedRect rect = {};
-        TexelBox box = {true, x1, y1, x0, y0};
+        TexelBox box = {true, x1, y1, x0, y0, false};
         if (!gGfxDevice || gGfxDevice->lockRect(q.texture, 0, &rect) != GFX_OK || !rect.bits)
-            return {false, x0, y0, x1, y1};
+            return {false, x0, y0, x1, y1, true};
+        int64_t inked = 0, solid = 0;
         for (int32_t y = y0; y < y1; ++y) {
             const uint32_t* row = (const uint32_t*)((const uint8_t*)rect.bits + (size_t)y * (size_t)rect.pitch);
             for (int32_t x = x0; x < x1; ++x) {
                 uint32_t c = row[x];
                 uint32_t bright = std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF});
                 if (alphaOf(c) < INK_ALPHA || (additive && bright < INK_ALPHA)) continue;
+                ++inked;
+                solid += alphaOf(c) >= SOLID_ALPHA;
                 box.empty = false;
                 box.x0 = std::min(box.x0, x);
                 box.y0 = std::min(box.y0, y);
@@ -98,6 +108,7 @@ private:
             }
         }
         gGfxDevice->unlockRect(q.texture, 0);
+        box.solid = !additive && solid >= inked * 9 / 10;
         return box;
     }
     std::map<std::tuple<GfxTexture*, int32_t, int32_t, int32_t, int32_t, bool>, TexelBox> cache;
@@ -179,12 +190,13 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         if (!texture) return -1;
         auto found = sheets.find(texture);
         if (found != sheets.end()) return found->second;
-        std::string name = "figure " + std::to_string(sheets.size());
+        std::string name = "picture " + std::to_string(sheets.size());
         for (const NamedSlot& s : screenPictureSlots())
             if (s.slot->texture == texture) {
                 name = s.name;
                 break;
             }
+        if (glyphEntries.count(texture)) name = "glyph \"" + glyphText(glyphEntries[texture]) + "\"";
         int32_t index = (int32_t)layout.sheetNames.size();
         layout.sheetNames.push_back(name);
         sheets[texture] = index;
@@ -236,15 +248,9 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         for (const Digit& d : digits) {
             number.text += d.glyph;
             number.cells.push_back(d.cell);
-            // A comma is tucked in under the digits' gap, and the coin sign
-            // stands by them: neither is a digit to keep apart.
             if (emptyBox(d.ink)) continue;
-            if (d.glyph == ',' || d.glyph == 'G') {
-                number.box = first ? d.ink : unite(number.box, d.ink);
-                first = false;
-                continue;
-            }
             number.parts.push_back(d.ink);
+            number.partGlyphs += d.glyph;
             number.box = first ? d.ink : unite(number.box, d.ink);
             first = false;
         }
@@ -264,12 +270,18 @@ ScreenLayout readScreenLayout(const std::string& screen) {
     };
 
     for (int32_t i = 0; i < gGfxQuadRecord.count; ++i) {
-        const GfxRecordedQuad& q = gGfxQuadRecord.quads[i];
+        GfxRecordedQuad q = gGfxQuadRecord.quads[i];
+        // Stage 0 showing the vertex colour alone: a tint, whatever is bound.
+        if (q.colorOp == GFX_TOP_SELECTARG2) q.texture = nullptr;
         bool modulated = q.colorOp != GFX_TOP_SELECTARG1;
         if (q.alphaBlend && modulated && alphaOf(q.argb) < UNSEEN_ALPHA) continue;
         LayoutBox quadBox = {q.left, q.top, q.right, q.bottom};
         auto glyph = glyphEntries.find(q.texture);
-        if (glyph != glyphEntries.end()) {
+        // A glyph's texture stretched over a bar is no glyph (the bar shows it, though).
+        const float cellU0 = 1.5f / (float)GLYPH_QUAD_SIDE, cellU1 = 41.0f / (float)GLYPH_QUAD_SIDE;
+        bool glyphCell = std::fabs(q.uLeft - cellU0) < 0.02f && std::fabs(q.uRight - cellU1) < 0.02f &&
+                         std::fabs(q.vTop - cellU0) < 0.02f && std::fabs(q.vBottom - cellU1) < 0.02f;
+        if (glyph != glyphEntries.end() && glyphCell) {
             closeNumber();
             closePanels();
             Glyph g = {glyph->second, quadBox, inks.ink(q), q.draw};
@@ -282,7 +294,8 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         }
         closeRun();
         LayoutBox cell = q.texture ? sourceCell(q) : LayoutBox{0, 0, 0, 0};
-        LayoutBox ink = inks.ink(q);
+        bool solidInk = true;
+        LayoutBox ink = inks.ink(q, &solidInk);
         DigitHit digit;
         if (q.texture && findDigit(q, cell, &digit)) {
             closePanels();
@@ -312,7 +325,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         if (q.draw != panelDraw) closePanels();
         panelDraw = q.draw;
         bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
-        bool opaque = !additive && (!q.alphaBlend || alphaOf(q.argb) >= OPAQUE_ALPHA);
+        bool opaque = !additive && solidInk && (!q.alphaBlend || alphaOf(q.argb) >= OPAQUE_ALPHA);
         // Joins the first component of this draw it touches.
         LayoutItem* into = nullptr;
         for (LayoutItem& p : panels) {
@@ -331,12 +344,16 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             p.box = ink;
             p.text = q.texture ? "cell " + describeBox(cell) : "tint";
             p.opaque = opaque;
-            p.figure = p.sheet >= 0 && layout.sheetNames[(size_t)p.sheet].rfind("figure ", 0) == 0;
+            p.glow = additive;
+            // A standing figure: a tall picture of no window sheet.
+            p.figure = p.sheet >= 0 && layout.sheetNames[(size_t)p.sheet].rfind("picture ", 0) == 0 &&
+                       ink.bottom - ink.top >= FIGURE_HEIGHT;
             panels.push_back(p);
             into = &panels.back();
         } else {
             into->box = unite(into->box, ink);
-            into->opaque = into->opaque || opaque;
+            into->opaque = into->opaque && opaque;
+            into->glow = into->glow && additive;
         }
         into->parts.push_back(ink);
         if (q.texture) into->cells.push_back(cell);

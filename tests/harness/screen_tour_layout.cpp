@@ -49,6 +49,15 @@ void add(std::vector<std::string>& faults, const ScreenLayout& layout, const std
     faults.push_back(layout.screen + ": " + what);
 }
 
+// A mark drawn over a band across the screen (a ticker scrolling past the edges).
+bool onBand(const ScreenLayout& layout, const LayoutItem& mark) {
+    for (const LayoutItem& panel : layout.items)
+        if (panel.kind == LAYOUT_PANEL && panel.band && !panel.backdrop && panel.order < mark.order &&
+            mark.box.top >= panel.box.top - SLACK && mark.box.bottom <= panel.box.bottom + SLACK)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::string describeBox(const LayoutBox& box) {
@@ -72,6 +81,7 @@ void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults
     const LayoutBox screen = {0.0f, 0.0f, SCREEN_WIDTH, SCREEN_HEIGHT};
     for (const LayoutItem& item : layout.items) {
         if (item.kind == LAYOUT_PANEL && (item.backdrop || item.figure)) continue;
+        if (isMark(item) && onBand(layout, item)) continue;
         // A part wholly off the screen shows nothing (a window slid away);
         // one that reaches in from beyond an edge is cut.
         for (const LayoutBox& part : item.parts)
@@ -85,8 +95,12 @@ void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults
 void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& faults) {
     for (const LayoutItem& item : layout.items) {
         if (item.kind != LAYOUT_NUMBER) continue;
+        // A comma tucks in under the digits' gap and a coin sign stands by them.
+        auto digit = [&](size_t i) {
+            return i >= item.partGlyphs.size() || (item.partGlyphs[i] != ',' && item.partGlyphs[i] != 'G');
+        };
         for (size_t i = 0; i + 1 < item.parts.size(); ++i)
-            if (overlaps(item.parts[i], item.parts[i + 1])) {
+            if (digit(i) && digit(i + 1) && overlaps(item.parts[i], item.parts[i + 1])) {
                 add(faults, layout,
                     describe(layout, item) + ": digit " + describeBox(item.parts[i]) + " overlaps the next, " +
                         describeBox(item.parts[i + 1]));
@@ -95,13 +109,28 @@ void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& fa
     }
 }
 
+// A panel under a mark that a later panel, also under it, holds whole: the
+// mark was put on the upper one.
+LayoutBox onScreen(const LayoutBox& b) {
+    return {std::max(b.left, 0.0f), std::max(b.top, 0.0f), std::min(b.right, SCREEN_WIDTH), std::min(b.bottom, SCREEN_HEIGHT)};
+}
+
+bool onUpperPanel(const ScreenLayout& layout, const LayoutItem& mark, const LayoutItem& lower) {
+    for (const LayoutItem& upper : layout.items)
+        if (upper.kind == LAYOUT_PANEL && upper.order > lower.order && upper.order < mark.order)
+            for (const LayoutBox& part : upper.parts)
+                if (inside(onScreen(mark.box), onScreen(part), SLACK)) return true;
+    return false;
+}
+
 void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>& faults) {
     for (const LayoutItem& mark : layout.items) {
         if (!isMark(mark)) continue;
         for (const LayoutItem& panel : layout.items) {
             if (panel.kind != LAYOUT_PANEL || panel.band || panel.figure || panel.order >= mark.order) continue;
+            if (onUpperPanel(layout, mark, panel)) continue;
             for (const LayoutBox& part : panel.parts)
-                if (overlaps(part, mark.box) && !inside(mark.box, part, SLACK)) {
+                if (overlaps(part, mark.box) && !inside(onScreen(mark.box), part, SLACK)) {
                     add(faults, layout,
                         describe(layout, mark) + " runs out of " + describe(layout, panel) + " (" +
                             describeBox(part) + ")");
@@ -115,9 +144,23 @@ void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& f
     for (const LayoutItem& mark : layout.items) {
         if (!isMark(mark)) continue;
         for (const LayoutItem& panel : layout.items)
-            if (panel.kind == LAYOUT_PANEL && panel.opaque && !panel.backdrop && panel.order > mark.order &&
+            if (panel.kind == LAYOUT_PANEL && !panel.backdrop && !panel.glow && panel.order > mark.order &&
                 anyPartsOverlap(mark.parts, panel.parts))
-                add(faults, layout, describe(layout, mark) + " lies in part under " + describe(layout, panel));
+                add(faults, layout,
+                    describe(layout, mark) + (panel.opaque ? " lies in part under " : " shows through ") +
+                        describe(layout, panel));
+    }
+}
+
+void checkTextsOnPanels(const ScreenLayout& layout, std::vector<std::string>& faults) {
+    if (!layout.scene3d) return;
+    for (const LayoutItem& mark : layout.items) {
+        if (mark.kind != LAYOUT_TEXT) continue;
+        bool onPanel = false;
+        for (const LayoutItem& panel : layout.items)
+            if (panel.kind == LAYOUT_PANEL && (panel.opaque || panel.band) && !panel.backdrop && panel.order < mark.order)
+                for (const LayoutBox& part : panel.parts) onPanel = onPanel || overlaps(part, mark.box);
+        if (!onPanel) add(faults, layout, describe(layout, mark) + " stands bare over the 3D scene");
     }
 }
 
@@ -193,6 +236,19 @@ std::vector<std::string> checkScreenLayout(const ScreenLayout& drawn) {
     checkDigitsOverlap(layout, faults);
     checkMarksInsidePanels(layout, faults);
     checkMarksUncovered(layout, faults);
+    checkTextsOnPanels(layout, faults);
     checkSheetCellsOverlap(layout.screen, layoutSheetCells(layout), faults);
     return faults;
+}
+
+std::string describeLayout(const ScreenLayout& layout) {
+    std::string s = layout.screen + (layout.scene3d ? " (over a 3D scene)" : "") + ":\n";
+    for (const LayoutItem& item : layout.items) {
+        s += "  " + std::to_string(item.order) + " " + describe(layout, item);
+        if (item.kind == LAYOUT_PANEL)
+            s += std::string(item.opaque ? " opaque" : "") + (item.backdrop ? " backdrop" : item.band ? " band" : "") +
+                 (item.figure ? " figure" : "") + (item.glow ? " glow" : "");
+        s += "\n";
+    }
+    return s;
 }

@@ -27,13 +27,15 @@ struct LayoutItem {
     std::string text;          // the string, the digits ('?' where a cell is no digit), or the panel's sheet and cell
     LayoutBox box;             // the ink of all parts
     std::vector<LayoutBox> parts;
+    std::string partGlyphs;    // numbers: what each part shows (digits, and a comma or coin sign beside them)
     int32_t order;             // the draw that put down its first part: later draws lie above
     int32_t sheet;             // panels and numbers: the picture's number within the frame; -1 none
     std::vector<LayoutBox> cells;   // panels and numbers: each quad's source cell in texels
-    bool opaque;               // panels: drawn solid enough to hide what lies below
+    bool opaque;               // panels: solid enough to hide what lies below (no see-through band)
     bool backdrop;             // panels: covers the whole screen (a background, a fade, the 3D scene's shade)
     bool band;                 // panels: spans the screen's width or height (a letterbox bar, a ticker)
-    bool figure;               // panels: a picture of no window sheet (a portrait, a visitor), free to stand past an edge
+    bool figure;               // panels: a tall picture of no window sheet (a portrait, a visitor), free to stand past an edge
+    bool glow;                 // panels: drawn adding light, which hides nothing
 };
 
 struct ScreenLayout {
@@ -48,16 +50,22 @@ struct ScreenLayout {
 void checkMarksOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A glyph, digit or panel on the 640 x 480 screen whose ink reaches beyond
 // its edge (one wholly off it shows nothing, as a window slid away; a
-// figure may stand cut by the edge).
+// figure may stand cut by the edge, and a ticker's text run past it).
 void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults);
 // Two digits of one number whose ink overlaps (a comma tucks in between).
 void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A text or number drawn over a panel that does not lie inside it (a
-// figure or a band across the screen may lie under anything).
+// figure or a band across the screen may lie under anything, and a panel
+// does not count where a later one under the mark holds it whole).
 void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>& faults);
-// A text or number that a panel drawn later hides in part (one hidden
-// whole lies under a window stacked over it, and is not seen).
+// A text or number that a panel drawn later hides in part, or that shows
+// through a see-through one (one hidden whole by a solid panel lies under a
+// window stacked over it, and is not seen).
 void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& faults);
+// A text over the 3D scene with no solid panel or band under it (a menu as
+// bare text on the floor); texts on 2D screens and numbers (a hit's damage) are
+// free.
+void checkTextsOnPanels(const ScreenLayout& layout, std::vector<std::string>& faults);
 // What a person sees of the layout: items (and parts) wholly off the screen
 // or wholly under a solid panel drawn later are left out.
 ScreenLayout visibleLayout(const ScreenLayout& layout);
@@ -78,5 +86,7 @@ std::vector<SheetCell> layoutSheetCells(const ScreenLayout& layout);
 // Every check above on the visible layout.
 std::vector<std::string> checkScreenLayout(const ScreenLayout& layout);
 
+// Every item of the layout, a line each, in drawing order.
+std::string describeLayout(const ScreenLayout& layout);
 // A box as "(l,t)-(r,b)" in whole pixels, for the faults' lines.
 std::string describeBox(const LayoutBox& box);

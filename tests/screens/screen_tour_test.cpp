@@ -8,7 +8,8 @@
 //
 // With TOLLI_SCREENS_DIR set the tour draws with OpenGL instead and writes
 // each screen, and the contact sheet's pages, into that folder
-// (scripts/screens); the checks then wait for a recording run.
+// (scripts/screens); the checks then wait for a recording run. With
+// TOLLI_SCREEN_LAYOUT set each row prints the layout it read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +71,7 @@ TEST_P(ScreenTour, Screen) {
     ASSERT_TRUE(reached) << why;
     if (folder) return;
     ScreenLayout layout = readScreenLayout(row.name);
+    if (getenv("TOLLI_SCREEN_LAYOUT")) printf("%s", describeLayout(layout).c_str());
     std::vector<std::string> faults = checkScreenLayout(layout);
     std::vector<std::string> missing = checkRowExpectations(row, layout);
     faults.insert(faults.end(), missing.begin(), missing.end());
@@ -85,26 +87,28 @@ TEST_P(ScreenTour, Screen) {
 // ---- The checks on small made-up screens.
 
 LayoutItem text(const char* s, LayoutBox box, int32_t order) {
-    return LayoutItem{LAYOUT_TEXT, s, box, {box}, order, -1, {}, false, false, false, false};
+    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, false, false, false, false, false};
 }
-LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false) {
+LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false,
+                 bool glow = false) {
     bool band = box.left <= 0 && box.right >= 640;
-    return LayoutItem{LAYOUT_PANEL, "cell", box, {box}, order, 0, {box}, opaque, backdrop, band || backdrop, figure};
+    return LayoutItem{LAYOUT_PANEL, "cell", box, {box}, "", order, 0, {}, opaque, backdrop, band || backdrop, figure, glow};
 }
 LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t order) {
     LayoutBox box = parts.front();
     for (const LayoutBox& p : parts) box = {std::min(box.left, p.left), std::min(box.top, p.top),
                                             std::max(box.right, p.right), std::max(box.bottom, p.bottom)};
-    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, order, -1, {}, false, false, false, false};
+    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, false, false, false, false, false};
 }
-ScreenLayout screenOf(std::vector<LayoutItem> items) {
-    return ScreenLayout{"made-up", std::move(items), {"sheet.tga"}, false};
+ScreenLayout screenOf(std::vector<LayoutItem> items, bool scene3d = false) {
+    return ScreenLayout{"made-up", std::move(items), {"sheet.tga"}, scene3d};
 }
 
 struct CheckCase {
     const char* name;
     std::vector<LayoutItem> items;
     std::vector<const char*> faults;   // a piece of each fault line, in order
+    bool scene3d = false;
 };
 
 TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
@@ -121,6 +125,7 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
         {"a day number over the counter's letterbox bar", {panel({0, 448, 640, 480}, 1), number("1", {{15, 427, 32, 460}}, 2)}, {}},
         {"a window slid wholly away", {panel({-600, 100, -100, 300}, 1), text("LOAD", {-500, 120, -440, 140}, 2)}, {}},
         {"floor digits 16 apart", {number("96", {{10, 10, 34, 42}, {26, 10, 50, 42}}, 1)}, {"number 96 (10,10)-(50,42): digit (10,10)-(34,42) overlaps the next"}},
+        {"a comma tucked under the digits' gap", {number("1,0", {{10, 10, 22, 33}, {17, 22, 26, 37}, {24, 10, 42, 33}}, 1)}, {}},
         {"floor digits 24 apart", {number("96", {{10, 10, 34, 42}, {34, 10, 58, 42}}, 1)}, {}},
         {"a line inside its window", {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went", {40, 320, 400, 340}, 2)}, {}},
         {"a line over the window's edge", {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went for 18000 gold.", {40, 320, 640, 340}, 2)},
@@ -128,10 +133,19 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
         {"a text over the 3D scene's shade", {panel({0, 0, 640, 480}, 1, true, true), text("96F", {10, 10, 60, 30}, 2)}, {}},
         {"a day number under the ticker", {number("12", {{500, 4, 520, 28}, {520, 4, 540, 28}}, 1), panel({0, 0, 640, 24}, 2)},
          {"number 12 (500,4)-(540,28) lies in part under panel"}},
-        {"a text under a see-through highlight", {text("Buy", {100, 100, 140, 120}, 1), panel({90, 95, 300, 125}, 2, false)}, {}},
+        {"a speech line on its window over a menu window",
+         {panel({256, 40, 620, 352}, 1), panel({120, 320, 560, 470}, 2), text("Before you stock up,", {250, 349, 445, 368}, 3)}, {}},
+        {"a menu as bare text on the shop floor", {text("Change Walls", {280, 270, 370, 285}, 1)}, {"text \"Change Walls\" (280,270)-(370,285) stands bare"}, true},
+        {"a menu on its plates on the shop floor", {panel({260, 260, 400, 295}, 1), text("Open Store", {280, 270, 370, 285}, 2)}, {}, true},
+        {"a text under a glowing highlight", {text("Buy", {100, 100, 140, 120}, 1), panel({90, 95, 300, 125}, 2, false, false, false, true)}, {}},
+        {"a hint under a see-through card", {text("Z CHOOSE", {300, 455, 390, 470}, 1), panel({0, 340, 640, 480}, 2, false)},
+         {"text \"Z CHOOSE\" (300,455)-(390,470) shows through panel"}},
+        {"a day number under a see-through ticker", {number("37", {{69, 60, 82, 79}, {83, 60, 96, 79}}, 1), panel({0, 32, 640, 96}, 2, false)},
+         {"number 37 (69,60)-(96,79) shows through panel"}},
+        {"a ticker's text past the edges", {panel({0, 32, 640, 96}, 1), text("The price of Food", {584, 54, 1028, 73}, 2)}, {}},
     };
     for (const CheckCase& c : cases) {
-        std::vector<std::string> faults = checkScreenLayout(screenOf(c.items));
+        std::vector<std::string> faults = checkScreenLayout(screenOf(c.items, c.scene3d));
         ASSERT_EQ(faults.size(), c.faults.size()) << c.name << joined(faults);
         for (size_t i = 0; i < faults.size(); ++i) {
             EXPECT_EQ(faults[i].rfind("made-up: ", 0), 0u) << c.name << ": " << faults[i];
