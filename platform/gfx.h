@@ -420,6 +420,7 @@ struct GfxRecordedQuad {
     uint32_t alphaBlend;                  // GFX_RS_ALPHABLENDENABLE
     uint32_t destBlend;                   // GfxBlend
     int32_t draw;                         // the draw call's number within the frame, from 0
+    bool rectangle;                       // every corner on the bounds: no turned quad, no wedge of a ring
 };
 constexpr int32_t GFX_QUAD_RECORD_MAX = 8192;
 struct GfxQuadRecord {

@@ -468,6 +468,12 @@ private:
                     q.vBottom = uv[1];
                 }
             }
+            q.rectangle = true;
+            for (int32_t i = begin; i < end; ++i) {
+                float xy[2];
+                memcpy(xy, vertices + (size_t)i * (size_t)stride, sizeof xy);
+                q.rectangle = q.rectangle && (xy[0] == q.left || xy[0] == q.right) && (xy[1] == q.top || xy[1] == q.bottom);
+            }
             q.argb = 0xFFFFFFFFu;
             if (diffuseAt >= 0) memcpy(&q.argb, vertices + (size_t)begin * (size_t)stride + diffuseAt, sizeof q.argb);
             q.texture = texture ? textureHandle(texture) : nullptr;

@@ -10,6 +10,7 @@
 
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon_state.h"
+#include "engine/config_index.h"
 #include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/overlay_screen.h"
@@ -109,6 +110,24 @@ const Start STARTS[] = {
      }},
     {"shop_day", [](const HarnessOptions& o) { return harnessOpenShopDay(o); }},
     {"first_morning", [](const HarnessOptions& o) { return harnessBootSavedGame(o) && waitFor(sceneUp); }},
+    // Mornings whose pause menu's calendar shows the fifth week's last day
+    // and the day after, the last payment's.
+    {"day_35",
+     [](const HarnessOptions& o) {
+         return harnessBootSavedGame(o, [](GameState& g) { g.date = 34; }) && harnessPlayScenesThrough() >= 0;
+     }},
+    {"day_36",
+     [](const HarnessOptions& o) {
+         return harnessBootSavedGame(o, [](GameState& g) { g.date = 35; }) && harnessPlayScenesThrough() >= 0;
+     }},
+    // The first week's payment day with too little to pay it.
+    {"short_payment_day",
+     [](const HarnessOptions& o) {
+         return harnessBootSavedGame(o, [](GameState& g) {
+                    g.date = 7;
+                    g.money = g.dayStartMoney = 500;
+                }) && harnessPlayScenesThrough() >= 0;
+     }},
     {"second_morning",
      [](const HarnessOptions& o) {
          return harnessBootSavedGame(o, secondMorning) &&
@@ -222,6 +241,39 @@ const Action ACTIONS[] = {
          if (!shopDayClosed()) return false;
          openResultsScreen();
          return true;
+     }},
+    // The night's report, as the day's end opens it.
+    {"report", [](const Args&) {
+         openResultsScreen();
+         return true;
+     }},
+    // Confirming, every other tick, until the game shows the mode ARG.
+    {"confirm_to_mode",
+     [](const Args& args) {
+         static int32_t wanted;
+         wanted = arg(args, 0);
+         for (int32_t t = 0; t < UNTIL_LIMIT * 4; ++t) {
+             if (gGameMode == wanted && !isSceneLoading()) return true;
+             holdButtons(t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+         }
+         return false;
+     }},
+    // Through the ending's scenes, confirming, to its "Save the game?".
+    {"ending_question",
+     [](const Args&) {
+         constexpr int32_t QUESTION_STEP = 7, QUESTION_OPEN = 4;
+         for (int32_t t = 0; t < UNTIL_LIMIT * 8; ++t) {
+             if (gGameEnd.step == QUESTION_STEP && gYesNoWindow.openCounter >= QUESTION_OPEN) return true;
+             holdButtons(t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+         }
+         return false;
+     }},
+    // The effect editor switched on, as a "config.idx" line "effectmode:" does.
+    {"effect_editor",
+     [](const Args&) {
+         static const char LINE[] = "effectmode:\n";
+         parseConfigIndex(LINE, (int32_t)sizeof LINE - 1);
+         return gEffectEditorOn == 1;
      }},
     // The adventurers' guild from the town map; its first visits play their
     // scenes and send her back to the map, and she goes again.
@@ -459,7 +511,7 @@ std::vector<std::string> checkRowExpectations(const ScreenRow& row, const Screen
     std::istringstream wants(row.expect ? row.expect : "");
     std::string want;
     while (std::getline(wants, want, ';')) {
-        if (want.empty()) continue;
+        if (want.empty() || want == "bare-text") continue;
         size_t colon = want.find(':');
         std::string kind = want.substr(0, colon), what = colon == std::string::npos ? "" : want.substr(colon + 1);
         bool found = false;
@@ -473,6 +525,14 @@ std::vector<std::string> checkRowExpectations(const ScreenRow& row, const Screen
             missing.push_back(layout.screen + ": " + (kind == "no-text" ? "shows " : "does not show ") + want);
     }
     return missing;
+}
+
+std::vector<std::string> checkScreenRow(const ScreenRow& row, const ScreenLayout& layout) {
+    const bool bareText = row.expect && strstr(row.expect, "bare-text");
+    std::vector<std::string> faults = checkScreenLayout(layout, bareText ? LAYOUT_TEXT_BARE_ALLOWED : LAYOUT_ALL_CHECKS);
+    std::vector<std::string> missing = checkRowExpectations(row, layout);
+    faults.insert(faults.end(), missing.begin(), missing.end());
+    return faults;
 }
 
 std::string screenRowId(const ScreenRow& row) {

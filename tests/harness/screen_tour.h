@@ -28,7 +28,9 @@ struct ScreenRow {
     const char* inputs;       // the pad script
     int32_t ticks;            // idle ticks after it, before the frame is read
     // What must be on the screen, ';' between: "text:Closed" (a text holding
-    // it), "number:47/60" (a number of those digits), "no-text:LOAD".
+    // it), "number:47/60" (a number of those digits), "no-text:LOAD"; and
+    // "bare-text" where the screen's texts stand on the 3D scene by design
+    // (the effect editor's).
     const char* expect;
     // A listed fault that still shows on this screen, named; null when the
     // screen must pass. A marked row must still fail, so the mark goes as
@@ -56,5 +58,7 @@ void endScreenTour();
 
 // What the row expects that the layout lacks, one line each.
 std::vector<std::string> checkRowExpectations(const ScreenRow& row, const ScreenLayout& layout);
+// The checks of checkScreenLayout that apply to the row's screen, and its expectations.
+std::vector<std::string> checkScreenRow(const ScreenRow& row, const ScreenLayout& layout);
 // The row's screen as the file and test names take it: letters, digits and '_'.
 std::string screenRowId(const ScreenRow& row);

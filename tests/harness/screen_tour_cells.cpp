@@ -19,6 +19,7 @@ const std::vector<DigitRow>& screenDigitRows() {
             {&gItemWindowTexture, 0.0f, ITEMWIN_LEVEL_DIGIT_TOP, ITEMWIN_LEVEL_DIGIT_WIDTH, ITEMWIN_LEVEL_DIGIT_HEIGHT,
              ITEMWIN_LEVEL_DIGIT_WIDTH, "0123456789"},
             {&gItemWindowTexture, ITEMWIN_FLOOR_DIGIT_LEFT, ITEMWIN_FLOOR_DIGIT_TOP, 24.0f, 32.0f, 24.0f, "0123456789"},
+            {&gItemWindowTexture, ITEMWIN_FLOOR_LETTER.left, ITEMWIN_FLOOR_LETTER.top, 32.0f, 32.0f, 32.0f, "F"},
             {&gItemWindowTexture, 0.0f, ITEMWIN_COMBO_DIGIT_TOP, 32.0f, 40.0f, 32.0f, "0123456789"},
             {&gHpMpBaseTexture, HPMP_SMALL_DIGIT_LEFT, HPMP_SMALL_DIGIT_TOP, 24.0f, 24.0f, 24.0f, "0123456789/"},
             {&gHpMpBaseTexture, HPMP_POPUP_DIGIT_LEFT, 432.0f, 19.0f, 24.0f, 20.0f, "0123456789"},
@@ -53,15 +54,13 @@ const std::vector<NamedSlot>& screenPictureSlots() {
         };
         // Names that live as long as the program.
         static std::vector<std::string> names;
-        names.reserve(SCENE_PICTURE_COUNT + PAUSE_TEXTURE_COUNT + 2 * ADVENTURER_PICTURE_COUNT);
+        names.reserve(SCENE_PICTURE_COUNT + PAUSE_TEXTURE_COUNT);
         auto named = [&](const TextureSlot* slot, std::string name) {
             names.push_back(std::move(name));
             s.push_back({slot, names.back().c_str()});
         };
         for (int32_t k = 0; k < SCENE_PICTURE_COUNT; ++k) named(&gScenePictures[k], "scene picture " + std::to_string(k));
         for (int32_t k = 0; k < PAUSE_TEXTURE_COUNT; ++k) named(&gPauseTextures[k], "pause picture " + std::to_string(k));
-        for (int32_t k = 0; k < 2 * ADVENTURER_PICTURE_COUNT; ++k)
-            named(&gPausePictures[k], "pause menu picture " + std::to_string(k));
         return s;
     }();
     return slots;

@@ -251,6 +251,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             if (emptyBox(d.ink)) continue;
             number.parts.push_back(d.ink);
             number.partGlyphs += d.glyph;
+            number.quads.push_back(d.quad);
             number.box = first ? d.ink : unite(number.box, d.ink);
             first = false;
         }
@@ -356,7 +357,8 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             into->glow = into->glow && additive;
         }
         into->parts.push_back(ink);
-        if (q.texture) into->cells.push_back(cell);
+        // A turned quad's or a ring wedge's bounds are no cell of its picture.
+        if (q.texture && q.rectangle) into->cells.push_back(cell);
     }
     closeRun();
     closeNumber();

@@ -99,8 +99,15 @@ void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& fa
         auto digit = [&](size_t i) {
             return i >= item.partGlyphs.size() || (item.partGlyphs[i] != ',' && item.partGlyphs[i] != 'G');
         };
+        auto cellsOverlap = [&](size_t i) {
+            if (i + 1 >= item.quads.size()) return false;
+            const LayoutBox& a = item.quads[i];
+            const LayoutBox& b = item.quads[i + 1];
+            float narrower = std::min(a.right - a.left, b.right - b.left);
+            return std::min(a.right, b.right) - std::max(a.left, b.left) >= narrower / 4.0f;
+        };
         for (size_t i = 0; i + 1 < item.parts.size(); ++i)
-            if (digit(i) && digit(i + 1) && overlaps(item.parts[i], item.parts[i + 1])) {
+            if (digit(i) && digit(i + 1) && (overlaps(item.parts[i], item.parts[i + 1]) || cellsOverlap(i))) {
                 add(faults, layout,
                     describe(layout, item) + ": digit " + describeBox(item.parts[i]) + " overlaps the next, " +
                         describeBox(item.parts[i + 1]));
@@ -228,7 +235,7 @@ std::vector<SheetCell> layoutSheetCells(const ScreenLayout& layout) {
     return cells;
 }
 
-std::vector<std::string> checkScreenLayout(const ScreenLayout& drawn) {
+std::vector<std::string> checkScreenLayout(const ScreenLayout& drawn, LayoutChecks checks) {
     const ScreenLayout layout = visibleLayout(drawn);
     std::vector<std::string> faults;
     checkMarksOverlap(layout, faults);
@@ -236,7 +243,7 @@ std::vector<std::string> checkScreenLayout(const ScreenLayout& drawn) {
     checkDigitsOverlap(layout, faults);
     checkMarksInsidePanels(layout, faults);
     checkMarksUncovered(layout, faults);
-    checkTextsOnPanels(layout, faults);
+    if (checks != LAYOUT_TEXT_BARE_ALLOWED) checkTextsOnPanels(layout, faults);
     checkSheetCellsOverlap(layout.screen, layoutSheetCells(layout), faults);
     return faults;
 }
