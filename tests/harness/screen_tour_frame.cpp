@@ -251,7 +251,6 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             if (emptyBox(d.ink)) continue;
             number.parts.push_back(d.ink);
             number.partGlyphs += d.glyph;
-            number.quads.push_back(d.quad);
             number.box = first ? d.ink : unite(number.box, d.ink);
             first = false;
         }

@@ -11,6 +11,9 @@ constexpr float SCREEN_HEIGHT = 480.0f;
 // Ink read from filtered, scaled pictures bleeds by up to a pixel each way,
 // so boxes that touch may meet by two: overlaps and overhangs count beyond it.
 constexpr float SLACK = 2.0f;
+// A number's digits are read from their own texels, their soft edges
+// included: digits that touch by a pixel stand apart; by two they overlap.
+constexpr float DIGIT_SLACK = 1.0f;
 // Cells of one picture within this many texels on every edge are one cell.
 constexpr float SAME_CELL_TEXELS = 2.0f;
 
@@ -99,15 +102,14 @@ void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& fa
         auto digit = [&](size_t i) {
             return i >= item.partGlyphs.size() || (item.partGlyphs[i] != ',' && item.partGlyphs[i] != 'G');
         };
-        auto cellsOverlap = [&](size_t i) {
-            if (i + 1 >= item.quads.size()) return false;
-            const LayoutBox& a = item.quads[i];
-            const LayoutBox& b = item.quads[i + 1];
-            float narrower = std::min(a.right - a.left, b.right - b.left);
-            return std::min(a.right, b.right) - std::max(a.left, b.left) >= narrower / 4.0f;
+        auto inkOverlap = [&](size_t i) {
+            const LayoutBox& a = item.parts[i];
+            const LayoutBox& b = item.parts[i + 1];
+            return std::min(a.right, b.right) - std::max(a.left, b.left) > DIGIT_SLACK &&
+                   std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > DIGIT_SLACK;
         };
         for (size_t i = 0; i + 1 < item.parts.size(); ++i)
-            if (digit(i) && digit(i + 1) && (overlaps(item.parts[i], item.parts[i + 1]) || cellsOverlap(i))) {
+            if (digit(i) && digit(i + 1) && inkOverlap(i)) {
                 add(faults, layout,
                     describe(layout, item) + ": digit " + describeBox(item.parts[i]) + " overlaps the next, " +
                         describeBox(item.parts[i + 1]));

@@ -28,7 +28,6 @@ struct LayoutItem {
     LayoutBox box;             // the ink of all parts
     std::vector<LayoutBox> parts;
     std::string partGlyphs;    // numbers: what each part shows (digits, and a comma or coin sign beside them)
-    std::vector<LayoutBox> quads;   // numbers: each part's whole cell as drawn
     int32_t order;             // the draw that put down its first part: later draws lie above
     int32_t sheet;             // panels and numbers: the picture's number within the frame; -1 none
     std::vector<LayoutBox> cells;   // panels and numbers: each quad's source cell in texels
@@ -53,8 +52,9 @@ void checkMarksOverlap(const ScreenLayout& layout, std::vector<std::string>& fau
 // its edge (one wholly off it shows nothing, as a window slid away; a
 // figure may stand cut by the edge, and a ticker's text run past it).
 void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults);
-// Two digits of one number whose ink overlaps, or whose cells are drawn a
-// quarter of a cell or more into each other (a comma tucks in between).
+// Two digits of one number whose ink overlaps by more than the pixel their
+// soft edges may touch by (their cells may overlap, as long as the ink stays
+// apart; a comma tucks in between).
 void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A text or number drawn over a panel that does not lie inside it (a
 // figure or a band across the screen may lie under anything, and a panel

@@ -85,18 +85,18 @@ TEST_P(ScreenTour, Screen) {
 // ---- The checks on small made-up screens.
 
 LayoutItem text(const char* s, LayoutBox box, int32_t order) {
-    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", {}, order, -1, {}, false, false, false, false, false};
+    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, false, false, false, false, false};
 }
 LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false,
                  bool glow = false) {
     bool band = box.left <= 0 && box.right >= 640;
-    return LayoutItem{LAYOUT_PANEL, "cell", box, {box}, "", {}, order, 0, {}, opaque, backdrop, band || backdrop, figure, glow};
+    return LayoutItem{LAYOUT_PANEL, "cell", box, {box}, "", order, 0, {}, opaque, backdrop, band || backdrop, figure, glow};
 }
 LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t order) {
     LayoutBox box = parts.front();
     for (const LayoutBox& p : parts) box = {std::min(box.left, p.left), std::min(box.top, p.top),
                                             std::max(box.right, p.right), std::max(box.bottom, p.bottom)};
-    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, parts, order, -1, {}, false, false, false, false, false};
+    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, false, false, false, false, false};
 }
 ScreenLayout screenOf(std::vector<LayoutItem> items, bool scene3d = false) {
     return ScreenLayout{"made-up", std::move(items), {"sheet.tga"}, scene3d};
@@ -123,11 +123,9 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
         {"a day number over the counter's letterbox bar", {panel({0, 448, 640, 480}, 1), number("1", {{15, 427, 32, 460}}, 2)}, {}},
         {"a window slid wholly away", {panel({-600, 100, -100, 300}, 1), text("LOAD", {-500, 120, -440, 140}, 2)}, {}},
         {"floor digits 16 apart", {number("96", {{10, 10, 34, 42}, {26, 10, 50, 42}}, 1)}, {"number 96 (10,10)-(50,42): digit (10,10)-(34,42) overlaps the next"}},
-        {"floor digits whose cells are drawn 8 into each other", [] {
-             LayoutItem n = number("96", {{12, 10, 30, 42}, {28, 10, 46, 42}}, 1);
-             n.quads = {{9, 10, 33, 42}, {25, 10, 49, 42}};
-             return std::vector<LayoutItem>{n};
-         }(), {"digit (12,10)-(30,42) overlaps the next"}},
+        {"the floor's digits, whose ink meets by two pixels", {number("36F", {{560, 440, 578, 464}, {576, 440, 594, 464}, {596, 440, 620, 464}}, 1)},
+         {"digit (560,440)-(578,464) overlaps the next"}},
+        {"digits whose cells overlap while their ink stays apart", {number("10", {{10, 10, 20, 33}, {23, 10, 41, 33}}, 1)}, {}},
         {"a comma tucked under the digits' gap", {number("1,0", {{10, 10, 22, 33}, {17, 22, 26, 37}, {24, 10, 42, 33}}, 1)}, {}},
         {"floor digits 24 apart", {number("96", {{10, 10, 34, 42}, {34, 10, 58, 42}}, 1)}, {}},
         {"a line inside its window", {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went", {40, 320, 400, 340}, 2)}, {}},
