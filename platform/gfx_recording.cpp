@@ -430,7 +430,8 @@ private:
             return;
         }
         const int32_t draw = gGfxQuadRecord.draws++;
-        const int32_t diffuseAt = (vertexFormat & GFX_FVF_DIFFUSE) ? 16 + ((vertexFormat & GFX_FVF_NORMAL) ? 12 : 0) : -1;
+        const int32_t diffuseAt =
+            (vertexFormat & GFX_FVF_DIFFUSE) ? 16 + ((vertexFormat & GFX_FVF_NORMAL) ? 12 : 0) : -1;
         const int32_t uvAt = (vertexFormat & GFX_FVF_TEX1) ? gfxVertexSize(vertexFormat) - 8 : -1;
         const bool list = type == GFX_PT_TRIANGLELIST;
         RecordedTexture* texture = boundTexture && boundTexture->live ? boundTexture : nullptr;
@@ -472,7 +473,8 @@ private:
             for (int32_t i = begin; i < end; ++i) {
                 float xy[2];
                 memcpy(xy, vertices + (size_t)i * (size_t)stride, sizeof xy);
-                q.rectangle = q.rectangle && (xy[0] == q.left || xy[0] == q.right) && (xy[1] == q.top || xy[1] == q.bottom);
+                q.rectangle =
+                    q.rectangle && (xy[0] == q.left || xy[0] == q.right) && (xy[1] == q.top || xy[1] == q.bottom);
             }
             q.argb = 0xFFFFFFFFu;
             if (diffuseAt >= 0) memcpy(&q.argb, vertices + (size_t)begin * (size_t)stride + diffuseAt, sizeof q.argb);

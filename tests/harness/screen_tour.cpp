@@ -13,10 +13,11 @@
 #include "engine/config_index.h"
 #include "engine/dialogs.h"
 #include "engine/frame_loop.h"
-#include "engine/overlay_screen.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
+#include "engine/overlay_screen.h"
 #include "engine/save_file.h"
+#include "shop/shop_state.h"
 #include "story/story.h"
 #include "story/story_state.h"
 #include "tests/harness/buttons.h"
@@ -24,7 +25,6 @@
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 #include "tests/harness/shop_day.h"
-#include "shop/shop_state.h"
 #include "tests/harness/town_map.h"
 #include "tests/temp_folder.h"
 
@@ -123,20 +123,33 @@ const Start STARTS[] = {
     // The first week's payment day with too little to pay it.
     {"short_payment_day",
      [](const HarnessOptions& o) {
-         return harnessBootSavedGame(o, [](GameState& g) {
-                    g.date = 7;
-                    g.money = g.dayStartMoney = 500;
-                }) && harnessPlayScenesThrough() >= 0;
+         return harnessBootSavedGame(o,
+                                     [](GameState& g) {
+                                         g.date = 7;
+                                         g.money = g.dayStartMoney = 500;
+                                     }) &&
+                harnessPlayScenesThrough() >= 0;
      }},
     {"second_morning",
      [](const HarnessOptions& o) {
          return harnessBootSavedGame(o, secondMorning) &&
                 waitFor([] { return gGameMode == GAME_MODE_WORLD_MAP && sceneUp(); });
      }},
-    {"jade_way", [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("jade_way").c_str()); }},
+    {"jade_way",
+     [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("jade_way").c_str()); }},
     {"obsidian_tower",
      [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("obsidian_tower").c_str()); }},
-    {"last_day", [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("last_day").c_str()); }},
+    // Endless play on the adventurers' guild's day of rest, and at night.
+    {"endless_guild_rests",
+     [](const HarnessOptions& o) {
+         return harnessBootSlotFixture(o, campaignFixture("endless").c_str(), [](GameState& g) { g.date = 38; });
+     }},
+    {"endless_night",
+     [](const HarnessOptions& o) {
+         return harnessBootSlotFixture(o, campaignFixture("endless").c_str(), [](GameState& g) { g.dayPhase = 3; });
+     }},
+    {"last_day",
+     [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("last_day").c_str()); }},
     {"endless", [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("endless").c_str()); }},
 };
 
@@ -243,7 +256,8 @@ const Action ACTIONS[] = {
          return true;
      }},
     // The night's report, as the day's end opens it.
-    {"report", [](const Args&) {
+    {"report",
+     [](const Args&) {
          openResultsScreen();
          return true;
      }},
@@ -330,7 +344,7 @@ struct ButtonName {
     uint16_t button;
 };
 const ButtonName BUTTONS[] = {
-    {"Z", BUTTON_CONFIRM}, {"X", BUTTON_CANCEL},  {"C", BUTTON_SUB},     {"V", BUTTON_VIEW},   {"W", BUTTON_MENU},
+    {"Z", BUTTON_CONFIRM}, {"X", BUTTON_CANCEL},  {"C", BUTTON_SUB},     {"V", BUTTON_VIEW},      {"W", BUTTON_MENU},
     {"up", BUTTON_UP},     {"down", BUTTON_DOWN}, {"left", BUTTON_LEFT}, {"right", BUTTON_RIGHT},
 };
 
@@ -339,8 +353,12 @@ struct PlaceName {
     int32_t place;
 };
 const PlaceName PLACES[] = {
-    {"shop", TOWN_PLACE_SHOP},   {"market", TOWN_PLACE_MARKET}, {"plaza", TOWN_PLACE_PLAZA},
-    {"guild", TOWN_PLACE_MERCHANTS_GUILD}, {"tavern", TOWN_PLACE_TAVERN}, {"church", TOWN_PLACE_CHURCH},
+    {"shop", TOWN_PLACE_SHOP},
+    {"market", TOWN_PLACE_MARKET},
+    {"plaza", TOWN_PLACE_PLAZA},
+    {"guild", TOWN_PLACE_MERCHANTS_GUILD},
+    {"tavern", TOWN_PLACE_TAVERN},
+    {"church", TOWN_PLACE_CHURCH},
     {"adventurers", TOWN_PLACE_ADVENTURERS_GUILD},
 };
 
@@ -349,9 +367,15 @@ struct EntryName {
     int32_t code;
 };
 const EntryName TITLE_ENTRIES[] = {
-    {"new_game", TITLE_NEW_GAME},  {"load", TITLE_LOAD},         {"options", TITLE_OPTIONS},
-    {"quit", TITLE_QUIT},          {"new_game_plus", TITLE_NEW_GAME_PLUS}, {"new_game_first", TITLE_NEW_GAME_FIRST},
-    {"survival", TITLE_SURVIVAL},  {"collection", TITLE_COLLECTION}, {"records", TITLE_RECORDS},
+    {"new_game", TITLE_NEW_GAME},
+    {"load", TITLE_LOAD},
+    {"options", TITLE_OPTIONS},
+    {"quit", TITLE_QUIT},
+    {"new_game_plus", TITLE_NEW_GAME_PLUS},
+    {"new_game_first", TITLE_NEW_GAME_FIRST},
+    {"survival", TITLE_SURVIVAL},
+    {"collection", TITLE_COLLECTION},
+    {"records", TITLE_RECORDS},
 };
 // The pause menu's entries by the ids its column lists (the story's
 // FieldMenuEntry, private to it).
@@ -390,8 +414,7 @@ bool playWord(const std::string& word, std::string& why) {
     if (head == "place") {
         for (const PlaceName& p : PLACES)
             if (arg == p.name) {
-                if (!waitFor(onTownMap))
-                    return why = "no town map to choose " + arg + " on", false;
+                if (!waitFor(onTownMap)) return why = "no town map to choose " + arg + " on", false;
                 if (!chooseTownPlace(p.place)) return why = "the map's cursor did not reach " + arg, false;
                 return true;
             }
@@ -463,7 +486,16 @@ int32_t chainStart(int32_t index) {
     return index;
 }
 
-}  // namespace
+// Whether text holds what, letters of either case alike.
+bool containsFolded(const std::string& text, const std::string& what) {
+    auto fold = [](std::string s) {
+        for (char& c : s) c = (char)tolower((unsigned char)c);
+        return s;
+    };
+    return fold(text).find(fold(what)) != std::string::npos;
+}
+
+}   // namespace
 
 bool reachScreenRow(int32_t index, const ScreenTourOptions& options, std::string& why) {
     const ScreenTourDrawing drawing = options.drawing;
@@ -517,8 +549,7 @@ std::vector<std::string> checkRowExpectations(const ScreenRow& row, const Screen
         bool found = false;
         for (const LayoutItem& item : layout.items) {
             if (kind == "number" && item.kind == LAYOUT_NUMBER && item.text == what) found = true;
-            if ((kind == "text" || kind == "no-text") && item.kind == LAYOUT_TEXT &&
-                item.text.find(what) != std::string::npos)
+            if ((kind == "text" || kind == "no-text") && item.kind == LAYOUT_TEXT && containsFolded(item.text, what))
                 found = true;
         }
         if (kind == "no-text" ? found : !found)
@@ -529,7 +560,8 @@ std::vector<std::string> checkRowExpectations(const ScreenRow& row, const Screen
 
 std::vector<std::string> checkScreenRow(const ScreenRow& row, const ScreenLayout& layout) {
     const bool bareText = row.expect && strstr(row.expect, "bare-text");
-    std::vector<std::string> faults = checkScreenLayout(layout, bareText ? LAYOUT_TEXT_BARE_ALLOWED : LAYOUT_ALL_CHECKS);
+    std::vector<std::string> faults =
+        checkScreenLayout(layout, bareText ? LAYOUT_TEXT_BARE_ALLOWED : LAYOUT_ALL_CHECKS);
     std::vector<std::string> missing = checkRowExpectations(row, layout);
     faults.insert(faults.end(), missing.begin(), missing.end());
     return faults;

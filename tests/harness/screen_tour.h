@@ -24,11 +24,12 @@
 
 struct ScreenRow {
     const char* name;
-    const char* start;        // a start (screen_tour.cpp names them); null: on from the row before
-    const char* inputs;       // the pad script
-    int32_t ticks;            // idle ticks after it, before the frame is read
+    const char* start;    // a start (screen_tour.cpp names them); null: on from the row before
+    const char* inputs;   // the pad script
+    int32_t ticks;        // idle ticks after it, before the frame is read
     // What must be on the screen, ';' between: "text:Closed" (a text holding
-    // it), "number:47/60" (a number of those digits), "no-text:LOAD"; and
+    // it, letters of either case alike), "number:47/60" (a number of those
+    // digits), "no-text:LOAD"; and
     // "bare-text" where the screen's texts stand on the 3D scene by design
     // (the effect editor's).
     const char* expect;

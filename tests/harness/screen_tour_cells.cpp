@@ -14,8 +14,8 @@ const std::vector<DigitRow>& screenDigitRows() {
              ITEMWIN_LARGE_COMMA.right - ITEMWIN_LARGE_COMMA.left, ITEMWIN_LARGE_COMMA.bottom - ITEMWIN_LARGE_COMMA.top,
              24.0f, ","},
             {&gItemWindowTexture, ITEMWIN_LARGE_SIGN.left, ITEMWIN_LARGE_SIGN.top,
-             ITEMWIN_LARGE_SIGN.right - ITEMWIN_LARGE_SIGN.left, ITEMWIN_LARGE_SIGN.bottom - ITEMWIN_LARGE_SIGN.top, 54.0f,
-             "G"},
+             ITEMWIN_LARGE_SIGN.right - ITEMWIN_LARGE_SIGN.left, ITEMWIN_LARGE_SIGN.bottom - ITEMWIN_LARGE_SIGN.top,
+             54.0f, "G"},
             {&gItemWindowTexture, 0.0f, ITEMWIN_LEVEL_DIGIT_TOP, ITEMWIN_LEVEL_DIGIT_WIDTH, ITEMWIN_LEVEL_DIGIT_HEIGHT,
              ITEMWIN_LEVEL_DIGIT_WIDTH, "0123456789"},
             {&gItemWindowTexture, ITEMWIN_FLOOR_DIGIT_LEFT, ITEMWIN_FLOOR_DIGIT_TOP, 24.0f, 32.0f, 24.0f, "0123456789"},
@@ -42,15 +42,15 @@ const std::vector<DigitRow>& screenDigitRows() {
 const std::vector<NamedSlot>& screenPictureSlots() {
     static const std::vector<NamedSlot> slots = [] {
         std::vector<NamedSlot> s = {
-            {&gSystemTexture, "system.bmp"},       {&gNowLoadingTexture, "nowloading.tga"},
+            {&gSystemTexture, "system.bmp"},         {&gNowLoadingTexture, "nowloading.tga"},
             {&gSaveWindowTexture, "savewindow.tga"}, {&gWindowTexture, "window.tga"},
-            {&gItemWindowTexture, "item_win.tga"},  {&gDataWindowTexture, "data_win.tga"},
-            {&gPlayerGaugeTexture, "pc_gage.tga"},  {&gHpMpBaseTexture, "hpmp_base.tga"},
-            {&gHpMpExpTexture, "hpmp_exp.tga"},     {&gEnemyHpTexture, "ene_hp2.tga"},
-            {&gMagicGemTexture, "magicjem.tga"},    {&gEffectTexture, "effect.bmp"},
-            {&gShadeTexture, "shade.bmp"},          {&gScenePicture, "mappoint.tga"},
-            {&gCalendarTexture, "calendar.tga"},    {&gNamePlateTexture, "chrname.tga"},
-            {&gShopModeTexture, "shopmode.tga"},    {&gFpsTexture, "fps2.tga"},
+            {&gItemWindowTexture, "item_win.tga"},   {&gDataWindowTexture, "data_win.tga"},
+            {&gPlayerGaugeTexture, "pc_gage.tga"},   {&gHpMpBaseTexture, "hpmp_base.tga"},
+            {&gHpMpExpTexture, "hpmp_exp.tga"},      {&gEnemyHpTexture, "ene_hp2.tga"},
+            {&gMagicGemTexture, "magicjem.tga"},     {&gEffectTexture, "effect.bmp"},
+            {&gShadeTexture, "shade.bmp"},           {&gScenePicture, "mappoint.tga"},
+            {&gCalendarTexture, "calendar.tga"},     {&gNamePlateTexture, "chrname.tga"},
+            {&gShopModeTexture, "shopmode.tga"},     {&gFpsTexture, "fps2.tga"},
         };
         // Names that live as long as the program.
         static std::vector<std::string> names;
@@ -59,8 +59,10 @@ const std::vector<NamedSlot>& screenPictureSlots() {
             names.push_back(std::move(name));
             s.push_back({slot, names.back().c_str()});
         };
-        for (int32_t k = 0; k < SCENE_PICTURE_COUNT; ++k) named(&gScenePictures[k], "scene picture " + std::to_string(k));
-        for (int32_t k = 0; k < PAUSE_TEXTURE_COUNT; ++k) named(&gPauseTextures[k], "pause picture " + std::to_string(k));
+        for (int32_t k = 0; k < SCENE_PICTURE_COUNT; ++k)
+            named(&gScenePictures[k], "scene picture " + std::to_string(k));
+        for (int32_t k = 0; k < PAUSE_TEXTURE_COUNT; ++k)
+            named(&gPauseTextures[k], "pause picture " + std::to_string(k));
         return s;
     }();
     return slots;

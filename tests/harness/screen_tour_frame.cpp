@@ -16,13 +16,13 @@ namespace {
 
 constexpr float SCREEN_WIDTH = 640.0f;
 constexpr float SCREEN_HEIGHT = 480.0f;
-constexpr uint32_t INK_ALPHA = 64;          // a texel at least this solid is ink
-constexpr uint32_t UNSEEN_ALPHA = 8;        // a quad fainter than this shows nothing
-constexpr uint32_t OPAQUE_ALPHA = 160;      // a panel drawn this solid hides what lies below...
-constexpr uint32_t SOLID_ALPHA = 200;       // ...where nine in ten of its ink texels are this solid
-constexpr float TOUCH = 1.0f;               // quads of one draw this close make one panel
-constexpr float CELL_SLACK = 1.0f;          // texels a digit cell may be off its row
-constexpr float FIGURE_HEIGHT = 300.0f;     // a portrait or visitor stands at least this tall
+constexpr uint32_t INK_ALPHA = 64;        // a texel at least this solid is ink
+constexpr uint32_t UNSEEN_ALPHA = 8;      // a quad fainter than this shows nothing
+constexpr uint32_t OPAQUE_ALPHA = 160;    // a panel drawn this solid hides what lies below...
+constexpr uint32_t SOLID_ALPHA = 200;     // ...where nine in ten of its ink texels are this solid
+constexpr float TOUCH = 1.0f;             // quads of one draw this close make one panel
+constexpr float CELL_SLACK = 1.0f;        // texels a digit cell may be off its row
+constexpr float FIGURE_HEIGHT = 300.0f;   // a portrait or visitor stands at least this tall
 
 uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
 
@@ -78,6 +78,41 @@ public:
         box.right = std::min(box.right, q.right);
         box.bottom = std::min(box.bottom, q.bottom);
         return box;
+    }
+
+    // The spread of brightness (0..255) of the quad's solid texels under the
+    // screen box: a plain plate or window shows little, a picture's own
+    // lettering or drawing much.
+    int32_t contrastUnder(const GfxRecordedQuad& q, const LayoutBox& box) {
+        if (!q.texture || q.textureWidth <= 0 || q.uRight == q.uLeft || q.vBottom == q.vTop || q.right <= q.left ||
+            q.bottom <= q.top)
+            return 0;
+        auto texelX = [&](float x) {
+            float u = q.uLeft + (x - q.left) / (q.right - q.left) * (q.uRight - q.uLeft);
+            return std::clamp((int32_t)(u * (float)q.textureWidth), 0, q.textureWidth - 1);
+        };
+        auto texelY = [&](float y) {
+            float v = q.vTop + (y - q.top) / (q.bottom - q.top) * (q.vBottom - q.vTop);
+            return std::clamp((int32_t)(v * (float)q.textureHeight), 0, q.textureHeight - 1);
+        };
+        int32_t x0 = texelX(box.left), x1 = texelX(box.right), y0 = texelY(box.top), y1 = texelY(box.bottom);
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        GfxLockedRect rect = {};
+        if (!gGfxDevice || gGfxDevice->lockRect(q.texture, 0, &rect) != GFX_OK || !rect.bits) return 0;
+        int32_t low = 255, high = 0;
+        for (int32_t y = y0; y <= y1; ++y) {
+            const uint32_t* row = (const uint32_t*)((const uint8_t*)rect.bits + (size_t)y * (size_t)rect.pitch);
+            for (int32_t x = x0; x <= x1; ++x) {
+                uint32_t c = row[x];
+                if (alphaOf(c) < SOLID_ALPHA) continue;
+                int32_t luma = (int32_t)((((c >> 16) & 0xFF) * 3 + ((c >> 8) & 0xFF) * 6 + (c & 0xFF)) / 10);
+                low = std::min(low, luma);
+                high = std::max(high, luma);
+            }
+        }
+        gGfxDevice->unlockRect(q.texture, 0);
+        return high >= low ? high - low : 0;
     }
 
 private:
@@ -160,7 +195,8 @@ float glyphAdvance(const Glyph& g) {
 // glyphs of one string; -1 when the second is no continuation of the first.
 int32_t blanksBetween(const Glyph& a, const Glyph& b) {
     float s = (a.quad.bottom - a.quad.top) / (float)GLYPH_QUAD_SIDE;
-    if (std::fabs(a.quad.top - b.quad.top) > 1.0f || std::fabs((b.quad.bottom - b.quad.top) - (a.quad.bottom - a.quad.top)) > 0.5f)
+    if (std::fabs(a.quad.top - b.quad.top) > 1.0f ||
+        std::fabs((b.quad.bottom - b.quad.top) - (a.quad.bottom - a.quad.top)) > 0.5f)
         return -1;
     float gap = b.quad.left - (a.quad.left + glyphAdvance(a));
     const float blank = (float)(GLYPH_SPACE_INK_WIDTH - TEXT_ADVANCE_TRIM) * s;
@@ -176,7 +212,7 @@ std::string glyphText(int32_t entry) {
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 ScreenLayout readScreenLayout(const std::string& screen) {
     ScreenLayout layout;
@@ -204,6 +240,8 @@ ScreenLayout readScreenLayout(const std::string& screen) {
     };
 
     InkReader inks;
+    // The textured quads of window sheets drawn so far, for what lies under a text.
+    std::vector<GfxRecordedQuad> plates;
     std::vector<Glyph> run;
     std::string runText;
     // The number being read: its digits' quads, in drawing order.
@@ -231,6 +269,13 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             item.box = first ? g.ink : unite(item.box, g.ink);
             first = false;
         }
+        // The last window sheet's quad under the text: what it is written on.
+        for (auto q = plates.rbegin(); q != plates.rend() && !item.parts.empty(); ++q)
+            if (q->left <= item.box.left && q->right >= item.box.right && q->top <= item.box.top &&
+                q->bottom >= item.box.bottom) {
+                item.groundContrast = inks.contrastUnder(*q, item.box);
+                break;
+            }
         if (!item.parts.empty()) layout.items.push_back(item);
         run.clear();
         runText.clear();
@@ -286,8 +331,10 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             closePanels();
             Glyph g = {glyph->second, quadBox, inks.ink(q), q.draw};
             int32_t blanks = run.empty() ? -1 : blanksBetween(run.back(), g);
-            if (blanks < 0) closeRun();
-            else runText.append((size_t)blanks, ' ');
+            if (blanks < 0)
+                closeRun();
+            else
+                runText.append((size_t)blanks, ' ');
             run.push_back(g);
             runText += glyphText(g.entry);
             continue;
@@ -356,6 +403,12 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             into->glow = into->glow && additive;
         }
         into->parts.push_back(ink);
+        // A window sheet's plate, not a full-screen picture or a figure.
+        const bool fullScreen =
+            q.left <= 1.0f && q.top <= 1.0f && q.right >= SCREEN_WIDTH - 1.0f && q.bottom >= SCREEN_HEIGHT - 1.0f;
+        if (q.texture && q.rectangle && !fullScreen && !into->figure && into->sheet >= 0 &&
+            layout.sheetNames[(size_t)into->sheet].rfind("picture ", 0) != 0)
+            plates.push_back(q);
         // A turned quad's or a ring wedge's bounds are no cell of its picture.
         if (q.texture && q.rectangle) into->cells.push_back(cell);
     }

@@ -14,6 +14,8 @@ constexpr float SLACK = 2.0f;
 // A number's digits are read from their own texels, their soft edges
 // included: digits that touch by a pixel stand apart; by two they overlap.
 constexpr float DIGIT_SLACK = 1.0f;
+// A text's ground is busy art when its brightness spreads over more than this.
+constexpr int32_t BUSY_GROUND = 128;
 // Cells of one picture within this many texels on every edge are one cell.
 constexpr float SAME_CELL_TEXELS = 2.0f;
 
@@ -38,9 +40,12 @@ bool isMark(const LayoutItem& item) { return item.kind == LAYOUT_TEXT || item.ki
 
 std::string describe(const ScreenLayout& layout, const LayoutItem& item) {
     switch (item.kind) {
-    case LAYOUT_TEXT: return "text \"" + item.text + "\" " + describeBox(item.box);
-    case LAYOUT_NUMBER: return "number " + item.text + " " + describeBox(item.box);
-    case LAYOUT_PANEL: break;
+        case LAYOUT_TEXT:
+            return "text \"" + item.text + "\" " + describeBox(item.box);
+        case LAYOUT_NUMBER:
+            return "number " + item.text + " " + describeBox(item.box);
+        case LAYOUT_PANEL:
+            break;
     }
     std::string sheet = item.sheet >= 0 && item.sheet < (int32_t)layout.sheetNames.size()
                             ? layout.sheetNames[(size_t)item.sheet]
@@ -61,7 +66,7 @@ bool onBand(const ScreenLayout& layout, const LayoutItem& mark) {
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 std::string describeBox(const LayoutBox& box) {
     char s[64];
@@ -121,7 +126,8 @@ void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& fa
 // A panel under a mark that a later panel, also under it, holds whole: the
 // mark was put on the upper one.
 LayoutBox onScreen(const LayoutBox& b) {
-    return {std::max(b.left, 0.0f), std::max(b.top, 0.0f), std::min(b.right, SCREEN_WIDTH), std::min(b.bottom, SCREEN_HEIGHT)};
+    return {std::max(b.left, 0.0f), std::max(b.top, 0.0f), std::min(b.right, SCREEN_WIDTH),
+            std::min(b.bottom, SCREEN_HEIGHT)};
 }
 
 bool onUpperPanel(const ScreenLayout& layout, const LayoutItem& mark, const LayoutItem& lower) {
@@ -141,8 +147,8 @@ void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>
             for (const LayoutBox& part : panel.parts)
                 if (overlaps(part, mark.box) && !inside(onScreen(mark.box), part, SLACK)) {
                     add(faults, layout,
-                        describe(layout, mark) + " runs out of " + describe(layout, panel) + " (" +
-                            describeBox(part) + ")");
+                        describe(layout, mark) + " runs out of " + describe(layout, panel) + " (" + describeBox(part) +
+                            ")");
                     break;
                 }
         }
@@ -167,10 +173,17 @@ void checkTextsOnPanels(const ScreenLayout& layout, std::vector<std::string>& fa
         if (mark.kind != LAYOUT_TEXT) continue;
         bool onPanel = false;
         for (const LayoutItem& panel : layout.items)
-            if (panel.kind == LAYOUT_PANEL && (panel.opaque || panel.band) && !panel.backdrop && panel.order < mark.order)
+            if (panel.kind == LAYOUT_PANEL && (panel.opaque || panel.band) && !panel.backdrop &&
+                panel.order < mark.order)
                 for (const LayoutBox& part : panel.parts) onPanel = onPanel || overlaps(part, mark.box);
         if (!onPanel) add(faults, layout, describe(layout, mark) + " stands bare over the 3D scene");
     }
+}
+
+void checkTextsOnPlainGround(const ScreenLayout& layout, std::vector<std::string>& faults) {
+    for (const LayoutItem& mark : layout.items)
+        if (mark.kind == LAYOUT_TEXT && mark.groundContrast > BUSY_GROUND)
+            add(faults, layout, describe(layout, mark) + " is written over its plate's own art");
 }
 
 ScreenLayout visibleLayout(const ScreenLayout& layout) {
@@ -246,6 +259,7 @@ std::vector<std::string> checkScreenLayout(const ScreenLayout& drawn, LayoutChec
     checkMarksInsidePanels(layout, faults);
     checkMarksUncovered(layout, faults);
     if (checks != LAYOUT_TEXT_BARE_ALLOWED) checkTextsOnPanels(layout, faults);
+    checkTextsOnPlainGround(layout, faults);
     checkSheetCellsOverlap(layout.screen, layoutSheetCells(layout), faults);
     return faults;
 }
@@ -255,7 +269,10 @@ std::string describeLayout(const ScreenLayout& layout) {
     for (const LayoutItem& item : layout.items) {
         s += "  " + std::to_string(item.order) + " " + describe(layout, item);
         if (item.kind == LAYOUT_PANEL)
-            s += std::string(item.opaque ? " opaque" : "") + (item.backdrop ? " backdrop" : item.band ? " band" : "") +
+            s += std::string(item.opaque ? " opaque" : "") +
+                 (item.backdrop ? " backdrop"
+                  : item.band   ? " band"
+                                : "") +
                  (item.figure ? " figure" : "") + (item.glow ? " glow" : "");
         s += "\n";
     }

@@ -24,25 +24,26 @@ enum LayoutKind : int32_t {
 
 struct LayoutItem {
     LayoutKind kind;
-    std::string text;          // the string, the digits ('?' where a cell is no digit), or the panel's sheet and cell
-    LayoutBox box;             // the ink of all parts
+    std::string text;   // the string, the digits ('?' where a cell is no digit), or the panel's sheet and cell
+    LayoutBox box;      // the ink of all parts
     std::vector<LayoutBox> parts;
-    std::string partGlyphs;    // numbers: what each part shows (digits, and a comma or coin sign beside them)
-    int32_t order;             // the draw that put down its first part: later draws lie above
-    int32_t sheet;             // panels and numbers: the picture's number within the frame; -1 none
+    std::string partGlyphs;         // numbers: what each part shows (digits, and a comma or coin sign beside them)
+    int32_t order;                  // the draw that put down its first part: later draws lie above
+    int32_t sheet;                  // panels and numbers: the picture's number within the frame; -1 none
     std::vector<LayoutBox> cells;   // panels and numbers: each quad's source cell in texels
-    bool opaque;               // panels: solid enough to hide what lies below (no see-through band)
-    bool backdrop;             // panels: covers the whole screen (a background, a fade, the 3D scene's shade)
-    bool band;                 // panels: spans the screen's width or height (a letterbox bar, a ticker)
-    bool figure;               // panels: a tall picture of no window sheet (a portrait, a visitor), free to stand past an edge
-    bool glow;                 // panels: drawn adding light, which hides nothing
+    bool opaque;                    // panels: solid enough to hide what lies below (no see-through band)
+    bool backdrop;                  // panels: covers the whole screen (a background, a fade, the 3D scene's shade)
+    bool band;                      // panels: spans the screen's width or height (a letterbox bar, a ticker)
+    bool figure;   // panels: a tall picture of no window sheet (a portrait, a visitor), free to stand past an edge
+    bool glow;     // panels: drawn adding light, which hides nothing
+    int32_t groundContrast;   // texts: the brightness spread (0..255) of the window sheet's art under it
 };
 
 struct ScreenLayout {
     std::string screen;
-    std::vector<LayoutItem> items;   // in drawing order
+    std::vector<LayoutItem> items;         // in drawing order
     std::vector<std::string> sheetNames;   // by LayoutItem::sheet
-    bool scene3d;                    // 3D drawing lies under the quads
+    bool scene3d;                          // 3D drawing lies under the quads
 };
 
 // The checks, each adding a line per fault to faults ("screen: what").
@@ -68,6 +69,10 @@ void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& f
 // bare text on the floor); texts on 2D screens and numbers (a hit's damage) are
 // free.
 void checkTextsOnPanels(const ScreenLayout& layout, std::vector<std::string>& faults);
+// A text written over a plate's own lettering or drawing (the art under it
+// spreads over more than half the brightness range) rather than on a plain
+// part of a window or plate.
+void checkTextsOnPlainGround(const ScreenLayout& layout, std::vector<std::string>& faults);
 // What a person sees of the layout: items (and parts) wholly off the screen
 // or wholly under a solid panel drawn later are left out.
 ScreenLayout visibleLayout(const ScreenLayout& layout);

@@ -7,8 +7,8 @@
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 #include <stb/stb_easy_font.h>
+#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -44,7 +44,7 @@ void drawCaption(std::vector<uint8_t>& page, int32_t pageWidth, int32_t x, int32
     }
 }
 
-}  // namespace
+}   // namespace
 
 bool keepSheetFrame(const std::string& folder, int32_t index, const std::string& name, const uint32_t* argb) {
     KeptFrame frame;

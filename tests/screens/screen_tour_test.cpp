@@ -10,6 +10,8 @@
 // each screen, and the contact sheet's pages, into that folder
 // (scripts/screens); the checks then wait for a recording run. With
 // TOLLI_SCREEN_LAYOUT set each row prints the layout it read.
+#include "tests/harness/screen_tour.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,12 +22,11 @@
 #include "engine/device.h"
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
+#include "engine/text.h"
 #include "engine/textures.h"
 #include "platform/gfx.h"
-#include "engine/text.h"
 #include "tests/engine/font_draw_rig.h"
 #include "tests/harness/harness.h"
-#include "tests/harness/screen_tour.h"
 #include "tests/harness/screen_tour_frame.h"
 #include "tests/harness/screen_tour_layout.h"
 #include "tests/harness/screen_tour_sheet.h"
@@ -85,18 +86,20 @@ TEST_P(ScreenTour, Screen) {
 // ---- The checks on small made-up screens.
 
 LayoutItem text(const char* s, LayoutBox box, int32_t order) {
-    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, false, false, false, false, false};
+    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, false, false, false, false, false, 0};
 }
 LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false,
                  bool glow = false) {
     bool band = box.left <= 0 && box.right >= 640;
-    return LayoutItem{LAYOUT_PANEL, "cell", box, {box}, "", order, 0, {}, opaque, backdrop, band || backdrop, figure, glow};
+    return LayoutItem{LAYOUT_PANEL, "cell",           box,    {box}, "", order, 0, {}, opaque,
+                      backdrop,     band || backdrop, figure, glow,  0};
 }
 LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t order) {
     LayoutBox box = parts.front();
-    for (const LayoutBox& p : parts) box = {std::min(box.left, p.left), std::min(box.top, p.top),
-                                            std::max(box.right, p.right), std::max(box.bottom, p.bottom)};
-    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, false, false, false, false, false};
+    for (const LayoutBox& p : parts)
+        box = {std::min(box.left, p.left), std::min(box.top, p.top), std::max(box.right, p.right),
+               std::max(box.bottom, p.bottom)};
+    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, false, false, false, false, false, 0};
 }
 ScreenLayout screenOf(std::vector<LayoutItem> items, bool scene3d = false) {
     return ScreenLayout{"made-up", std::move(items), {"sheet.tga"}, scene3d};
@@ -111,39 +114,91 @@ struct CheckCase {
 
 TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
     const std::vector<CheckCase> cases = {
-        {"a label over another", {text("ADV GUILD", {300, 40, 380, 56}, 1), text("Closed", {340, 48, 390, 62}, 2)},
+        {"a label over another",
+         {text("ADV GUILD", {300, 40, 380, 56}, 1), text("Closed", {340, 48, 390, 62}, 2)},
          {"text \"ADV GUILD\" (300,40)-(380,56) overlaps text \"Closed\""}},
         {"labels whose ink boxes touch", {text("A", {0, 0, 10, 10}, 1), text("B", {8.5f, 0, 20, 10}, 2)}, {}},
         {"a band cut at the right edge", {text("GUILD MASTER", {560, 10, 660, 30}, 1)}, {"leaves the screen"}},
-        {"a banner in from the left", {panel({-40, 100, 200, 140}, 1)}, {"panel sheet.tga cell (-40,100)-(200,140) leaves"}},
+        {"a banner in from the left",
+         {panel({-40, 100, 200, 140}, 1)},
+         {"panel sheet.tga cell (-40,100)-(200,140) leaves"}},
         {"a backdrop larger than the screen", {panel({-10, -10, 650, 490}, 1, true, true)}, {}},
         {"a portrait cut by the bottom edge", {panel({4, 111, 229, 496}, 1, true, false, true)}, {}},
-        {"a line over a portrait", {panel({4, 111, 229, 496}, 1, true, false, true), text("Someone knocked", {200, 330, 480, 346}, 2)}, {}},
-        {"a name wholly under a window stacked over it", {text("Endless", {464, 169, 517, 182}, 1), panel({67, 163, 572, 284}, 2)}, {}},
-        {"a day number over the counter's letterbox bar", {panel({0, 448, 640, 480}, 1), number("1", {{15, 427, 32, 460}}, 2)}, {}},
+        {"a line over a portrait",
+         {panel({4, 111, 229, 496}, 1, true, false, true), text("Someone knocked", {200, 330, 480, 346}, 2)},
+         {}},
+        {"a name wholly under a window stacked over it",
+         {text("Endless", {464, 169, 517, 182}, 1), panel({67, 163, 572, 284}, 2)},
+         {}},
+        {"a day number over the counter's letterbox bar",
+         {panel({0, 448, 640, 480}, 1), number("1", {{15, 427, 32, 460}}, 2)},
+         {}},
+        {"\"Closed\" written over the guild's plate's own label",
+         {panel({468, 97, 607, 133}, 1),
+          [] {
+              LayoutItem t = text("Closed", {507, 105, 576, 125}, 2);
+              t.groundContrast = 200;
+              return t;
+          }()},
+         {"text \"Closed\" (507,105)-(576,125) is written over its plate's own art"}},
+        {"a line on a window's plain gradient",
+         {panel({20, 300, 620, 460}, 1),
+          [] {
+              LayoutItem t = text("Gems lie about", {40, 320, 300, 340}, 2);
+              t.groundContrast = 20;
+              return t;
+          }()},
+         {}},
         {"a window slid wholly away", {panel({-600, 100, -100, 300}, 1), text("LOAD", {-500, 120, -440, 140}, 2)}, {}},
-        {"floor digits 16 apart", {number("96", {{10, 10, 34, 42}, {26, 10, 50, 42}}, 1)}, {"number 96 (10,10)-(50,42): digit (10,10)-(34,42) overlaps the next"}},
-        {"the floor's digits, whose ink meets by two pixels", {number("36F", {{560, 440, 578, 464}, {576, 440, 594, 464}, {596, 440, 620, 464}}, 1)},
+        {"floor digits 16 apart",
+         {number("96", {{10, 10, 34, 42}, {26, 10, 50, 42}}, 1)},
+         {"number 96 (10,10)-(50,42): digit (10,10)-(34,42) overlaps the next"}},
+        {"the floor's digits, whose ink meets by two pixels",
+         {number("36F", {{560, 440, 578, 464}, {576, 440, 594, 464}, {596, 440, 620, 464}}, 1)},
          {"digit (560,440)-(578,464) overlaps the next"}},
-        {"digits whose cells overlap while their ink stays apart", {number("10", {{10, 10, 20, 33}, {23, 10, 41, 33}}, 1)}, {}},
-        {"a comma tucked under the digits' gap", {number("1,0", {{10, 10, 22, 33}, {17, 22, 26, 37}, {24, 10, 42, 33}}, 1)}, {}},
+        {"digits whose cells overlap while their ink stays apart",
+         {number("10", {{10, 10, 20, 33}, {23, 10, 41, 33}}, 1)},
+         {}},
+        {"a comma tucked under the digits' gap",
+         {number("1,0", {{10, 10, 22, 33}, {17, 22, 26, 37}, {24, 10, 42, 33}}, 1)},
+         {}},
         {"floor digits 24 apart", {number("96", {{10, 10, 34, 42}, {34, 10, 58, 42}}, 1)}, {}},
-        {"a line inside its window", {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went", {40, 320, 400, 340}, 2)}, {}},
-        {"a line over the window's edge", {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went for 18000 gold.", {40, 320, 640, 340}, 2)},
+        {"a line inside its window",
+         {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went", {40, 320, 400, 340}, 2)},
+         {}},
+        {"a line over the window's edge",
+         {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went for 18000 gold.", {40, 320, 640, 340}, 2)},
          {"runs out of panel sheet.tga"}},
-        {"a text over the 3D scene's shade", {panel({0, 0, 640, 480}, 1, true, true), text("96F", {10, 10, 60, 30}, 2)}, {}},
-        {"a day number under the ticker", {number("12", {{500, 4, 520, 28}, {520, 4, 540, 28}}, 1), panel({0, 0, 640, 24}, 2)},
+        {"a text over the 3D scene's shade",
+         {panel({0, 0, 640, 480}, 1, true, true), text("96F", {10, 10, 60, 30}, 2)},
+         {}},
+        {"a day number under the ticker",
+         {number("12", {{500, 4, 520, 28}, {520, 4, 540, 28}}, 1), panel({0, 0, 640, 24}, 2)},
          {"number 12 (500,4)-(540,28) lies in part under panel"}},
         {"a speech line on its window over a menu window",
-         {panel({256, 40, 620, 352}, 1), panel({120, 320, 560, 470}, 2), text("Before you stock up,", {250, 349, 445, 368}, 3)}, {}},
-        {"a menu as bare text on the shop floor", {text("Change Walls", {280, 270, 370, 285}, 1)}, {"text \"Change Walls\" (280,270)-(370,285) stands bare"}, true},
-        {"a menu on its plates on the shop floor", {panel({260, 260, 400, 295}, 1), text("Open Store", {280, 270, 370, 285}, 2)}, {}, true},
-        {"a text under a glowing highlight", {text("Buy", {100, 100, 140, 120}, 1), panel({90, 95, 300, 125}, 2, false, false, false, true)}, {}},
-        {"a hint under a see-through card", {text("Z CHOOSE", {300, 455, 390, 470}, 1), panel({0, 340, 640, 480}, 2, false)},
+         {panel({256, 40, 620, 352}, 1), panel({120, 320, 560, 470}, 2),
+          text("Before you stock up,", {250, 349, 445, 368}, 3)},
+         {}},
+        {"a menu as bare text on the shop floor",
+         {text("Change Walls", {280, 270, 370, 285}, 1)},
+         {"text \"Change Walls\" (280,270)-(370,285) stands bare"},
+         true},
+        {"a menu on its plates on the shop floor",
+         {panel({260, 260, 400, 295}, 1), text("Open Store", {280, 270, 370, 285}, 2)},
+         {},
+         true},
+        {"a text under a glowing highlight",
+         {text("Buy", {100, 100, 140, 120}, 1), panel({90, 95, 300, 125}, 2, false, false, false, true)},
+         {}},
+        {"a hint under a see-through card",
+         {text("Z CHOOSE", {300, 455, 390, 470}, 1), panel({0, 340, 640, 480}, 2, false)},
          {"text \"Z CHOOSE\" (300,455)-(390,470) shows through panel"}},
-        {"a day number under a see-through ticker", {number("37", {{69, 60, 82, 79}, {83, 60, 96, 79}}, 1), panel({0, 32, 640, 96}, 2, false)},
+        {"a day number under a see-through ticker",
+         {number("37", {{69, 60, 82, 79}, {83, 60, 96, 79}}, 1), panel({0, 32, 640, 96}, 2, false)},
          {"number 37 (69,60)-(96,79) shows through panel"}},
-        {"a ticker's text past the edges", {panel({0, 32, 640, 96}, 1), text("The price of Food", {584, 54, 1028, 73}, 2)}, {}},
+        {"a ticker's text past the edges",
+         {panel({0, 32, 640, 96}, 1), text("The price of Food", {584, 54, 1028, 73}, 2)},
+         {}},
     };
     for (const CheckCase& c : cases) {
         std::vector<std::string> faults = checkScreenLayout(screenOf(c.items, c.scene3d));
@@ -256,4 +311,4 @@ INSTANTIATE_TEST_SUITE_P(, ScreenTour, ::testing::Range(0, SCREEN_TOUR_COUNT),
                              return screenRowId(SCREEN_TOUR[info.param]);
                          });
 
-}  // namespace
+}   // namespace
