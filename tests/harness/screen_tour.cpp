@@ -238,15 +238,6 @@ const Action ACTIONS[] = {
          }
          return false;
      }},
-    // The same until a customer comes to place an order.
-    {"order",
-     [](const Args&) {
-         for (int32_t t = 0; t < 30000; ++t) {
-             if (gCounter.mode == COUNTER_ORDER_PLACEMENT && gCounter.state == COUNTER_PICK_ITEM) return true;
-             holdButtons(dealingButtons(t), 1);
-         }
-         return false;
-     }},
     // The rest of the open phase, then the night's report.
     {"day_report",
      [](const Args&) {

@@ -155,27 +155,20 @@ LayoutBox unite(const LayoutBox& a, const LayoutBox& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
-// Which digit a quad's cell is, when it is one.
-struct DigitHit {
-    int32_t row;
-    char glyph;
-};
-bool findDigit(const GfxRecordedQuad& q, const LayoutBox& cell, DigitHit* out) {
-    const std::vector<DigitRow>& rows = screenDigitRows();
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const DigitRow& d = rows[r];
+// What a quad's cell shows when it is a cell of a number's digit rows; 0
+// when it is none.
+char digitOfCell(const GfxRecordedQuad& q, const LayoutBox& cell) {
+    for (const DigitRow& d : screenDigitRows()) {
         if (!d.slot->texture || d.slot->texture != q.texture) continue;
         if (std::fabs(cell.top - d.top) > CELL_SLACK || std::fabs((cell.bottom - cell.top) - d.height) > CELL_SLACK ||
             std::fabs((cell.right - cell.left) - d.width) > CELL_SLACK)
             continue;
-        float k = (cell.left - d.left) / d.step;
-        int32_t n = (int32_t)std::lround(k);
+        int32_t n = (int32_t)std::lround((cell.left - d.left) / d.step);
         if (n < 0 || n >= (int32_t)strlen(d.glyphs) || std::fabs(cell.left - (d.left + d.step * (float)n)) > CELL_SLACK)
             continue;
-        *out = {(int32_t)r, d.glyphs[n]};
-        return true;
+        return d.glyphs[n];
     }
-    return false;
+    return 0;
 }
 
 struct Glyph {
@@ -343,8 +336,8 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         LayoutBox cell = q.texture ? sourceCell(q) : LayoutBox{0, 0, 0, 0};
         bool solidInk = true;
         LayoutBox ink = inks.ink(q, &solidInk);
-        DigitHit digit;
-        if (q.texture && findDigit(q, cell, &digit)) {
+        const char digit = q.texture ? digitOfCell(q, cell) : 0;
+        if (digit) {
             closePanels();
             // A digit goes on with the number when it is of the same picture,
             // on its line and beside it, within a cell either side.
@@ -364,7 +357,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
                 digitsTexture = q.texture;
                 digitsOrder = q.draw;
             }
-            digits.push_back({quadBox, ink, cell, digit.glyph});
+            digits.push_back({quadBox, ink, cell, digit});
             continue;
         }
         closeNumber();

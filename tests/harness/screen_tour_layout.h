@@ -24,7 +24,7 @@ enum LayoutKind : int32_t {
 
 struct LayoutItem {
     LayoutKind kind;
-    std::string text;   // the string, the digits ('?' where a cell is no digit), or the panel's sheet and cell
+    std::string text;   // the string, the number's glyphs ("506,365G"), or the panel's first cell
     LayoutBox box;      // the ink of all parts
     std::vector<LayoutBox> parts;
     std::string partGlyphs;         // numbers: what each part shows (digits, and a comma or coin sign beside them)
@@ -34,9 +34,9 @@ struct LayoutItem {
     bool opaque;                    // panels: solid enough to hide what lies below (no see-through band)
     bool backdrop;                  // panels: covers the whole screen (a background, a fade, the 3D scene's shade)
     bool band;                      // panels: spans the screen's width or height (a letterbox bar, a ticker)
-    bool figure;   // panels: a tall picture of no window sheet (a portrait, a visitor), free to stand past an edge
-    bool glow;     // panels: drawn adding light, which hides nothing
-    int32_t groundContrast;   // texts: the brightness spread (0..255) of the window sheet's art under it
+    bool figure;                    // panels: a tall picture of no window sheet (a portrait, a visitor)
+    bool glow;                      // panels: drawn adding light, which hides nothing
+    int32_t groundContrast;         // texts: the brightness spread (0..255) of the window sheet's art under it
 };
 
 struct ScreenLayout {

@@ -29,11 +29,12 @@ const ScreenRow SCREEN_TOUR[] = {
      "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
      "new: the price entry's digit cursor stands over the price"},
     {"day report", nullptr, "do:day_report", 60, "text:Daily Profits", nullptr},
-    {"payment board", nullptr, "Z*6", 60, nullptr, nullptr},
     {"calendar day 35", "day_35", "W", 40, nullptr, nullptr},
     {"calendar day 36", "day_36", "W", 40, nullptr,
      "the calendar has 35 cells: day 36's marks stand in an empty place"},
     {"short payment report", "short_payment_day", "do:report", 60, nullptr, nullptr},
+    {"report's rank", nullptr, "Z", 60, nullptr, nullptr},
+    {"payment board", nullptr, "Z wait:40 Z", 60, nullptr, nullptr},
     {"game over", nullptr, "do:confirm_to_mode:2", 60, nullptr, nullptr},
     {"effect editor", "first_morning", "do:effect_editor", 30, "bare-text", nullptr},
     {"effect editor set view", nullptr, "X", 30, "bare-text",
