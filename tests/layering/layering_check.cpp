@@ -57,8 +57,9 @@ std::string layeringFault(const std::string& file, const std::string& header) {
     if (isSubsystem(to)) {
         // A fuzz target feeds the very loader it is named after, inside its subsystem.
         if (owner == to || owner == "fuzz") return {};
-        // A test finds the files the game names in the data the tools made.
-        if (from == "tests" && header == to + "/" + to + "_files.h") return {};
+        // A test finds the files the game names in the data the tools made,
+        // and the screen tour the cells of the pictures they drew.
+        if (from == "tests" && (header == to + "/" + to + "_files.h" || endsWith(header, "_cells.h"))) return {};
         if (!isPublicHeader(to, header)) return "a private header of " + to + "; use " + to + "/" + to + ".h";
         return {};
     }

@@ -5,7 +5,8 @@
 // header "X/X_state.h"; a fuzz target reaches inside to the loader it
 // feeds. The engine and the platform include nothing above them; a tool
 // includes nothing of the game and of a subsystem only the data file names
-// "X/X_files.h" and the picture layouts "X/*_cells.h" it makes them from.
+// "X/X_files.h" and the picture layouts "X/*_cells.h" it makes them from;
+// a test may read those too.
 #pragma once
 #include <string>
 #include <vector>

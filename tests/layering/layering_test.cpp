@@ -37,6 +37,8 @@ const IncludeCase INCLUDE_CASES[] = {
     {"tools/makesounds.cpp", "game/startup.h", false},
     {"tests/game/sample_data_test.cpp", "shop/shop_files.h", true},   // the names the data must hold
     {"tests/game/sample_data_test.cpp", "shop/counter.h", false},
+    {"tests/harness/screen_tour_cells.cpp", "field/hud_cells.h", true},   // the pictures' layouts
+    {"tests/harness/screen_tour_cells.cpp", "field/hud.h", false},
     {"story/title.cpp", "game/startup.h", false},
 };
 
