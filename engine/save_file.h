@@ -375,14 +375,17 @@ GameState& runningGameState();
 // values (empty); start-up loads the file after.
 void resetSaveState();
 
-// Start-up: reads "save.dat", or "_save.dat" when "save.dat" is missing, of
-// no known size or has a damaged header and the copy is sound (of a known
-// size with a sound header). A saved slot of the file taken that fails its
-// check is taken from the other file when that one's slot is sound (so
-// "_save.dat" is read for a damaged slot of "save.dat" too); one that neither
-// holds whole is told in a message box. Converts the older layouts, renews a
-// bad header and every bad slot, keeps the header's option values in their
-// ranges, applies the music volume and copies the image to the working copy.
+// Start-up: reads "save.dat", or "_save.dat" when "save.dat" is not sound
+// and the copy is. A sound file is a whole one with a sound header, or an
+// older layout's file whose saved slots all pass that layout's checks; a file
+// of an older layout's length whose whole slots are sound only in this
+// layout is this layout's file cut there, damaged like any cut file. A saved
+// slot of the file taken that fails its check is taken from the other file
+// when that one's slot is sound (so "_save.dat" is read for a damaged slot of
+// "save.dat" too); one that neither holds whole is told in a message box.
+// Converts the older layouts, renews a bad header and every bad slot, keeps
+// the header's option values in their ranges, applies the music volume and
+// copies the image to the working copy.
 // slotCount is the slots the files hold: the game's files hold
 // SAVE_SLOT_COUNT; a test may give fewer (its files then have the sizes of
 // that many slots), and the slots past them stay as they were.

@@ -416,6 +416,10 @@ TEST_F(SaveFile, ADamagedSaveLoadsTheSoundBackup) {
         {"one byte short", SAVE_IMAGE_SIZE - 1, 0},
         {"one byte too long", SAVE_IMAGE_SIZE + 1, 0},
         {"a damaged header", SAVE_IMAGE_SIZE, 1},
+        // Cut at an older layout's length: its slots fail that layout's
+        // checks, so it is a damaged file, not an older one.
+        {"cut to the older layout's length", OLD_IMAGE_SIZE, 0},
+        {"cut to the oldest layout's length", OLDEST_IMAGE_SIZE, 0},
     };
     for (const Case& c : CASES) {
         Bytes damaged = save;
@@ -428,6 +432,47 @@ TEST_F(SaveFile, ADamagedSaveLoadsTheSoundBackup) {
         EXPECT_EQ(memcmp(&runningGameState(), backup.data() + offsetof(SaveImage, slots), sizeof(GameState)), 0) << c.what;
         EXPECT_EQ(readFile(SAVE_FILE_NAME), damaged) << c.what;   // loading repairs nothing on disk
         EXPECT_EQ(readFile(SAVE_BACKUP_NAME), backup) << c.what;
+        EXPECT_EQ(gSaveConverted, 0) << c.what;
+    }
+}
+
+// With no copy, a file cut at an older layout's length keeps what any cut
+// file keeps: the header and the whole slots; the saved slot the cut went
+// through is told, and nothing is converted.
+TEST_F(SaveFile, AFileCutToAnOlderLayoutsLengthKeepsItsWholeSlotsAndTellsTheCutOne) {
+    buildImage(300);
+    for (int32_t k : {84, 99}) {
+        GameState& slot = gSaveImage.slots[k];
+        slot.playTicks = 300 + k;
+        seal(slot);
+    }
+    const Bytes save = imageBytes();
+
+    struct Case { const char* what; size_t length; int32_t cutSlot; };
+    const Case CASES[] = {
+        {"the older layout's length", OLD_IMAGE_SIZE, 99},
+        {"the oldest layout's length", OLDEST_IMAGE_SIZE, 84},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(slotOffset(c.cutSlot + 1), c.length);
+        ASSERT_LT(slotOffset(c.cutSlot) + 12, c.length) << "the cut slot's play time is in the file";
+        remove(SAVE_BACKUP_NAME);
+        writeFile(SAVE_FILE_NAME, Bytes(save.begin(), save.begin() + (long)c.length));
+        headlessWindowReset();
+        loadSaveFile();
+        EXPECT_EQ(gSaveConverted, 0);
+        EXPECT_EQ(gOptionSoundLevel, 3);
+        for (int32_t k : {2, 4, 5, 6, 84}) {
+            if (k == c.cutSlot) continue;
+            EXPECT_EQ(gSaveImage.slots[k].playTicks, 300 + k) << "slot " << k;
+        }
+        EXPECT_EQ(gSaveImage.slots[c.cutSlot].playTicks, 0);
+        EXPECT_EQ(gSaveImage.slots[c.cutSlot].money, 1000);
+        ASSERT_EQ(gHeadlessMessageBoxes.total, 1);
+        char number[16];
+        snprintf(number, sizeof number, "\n %03d", c.cutSlot + 1);
+        EXPECT_EQ(std::string(gHeadlessMessageBoxes.boxes[0].text), std::string(SLOTS_LOST_LINE) + number);
     }
 }
 
@@ -564,6 +609,33 @@ TEST_F(SaveFile, TheOlderLayoutKeepsTheFirstBytesOfEachSoundSlot) {
     EXPECT_EQ(static_cast<uint32_t>(s1.checksum), slotChecksum(s1));
     EXPECT_EQ(gSaveImage.slots[99].money, 1000);   // empty old slots become new games
     EXPECT_EQ(memcmp(&runningGameState(), &gSaveImage.slots[gCurrentSlot], sizeof(GameState)), 0);
+    // The played slot that failed its check is lost, and told; the empty
+    // ones are not.
+    ASSERT_EQ(gHeadlessMessageBoxes.total, 1);
+    EXPECT_EQ(std::string(gHeadlessMessageBoxes.boxes[0].text), std::string(SLOTS_LOST_LINE) + "\n 002");
+}
+
+// An older "save.dat" with a damaged played slot is not taken over a sound
+// older copy: the copy is converted whole, and nothing is lost.
+TEST_F(SaveFile, AnOlderFileWithADamagedSlotGivesWayToItsSoundCopy) {
+    Bytes copy = oldHeader(OLD_IMAGE_SIZE);
+    for (int32_t k : {0, 1}) {
+        size_t at = SAVE_HEADER_SIZE + static_cast<size_t>(k) * OLD_SLOT_SIZE;
+        putWord(copy, at + 4, SAVE_MAGIC);
+        putWord(copy, at + 8, 70 + k);
+        sealOld(copy, at, 47011);
+    }
+    Bytes damaged = copy;
+    damaged[SAVE_HEADER_SIZE + OLD_SLOT_SIZE + 0x0C] ^= 0x01;   // slot 1's money
+    putWord(damaged, 4, 6);   // the newer file's sound level
+    writeFile(SAVE_FILE_NAME, damaged);
+    writeFile(SAVE_BACKUP_NAME, copy);
+    loadSaveFile();
+    EXPECT_EQ(gSaveConverted, 1);
+    EXPECT_EQ(gOptionSoundLevel, 2) << "the copy's header";
+    EXPECT_EQ(gSaveImage.slots[0].playTicks, 70);
+    EXPECT_EQ(gSaveImage.slots[1].playTicks, 71);
+    EXPECT_EQ(gHeadlessMessageBoxes.total, 0);
 }
 
 TEST_F(SaveFile, TheOldestLayoutGrowsTheStorageAndMovesTheRestUp) {
@@ -604,6 +676,8 @@ TEST_F(SaveFile, TheOldestLayoutGrowsTheStorageAndMovesTheRestUp) {
     EXPECT_EQ(s1.playTicks, 0);
     EXPECT_EQ(s1.money, 1000);
     EXPECT_EQ(static_cast<uint32_t>(s1.checksum), slotChecksum(s1));
+    ASSERT_EQ(gHeadlessMessageBoxes.total, 1) << "the played slot with the wrong magic is told";
+    EXPECT_EQ(std::string(gHeadlessMessageBoxes.boxes[0].text), std::string(SLOTS_LOST_LINE) + "\n 002");
 
     // Clearing after a conversion leaves the slots zero: shown as empty.
     ASSERT_TRUE(clearSaveData());
