@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -421,6 +422,14 @@ void repairLoadedGame(GameState& game) {
     if (game.playTicks == 0) return;   // NO-DATA: never read as a game
     clampTo(game.date, 0, GAME_DATE_MAX);
     clampTo(game.loopCount, 0, LOOP_COUNT_MAX);
+    clampTo(game.totalScore, -SCORE_MAX, SCORE_MAX);
+    clampTo(game.dayScore, -SCORE_MAX, SCORE_MAX);
+    for (ShelfPlace& at : game.shelfLayout) {
+        clampTo(at.x, -SHELF_PLACE_LIMIT, SHELF_PLACE_LIMIT);
+        clampTo(at.z, -SHELF_PLACE_LIMIT, SHELF_PLACE_LIMIT);
+    }
+    for (AdventurerRecord& a : game.adventurers)
+        for (int32_t* count : {&a.adventures, &a.defeats, &a.returns, &a.clears}) clampTo(*count, 0, RUN_COUNT_MAX);
     if (gSceneHooks.repairLoadedGame) gSceneHooks.repairLoadedGame(game);
 }
 

@@ -366,6 +366,59 @@ TEST_F(SaveFile, ARepairedSlotStaysSoundThroughTheNextSave) {
     EXPECT_EQ(gSaveImage.slots[4].money, 5004) << "the game is kept";
 }
 
+// A resealed slot whose scores, shelf places and run counters lie past their
+// ends: each is held at its end on load, before the title or the game start
+// reads it, and values within their ranges are kept as they are.
+TEST_F(SaveFile, ScoresShelfPlacesAndRunCountersPastTheirEndsAreHeldOnLoad) {
+    struct Case { const char* what; int32_t GameState::*field; int32_t saved, want; };
+    const Case SCORES[] = {
+        {"total score", &GameState::totalScore, INT32_MAX, SCORE_MAX},
+        {"total score", &GameState::totalScore, INT32_MIN, -SCORE_MAX},
+        {"total score", &GameState::totalScore, 12345, 12345},
+        {"day's score", &GameState::dayScore, INT32_MAX - 1, SCORE_MAX},
+        {"day's score", &GameState::dayScore, -SCORE_MAX - 1, -SCORE_MAX},
+        {"day's score", &GameState::dayScore, -40, -40},
+    };
+    struct CountCase { int32_t saved, want; };
+    const CountCase COUNTS[] = {{INT32_MAX, RUN_COUNT_MAX}, {RUN_COUNT_MAX + 1, RUN_COUNT_MAX}, {-1, 0}, {17, 17}};
+    const ShelfPlace PLACES[] = {{INT32_MAX, 3}, {INT32_MIN, INT32_MAX}, {4, -SHELF_PLACE_LIMIT - 1}, {14, 1}};
+    const ShelfPlace HELD[] = {{SHELF_PLACE_LIMIT, 3}, {-SHELF_PLACE_LIMIT, SHELF_PLACE_LIMIT}, {4, -SHELF_PLACE_LIMIT},
+                               {14, 1}};
+    for (const Case& c : SCORES) {
+        buildImage(100);
+        GameState& edited = gSaveImage.slots[4];
+        edited.*c.field = c.saved;
+        for (size_t i = 0; i < sizeof PLACES / sizeof PLACES[0]; i++) edited.shelfLayout[i] = PLACES[i];
+        for (int32_t j = 0; j < ADVENTURER_COUNT; j++) {
+            const CountCase& n = COUNTS[j % 4];
+            AdventurerRecord& a = edited.adventurers[j];
+            a.adventures = a.defeats = a.returns = a.clears = n.saved;
+        }
+        seal(edited);
+        ASSERT_TRUE(writeSaveSlot(-1));
+        headlessWindowReset();
+        loadSaveFile();
+        SCOPED_TRACE(testing::Message() << c.what << " saved as " << c.saved);
+        const GameState& slot = gSaveImage.slots[4];
+        EXPECT_EQ(slot.*c.field, c.want);
+        for (size_t i = 0; i < sizeof PLACES / sizeof PLACES[0]; i++) {
+            EXPECT_EQ(slot.shelfLayout[i].x, HELD[i].x) << "shelf " << i;
+            EXPECT_EQ(slot.shelfLayout[i].z, HELD[i].z) << "shelf " << i;
+        }
+        for (int32_t j = 0; j < ADVENTURER_COUNT; j++) {
+            const AdventurerRecord& a = slot.adventurers[j];
+            const int32_t want = COUNTS[j % 4].want;
+            EXPECT_EQ(a.adventures, want) << "adventurer " << j;
+            EXPECT_EQ(a.defeats, want) << "adventurer " << j;
+            EXPECT_EQ(a.returns, want) << "adventurer " << j;
+            EXPECT_EQ(a.clears, want) << "adventurer " << j;
+        }
+        EXPECT_EQ(slot.money, 5004) << "the game is kept";
+        EXPECT_EQ(static_cast<uint32_t>(slot.checksum), slotChecksum(slot)) << "sealed again";
+        EXPECT_EQ(gHeadlessMessageBoxes.total, 0);
+    }
+}
+
 // Slots never saved into are renewed on every load (they carry no checksum):
 // that is no damage to tell, and no reason to read the copy.
 TEST_F(SaveFile, NeverSavedSlotsAreRenewedSilently) {
