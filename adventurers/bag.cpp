@@ -265,7 +265,7 @@ int32_t pickUpItem(int32_t kind, int32_t itemFlags, int32_t plus) {
         setBalloon(1, 0, 2, fairyBalloonSide(), 90);   // the fairy: the bag is full
         return 0;
     }
-    runningGameState().dayScore += 1;
+    runningGameState().dayScore = addScore(runningGameState().dayScore, 1);
     playVoice(PICKUP_VOICES[randomInt() % 2]);
     startItemGetPopup(key);
     playSoundEffect(SOUND_PICKUP);

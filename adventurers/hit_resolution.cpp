@@ -483,7 +483,7 @@ void openTrapChest(FloorObject& o) {
         playVoice(TRAP_CHEST_VOICES[randomInt() % 3]);
         gParty.hitCooldown = 60;
     }
-    runningGameState().dayScore += 2;
+    runningGameState().dayScore = addScore(runningGameState().dayScore, 2);
 }
 
 int32_t openTreasureChest(FloorObject& o) {
@@ -502,7 +502,7 @@ int32_t openTreasureChest(FloorObject& o) {
     } else {
         rollChestLoot(o.position.x, o.position.y + 0.5f, o.position.z);
     }
-    runningGameState().dayScore += 2;
+    runningGameState().dayScore = addScore(runningGameState().dayScore, 2);
     return 1;
 }
 

@@ -136,7 +136,7 @@ void addGrowth(int32_t itemKey) {
     int32_t price = row >= 0 ? gItemDefinitions[row].price : 0;
     GameState& game = runningGameState();
     float grown = static_cast<float>(game.dayScore) + std::sqrt(static_cast<float>(price / 10 + 10));
-    game.dayScore = static_cast<int32_t>(grown);
+    game.dayScore = heldScore(static_cast<int64_t>(grown));
 }
 
 // --- the report ---------------------------------------------------------------------
@@ -170,7 +170,7 @@ void openDayReport() {
     gDayReport = DayReportState{};
     DayReportState& r = gDayReport;
     r.quota = getQuota();
-    game.totalScore += game.dayScore;
+    game.totalScore = addScore(game.totalScore, game.dayScore);
     r.totalBefore = game.totalScore - game.dayScore;
     // Formed wide: a loop's money may stand anywhere in its range.
     int64_t profit = static_cast<int64_t>(game.money) - game.dayStartMoney;
@@ -440,7 +440,7 @@ static void finishItemChoice() {
     DayReportState& r = gDayReport;
     GameState& game = runningGameState();
     int32_t outcomeScore = r.runOutcome == RUN_DEFEATED ? -30 : r.runOutcome == RUN_RETURNED ? 10 : r.runOutcome == RUN_CLEARED ? 30 : 0;
-    game.dayScore += outcomeScore + 5 * gFloorIndex + 5;
+    game.dayScore = addScore(game.dayScore, outcomeScore + 5 * gFloorIndex + 5);
     gRun.runEndState = 0;
     gRun.runEndTimer = 0;
     hidePointer();

@@ -221,8 +221,8 @@ void updatePriceReputation(int32_t direction) {
         float ratio = static_cast<float>(price) / static_cast<float>(base);
         percent = static_cast<int32_t>((static_cast<double>(ratio) - 1.0) * 100.0);
     }
-    if (direction == PRICE_SOLD) game.dayScore += percent + root;
-    else game.dayScore -= percent + root;
+    if (direction == PRICE_SOLD) game.dayScore = addScore(game.dayScore, static_cast<int64_t>(percent) + root);
+    else game.dayScore = addScore(game.dayScore, -(static_cast<int64_t>(percent) + root));
     // The score's sparkle flies to the merchant gauge.
     if (!gSEasyDisp)
         spawnScreenEffectSet(304.0f, 128.0f, EFFECT_SET_DAY_SCORE, 1.0f, EFFECT_LIFETIME_DEFAULT, EFFECT_ATTACH_GAUGE);
