@@ -14,7 +14,7 @@
 // hand turns about (532, 72) from up through left to down over the four day
 // phases) and the hand itself (465, 129)-(495, 191); large digits (512 + 24 d,
 // 144)-(536 + 24 d, 168), the comma (752, 144)-(776, 176) and the gold mark
-// (776, 144)-(830, 174); the endless mark (288, 480)-(383, 575); the level
+// (776, 144)-(830, 174); the speech balloon (736, 680)-(1016, 767); the endless mark (288, 480)-(383, 575); the level
 // digits (32 d, 848)-(32 d + 32, 888); the header plate (448, 816)-(688,
 // 896); the arrows (448, 896)-(576, 944); the save band (704, 896)-(984, 936);
 // the experience gauge's back (640, 544)-(832, 584); the item list's page
@@ -26,9 +26,9 @@ Canvas drawItemWindow() {
     Canvas c = makeCanvas(1024, 1024, CLEAR);
     panel(c, 0, 0, 456, 312, 18, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
 
-    panel(c, 2, 322, 638, 478, 20, 0xF0344878, 0xF0161E3C, GOLD, 3);
-    panel(c, 8, 376, 64, 412, 8, 0xF0101830, 0xF0101830, GOLD_DARK, 1.5f);
-    gradientRect(c, 420, 340, 422, 460, withAlpha(GOLD, 0.5f), withAlpha(GOLD, 0.1f));
+    // The side panel: an opaque backing, nothing drawn in it, for the
+    // description and price lines run across its whole width.
+    panel(c, 2, 322, 638, 478, 20, 0xFF344878, 0xFF161E3C, GOLD, 3);
 
     panel(c, 482, 2, 766, 126, 16, 0xF05A4630, 0xF02E2016, GOLD, 2.5f);
     panel(c, 568, 18, 758, 58, 10, 0xE0181008, 0xE0181008, GOLD_DARK, 1.5f);
@@ -90,13 +90,14 @@ Canvas drawItemWindow() {
 
     drawHudPieces(c);
 
-    // The list window's pieces.
-    for (int32_t variant = 0; variant < 2; ++variant) {
-        int32_t top = 600 + 80 * variant;
-        panel(c, 0, top, 240, top + 77, 12, 0xF04A3A20, 0xF04A3A20, GOLD, 2);
-        for (int32_t tab = 0; tab < (variant == 0 ? 3 : 1); ++tab)
-            panel(c, 16 + 72 * tab, top + 40, 80 + 72 * tab, top + 70, 6, CREAM, CREAM, GOLD_DARK, 1.5f);
-    }
+    // The list window's header plates, one page or several: a plain plate
+    // the list's title is written on. The item-get band is cut from its body.
+    for (const SpriteSource& plate : {ITEMWIN_PAGE_TABS, ITEMWIN_PAGE_TAB_SINGLE})
+        panel(c, (int32_t)plate.left, (int32_t)plate.top, (int32_t)plate.right, (int32_t)plate.bottom, 12, 0xF04A3A20,
+              0xF04A3A20, GOLD, 2);
+    // The speech balloon, in its own cell.
+    panel(c, (int32_t)ITEMWIN_BALLOON.left, (int32_t)ITEMWIN_BALLOON.top, (int32_t)ITEMWIN_BALLOON.right,
+          (int32_t)ITEMWIN_BALLOON.bottom - ITEMWIN_BALLOON_CLEAR_ROWS, 18, 0xF02C3A66, 0xF0141B36, GOLD, 2.5f);
     static const char* const BADGES[3] = {"VENDER", "EMPTY", "STOCKED"};
     for (int32_t b = 0; b < 3; ++b) {
         panel(c, 240, 600 + 64 * b, 431, 663 + 64 * b, 12, 0xF05A4630, 0xF05A4630, GOLD, 2);
