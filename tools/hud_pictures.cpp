@@ -70,13 +70,16 @@ void drawHudPieces(Canvas& c) {
     }
     plateName(c, ITEMWIN_LAST_DUNGEON_NAME, (int32_t)(ITEMWIN_LAST_DUNGEON_NAME.right - ITEMWIN_LAST_DUNGEON_NAME.left),
               DUNGEON_NAMES[PLATE_LAST_DUNGEON]);
+    // The floor number's cells are 24 wide but drawn 16 apart: each glyph
+    // keeps to its cell's left 16 texels, so "96F" reads as three letters.
     for (int32_t d = 0; d < 10; ++d) {
         char digit[2] = {(char)('0' + d), 0};
-        text(c, (int32_t)ITEMWIN_FLOOR_DIGIT_LEFT + 24 * d + 2, (int32_t)ITEMWIN_FLOOR_DIGIT_TOP + 4, digit, 3, WHITE,
-             CREAM, INK);
+        textStretched(c, (int32_t)ITEMWIN_FLOOR_DIGIT_LEFT + 24 * d + 3, (int32_t)ITEMWIN_FLOOR_DIGIT_TOP + 4, digit, 2,
+                      3, WHITE, CREAM, INK);
         text(c, 32 * d + 4, (int32_t)ITEMWIN_COMBO_DIGIT_TOP + 6, digit, 3, 0xFFFFE070, 0xFFFF9040, INK);
     }
-    text(c, (int32_t)ITEMWIN_FLOOR_LETTER.left + 4, (int32_t)ITEMWIN_FLOOR_LETTER.top + 4, "F", 3, WHITE, CREAM, INK);
+    textStretched(c, (int32_t)ITEMWIN_FLOOR_LETTER.left + 3, (int32_t)ITEMWIN_FLOOR_LETTER.top + 4, "F", 2, 3, WHITE,
+                  CREAM, INK);
     textCentered(c, 368, 980, "HITS", 2, 0xFFFFE070, 0xFFFF9040, INK);
     // The status gauge: a frame, the bars that close in from both ends and
     // the word a full gauge shows; and the mark over the scene.
