@@ -238,7 +238,7 @@ std::vector<PictureFile> allPictures() {
     for (int32_t k = 0; k < 83; ++k) {
         if (k == 0) snprintf(path, sizeof path, "bmp/en/sraim_g_mini.tga");
         else snprintf(path, sizeof path, "bmp/en/enemy%02d_mini.tga", k);
-        all.push_back({path, 64, 64, [] { return drawGlows(64, 64, 64, 1.5f); }});
+        all.push_back({path, 64, 64, [k] { return drawEnemyIcon(k); }});
     }
     for (int32_t d = 0; d < DUNGEON_MAP_PLACE_COUNT; ++d) {
         snprintf(path, sizeof path, "bmp/title/dungeon_title%d.tga", d + 1);
