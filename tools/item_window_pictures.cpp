@@ -16,7 +16,7 @@
 // 144)-(536 + 24 d, 168), the comma (752, 144)-(776, 176) and the gold mark
 // (776, 144)-(830, 174); the speech balloon (736, 680)-(1016, 767); the endless mark (288, 480)-(383, 575); the level
 // digits (32 d, 848)-(32 d + 32, 888); the header plate (448, 816)-(688,
-// 896); the arrows (448, 896)-(576, 944); the save band (704, 896)-(984, 936);
+// 872); the arrows (448, 896)-(576, 944); the save band (704, 896)-(984, 936);
 // the experience gauge's back (640, 544)-(832, 584); the item list's page
 // tabs (0, 600)-(240, 677) and their one-page form (0, 680)-(240, 757), the
 // header badges (240, 600 + 64 b)-(431, 663 + 64 b), the row highlight (440,
@@ -76,9 +76,14 @@ Canvas drawItemWindow() {
         char digit[2] = {(char)('0' + d), 0};
         text(c, 32 * d + 6, 854, digit, 4, 0xFFFFF4C8, 0xFFD09A30, INK, 2);
     }
-    panel(c, 448, 816, 688, 896, 14, 0xF04A3A20, 0xF02A1E10, GOLD, 3);
-    Point up[3] = {{480, 900}, {508, 940}, {452, 940}};
-    Point down[3] = {{516, 900}, {572, 900}, {544, 940}};
+    // The header plate keeps to the cell's upper 56 rows: the slot chooser's
+    // first row starts below them.
+    panel(c, 448, 816, 688, 872, 14, 0xF04A3A20, 0xF02A1E10, GOLD, 3);
+    // The arrows keep to their cells' outer halves, away from the slot
+    // numbers of the rows they stand beside: up in the top, down in the
+    // bottom.
+    Point up[3] = {{480, 898}, {500, 924}, {460, 924}};
+    Point down[3] = {{520, 918}, {568, 918}, {544, 942}};
     polygon(c, up, 3, GOLD);
     polygon(c, down, 3, GOLD);
     for (int32_t x = 704; x < 984; ++x) {
