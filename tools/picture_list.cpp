@@ -100,7 +100,15 @@ const PictureFile PICTURES[] = {
     {"bmp/ivent/bg_ichiba2.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF5A3870, 0xFFE89058, 0xFF6A5040, "MARKET"); }},
     {"bmp/ivent/01saffiel_04.tga", 512, 512, [] { return drawFigure(512, 0xFFB05070, 0); }},
     {"bmp/ivent/02yoss_01.tga", 512, 512, [] { return drawFigure(512, 0xFF5070B0, 0); }},
-    {"bmp/leve_win.tga", 512, 256, [] { return drawPlates(512, 256, 512, 256, "LEVEL", 3); }},
+    // The shop's information panels (level abilities, news, orders) draw
+    // its (0, 0)-(320, 256) corner, each with its own title and rows: a
+    // plain board, whole within that corner.
+    {"bmp/leve_win.tga", 512, 256,
+     [] {
+         Canvas c = makeCanvas(512, 256, CLEAR);
+         panel(c, 0, 0, 320, 256, 20, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
+         return c;
+     }},
     {"bmp/mood_para.tga", 512, 512, drawMoodChart},
     // The dungeon floor's own pictures.
     {"bmp/map.bmp", 256, 512, drawMinimap},
