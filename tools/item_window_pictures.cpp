@@ -111,6 +111,8 @@ Canvas drawItemWindow() {
     fillRect(c, (int32_t)ITEMWIN_HIGHLIGHT.left, (int32_t)ITEMWIN_HIGHLIGHT.top, (int32_t)ITEMWIN_HIGHLIGHT.right,
              (int32_t)ITEMWIN_HIGHLIGHT.bottom, WHITE);
     panel(c, 0, 800, 240, 838, 10, 0xF0344878, 0xF0344878, GOLD, 2);
+    // The collection's item frame: a border round a dark, half-clear inside.
+    cellPanel(c, ITEMWIN_COLLECTION_FRAME, 8, 0x80101830, GOLD, 2);
     // Bonus number glyphs: 0..9, + and -, a row per bonus kind.
     static const uint32_t KINDS[4] = {0xFFFFE070, 0xFFFF9040, 0xFF70E0FF, WHITE};
     for (int32_t k = 0; k < 4; ++k)
