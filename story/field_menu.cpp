@@ -847,8 +847,10 @@ static void drawPartyStatusPage(float x) {
         drawText(x + 470.0f, 200.0f + 26.0f * (float)i, text, WHITE, 0.8f);
     }
     drawWornColumn(x + 320.0f, 298.0f, r);
-    // The panel stands on the page's lower edge.
-    drawAdventurerPanel(x + 16.0f, 0.0f, a, 1);
+    // The panel stands on the page's lower edge. The adventurer out in the
+    // dungeon shows her HP and SP as they are, the others their full values.
+    bool outNow = onDungeonStage() && a == chosenAdventurer();
+    drawAdventurerPanel(x + 16.0f, 0.0f, a, outNow ? 0 : 1);
     drawAvailabilityBadges(x + 320.0f, 4.0f, a);
     if (m.detailShown) {
         drawSkillView(x, a);

@@ -468,10 +468,15 @@ static void drawSubWindow() {
     const TitleState& t = gTitle;
     float x = 640.0f - 64.0f * (float)t.windowOpen;
     switch (t.windowKind) {
-    case TITLE_WINDOW_SLOTS:
+    case TITLE_WINDOW_SLOTS: {
         drawSaveSlotList(x, t.rowCursor, t.listTop, t.scrollByThree, t.scrollByOne, t.startCounter);
-        drawWindowHeader(x, 0.0f, TITLE_LOAD);
+        // The chooser is headed by the entry that opened it: New Game+ and
+        // Survival choose a cleared game, not a game to load.
+        int32_t opener = t.menuCodes[std::clamp(t.menuCursor, 0, TITLE_MENU_MAX - 1)];
+        bool ownHeader = opener == TITLE_NEW_GAME_PLUS || opener == TITLE_SURVIVAL;
+        drawWindowHeader(x, 0.0f, ownHeader ? opener : TITLE_LOAD);
         break;
+    }
     case TITLE_WINDOW_OPTIONS:
         drawOptionsWindow(x, 48.0f, t.rowCursor, t.optionsState == 2);
         drawWindowHeader(x, 48.0f, TITLE_OPTIONS);
