@@ -39,7 +39,7 @@ const ScreenRow SCREEN_TOUR[] = {
     {"effect editor", "first_morning", "do:effect_editor", 30, "bare-text", nullptr},
     {"effect editor set view", nullptr, "X", 30, "bare-text",
      "new: the effect editor's set view's backdrop runs below the screen"},
-    {"town map", "second_morning", "", 30, nullptr, nullptr},
+    {"town map", "second_morning", "", 30, nullptr, "new: the map's \"Closed\" is written over a place plate's own art"},
     {"market", nullptr, "place:market until:market", 60, nullptr, nullptr},
     {"market buy list", nullptr, "scenes Z", 60, nullptr,
      "new: the item lists' description panel runs below the screen; "
@@ -68,7 +68,7 @@ const ScreenRow SCREEN_TOUR[] = {
     {"block list", nullptr, "do:dungeon:1", 30, nullptr,
      "the block list is see-through, its texts running into the map's labels; "
      "digits drawn closer than their ink is wide, as the floor's \"96F\""},
-    {"jade way title card", nullptr, "do:depart:2", 10, nullptr, "the floor banner starts off-screen on the left"},
+    {"jade way title card", nullptr, "do:depart:2", 10, nullptr, nullptr},
     {"equip question", nullptr, "", 200, nullptr, nullptr},
     {"jade way floor 11", nullptr, "right Z", 30, nullptr,
      "the news ticker covers the day number; "
