@@ -120,6 +120,12 @@ extern int32_t gWispDrops[SPAWN_DUNGEONS];   // per dungeon, -1 none
 void loadFloorEnemyLists();   // "data/enemylist.txt"
 // The lines of an enemy list file, after emptying every row and wisp drop.
 void parseFloorEnemyLists(const char* text, int32_t length);
+// Run at start-up once the tables are read: tells the player, in a box
+// naming the file, of an enemy list that gives a dungeon no enemy (a
+// missing, empty or zeroed "data/enemylist.txt": its boss floors would stand
+// empty and count as cleared at once), and of a model table that lacks a
+// part a golem's arm strikes from ("data/model.txt").
+void checkFightTables();
 
 // The floor conditions, from "data/snews.txt".
 constexpr int32_t CONDITION_DUNGEONS = 6;

@@ -287,6 +287,10 @@ void releaseAllTextures();
 // the bank file was written; 0 after telling the player it was not (the old
 // file stays).
 int32_t saveEffectBank(int32_t bank);
+// At start-up: the temporaries a save cut off (the game killed while it
+// wrote) left beside the bank files and the dumps are removed; the files
+// themselves are whole, old or new.
+void removeStaleEffectBankTemporaries();
 
 // The field's master tables, each read from its text file by loadIndexFiles
 // at start-up, in the order loadIndexFiles keeps.

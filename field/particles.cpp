@@ -418,14 +418,15 @@ void updateParticles() {
             if (homes(p)) arrived = homeOnGauge(p, i);
             p.size += p.sizeGrowth;
         }
-        ++p.age;
+        // An ageless particle's age stops at its maximum rather than wrap.
+        if (p.age < INT32_MAX) ++p.age;
         if (arrived) {
             endParticle(p);
             startGaugeShake();
             continue;
         }
         if (homes(p) || p.lifetime == -1) continue;
-        if (p.age - p.lifeExtra >= p.lifetime || p.size <= 0.0f) endParticle(p);
+        if ((int64_t)p.age - p.lifeExtra >= p.lifetime || p.size <= 0.0f) endParticle(p);
     }
 }
 

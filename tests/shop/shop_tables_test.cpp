@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/archive.h"
+#include "platform/log.h"
 #include "platform/window.h"
 #include "shop/customer_types.h"
 #include "shop/fusion_recipes.h"
@@ -266,9 +267,37 @@ TEST_F(ShopTablesTest, RequestRowsTakeCodeOrCategoryName) {
     EXPECT_STREQ(box(1).caption, UNKNOWN_CATEGORY_SJIS);
 }
 
+// A level outside 1..5 (the lowest int among them, whose rank would be
+// one below it) gives its rows no rank any customer has, and is told.
+TEST_F(ShopTablesTest, RequestLevelsOutsideOneToFiveGiveRowsNoRank) {
+    std::string text =
+        "LV:-2147483648\nlowest,o,Wepn\n"
+        "LV:5\ntop,o,Wepn\n"
+        "LV:0\nnone,o,Wepn\n"
+        "LV:6\nabove,o,Wepn\n"
+        "LV:99999999999\nhuge,o,Wepn\n"
+        "LV:1\nfirst,o,Wepn\n";
+    std::string logged;
+    static std::string* sLogged;
+    sLogged = &logged;
+    logSetSink([](const char* line) { *sLogged += std::string(line) + "\n"; });
+    parseRequestTable(text.data(), len(text));
+    logSetSink(nullptr);
+    ASSERT_EQ(gOrderRequestCount, 6);
+    const int32_t wantRanks[6] = {-1, 4, -1, -1, -1, 0};
+    for (int32_t r = 0; r < 6; r++) EXPECT_EQ(gRequestRows[r].rank, wantRanks[r]) << gRequestRows[r].name;
+    for (const char* level : {"LV:-2147483648 ", "LV:0 ", "LV:6 ", "LV:2147483647 "})
+        EXPECT_NE(logged.find(std::string("data/oder.txt: ") + level), std::string::npos) << level << "\n" << logged;
+    EXPECT_EQ(logged.find("LV:5 "), std::string::npos) << logged;
+    EXPECT_EQ(boxes(), 0);
+}
+
 TEST_F(ShopTablesTest, TooManyRequestRowsAreDropped) {
     std::string text;
-    for (int32_t i = 0; i < REQUEST_ROW_MAX + 5; i++) text += "r" + std::to_string(i) + ",o,Wepn\n";
+    for (int32_t i = 0; i < REQUEST_ROW_MAX + 5; i++) {
+        text += 'r';
+        text += std::to_string(i) + ",o,Wepn\n";
+    }
     parseRequestTable(text.data(), len(text));
     EXPECT_EQ(gOrderRequestCount, REQUEST_ROW_MAX);
     EXPECT_STREQ(gRequestRows[REQUEST_ROW_MAX - 1].name, "r199");
