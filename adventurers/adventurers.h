@@ -405,13 +405,18 @@ int32_t useFood(int32_t key, int32_t* hpGain, int32_t* spGain);
 // stops at 200), 30 for the attack and defence buffs, else 0.
 int32_t useMedicine(int32_t key);
 
-// ---- Voices without tiring repeats. pickShuffled(K) returns 0..K-1 from the
-// shared K-clip bag (K 2..8): each value three times in every 3K picks, the
-// order shuffled afresh for each pass; any other size returns 0 and draws
-// nothing. The two- and eight-clip bags have names of their own.
-int32_t pickShuffled(int32_t size);
+// ---- Voices without tiring repeats. pickShuffledK returns 0..K-1 from the
+// shared K-clip bag: each value three times in every 3K picks, the order
+// shuffled afresh for each pass.
 int32_t pickShuffled2();
+int32_t pickShuffled3();
+int32_t pickShuffled4();
+int32_t pickShuffled5();
+int32_t pickShuffled6();
+int32_t pickShuffled7();
 int32_t pickShuffled8();
+// The same by size (2..8); any other size returns 0 and draws nothing.
+int32_t pickShuffled(int32_t size);
 // One of count clips (2..8) by its bag, played as the voice.
 void playBagVoice(const char* const* clips, int32_t count);
 // The thief's, the assassin's and the golem's lines, which their boss
