@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr float TWO_PI = 2.0f * PI;
 // The golem-weapon shots never leave within this angle of straight ahead (+z).
 constexpr float GOLEM_SHOT_SWING = 2.5132741f;   // 0.8 pi
 

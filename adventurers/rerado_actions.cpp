@@ -11,9 +11,6 @@ namespace {
 constexpr int32_t MOTION_THRUST = 3;
 constexpr int32_t MOTION_DASH = 4;
 
-constexpr int32_t KIND_THRUST = 3;
-constexpr int32_t KIND_DASH_STRIKE = 62;
-constexpr int32_t KIND_THROW = 83;
 
 constexpr int32_t CLONE_LIFETIME = 600;
 
@@ -59,7 +56,7 @@ void runReAttack(PartyState& party) {
         } else {
             playReVoice(0);
         }
-        spawnHeroAttack(party, KIND_THRUST, -1);
+        spawnHeroAttack(party, ATTACK_THRUST, -1);
         // The clones' update later this tick counts it out and they thrust too.
         party.cloneShotTimer = 1;
     }
@@ -90,7 +87,7 @@ void runReSkill2(PartyState& party) {
     if (frame == 5) {
         playBagVoice(RERADO_DASH_VOICES, 2);
         playSoundEffect(SOUND_SWING);
-        spawnHeroAttack(party, KIND_DASH_STRIKE, -1);
+        spawnHeroAttack(party, ATTACK_DASH_STRIKE, -1);
         playSoundEffect(SOUND_WHOOSH);
     }
     if (frame < 30) stepDashStrike(party, 3.0f, 1.5f, 0.5f);
@@ -106,7 +103,7 @@ void runReSkill3(PartyState& party) {
     }
     if (frame == 8) {
         playSoundEffect(SOUND_THROW);
-        spawnHeroAttack(party, KIND_THROW, -1);
+        spawnHeroAttack(party, ATTACK_THROW, -1);
     }
     if (frame >= 30) endAction(party);
 }

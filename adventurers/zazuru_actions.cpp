@@ -25,13 +25,7 @@ constexpr int32_t MOTION_AIM = 4;
 constexpr int32_t MOTION_DRAW = 5;
 constexpr int32_t MOTION_LOOSE = 6;
 
-constexpr int32_t KIND_VOLLEY = 99;
-constexpr int32_t KIND_BOUNCING = 100;
-constexpr int32_t KIND_RAIN = 105;
 
-constexpr int32_t EFFECT_CHARGE_SPARK = 99;
-constexpr int32_t EFFECT_BINDING = 65;
-constexpr int32_t EFFECT_DUST = 14;
 
 constexpr uint16_t PAD_SKILLS = BUTTON_SKILL_0 | BUTTON_SKILL_1 | BUTTON_SKILL_2 | BUTTON_SKILL_3 | BUTTON_SKILL_4;
 
@@ -86,7 +80,7 @@ void castBinding(PartyState& party) {
     playSoundEffect(SOUND_CAST);
     party.zazuruTimer = BINDING_TICKS;
     const Vector3 l = party.positions[0];
-    spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_BINDING, 1.0f, 1);
+    spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_SKILL_RING, 1.0f, 1);
     startCameraShake(32, 4, 4, 1.0f);
     for (int32_t i = 0; i < 16; ++i) {
         float radius = (randomUnit() + 1.0f) * 3.0f;
@@ -94,7 +88,7 @@ void castBinding(PartyState& party) {
         float jitterX = (randomUnit() - 0.5f) * 0.5f;
         float jitterZ = (randomUnit() - 0.5f) * 0.5f;
         spawnEffectObject(nullptr, l.x + radius * std::sin(angle) + jitterX, 0.5f, l.z + radius * std::cos(angle) + jitterZ,
-                          EFFECT_DUST, 0.75f, 1);
+                          EFFECT_DUST_PUFF, 0.75f, 1);
     }
     for (Enemy& e : gEnemies) {
         float dx = e.position.x - l.x, dz = e.position.z - l.z;
@@ -149,7 +143,7 @@ void runZaSkill1(PartyState& party) {
     }
     if (frame == 20) {
         playSoundEffect(SOUND_VOLLEY);
-        spawnHeroAttack(party, KIND_VOLLEY, -1);
+        spawnHeroAttack(party, ATTACK_VOLLEY, -1);
     }
     if (frame >= 25) endAction(party);
 }
@@ -164,7 +158,7 @@ void runZaSkill2(PartyState& party) {
     }
     if (frame == 20) {
         playSoundEffect(SOUND_ARROW);
-        spawnHeroAttack(party, KIND_BOUNCING, -1);
+        spawnHeroAttack(party, ATTACK_BOUNCING_ARROW, -1);
         playSoundEffect(SOUND_SWING);
     }
     if (frame >= 45) endAction(party);
@@ -179,7 +173,7 @@ void runZaSkill3(PartyState& party) {
     }
     if (frame == 16) {
         playSoundEffect(SOUND_ARROW);
-        spawnHeroAttack(party, KIND_RAIN, -1);
+        spawnHeroAttack(party, ATTACK_ARROW_RAIN, -1);
     }
     if (frame >= 55) endAction(party);
 }

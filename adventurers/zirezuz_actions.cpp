@@ -17,18 +17,7 @@ namespace {
 constexpr int32_t MOTION_CAST = 3;
 constexpr int32_t MOTION_RAISE = 4;
 
-constexpr int32_t KIND_BOLT = 4;
-constexpr int32_t KIND_CHARGED_BOLT = 82;
-constexpr int32_t KIND_BLAST = 96;
-constexpr int32_t KIND_BEAM = 97;
-constexpr int32_t KIND_BARRAGE = 98;
-constexpr int32_t KIND_ORBIT = 106;
 
-constexpr int32_t EFFECT_CHARGE_SPARK = 99;
-constexpr int32_t EFFECT_CHARGED_RING = 98;
-constexpr int32_t EFFECT_BLAST_1 = 1;
-constexpr int32_t EFFECT_BLAST_2 = 2;
-constexpr int32_t EFFECT_BLAST_3 = 3;
 
 // Charge ticks from which the released bolt is the charged one.
 constexpr int32_t FULL_CHARGE = 45;
@@ -44,7 +33,7 @@ void chargeBolt(PartyState& party) {
     if (party.holdCharge >= SPARK_CHARGE) spawnEffectObject(nullptr, l.x, l.y + 2.0f, l.z, EFFECT_CHARGE_SPARK, 0.05f, 1);
     if (party.holdCharge == FULL_CHARGE) {
         playSoundEffect(SOUND_CHARGED);
-        spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_CHARGED_RING, 1.0f, 3);
+        spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_CHARGE_RING, 1.0f, 3);
     }
     getPadDirection(party);
 }
@@ -68,7 +57,7 @@ bool castBolt(PartyState& party, int32_t frame) {
     }
     if (frame == 12) {
         playSoundEffect(SOUND_SWING);
-        spawnHeroAttack(party, KIND_BOLT, -1);
+        spawnHeroAttack(party, ATTACK_BOLT, -1);
     }
     return frame >= 13 && runCancelWindow(party);
 }
@@ -84,7 +73,7 @@ void castChargedBolt(PartyState& party, int32_t frame) {
             playBagVoice(ZIREZUZ_CHARGED_VOICES, 2);
         }
     }
-    if (frame == 20) spawnHeroAttack(party, KIND_CHARGED_BOLT, -1);
+    if (frame == 20) spawnHeroAttack(party, ATTACK_CHARGED_BOLT, -1);
     if (frame >= 35) {
         party.attackWord = 0;
         party.holdCharge = 0;
@@ -128,14 +117,14 @@ void runZiSkill1(PartyState& party) {
     if (frame == 1) castSpell(party);
     if (frame >= 16) setMotion(party.motions[0], MOTION_CAST);
     if (frame == 24) {
-        spawnHeroAttack(party, KIND_BLAST, -1);
+        spawnHeroAttack(party, ATTACK_MAGIC_BLAST, -1);
         playSoundEffect(SOUND_WHOOSH);
         playSoundEffect(SOUND_QUAKE);
         startCameraShake(32, 4, 4, 1.0f);
         const Vector3& l = party.positions[0];
-        spawnEffect(nullptr, l.x, l.y, l.z, EFFECT_BLAST_1, 2.0f, -1, 0.0f, 0);
-        spawnEffect(nullptr, l.x, l.y, l.z, EFFECT_BLAST_2, 2.0f, -1, 0.0f, 0);
-        spawnEffect(nullptr, l.x, l.y, l.z, EFFECT_BLAST_3, 0.8f, -1, 0.0f, 0);
+        spawnEffect(nullptr, l.x, l.y, l.z, PARTICLE_BLAST_CORE, 2.0f, -1, 0.0f, 0);
+        spawnEffect(nullptr, l.x, l.y, l.z, PARTICLE_BLAST_SPRAY, 2.0f, -1, 0.0f, 0);
+        spawnEffect(nullptr, l.x, l.y, l.z, PARTICLE_BLAST_DUST, 0.8f, -1, 0.0f, 0);
     }
     if (frame >= 60) endAction(party);
 }
@@ -147,7 +136,7 @@ void runZiSkill2(PartyState& party) {
     if (frame >= 10) setMotion(party.motions[0], MOTION_CAST);
     if (frame == 26) {
         playSoundEffect(SOUND_BEAM);
-        spawnHeroAttack(party, KIND_BEAM, -1);
+        spawnHeroAttack(party, ATTACK_MAGIC_BEAM, -1);
     }
     if (frame >= 60) endAction(party);
 }
@@ -164,7 +153,7 @@ void runZiSkill3(PartyState& party) {
     setMotion(party.motions[0], MOTION_CAST);
     if (frame >= 5) getPadDirection(party);
     if (frame >= 16 && frame <= 54 && frame % 2 == 0) {
-        spawnHeroAttack(party, KIND_BARRAGE, -1);
+        spawnHeroAttack(party, ATTACK_BARRAGE, -1);
         if (frame % 4 == 0) playSoundEffect(SOUND_THRUST);
     }
     // Held on, the barrage goes on as long as each round is paid for.
@@ -182,10 +171,10 @@ void runZiSkill4(PartyState& party) {
         castSpell(party);
         // The orbit of the last cast ends.
         for (AttackObject& a : gAttackObjects)
-            if (a.kind == KIND_ORBIT) a.kind = 0;
+            if (a.kind == ATTACK_ORBIT) a.kind = 0;
     }
     if (frame >= 16) setMotion(party.motions[0], MOTION_CAST);
-    if (frame == 32) spawnHeroAttack(party, KIND_ORBIT, -1);
+    if (frame == 32) spawnHeroAttack(party, ATTACK_ORBIT, -1);
     if (frame >= 60) endAction(party);
 }
 

@@ -47,11 +47,6 @@ constexpr float THIEF_RANGED_REACH = 12.0f;     // and a free line this long
 enum ThiefAttack : int32_t { THIEF_CHARGE = 0, THIEF_RANGED = 1, THIEF_CLOSE = 2, THIEF_FACE = 3 };
 enum ThiefState : int32_t { THIEF_APPROACH = 0, THIEF_BLOW = 1, THIEF_THROW = 2, THIEF_CHARGING = 3 };
 
-constexpr int32_t ATTACK_THIEF_BLOW = 16;
-constexpr int32_t ATTACK_THIEF_THROW = 83;
-constexpr int32_t ATTACK_THIEF_CHARGE = 21;
-constexpr int32_t EFFECT_CHARGE_SPARK = 5;
-constexpr int32_t EFFECT_CHARGE_STREAK = 115;
 
 constexpr int32_t MOTION_STAND = 0;
 constexpr int32_t MOTION_WALK = 1;
@@ -158,7 +153,7 @@ void thiefBlow(Enemy& e) {
 void thiefThrow(Enemy& e) {
     setMotion(e.motion, MOTION_CROUCH);
     if (aiFrames(e) == 12) {
-        spawnEnemyAttack(e, ATTACK_THIEF_THROW, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_THROW, SIDE_PARTY);
         playReVoice(0);
         playSoundEffect(SOUND_SWING);
     }
@@ -174,12 +169,12 @@ void thiefCharge(Enemy& e) {
         e.busy = 1;
         accelerateEnemy(e, 0.08f);
         float x = e.position.x + 3.0f * sinf(e.yaw), y = e.position.y + 1.5f, z = e.position.z + 3.0f * cosf(e.yaw);
-        if (t % 2 == 1) spawnEffectObject(nullptr, x, y, z, EFFECT_CHARGE_SPARK, 0.5f, 1);
-        spawnEffectObject(nullptr, x, y, z, EFFECT_CHARGE_STREAK, 0.3f, static_cast<int32_t>(e.yaw * 65536.0f));
+        if (t % 2 == 1) spawnEffectObject(nullptr, x, y, z, EFFECT_FLARE_SPARKS, 0.5f, 1);
+        spawnEffectObject(nullptr, x, y, z, EFFECT_DASH_STREAKS, 0.3f, static_cast<int32_t>(e.yaw * 65536.0f));
     }
     if (t == 50) {
         playSoundEffect(SOUND_SLAM);
-        spawnEnemyAttack(e, ATTACK_THIEF_CHARGE, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_LUNGE, SIDE_PARTY);
     }
     if (t == 65) e.busy = 0;
     if (t == 110) toState(e, THIEF_APPROACH);
@@ -198,10 +193,6 @@ constexpr int32_t KOBOLD_INTERVAL = 240;
 constexpr float KOBOLD_LIFT = 5.0f;
 constexpr int32_t KOBOLD_HOVER = 3;
 
-constexpr int32_t ATTACK_ARCHER_ARROW = 132;
-constexpr int32_t ATTACK_ARCHER_SKILL = 104;
-constexpr int32_t ATTACK_ARCHER_SHOT_A = 78;
-constexpr int32_t ATTACK_ARCHER_SHOT_B = 79;
 
 // The script's steps the archer follows (the dungeon-2 arena's).
 enum ArcherScript : int32_t {
@@ -283,13 +274,13 @@ void archerFires(Enemy& e, int32_t bout, float distance) {
     if (c == 10) setMotion(e.motion, MOTION_RAISED);
     if (c == 50) setMotion(e.motion, MOTION_STAND);
     if (bout == 0 && c >= 26 && c <= 30) {
-        spawnEnemyAttack(e, ATTACK_ARCHER_ARROW, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_LOBBED_ARROW, SIDE_PARTY);
         if ((c - 26) % 2 == 0) playSoundEffect(SOUND_ARROW);
     } else if (bout == 1 && c >= 26 && c <= 35) {
-        spawnEnemyAttack(e, ATTACK_ARCHER_ARROW, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_LOBBED_ARROW, SIDE_PARTY);
         playSoundEffect(SOUND_ARROW);
     } else if (bout == 2 && (c == 26 || c == 34 || c == 42 || c == 50)) {
-        spawnEnemyAttack(e, ATTACK_ARCHER_SKILL, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_FALLING_STRIKE, SIDE_PARTY);
     }
     if (c == 26) archerVoice(bout);
     // With no block to hide in she counts as found.
@@ -359,7 +350,7 @@ void archerFights(Enemy& e, float z0) {
         aiFrames(e)++;
         if (aiFrames(e) == 12) {
             playSoundEffect(SOUND_ARROW);
-            spawnEnemyAttack(e, (randomInt() & 1) ? ATTACK_ARCHER_SHOT_B : ATTACK_ARCHER_SHOT_A, SIDE_PARTY);
+            spawnEnemyAttack(e, (randomInt() & 1) ? ATTACK_ARROW_SPREAD : ATTACK_ARROW, SIDE_PARTY);
         }
         if (aiFrames(e) > 79) toState(e, 0);
     }

@@ -81,12 +81,6 @@ constexpr float AIM_TURN = 0.15708f;
 constexpr float MEAL_TURN = 0.0942478f;
 constexpr float MOUTH = 1.4f;
 constexpr int32_t ROAM_CONTACT_AFTER = 60;
-constexpr int32_t ATTACK_CONTACT = 15;
-constexpr int32_t ATTACK_BITE = 14;
-constexpr int32_t ATTACK_FAN_SHOT = 38;
-constexpr int32_t EFFECT_ENTRANCE = 68;
-constexpr int32_t EFFECT_BITE = 148;
-constexpr int32_t EFFECT_BURST = 67;
 constexpr int32_t FAN_SHOTS = 13;
 constexpr float FAN_SWING = 0.942478f;
 constexpr int32_t HEAL_POPUP = 1;
@@ -196,7 +190,7 @@ void biteAhead(Enemy& e, float lunge) {
     Vector3 at = e.position;
     e.position.x += lunge * sinf(e.yaw);
     e.position.z += lunge * cosf(e.yaw);
-    spawnEnemyAttack(e, ATTACK_BITE, SIDE_PARTY);
+    spawnEnemyAttack(e, ATTACK_BODY_BLOW, SIDE_PARTY);
     e.position = at;
 }
 
@@ -204,7 +198,7 @@ void bite(Enemy& e) {
     if (aiFrames(e) < 20) e.yaw = turnToward(e.yaw, bearingToPlayer(e), AIM_TURN);
     int32_t c = ++aiFrames(e);
     int32_t mode = mouseAttackMode(e);
-    if (c == 22 || c == 51 || c == 95) spawnEffectObject(nullptr, e.position.x, e.position.y, e.position.z, EFFECT_BITE, 1.0f, 1);
+    if (c == 22 || c == 51 || c == 95) spawnEffectObject(nullptr, e.position.x, e.position.y, e.position.z, EFFECT_WEAPON_TRAIL, 1.0f, 1);
     bool snaps = c == 20 || (mode != BITE && c == 51) || (mode == LUNGING_BITE && c == 95);
     if (snaps) playSoundEffect(SOUND_SWING);
     if (c == 25 || (mode != BITE && c == 56)) biteAhead(e, mode == LUNGING_BITE ? 1.0f : 0.0f);
@@ -212,7 +206,7 @@ void bite(Enemy& e) {
         biteAhead(e, 2.0f);
         playSoundEffect(SOUND_QUAKE);
         spawnEffectObject(nullptr, e.position.x + 8.0f * sinf(e.yaw), e.position.y, e.position.z + 8.0f * cosf(e.yaw),
-                          EFFECT_BURST, 1.0f, 1);
+                          EFFECT_UPBURST, 1.0f, 1);
         startCameraShake(10, 4, 4, 1.0f);
         startAfterimage(30);
     }
@@ -268,7 +262,7 @@ void spin(Enemy& e) {
     if (c >= 40 && (c - 40) % 8 == 0 && k < FAN_SHOTS) {
         float yaw = e.yaw;
         e.yaw += FAN_SWING * sinf(static_cast<float>(k) * 7.85398f / static_cast<float>(FAN_SHOTS));
-        spawnEnemyAttack(e, ATTACK_FAN_SHOT, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_BOUNCING_BALL, SIDE_PARTY);
         e.yaw = yaw;
         if (k % 4 == 0) playSoundEffect(SOUND_SPIT);
     }
@@ -298,7 +292,7 @@ void healed(Enemy& e) {
     int32_t c = ++aiFrames(e);
     if (c == 1) setEnemyMotion(e, MOTION_HEALED);
     if (c == 11) {
-        spawnEffectObject(nullptr, e.position.x, e.position.y, e.position.z, EFFECT_BURST, 0.5f, 1);
+        spawnEffectObject(nullptr, e.position.x, e.position.y, e.position.z, EFFECT_UPBURST, 0.5f, 1);
         startCameraShake(30, 4, 4, 1.0f);
         playSoundEffect(SOUND_QUAKE);
         startAfterimage(32);
@@ -317,7 +311,7 @@ void entrance(Enemy& e) {
     if (c == 45) {
         playSoundEffect(SOUND_ROAR);
         startAfterimage(32);
-        spawnEffectObject(nullptr, e.position.x, e.position.y + 8.0f, e.position.z - 4.0f, EFFECT_ENTRANCE, 0.15f, 1);
+        spawnEffectObject(nullptr, e.position.x, e.position.y + 8.0f, e.position.z - 4.0f, EFFECT_GROWING_FLASH, 0.15f, 1);
     }
     if (c == 240) enterState(e, MOUSE_ROAM);
 }
