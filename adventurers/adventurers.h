@@ -111,6 +111,38 @@ constexpr int32_t ADVENTURER_MODELS[ADVENTURER_COUNT] = {3, 27, 28, 30, 40, 31, 
 constexpr int32_t HEROINE_MODEL = 0;
 constexpr int32_t FAIRY_MODEL = 1;
 
+// The motion numbers (animation blocks of a model's motion table) the code
+// asks for. Blocks 0, 1 and 3 mean the same on every sheet that has them and
+// 2 on the party's; a higher block belongs to one sheet and is named with
+// it, so one number may carry a name on each sheet that uses it.
+enum MotionNumber : int32_t {
+    MOTION_STAND = 0,               // idle
+    MOTION_WALK = 1,
+    MOTION_STUNNED = 2,             // a party member's
+    MOTION_ATTACK = 3,              // the sheet's first action: a swing, thrust, shot, cast, blow or bite
+    MOTION_RERADO_DASH = 4,
+    MOTION_ZIREZUZ_RAISE = 4,
+    MOTION_ZAZURU_AIM = 4,
+    MOTION_ZAZURU_DRAW = 5,
+    MOTION_ZAZURU_LOOSE = 6,
+    MOTION_DUELIST_RAISED = 4,      // the duelling thief's and archer's
+    MOTION_DUELIST_CROUCH = 5,
+    MOTION_DUELIST_POSE = 6,
+    MOTION_GLYPH_GATHER = 4,        // the glyph's and Alma's
+    MOTION_GLYPH_SPECIAL = 5,
+    MOTION_GLYPH_BURST = 6,
+    MOTION_FLYER_SPIN = 4,          // a flying enemy's
+    MOTION_FLYER_ROLL = 5,
+    MOTION_KING_SLAM = 5,
+    MOTION_JELLYFISH_SUMMON = 10,
+    MOTION_MOUSE_BITE = 2,          // the mouse bosses'
+    MOTION_MOUSE_SPIN = 13,
+    MOTION_MOUSE_MEAL = 14,
+    MOTION_MOUSE_HEALED = 15,
+    MOTION_MOUSE_DIZZY = 16,
+    MOTION_MOUSE_LUNGE = 17,
+};
+
 // A sprite figure's animation: setMotion and advanceMotion alone write the
 // first six words; the drawing reads the flash, tint and split words.
 struct MotionState {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_THRUST = 3;
-constexpr int32_t MOTION_DASH = 4;
 
 
 constexpr int32_t CLONE_LIFETIME = 600;
@@ -45,7 +43,7 @@ void makeClone(PartyState& party) {
 void runReAttack(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_THRUST);
+        restartMotion(party, MOTION_ATTACK);
         rollCritical(party);
     }
     if (frame == 4) {
@@ -83,7 +81,7 @@ void runReSkill2(PartyState& party) {
         party.actionTimer = 2;
     }
     int32_t frame = ++party.actionFrame;
-    if (frame == 1) restartMotion(party, MOTION_DASH);
+    if (frame == 1) restartMotion(party, MOTION_RERADO_DASH);
     if (frame == 5) {
         playBagVoice(RERADO_DASH_VOICES, 2);
         playSoundEffect(SOUND_SWING);
@@ -95,7 +93,7 @@ void runReSkill2(PartyState& party) {
 }
 
 void runReSkill3(PartyState& party) {
-    setMotion(party.motions[0], MOTION_THRUST);
+    setMotion(party.motions[0], MOTION_ATTACK);
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
         playBagVoice(RERADO_THROW_VOICES, 2);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_SWING = 3;
 
 
 constexpr float SPIN_STEP = 0.41887903f;   // a full turn over frames 5..19
@@ -18,7 +17,7 @@ constexpr float SPIN_STEP = 0.41887903f;   // a full turn over frames 5..19
 void runVuAttack(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_SWING);
+        restartMotion(party, MOTION_ATTACK);
         party.attackWord = 1;
         rollCritical(party);
     }
@@ -40,7 +39,7 @@ void runVuAttack(PartyState& party) {
 void runVuSkill1(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_SWING);
+        restartMotion(party, MOTION_ATTACK);
         playBagVoice(VUROR_SKILL_VOICES, 2);
         raiseInvincibility(party, 30);
     }
@@ -56,7 +55,7 @@ void runVuSkill1(PartyState& party) {
 void runVuSkill2(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_SWING);
+        restartMotion(party, MOTION_ATTACK);
         playBagVoice(VUROR_SKILL_VOICES, 2);
         raiseInvincibility(party, 30);
     }

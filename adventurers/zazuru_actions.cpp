@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_SHOOT = 3;
-constexpr int32_t MOTION_AIM = 4;
-constexpr int32_t MOTION_DRAW = 5;
-constexpr int32_t MOTION_LOOSE = 6;
 
 
 
@@ -43,7 +39,7 @@ constexpr int32_t UNBINDABLE_KINDS[] = {23, 25, 27, 28, 41, 49, 54, 55};
 void drawBow(PartyState& party) {
     steerPlayer(party);
     float vx = party.velocity.x, vz = party.velocity.z;
-    if (std::sqrt(vx * vx + vz * vz) < 0.1f) setMotion(party.motions[0], MOTION_DRAW);
+    if (std::sqrt(vx * vx + vz * vz) < 0.1f) setMotion(party.motions[0], MOTION_ZAZURU_DRAW);
     if (party.holdCharge < CHARGE_GROWS_BELOW) {
         int32_t before = party.holdCharge;
         party.holdCharge += party.zazuruTimer > 0 ? 4 : 1;
@@ -116,7 +112,7 @@ void runZaAttack(PartyState& party) {
         rollCritical(party);
         // A press on the next tick draws again, the charge kept.
         party.attackWord = 0;
-        setMotion(party.motions[0], MOTION_LOOSE);
+        setMotion(party.motions[0], MOTION_ZAZURU_LOOSE);
     }
     if (frame == 5) playCriticalFlourish(party);
     if (frame == 6) {
@@ -137,7 +133,7 @@ void runZaAttack(PartyState& party) {
 void runZaSkill1(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_SHOOT);
+        restartMotion(party, MOTION_ATTACK);
         playBagVoice(ZAZURU_SHOT_VOICES, 3);
         raiseInvincibility(party, 30);
     }
@@ -151,7 +147,7 @@ void runZaSkill1(PartyState& party) {
 void runZaSkill2(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_SHOOT);
+        restartMotion(party, MOTION_ATTACK);
         playBagVoice(ZAZURU_BOUNCE_VOICES, 2);
         raiseInvincibility(party, 30);
         splashIfInWater(party);
@@ -167,7 +163,7 @@ void runZaSkill2(PartyState& party) {
 void runZaSkill3(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_AIM);
+        restartMotion(party, MOTION_ZAZURU_AIM);
         playBagVoice(ZAZURU_SHOT_VOICES, 3);
         raiseInvincibility(party, 30);
     }
@@ -181,7 +177,7 @@ void runZaSkill3(PartyState& party) {
 void runZaSkill4(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_AIM);
+        restartMotion(party, MOTION_ZAZURU_AIM);
         playBagVoice(ZAZURU_BINDING_VOICES, 3);
         raiseInvincibility(party, 30);
     }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_CAST = 3;
-constexpr int32_t MOTION_RAISE = 4;
 
 
 
@@ -26,7 +24,7 @@ constexpr int32_t BARRAGE_SP = 3;
 
 // A tick with the attack button held: the charge grows, the heading follows the pad.
 void chargeBolt(PartyState& party) {
-    setMotion(party.motions[0], MOTION_RAISE);
+    setMotion(party.motions[0], MOTION_ZIREZUZ_RAISE);
     party.holdCharge += 1;
     const Vector3& l = party.positions[0];
     if (party.holdCharge == SPARK_CHARGE) playSoundEffect(SOUND_PROMPT);
@@ -44,7 +42,7 @@ bool castBolt(PartyState& party, int32_t frame) {
         // Cleared here, so a press on the next tick charges again.
         party.attackWord = 0;
         party.holdCharge = 0;
-        setMotion(party.motions[0], MOTION_CAST);
+        setMotion(party.motions[0], MOTION_ATTACK);
         splashIfInWater(party);
     }
     if (frame == 4) {
@@ -64,7 +62,7 @@ bool castBolt(PartyState& party, int32_t frame) {
 
 void castChargedBolt(PartyState& party, int32_t frame) {
     if (frame == 1) {
-        setMotion(party.motions[0], MOTION_CAST);
+        setMotion(party.motions[0], MOTION_ATTACK);
         splashIfInWater(party);
         if (party.critical == 1) {
             playCriticalFlourish(party);
@@ -90,7 +88,7 @@ void guardSpell(PartyState& party) {
 void castSpell(PartyState& party) {
     playBagVoice(ZIREZUZ_SKILL_VOICES, 5);
     castCircle(party);
-    restartMotion(party, MOTION_RAISE);
+    restartMotion(party, MOTION_ZIREZUZ_RAISE);
 }
 
 }  // namespace
@@ -115,7 +113,7 @@ void runZiSkill1(PartyState& party) {
     guardSpell(party);
     int32_t frame = ++party.actionFrame;
     if (frame == 1) castSpell(party);
-    if (frame >= 16) setMotion(party.motions[0], MOTION_CAST);
+    if (frame >= 16) setMotion(party.motions[0], MOTION_ATTACK);
     if (frame == 24) {
         spawnHeroAttack(party, ATTACK_MAGIC_BLAST, -1);
         playSoundEffect(SOUND_WHOOSH);
@@ -133,7 +131,7 @@ void runZiSkill2(PartyState& party) {
     guardSpell(party);
     int32_t frame = ++party.actionFrame;
     if (frame == 1) castSpell(party);
-    if (frame >= 10) setMotion(party.motions[0], MOTION_CAST);
+    if (frame >= 10) setMotion(party.motions[0], MOTION_ATTACK);
     if (frame == 26) {
         playSoundEffect(SOUND_BEAM);
         spawnHeroAttack(party, ATTACK_MAGIC_BEAM, -1);
@@ -150,7 +148,7 @@ void runZiSkill3(PartyState& party) {
         playBagVoice(ZIREZUZ_SKILL_VOICES, 5);
         castCircle(party);
     }
-    setMotion(party.motions[0], MOTION_CAST);
+    setMotion(party.motions[0], MOTION_ATTACK);
     if (frame >= 5) getPadDirection(party);
     if (frame >= 16 && frame <= 54 && frame % 2 == 0) {
         spawnHeroAttack(party, ATTACK_BARRAGE, -1);
@@ -173,7 +171,7 @@ void runZiSkill4(PartyState& party) {
         for (AttackObject& a : gAttackObjects)
             if (a.kind == ATTACK_ORBIT) a.kind = 0;
     }
-    if (frame >= 16) setMotion(party.motions[0], MOTION_CAST);
+    if (frame >= 16) setMotion(party.motions[0], MOTION_ATTACK);
     if (frame == 32) spawnHeroAttack(party, ATTACK_ORBIT, -1);
     if (frame >= 60) endAction(party);
 }
@@ -184,9 +182,9 @@ void runZiSkill5(PartyState& party) {
     if (frame == 1) {
         playVoice(ZIREZUZ_WARP_VOICE);
         castCircle(party);
-        restartMotion(party, MOTION_RAISE);
+        restartMotion(party, MOTION_ZIREZUZ_RAISE);
     }
-    if (frame >= 16) setMotion(party.motions[0], MOTION_CAST);
+    if (frame >= 16) setMotion(party.motions[0], MOTION_ATTACK);
     if (frame >= 10 && frame <= 59) party.positions[0].y = (float)(frame - 10) * 0.1f;
     if (frame == 20) playSoundEffect(SOUND_WARP);
     int32_t& fade = gWorldDraw.skillCountdown;

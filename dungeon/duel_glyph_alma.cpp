@@ -29,12 +29,6 @@ constexpr int32_t TIMER_1 = 1;
 constexpr int32_t TIMER_2 = 2;
 constexpr int32_t TIMER_3 = 3;
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_WALK = 1;
-constexpr int32_t MOTION_STRIKE = 3;
-constexpr int32_t MOTION_GATHER = 4;
-constexpr int32_t MOTION_SPECIAL = 5;
-constexpr int32_t MOTION_BURST = 6;
 
 void toState(Enemy& e, int32_t state) {
     aiState(e) = state;
@@ -46,7 +40,7 @@ void motionBySpeed(Enemy& e) {
 }
 
 // The attack pose: standing for two frames, then the strike.
-void strikePose(Enemy& e) { setMotion(e.motion, aiFrames(e) <= 2 ? MOTION_STAND : MOTION_STRIKE); }
+void strikePose(Enemy& e) { setMotion(e.motion, aiFrames(e) <= 2 ? MOTION_STAND : MOTION_ATTACK); }
 
 // Velocity eases toward (x, z); later in the crossing it also slows.
 void steerAcross(Enemy& e, float x, float z, int32_t slowFrom) {
@@ -118,7 +112,7 @@ void glyphAura(Enemy& e) {
 // The answer to a quick second hit: a blast around it, then sixty frames
 // out of reach.
 void glyphCounterBurst(Enemy& e) {
-    setMotion(e.motion, MOTION_BURST);
+    setMotion(e.motion, MOTION_GLYPH_BURST);
     e.busy = 1;
     const Vector3& at = e.position;
     if (aiFrames(e) == 4) {
@@ -225,14 +219,14 @@ void glyphDash(Enemy& e) {
     }
     if (t == 1) {
         setMotion(e.motion, MOTION_STAND);
-        setMotion(e.motion, MOTION_GATHER);
+        setMotion(e.motion, MOTION_GLYPH_GATHER);
         playSoundEffect(SOUND_RUSH_START);
         playDeVoice(2);
     }
     if (t < 10) turnEnemyTowardPlayer(e, 0.1f);
     if (t == 40) playSoundEffect(SOUND_THUNDER);
     if (t == 50) spawnEnemyAttack(e, ATTACK_LUNGE, SIDE_PARTY);
-    if (t >= 50) setMotion(e.motion, MOTION_STRIKE);
+    if (t >= 50) setMotion(e.motion, MOTION_ATTACK);
     if (t >= 50 && t < 60) {
         float sx = sinf(e.yaw), sz = cosf(e.yaw);
         e.velocity.x = GLYPH_DASH_SPEED * sx;
@@ -279,7 +273,7 @@ bool batKeepsWalls(int32_t c, bool enraged) {
 // Unseen, it crosses to the side of the arena away from the player, then
 // sends a swarm of dashing bats at her, one a frame.
 void glyphSwarm(Enemy& e) {
-    setMotion(e.motion, MOTION_SPECIAL);
+    setMotion(e.motion, MOTION_GLYPH_SPECIAL);
     e.busy = 1;
     const Vector3& at = e.position;
     if (crossedFrames(e) == 0) {
@@ -422,7 +416,7 @@ void almaVolley(Enemy& e) {
 // While the player is stunned: back across the arena to the side she is
 // not on, then the great spell. A retreat point too far off is given up.
 void almaRetreats(Enemy& e) {
-    setMotion(e.motion, MOTION_SPECIAL);
+    setMotion(e.motion, MOTION_GLYPH_SPECIAL);
     aiFrames(e)++;
     e.busy = 1;
     if (crossedFrames(e) == 0) {
@@ -446,7 +440,7 @@ void almaRetreats(Enemy& e) {
         playZoVoice(1);
         playVoice(ALMA_GREAT_SPELL_VOICE);   // over the picked line
     }
-    setMotion(e.motion, MOTION_GATHER);
+    setMotion(e.motion, MOTION_GLYPH_GATHER);
     if (c == 12) {
         spawnEnemyAttack(e, ATTACK_GREAT_SPELL, SIDE_PARTY);
         playSoundEffect(SOUND_POWER_GATHERS);

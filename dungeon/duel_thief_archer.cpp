@@ -48,18 +48,12 @@ enum ThiefAttack : int32_t { THIEF_CHARGE = 0, THIEF_RANGED = 1, THIEF_CLOSE = 2
 enum ThiefState : int32_t { THIEF_APPROACH = 0, THIEF_BLOW = 1, THIEF_THROW = 2, THIEF_CHARGING = 3 };
 
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_WALK = 1;
-constexpr int32_t MOTION_BLOW = 3;
-constexpr int32_t MOTION_RAISED = 4;
-constexpr int32_t MOTION_CROUCH = 5;
-constexpr int32_t MOTION_POSE = 6;
 
 // Three counted hits: a leap to a random point of the arena away from the
 // player. Nothing else runs until it lands.
 void thiefLeap(Enemy& e) {
     e.busy = 1;
-    setMotion(e.motion, MOTION_POSE);
+    setMotion(e.motion, MOTION_DUELIST_POSE);
     const Vector3& p = playerPosition();
     if (aiFrames(e) == 1) {
         e.velocity.y = THIEF_LEAP_LIFT;
@@ -141,7 +135,7 @@ void thiefApproach(Enemy& e, float dx, float dz) {
 }
 
 void thiefBlow(Enemy& e) {
-    setMotion(e.motion, aiFrames(e) <= 2 ? MOTION_STAND : MOTION_BLOW);
+    setMotion(e.motion, aiFrames(e) <= 2 ? MOTION_STAND : MOTION_ATTACK);
     if (aiFrames(e) == 7) {
         playReVoice(0);
         playSoundEffect(SOUND_SWING);
@@ -151,7 +145,7 @@ void thiefBlow(Enemy& e) {
 }
 
 void thiefThrow(Enemy& e) {
-    setMotion(e.motion, MOTION_CROUCH);
+    setMotion(e.motion, MOTION_DUELIST_CROUCH);
     if (aiFrames(e) == 12) {
         spawnEnemyAttack(e, ATTACK_THROW, SIDE_PARTY);
         playReVoice(0);
@@ -163,7 +157,7 @@ void thiefThrow(Enemy& e) {
 // Gathers, then rushes along its heading trailing sparks.
 void thiefCharge(Enemy& e) {
     int32_t t = aiFrames(e);
-    setMotion(e.motion, t <= 44 ? MOTION_POSE : MOTION_RAISED);
+    setMotion(e.motion, t <= 44 ? MOTION_DUELIST_POSE : MOTION_DUELIST_RAISED);
     if (t == 1) playReVoice(1);
     if (t >= 45 && t <= 64) {
         e.busy = 1;
@@ -271,7 +265,7 @@ void archerVoice(int32_t bout) {
 // walked up to in the first bout, her block broken in the later ones.
 void archerFires(Enemy& e, int32_t bout, float distance) {
     int32_t c = aiFrames(e) % ARCHER_FIRE_CYCLE;
-    if (c == 10) setMotion(e.motion, MOTION_RAISED);
+    if (c == 10) setMotion(e.motion, MOTION_DUELIST_RAISED);
     if (c == 50) setMotion(e.motion, MOTION_STAND);
     if (bout == 0 && c >= 26 && c <= 30) {
         spawnEnemyAttack(e, ATTACK_LOBBED_ARROW, SIDE_PARTY);
@@ -341,12 +335,12 @@ void archerFights(Enemy& e, float z0) {
         if (wanderStep(e, 12.0f, 20, 0.025f, 5, 30, 0) && enemyOnGround(e)) {
             archerCounter(e) = aiFrames(e) = 0;
             aiState(e) = 1;
-            setMotion(e.motion, MOTION_BLOW);
+            setMotion(e.motion, MOTION_ATTACK);
         } else {
             motionBySpeed(e);
         }
     } else if (aiState(e) == 1) {
-        setMotion(e.motion, MOTION_BLOW);
+        setMotion(e.motion, MOTION_ATTACK);
         aiFrames(e)++;
         if (aiFrames(e) == 12) {
             playSoundEffect(SOUND_ARROW);

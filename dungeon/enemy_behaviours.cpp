@@ -20,8 +20,6 @@ constexpr float STUNNED_FLYER_LIFT = 0.75f;   // a hit flyer's vertical speed sh
 constexpr int32_t HOLDING_FLOOR = 99;          // the fixed floor whose script holds the wren and the alma
 constexpr int32_t AIM_TRIES = 20;
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_ATTACK = 3;
 
 // The hovering kobold.
 constexpr float HOVER_LANDING_HEIGHT = 2.0f;

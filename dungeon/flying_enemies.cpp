@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_ATTACK = 3;
-constexpr int32_t MOTION_SPIN = 4;
-constexpr int32_t MOTION_ROLL = 5;
 constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
 constexpr float LIFT_CLAMP = 0.1f;   // the fastest climb or sink of a flyer
 
@@ -305,7 +301,7 @@ void thinkPumpkinVariant1(Enemy& e) {
         if (c == 5) spawnEnemyAttack(e, ATTACK_PUMPKIN_BEAM, SIDE_PARTY);
         if (c == 110) backToState0(e);
     }
-    setMotion(e.motion, MOTION_SPIN);
+    setMotion(e.motion, MOTION_FLYER_SPIN);
 }
 
 void thinkPumpkinVariant2(Enemy& e) {
@@ -346,7 +342,7 @@ void thinkPumpkinVariant2(Enemy& e) {
         if (i % 2 == 0) v.z = -v.z;
         else v.x = -v.x;
     }
-    setMotion(e.motion, MOTION_ROLL);
+    setMotion(e.motion, MOTION_FLYER_ROLL);
     e.yaw += 0.25f;
     if (e.yaw > PI) e.yaw -= 2.0f * PI;
 }

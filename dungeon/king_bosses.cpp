@@ -18,10 +18,6 @@ namespace {
 constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
 constexpr int32_t STATE_ENTRANCE = 8;
 constexpr int32_t ENTRANCE_FRAMES = 240;
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_WALK = 1;
-constexpr int32_t MOTION_ATTACK = 3;
-constexpr int32_t MOTION_SLAM = 5;
 
 // The kinds the kings call, in three runs: the bats, the ghosts and the
 // pumpkin, the knights.
@@ -334,7 +330,7 @@ void fadePumpkin(Enemy& e) {
 void kingKnightSlam(Enemy& e) {
     int32_t c = ++aiFrames(e);
     e.blocking = 0;
-    setMotion(e.motion, MOTION_SLAM);
+    setMotion(e.motion, MOTION_KING_SLAM);
     const Vector3& at = e.position;
     if (c == 1) {
         e.busy = 1;

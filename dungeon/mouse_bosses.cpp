@@ -28,15 +28,6 @@ enum MouseState : int32_t {
 };
 
 // The model's motions.
-constexpr int32_t MOTION_ENTRANCE_END = 0;
-constexpr int32_t MOTION_ROAM = 1;
-constexpr int32_t MOTION_BITE = 2;
-constexpr int32_t MOTION_DOUBLE_BITE = 3;
-constexpr int32_t MOTION_SPIN = 13;
-constexpr int32_t MOTION_MEAL = 14;
-constexpr int32_t MOTION_HEALED = 15;
-constexpr int32_t MOTION_DIZZY = 16;
-constexpr int32_t MOTION_LUNGE = 17;
 
 // Attack sub-modes.
 constexpr int32_t BITE = 0;
@@ -53,9 +44,9 @@ struct MouseKind {
     int32_t modeLengths[3];      // frames of sub-modes 0, 1 and 2
 };
 constexpr MouseKind MOUSE_KINDS[] = {
-    {KIND_MOUSE_PANEL, 1.5f, 0.02f, 2, {DOUBLE_BITE, BITE}, {MOTION_DOUBLE_BITE, MOTION_BITE}, {75, 114, 141}},
-    {KIND_MOUSE_BRAVE, 2.0f, 0.022f, 3, {DOUBLE_BITE, BITE}, {MOTION_DOUBLE_BITE, MOTION_BITE}, {60, 99, 141}},
-    {KIND_MOUSE_TUNNY, 3.0f, 0.025f, 4, {DOUBLE_BITE, LUNGING_BITE}, {MOTION_DOUBLE_BITE, MOTION_LUNGE}, {75, 114, 141}},
+    {KIND_MOUSE_PANEL, 1.5f, 0.02f, 2, {DOUBLE_BITE, BITE}, {MOTION_ATTACK, MOTION_MOUSE_BITE}, {75, 114, 141}},
+    {KIND_MOUSE_BRAVE, 2.0f, 0.022f, 3, {DOUBLE_BITE, BITE}, {MOTION_ATTACK, MOTION_MOUSE_BITE}, {60, 99, 141}},
+    {KIND_MOUSE_TUNNY, 3.0f, 0.025f, 4, {DOUBLE_BITE, LUNGING_BITE}, {MOTION_ATTACK, MOTION_MOUSE_LUNGE}, {75, 114, 141}},
 };
 
 const MouseKind& mouseKind(const Enemy& e) {
@@ -141,7 +132,7 @@ void aimShortOfPlayer(Enemy& e, float shortBy) {
 }
 
 void roam(Enemy& e) {
-    setEnemyMotion(e, MOTION_ROAM);
+    setEnemyMotion(e, MOTION_WALK);
     if (++mouseRoamFrames(e) > ROAM_CONTACT_AFTER) spawnEnemyAttack(e, ATTACK_CONTACT, SIDE_PARTY);
     if (aiFrames(e) == 0) {
         float r = randomUnit() * 5.0f + 7.0f;
@@ -233,7 +224,7 @@ void meal(Enemy& e) {
         accelerateEnemy(e, ROAM_SPEED);
         if (flatDistance(mouthX, mouthZ, m.position.x, m.position.z) < MOUTH) {
             aiFrames(e) = 1;
-            setEnemyMotion(e, MOTION_MEAL);
+            setEnemyMotion(e, MOTION_MOUSE_MEAL);
         }
         return;
     }
@@ -255,7 +246,7 @@ void meal(Enemy& e) {
 // Thirteen shots swept back and forth across +-0.94 rad.
 void spin(Enemy& e) {
     mouseMealMode(e) = 4;
-    if (aiFrames(e) == 0) setEnemyMotion(e, MOTION_SPIN);
+    if (aiFrames(e) == 0) setEnemyMotion(e, MOTION_MOUSE_SPIN);
     int32_t c = ++aiFrames(e);
     if (c < 15) e.yaw = turnToward(e.yaw, bearingToPlayer(e), AIM_TURN);
     int32_t k = (c - 40) / 8;
@@ -283,14 +274,14 @@ void dizzy(Enemy& e) {
     int32_t c = ++aiFrames(e);
     e.noDefence = 1;
     e.sizeFactor = 1.0f;
-    if (c == 1) setEnemyMotion(e, MOTION_DIZZY);
+    if (c == 1) setEnemyMotion(e, MOTION_MOUSE_DIZZY);
     if (c == 20) playSoundEffect(SOUND_HEAVY_LANDING);
     if (c == 120) endAftermath(e);
 }
 
 void healed(Enemy& e) {
     int32_t c = ++aiFrames(e);
-    if (c == 1) setEnemyMotion(e, MOTION_HEALED);
+    if (c == 1) setEnemyMotion(e, MOTION_MOUSE_HEALED);
     if (c == 11) {
         spawnEffectObject(nullptr, e.position.x, e.position.y, e.position.z, EFFECT_UPBURST, 0.5f, 1);
         startCameraShake(30, 4, 4, 1.0f);
@@ -307,7 +298,7 @@ void healed(Enemy& e) {
 
 void entrance(Enemy& e) {
     int32_t c = ++aiFrames(e);
-    setEnemyMotion(e, c < 200 ? MOTION_SPIN : MOTION_ENTRANCE_END);
+    setEnemyMotion(e, c < 200 ? MOTION_MOUSE_SPIN : MOTION_STAND);
     if (c == 45) {
         playSoundEffect(SOUND_ROAR);
         startAfterimage(32);

@@ -28,7 +28,6 @@ constexpr int32_t SUMMON_POOL_LIMIT = 8;     // fewer records alive than this
 constexpr float SUMMON_RING = 12.0f;
 constexpr float SUMMON_CLEARANCE = 8.0f;
 constexpr int32_t SUMMON_TRIES = 20;
-constexpr int32_t MOTION_SUMMON = 10;        // slot 1 while it summons and fires
 constexpr float TENTACLE_REACH = 8.0f;
 constexpr int32_t TENTACLE_STRIKING = 3;
 constexpr int32_t TENTACLE_SOUND_AT = 44;
@@ -292,7 +291,7 @@ void thinkJellyfish(Enemy& e) {
     if (c >= 30 && c < 90) spin++;
     if (c >= 200 && c < 260) spin--;
     e.yaw += 0.001f * (float)spin;
-    jellyfishSlotMotion(e, 1) = (c >= 150 && c < 250) || c >= 500 ? MOTION_SUMMON : 0;
+    jellyfishSlotMotion(e, 1) = (c >= 150 && c < 250) || c >= 500 ? MOTION_JELLYFISH_SUMMON : 0;
     if (c == SUMMON_AT && enemiesAlive() < SUMMON_POOL_LIMIT) summonRopers(e);
     if (spin < FAST_SPIN) {
         stepTentacle(e, 0);

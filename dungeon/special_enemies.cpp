@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_STAND = 0;
 constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
 
 // ---- The orbiting minions.

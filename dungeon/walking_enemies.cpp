@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_WALK = 1;
-constexpr int32_t MOTION_ATTACK = 3;
 constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
 
 // A charge along the heading of the stretch, which is not re-aimed: with

@@ -33,8 +33,6 @@ constexpr int32_t BROWSE_TICKS_NO_MODEL = 60;
 constexpr float VELOCITY_MAX = 0.1f;
 constexpr float TICK_MOVE_MAX = 0.2f;
 constexpr int32_t STRAIGHT_LOOK_MAX = 10;  // cells looked along a row or column
-constexpr int32_t MOTION_IDLE = 0;
-constexpr int32_t MOTION_WALK = 1;
 constexpr int32_t SPARKLE_MODEL = 66;
 constexpr int32_t CROWD_WARM_UP_STEPS = 180;
 constexpr int32_t CROWD_PAUSE_TICKS = 180;
@@ -114,7 +112,7 @@ void placeAtShopDoor(CustomerSlot& slot, int32_t slotNumber) {
     slot.stepsTaken = 0;
     slot.turnRight = slotNumber % 2;
     slot.motion = MotionState{};
-    setMotion(slot.motion, MOTION_IDLE);
+    setMotion(slot.motion, MOTION_STAND);
 }
 
 int32_t spawnCustomer(int32_t modelRow) {
@@ -268,7 +266,7 @@ void moveCustomer(CustomerSlot& slot) {
         }
         break;
     default: {
-        setMotion(slot.motion, MOTION_IDLE);
+        setMotion(slot.motion, MOTION_STAND);
         slot.velX = slot.velZ = 0.0f;
         int32_t side = slot.shelfSide >= 0 && slot.shelfSide < 4 ? slot.shelfSide : 0;
         slot.motion.direction = spriteDirectionOf(SHELF_SIDE_DIRECTIONS[side][0], SHELF_SIDE_DIRECTIONS[side][1]);

@@ -137,8 +137,9 @@ const KindFamily KIND_FAMILIES[] = {
     {"EFFECT_", "an effect-object kind; name it in EffectObjectKind, field/field.h"},
     {"PARTICLE_", "an effect definition; name it in EffectDefinitionNumber, field/field.h"},
     {"ATTACK_", "an attack kind; name it in AttackKind, adventurers/adventurers.h"},
-    {"KIND_", "an attack kind; name it in AttackKind, adventurers/adventurers.h"},
+    {"KIND_", "an enemy kind; name it in EnemyKindNumber, dungeon/dungeon.h"},
     {"ITEM_", "an item; name it in ItemNumber, shop/shop.h"},
+    {"MOTION_", "a motion number; name it in MotionNumber, adventurers/adventurers.h"},
 };
 
 // The circle's constants, defined once in engine/math.h.
