@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int32_t ITEM_BROKEN = 2501;          // the remains a broken item leaves
-constexpr int32_t ITEM_EMERGENCY_HEAL = 2505;
-constexpr int32_t ITEM_TRAP_GUARD = 2508;
-constexpr int32_t ITEM_LUCK = 2509;
-constexpr int32_t ITEM_REVIVE = 2510;
 constexpr int32_t MEDICINE_FIRST = 4101;       // 4101..4107 raise the maximum HP
 constexpr int32_t MEDICINE_LAST_HP = 4107;
 constexpr int32_t MEDICINE_LAST = 4111;        // 4108..4111 start a buff
@@ -265,7 +260,7 @@ int32_t pickUpItem(int32_t kind, int32_t itemFlags, int32_t plus) {
         setBalloon(1, 0, 2, fairyBalloonSide(), 90);   // the fairy: the bag is full
         return 0;
     }
-    runningGameState().dayScore += 1;
+    runningGameState().dayScore = addScore(runningGameState().dayScore, 1);
     playVoice(PICKUP_VOICES[randomInt() % 2]);
     startItemGetPopup(key);
     playSoundEffect(SOUND_PICKUP);

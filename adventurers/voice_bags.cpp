@@ -30,6 +30,11 @@ int32_t pickShuffled(int32_t size) {
 }
 
 int32_t pickShuffled2() { return pickShuffled(2); }
+int32_t pickShuffled3() { return pickShuffled(3); }
+int32_t pickShuffled4() { return pickShuffled(4); }
+int32_t pickShuffled5() { return pickShuffled(5); }
+int32_t pickShuffled6() { return pickShuffled(6); }
+int32_t pickShuffled7() { return pickShuffled(7); }
 int32_t pickShuffled8() { return pickShuffled(8); }
 
 void playBagVoice(const char* const* clips, int32_t count) {

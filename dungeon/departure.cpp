@@ -283,7 +283,7 @@ static void depart() {
         int32_t fee = hiringFee(a, g.adventurers[a].level, g.merchantLevel);
         g.money = std::max(g.money - fee, 0);
     }
-    g.adventurers[a].adventures++;
+    if (g.adventurers[a].adventures < RUN_COUNT_MAX) g.adventurers[a].adventures++;
     hideItemList();
 }
 

@@ -8,7 +8,8 @@
 
 constexpr int32_t DUNGEON_MAP_PLACE_COUNT = 6;
 // A dungeon's place: its top-left; the pointer stands at (x + 32, y + 88),
-// the name is written at (x + 48, y + 80).
+// the name is written below it at (x + 48, y + 104), where the pointer
+// leaves it whole.
 struct DungeonMapPlace {
     float x;
     float y;
@@ -19,4 +20,4 @@ constexpr DungeonMapPlace DUNGEON_MAP_PLACES[DUNGEON_MAP_PLACE_COUNT] = {
 constexpr const char* DUNGEON_NAMES[DUNGEON_MAP_PLACE_COUNT] = {"Hall of Trials", "Jade Way",    "Amber Garden",
                                                               "Obsidian Tower", "Lapis Ruins", "Crystal Nightmare"};
 constexpr float DUNGEON_MAP_NAME_DX = 48.0f;
-constexpr float DUNGEON_MAP_NAME_DY = 80.0f;
+constexpr float DUNGEON_MAP_NAME_DY = 104.0f;

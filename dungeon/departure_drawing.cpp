@@ -33,8 +33,8 @@ static void drawPicture(const TextureSlot& sheet, const SpriteSource& src, float
     flushSprites();
 }
 
-static void drawPanel(float x, float y, float w, float h) {
-    drawPicture(gSystemTexture, SYSTEM_BLACK, x, y, w, h, 0xB0000000);
+static void drawPanel(float x, float y, float w, float h, uint32_t colour = 0xB0000000) {
+    drawPicture(gSystemTexture, SYSTEM_BLACK, x, y, w, h, colour);
 }
 
 static const DepartureScreenState& screen() { return gDepartureScreen; }
@@ -66,14 +66,19 @@ static void drawAdventurerList() {
     drawTextRight(604.0f, 344.0f, fee, GOLD, 1.0f);
 }
 
+// The bag list's rows stand 6 above the pointer's rows, so the sixth row's
+// icon ends above the storage list's side panel.
+constexpr float BAG_LIST_TOP = 100.0f;
+constexpr float BAG_ROW_TOP = 106.0f;
+
 static void drawBagList() {
     const DepartureScreenState& d = screen();
-    drawPanel(8.0f, 104.0f, 300.0f, 6 * 40.0f + 8.0f);
+    drawPanel(8.0f, BAG_LIST_TOP, 300.0f, 6 * 40.0f + 8.0f);
     int32_t rows = std::min(gBagCapacity, BAG_SIZE);
     for (int32_t k = 0; k < DEPARTURE_BAG_ROWS; ++k) {
         int32_t row = d.bagScroll + k;
         if (row > rows) break;
-        float y = 112.0f + 40.0f * (float)k;
+        float y = BAG_ROW_TOP + 40.0f * (float)k;
         if (row == 0) {
             drawText(48.0f, y, "Depart!", row == d.bagCursor ? GOLD : DIM, 1.0f);
             continue;
@@ -111,7 +116,8 @@ void departureBlockLabel(int32_t dungeon, int32_t entry, char* text, size_t size
 static void drawBlockList() {
     const DepartureScreenState& d = screen();
     int32_t dungeon = std::clamp(d.dungeonCursor, 0, DEPARTURE_DUNGEONS - 1);
-    drawPanel(176.0f, 132.0f, 400.0f, 7 * 40.0f + 8.0f);
+    // Nearly opaque: the map's pictures stay out of the rows' times.
+    drawPanel(176.0f, 132.0f, 400.0f, 7 * 40.0f + 8.0f, 0xF0000000);
     for (int32_t k = 0; k < DEPARTURE_BLOCK_ROWS; ++k) {
         int32_t entry = d.floorScroll + k;
         if (entry >= d.unlocked[dungeon]) break;
@@ -126,6 +132,8 @@ static void drawBlockList() {
 static void drawDungeonMap() {
     const DepartureScreenState& d = screen();
     drawPicture(gScenePictures[2], BACKDROP, 0.0f, 0.0f, 640.0f, 480.0f, WHITE);
+    // With the block list open the names would run into its rows' times.
+    if (d.floorMode) return;
     for (int32_t k = 0; k < d.dungeonCount && k < DEPARTURE_DUNGEONS; ++k) {
         const DungeonMapPlace& p = DUNGEON_MAP_PLACES[k];
         drawText(p.x + DUNGEON_MAP_NAME_DX, p.y + DUNGEON_MAP_NAME_DY, DUNGEON_NAMES[k], k == d.dungeonCursor ? WHITE : DIM, 0.9f);
@@ -136,8 +144,11 @@ void drawDepartureScrollArrows() {
     const DepartureScreenState& d = screen();
     if (d.bagState == BAG_NOT_PACKING && !d.adventurerMode) return;
     if (d.adventurerMode) return;
-    if (d.bagScroll > 0) drawText(150.0f, 92.0f, "^", GOLD, 1.0f);
-    if (d.bagScroll + DEPARTURE_BAG_ROWS <= std::min(gBagCapacity, BAG_SIZE)) drawText(150.0f, 352.0f, "v", GOLD, 1.0f);
+    // Inside the bag list's panel, left of the storage list's window: below
+    // the panel lies the list's side panel.
+    if (d.bagScroll > 0) drawText(212.0f, BAG_ROW_TOP, "^", GOLD, 1.0f);
+    if (d.bagScroll + DEPARTURE_BAG_ROWS <= std::min(gBagCapacity, BAG_SIZE))
+        drawText(212.0f, BAG_ROW_TOP + 40.0f * (DEPARTURE_BAG_ROWS - 1), "v", GOLD, 1.0f);
 }
 
 void drawDepartureScreen() {

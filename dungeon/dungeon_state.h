@@ -366,7 +366,7 @@ struct Enemy {
     int32_t blocking;
     int32_t killDelay;           // while above 0 an HP below 1 is held at 0
     int32_t silhouette;          // drawn dark: it darkens what lies behind it
-    int32_t mapFlag;             // a dot on the minimap while awake (a golem's arms have none)
+    int32_t mapFlag;             // a dot on the minimap (a golem's arms have none)
 };
 extern Enemy gEnemies[ENEMY_POOL_SIZE];
 

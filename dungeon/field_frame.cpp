@@ -180,9 +180,9 @@ void runGatePrompt() {
 void bumpRunCounter() {
     if (gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT) return;
     AdventurerRecord& a = runningGameState().adventurers[gChosenAdventurer];
-    if (gRun.runEndState == RUN_DEFEATED) a.defeats++;
-    if (gRun.runEndState == RUN_RETURNED) a.returns++;
-    if (gRun.runEndState == RUN_CLEARED) a.clears++;
+    if (gRun.runEndState == RUN_DEFEATED && a.defeats < RUN_COUNT_MAX) a.defeats++;
+    if (gRun.runEndState == RUN_RETURNED && a.returns < RUN_COUNT_MAX) a.returns++;
+    if (gRun.runEndState == RUN_CLEARED && a.clears < RUN_COUNT_MAX) a.clears++;
 }
 
 void runRunEnd() {

@@ -158,8 +158,7 @@ void placeFloorEntrances(int32_t mode) {
         gFieldCamera.cameraMode = CAMERA_WIDE;
         gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
         const Vector3& s = floorStart();
-        for (int32_t m = 0; m < PARTY_MEMBER_COUNT; m++)
-            lineUpMember(m, s.x + (float)m, s.y, s.z - 5.0f - (float)m);
+        lineUpParty(s.x, s.y, s.z - 5.0f, 1.0f, -1.0f);
     }
     if (mode == 0) return;
     if (!boss) {
@@ -829,10 +828,11 @@ void runTowerTop() {
     }
 }
 
+// The walk into the arena, its banner and music, and its fixed view made
+// ready; each floor says when the camera turns to that view.
 void startArenaFight(float walkZ) {
     gFollower.autoWalkTarget = Vector3{-24.0f, 0.0f, walkZ};
     gFollower.autoWalk = 1;
-    gFieldCamera.cameraMode = CAMERA_WIDE;
     gFieldCamera.cameraFixedOn = 2;
     gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
     gBossMusicFlag = 1;
@@ -858,6 +858,7 @@ void runGlyphFloor29() {
         if (t == 150) {
             setStoryFlag(FLAG_TOWER_FIRST_DUEL_INTRO_SEEN, 1);
             startArenaFight(-35.0f);
+            gFieldCamera.cameraMode = CAMERA_WIDE;
         }
         if (t == 270) nextState(3);
         break;
@@ -901,6 +902,7 @@ void runGlyphFloor49() {
         if (t == 150 && !storyFlag(FLAG_TOWER_LAST_DUEL_INTRO_SEEN) && !survival()) requestEvent(EVENT_TOWER_LAST_DUEL.major, EVENT_TOWER_LAST_DUEL.minor, 0);
         if (t > 44 && t < 130) gRun.playerControl = PLAYER_SCRIPTED_WALK;
         if (t == 160) {
+            // The pan above runs on to 280: the camera keeps to it.
             setStoryFlag(FLAG_TOWER_LAST_DUEL_INTRO_SEEN, 1);
             startArenaFight(-35.0f);
         }
@@ -1031,7 +1033,10 @@ void runAlmaFloor() {
             requestEvent(EVENT_DEEP_DUEL.major, EVENT_DEEP_DUEL.minor, 0);
         }
         if (t > 59 && t < 120) gRun.playerControl = PLAYER_SCRIPTED_WALK;
-        if (t == 150) startArenaFight(-40.0f);
+        if (t == 150) {
+            startArenaFight(-40.0f);
+            gFieldCamera.cameraMode = CAMERA_WIDE;
+        }
         if (t == 270) nextState(3);
         break;
     case 3:
@@ -1049,8 +1054,9 @@ void runAlmaFloor() {
         if (t == 60) nextState(7);
         break;
     case 7:
+        // The gates open at once; the player waits 21 frames.
         if (t < 21) gRun.playerControl = PLAYER_LOCKED;
-        else revealBothGates();
+        revealBothGates();
         break;
     default: break;
     }

@@ -217,7 +217,7 @@ static int32_t rollChestTier() {
 static int32_t chooseChestItem(float x) {
     if (gRun.dungeonIndex == PRIZE_DUNGEON && gFloorIndex == PRIZE_FLOOR && !storyFlag(FLAG_PRIZE_CHEST_OPENED)) {
         runningGameState().storyFlags[FLAG_PRIZE_CHEST_OPENED] = 1;
-        return PRIZE_ITEM;
+        return ITEM_PRIZE;
     }
     if (isTreasureFloor()) return treasureItem(x);
     int32_t tier = rollChestTier();

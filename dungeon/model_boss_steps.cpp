@@ -33,16 +33,17 @@ int32_t enemiesAliveOfKind(int32_t kind) {
 
 Enemy* summonIntoArena(int32_t kind, float y, int32_t tries) {
     const Vector3& p = playerPosition();
+    float x = ARENA_X, z = ARENA_Z;
     for (int32_t i = 0; i < tries; i++) {
         float d = 2.0f + 8.0f * randomUnit();
         float a = 2.0f * PI * randomUnit();
-        float x = ARENA_X + d * sinf(a), z = ARENA_Z + d * cosf(a);
-        if (hypotf(x - p.x, z - p.z) < 10.0f) continue;
-        Enemy* minion = spawnEnemy(x, y, z, kind);
-        if (minion) minion->summoned = 1;
-        return minion;
+        x = ARENA_X + d * sinf(a);
+        z = ARENA_Z + d * cosf(a);
+        if (hypotf(x - p.x, z - p.z) >= 10.0f) break;
     }
-    return nullptr;
+    Enemy* minion = spawnEnemy(x, y, z, kind);
+    if (minion) minion->summoned = 1;
+    return minion;
 }
 
 void fireFrom(Enemy& e, int32_t attackKind, const Vector3& from, float yaw) {

@@ -18,8 +18,9 @@ int32_t enemiesInUse();
 int32_t enemiesAlive();
 int32_t enemiesAliveOfKind(int32_t kind);
 // A summon of kind at a random point 2 to 10 from the arena's centre and at
-// least 10 from the player (up to `tries` draws of distance, then angle), at
-// height y, marked summoned; null when no draw fitted or the pool is full.
+// least 10 from the player (up to `tries` draws of distance, then angle; the
+// last point drawn when none is that far), at height y, marked summoned;
+// null when the pool is full.
 Enemy* summonIntoArena(int32_t kind, float y, int32_t tries);
 // Starts the attack as if the body stood at `from` facing `yaw`.
 void fireFrom(Enemy& e, int32_t attackKind, const Vector3& from, float yaw);

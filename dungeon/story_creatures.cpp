@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_WALK = 1;
 constexpr float MEETING_REACH = 3.0f;
 
 // The event creature's four meetings, each counted in its own story flag;
@@ -56,12 +54,10 @@ int32_t nextMeeting() {
 }
 
 // Seeks a free way 15 long in one of eight directions; after 120 ticks
-// without one it runs along its heading as it is.
+// without one it runs along its heading as it is. The 120th tick still
+// makes its tries (and draws), and a free way found then is taken.
 void seekWayOut(Enemy& e) {
-    if (++wayOutFrames(e) >= WAY_OUT_WAIT) {
-        aiFrames(e) = 1;
-        return;
-    }
+    if (++wayOutFrames(e) >= WAY_OUT_WAIT) aiFrames(e) = 1;
     for (int32_t i = 0; i < WAY_OUT_TRIES; i++) {
         float d = static_cast<float>(randomInt() & 7) * (2.0f * PI / 8.0f);
         if (!segmentFree(e.position.x, e.position.y, e.position.z, WAY_OUT_REACH * sinf(d), 0.0f,

@@ -7,6 +7,9 @@
 constexpr int32_t ADVENTURER_COUNT = 8;
 constexpr int32_t EQUIPMENT_SLOTS = 5;
 constexpr int32_t SKILL_SLOTS = 5;
+// The run counters only grow: a loaded record is held within 0..RUN_COUNT_MAX
+// and a counter stops there.
+constexpr int32_t RUN_COUNT_MAX = 999999;
 
 // 108 bytes, little-endian, 8 of them in GameState::adventurers.
 struct AdventurerRecord {

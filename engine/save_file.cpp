@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,17 +178,47 @@ static bool isOlderLayout(int64_t length, const SaveLayout& layout) {
     return length == layout.old || length == layout.oldest;
 }
 
-static bool isKnownSize(int64_t length, const SaveLayout& layout) {
-    return length == layout.full || isOlderLayout(length, layout);
-}
-
-// A file of a known size whose header is sound: taken over the other name.
-static bool isSoundFile(SaveFileBytes file, const SaveLayout& layout) {
-    return file.bytes && isKnownSize(file.length, layout) && readWord(file.bytes, 0) == SAVE_MAGIC;
-}
-
 static bool isReadable(SaveFileBytes file, const SaveLayout& layout) {
     return file.bytes && file.length >= 0 && file.length <= layout.full;
+}
+
+// The words an older slot sums, its checksum stored in the word after the
+// next, and the bytes a slot of 188,052 bytes keeps.
+constexpr int32_t OLD_SUMMED_WORDS = 47011;
+constexpr int32_t OLDEST_SUMMED_WORDS = 39811;
+constexpr size_t OLD_KEPT_BYTES = 188020;
+
+// How a file's bytes are read: as this layout (a whole file, or one cut
+// short, of which the whole slots count), or as one of the older layouts.
+enum SlotReading : int32_t { READING_NONE, READING_CURRENT, READING_OLD, READING_OLDEST };
+
+struct SaveSource {
+    const uint8_t* bytes;   // nullptr: nothing to read
+    int64_t length;
+    SlotReading reading;
+    int32_t slotSize;
+    int32_t summedWords;
+    int32_t slots;          // slots whole in the bytes
+};
+
+constexpr SaveSource NO_SOURCE = {nullptr, -1, READING_NONE, SAVE_SLOT_SIZE, SAVE_CHECKSUM_WORDS, 0};
+
+static SaveSource readAs(SaveFileBytes file, SlotReading reading, const SaveLayout& layout) {
+    SaveSource source = {file.bytes, file.length, reading, SAVE_SLOT_SIZE, SAVE_CHECKSUM_WORDS, 0};
+    if (reading == READING_OLD) {
+        source.slotSize = OLD_SLOT_SIZE;
+        source.summedWords = OLD_SUMMED_WORDS;
+    } else if (reading == READING_OLDEST) {
+        source.slotSize = OLDEST_SLOT_SIZE;
+        source.summedWords = OLDEST_SUMMED_WORDS;
+    }
+    int64_t whole = file.length < SAVE_HEADER_SIZE ? 0 : (file.length - SAVE_HEADER_SIZE) / source.slotSize;
+    source.slots = static_cast<int32_t>(whole < layout.slots ? whole : layout.slots);
+    return source;
+}
+
+static const uint8_t* slotIn(const SaveSource& source, int32_t k) {
+    return source.bytes + SAVE_HEADER_SIZE + static_cast<size_t>(k) * static_cast<size_t>(source.slotSize);
 }
 
 // A slot of any layout is sound when its magic and its own checksum, the
@@ -197,74 +228,83 @@ static bool isSoundSlotBytes(const uint8_t* slot, int32_t summedWords) {
            static_cast<uint32_t>(readWord(slot, summedWords + 1)) == sumWords(slot, summedWords);
 }
 
+// A slot that was ever saved into: the save seals it, and a played game has
+// play time. New games that were only renewed carry neither, so losing them
+// is nothing to tell.
+static bool wasSavedSlot(const uint8_t* slot, int32_t summedWords) {
+    return readWord(slot, summedWords + 1) != 0 || readWord(slot, 2) != 0;
+}
+
+// Slot k of the source, when the source holds all of it and it is sound.
+static bool isSoundIn(const SaveSource& source, int32_t k) {
+    return source.bytes && k < source.slots && isSoundSlotBytes(slotIn(source, k), source.summedWords);
+}
+
+static bool hasSoundSlot(const SaveSource& source) {
+    for (int32_t k = 0; k < source.slots; k++)
+        if (isSoundIn(source, k)) return true;
+    return false;
+}
+
+// A saved slot that fails its check: the other file may hold it whole.
+static bool hasDamagedSlot(const SaveSource& source) {
+    for (int32_t k = 0; k < source.slots; k++) {
+        const uint8_t* slot = slotIn(source, k);
+        if (!isSoundSlotBytes(slot, source.summedWords) && wasSavedSlot(slot, source.summedWords)) return true;
+    }
+    return false;
+}
+
+// A file of an older layout's length is read as that layout, unless its
+// whole slots are sound in this layout and none is in the older one: then
+// it is a file of this layout cut there, damaged like any cut file.
+static SaveSource sourceOf(SaveFileBytes file, const SaveLayout& layout) {
+    if (!isReadable(file, layout)) return NO_SOURCE;
+    SaveSource current = readAs(file, READING_CURRENT, layout);
+    if (!isOlderLayout(file.length, layout)) return current;
+    SaveSource older = readAs(file, file.length == layout.old ? READING_OLD : READING_OLDEST, layout);
+    return !hasSoundSlot(older) && hasSoundSlot(current) ? current : older;
+}
+
+// Taken over the other name: a whole file of this layout with a sound
+// header, or an older file whose saved slots are all sound.
+static bool isSoundFile(const SaveSource& source, const SaveLayout& layout) {
+    if (!source.bytes || source.length < SAVE_HEADER_SIZE || readWord(source.bytes, 0) != SAVE_MAGIC) return false;
+    if (source.reading == READING_CURRENT) return source.length == layout.full;
+    return !hasDamagedSlot(source);
+}
+
 // Slots of 159,252 bytes: the storage grew from 12,800 to 20,000 entries and
 // everything behind it moved up.
 static void copyOldestSlot(GameState& slot, const uint8_t* old) {
     constexpr size_t storageBytes = OLDEST_STORAGE_ENTRIES * 4;
     constexpr size_t restOffset = offsetof(GameState, storage) + storageBytes;   // 0xC818
     constexpr size_t restBytes = OLDEST_SLOT_SIZE - restOffset;                   // 108,028
+    constexpr size_t restEnd = offsetof(GameState, shelves) + restBytes;
     static_assert(restOffset == 0xC818 && restBytes == 108028);
-    static_assert(offsetof(GameState, shelves) + restBytes <= sizeof(GameState));
+    static_assert(restEnd <= sizeof(GameState));
     memcpy(&slot, old, offsetof(GameState, storage));
     fillEmpty(slot.storage + OLDEST_STORAGE_ENTRIES - 1, STORAGE_ENTRY_COUNT - OLDEST_STORAGE_ENTRIES + 1);
     memcpy(slot.storage, old + offsetof(GameState, storage), storageBytes);
     memcpy(reinterpret_cast<uint8_t*>(&slot) + offsetof(GameState, shelves), old + restOffset, restBytes);
+    memset(reinterpret_cast<uint8_t*>(&slot) + restEnd, 0, sizeof slot - restEnd);
 }
 
-// Every older slot that fails its check becomes the same sealed new game,
-// made once per conversion.
-static GameState sNewGame;
-
-static void convertSlots(const uint8_t* bytes, int64_t length, const SaveLayout& layout) {
-    bool oldest = length == layout.oldest;
-    int32_t oldSlotSize = oldest ? OLDEST_SLOT_SIZE : OLD_SLOT_SIZE;
-    int32_t summedWords = oldest ? 39811 : 47011;
-    gSaveConverted = 1;
-    memcpy(&gSaveImage.header, bytes, sizeof gSaveImage.header);
-    initNewGameState(sNewGame);
-    sealSlot(sNewGame);
-    for (int32_t k = 0; k < layout.slots; k++) {
-        GameState& slot = gSaveImage.slots[k];
-        const uint8_t* old = bytes + SAVE_HEADER_SIZE + static_cast<size_t>(k) * oldSlotSize;
-        if (!isSoundSlotBytes(old, summedWords)) {
-            memcpy(&slot, &sNewGame, sizeof slot);
-            continue;
-        }
-        // Slots of 188,052 bytes keep their first 188,020 bytes.
-        if (oldest) copyOldestSlot(slot, old);
-        else memcpy(&slot, old, 188020);
-        sealSlot(slot);
-    }
-}
-
-// The bytes of one readable file over the zeroed image.
-static void takeFileBytes(const uint8_t* bytes, int64_t length, const SaveLayout& layout) {
-    if (isOlderLayout(length, layout)) {
-        convertSlots(bytes, length, layout);
+// Slot k of a source into a slot of the image, converted from an older
+// layout and sealed.
+static void takeSlot(GameState& slot, const SaveSource& source, int32_t k) {
+    const uint8_t* bytes = slotIn(source, k);
+    if (source.reading == READING_CURRENT) {
+        memcpy(&slot, bytes, sizeof slot);   // sealed as it is
         return;
     }
-    // The full size, or a file cut short: the header and the slots it holds
-    // stay when sound, the rest is renewed by the validation.
-    memcpy(&gSaveImage, bytes, static_cast<size_t>(length));
-}
-
-// A slot that was ever saved into: the save seals it, and a played game has
-// play time. New games that were only renewed carry neither, so losing them
-// is nothing to tell.
-static bool wasSavedSlot(const uint8_t* slot) {
-    return readWord(slot, SAVE_CHECKSUM_WORDS + 1) != 0 || readWord(slot, 2) != 0;
-}
-
-static const uint8_t* slotBytes(SaveFileBytes file, int32_t k) {
-    return file.bytes + offsetof(SaveImage, slots) + static_cast<size_t>(k) * sizeof(GameState);
-}
-
-// Slot k of a readable file of the current layout, when the file holds all
-// of it and it is sound.
-static const uint8_t* soundSlotIn(SaveFileBytes file, int32_t k, const SaveLayout& layout) {
-    if (!isReadable(file, layout) || isOlderLayout(file.length, layout)) return nullptr;
-    if (file.length < static_cast<int64_t>(offsetof(SaveImage, slots) + (k + 1) * sizeof(GameState))) return nullptr;
-    return isSoundSlotBytes(slotBytes(file, k), SAVE_CHECKSUM_WORDS) ? slotBytes(file, k) : nullptr;
+    if (source.reading == READING_OLDEST) {
+        copyOldestSlot(slot, bytes);
+    } else {
+        memcpy(&slot, bytes, OLD_KEPT_BYTES);
+        memset(reinterpret_cast<uint8_t*>(&slot) + OLD_KEPT_BYTES, 0, sizeof slot - OLD_KEPT_BYTES);
+    }
+    sealSlot(slot);
 }
 
 // セーブデータが壊れていたため、次の番号を新しいゲームにしました。 -- "the save
@@ -275,13 +315,77 @@ static const char SLOTS_LOST_TEXT[] =
     "\x82\xbd\x82\xdf\x81\x41\x8e\x9f\x82\xcc\x94\xd4\x8d\x86\x82\xf0\x90\x56\x82\xb5\x82\xa2\x83\x51"
     "\x81\x5b\x83\x80\x82\xc9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";
 
+// The saved slots of a load that neither file holds whole, told in one box.
+struct LostSlots {
+    char text[sizeof SLOTS_LOST_TEXT + SAVE_SLOT_COUNT * 4 + 2];
+    int32_t used;
+    bool any;
+};
+
+static void startLostSlots(LostSlots& lost) {
+    lost.used = snprintf(lost.text, sizeof lost.text, "%s\n", SLOTS_LOST_TEXT);
+    lost.any = false;
+}
+
+static void addLostSlot(LostSlots& lost, int32_t k) {
+    lost.any = true;
+    lost.used += snprintf(lost.text + lost.used, sizeof lost.text - static_cast<size_t>(lost.used), " %03d", k + 1);
+}
+
+static void tellLostSlots(const LostSlots& lost) {
+    if (lost.any) showMessageBox(lost.text, "error", MESSAGE_BOX_OK);
+}
+
+// Every older slot that fails its check becomes the same sealed new game,
+// made once per conversion.
+static GameState sNewGame;
+
+// An older file: its header, its sound slots converted, and each saved slot
+// that fails its check taken from the other file when that one's slot is
+// sound, or else a new game, told.
+static void convertSlots(const SaveSource& file, const SaveSource& other, const SaveLayout& layout) {
+    gSaveConverted = 1;
+    memcpy(&gSaveImage.header, file.bytes, sizeof gSaveImage.header);
+    initNewGameState(sNewGame);
+    sealSlot(sNewGame);
+    LostSlots lost;
+    startLostSlots(lost);
+    for (int32_t k = 0; k < layout.slots; k++) {
+        GameState& slot = gSaveImage.slots[k];
+        if (isSoundIn(file, k)) {
+            takeSlot(slot, file, k);
+            continue;
+        }
+        if (wasSavedSlot(slotIn(file, k), file.summedWords)) {
+            if (isSoundIn(other, k)) {
+                takeSlot(slot, other, k);
+                continue;
+            }
+            addLostSlot(lost, k);
+        }
+        memcpy(&slot, &sNewGame, sizeof slot);
+    }
+    tellLostSlots(lost);
+}
+
+// The bytes of one readable file over the zeroed image.
+static void takeFileBytes(const SaveSource& file, const SaveSource& other, const SaveLayout& layout) {
+    if (file.reading != READING_CURRENT) {
+        convertSlots(file, other, layout);
+        return;
+    }
+    // The full size, or a file cut short: the header and the slots it holds
+    // stay when sound, the rest is renewed by the validation.
+    memcpy(&gSaveImage, file.bytes, static_cast<size_t>(file.length));
+}
+
 // Renews a header without SAVE_MAGIC and, unless this run converted an older
 // layout, every slot that fails its check. A slot that was saved into and
 // fails is first taken from the other file when that file's slot is sound;
 // the player is told of each one neither file holds whole. One damaged byte
 // would otherwise lose the game for good: the next save writes the new game
 // over the sound copy.
-static void validateSlots(const SaveLayout& layout, SaveFileBytes other) {
+static void validateSlots(const SaveLayout& layout, const SaveSource& other) {
     bool cleared = gSaveImage.header.magic != SAVE_MAGIC;
     if (cleared) {
         clearLargeRecord(&gSaveImage, static_cast<size_t>(layout.full));
@@ -290,9 +394,8 @@ static void validateSlots(const SaveLayout& layout, SaveFileBytes other) {
     }
     // A converted image keeps its slots as converted, each sealed then.
     if (gSaveConverted) return;
-    char lostText[sizeof SLOTS_LOST_TEXT + SAVE_SLOT_COUNT * 4 + 2];
-    int32_t used = snprintf(lostText, sizeof lostText, "%s\n", SLOTS_LOST_TEXT);
-    bool lost = false;
+    LostSlots lost;
+    startLostSlots(lost);
     for (int32_t k = 0; k < layout.slots; k++) {
         GameState& slot = gSaveImage.slots[k];
         // A slot just cleared is not written with zeros again: 18.8 MB.
@@ -301,36 +404,32 @@ static void validateSlots(const SaveLayout& layout, SaveFileBytes other) {
             continue;
         }
         if (isSoundSlot(slot)) continue;
-        if (wasSavedSlot(reinterpret_cast<const uint8_t*>(&slot))) {
-            if (const uint8_t* copy = soundSlotIn(other, k, layout)) {
-                memcpy(&slot, copy, sizeof slot);
+        if (wasSavedSlot(reinterpret_cast<const uint8_t*>(&slot), SAVE_CHECKSUM_WORDS)) {
+            if (isSoundIn(other, k)) {
+                takeSlot(slot, other, k);
                 continue;
             }
-            lost = true;
-            used += snprintf(lostText + used, sizeof lostText - static_cast<size_t>(used), " %03d", k + 1);
+            addLostSlot(lost, k);
         }
         initNewGameState(slot);
     }
-    if (lost) showMessageBox(lostText, "error", MESSAGE_BOX_OK);
+    tellLostSlots(lost);
 }
 
-void validateSaveImage() { validateSlots(layoutOf(SAVE_SLOT_COUNT), SaveFileBytes{nullptr, -1}); }
-
-// A full-size file with a saved slot that fails its check: the copy may
-// hold that slot whole.
-static bool hasDamagedSlot(SaveFileBytes file, const SaveLayout& layout) {
-    if (!file.bytes || file.length != layout.full) return false;
-    for (int32_t k = 0; k < layout.slots; k++) {
-        const uint8_t* slot = slotBytes(file, k);
-        if (!isSoundSlotBytes(slot, SAVE_CHECKSUM_WORDS) && wasSavedSlot(slot)) return true;
-    }
-    return false;
-}
+void validateSaveImage() { validateSlots(layoutOf(SAVE_SLOT_COUNT), NO_SOURCE); }
 
 void repairLoadedGame(GameState& game) {
     if (game.playTicks == 0) return;   // NO-DATA: never read as a game
     clampTo(game.date, 0, GAME_DATE_MAX);
     clampTo(game.loopCount, 0, LOOP_COUNT_MAX);
+    clampTo(game.totalScore, -SCORE_MAX, SCORE_MAX);
+    clampTo(game.dayScore, -SCORE_MAX, SCORE_MAX);
+    for (ShelfPlace& at : game.shelfLayout) {
+        clampTo(at.x, -SHELF_PLACE_LIMIT, SHELF_PLACE_LIMIT);
+        clampTo(at.z, -SHELF_PLACE_LIMIT, SHELF_PLACE_LIMIT);
+    }
+    for (AdventurerRecord& a : game.adventurers)
+        for (int32_t* count : {&a.adventures, &a.defeats, &a.returns, &a.clears}) clampTo(*count, 0, RUN_COUNT_MAX);
     if (gSceneHooks.repairLoadedGame) gSceneHooks.repairLoadedGame(game);
 }
 
@@ -341,16 +440,17 @@ void loadSaveImage(SaveFileBytes primary, SaveFileBytes backup, int32_t slotCoun
     clearLargeRecord(&gSaveImage, static_cast<size_t>(layout.full));
     // A sound file wins; with none, the bytes at hand still give what they
     // can, the copy only when "save.dat" is missing or too long.
-    const SaveFileBytes* chosen = nullptr;
-    if (isSoundFile(primary, layout)) chosen = &primary;
-    else if (isSoundFile(backup, layout)) chosen = &backup;
-    else if (isReadable(primary, layout)) chosen = &primary;
-    else if (isReadable(backup, layout)) chosen = &backup;
-    if (chosen) takeFileBytes(chosen->bytes, chosen->length, layout);
+    const SaveSource files[2] = {sourceOf(primary, layout), sourceOf(backup, layout)};
+    int32_t chosen = -1;
+    if (isSoundFile(files[0], layout)) chosen = 0;
+    else if (isSoundFile(files[1], layout)) chosen = 1;
+    else if (files[0].bytes) chosen = 0;
+    else if (files[1].bytes) chosen = 1;
+    const SaveSource& other = chosen < 0 ? NO_SOURCE : files[1 - chosen];
+    if (chosen >= 0) takeFileBytes(files[chosen], other, layout);
     clampHeader(gSaveImage.header);
     applyMusicVolume();
-    SaveFileBytes none = {nullptr, -1};
-    validateSlots(layout, !chosen ? none : chosen == &primary ? backup : primary);
+    validateSlots(layout, other);
     for (int32_t k = 0; k < layout.slots; k++) {
         GameState& slot = gSaveImage.slots[k];
         repairLoadedGame(slot);
@@ -412,7 +512,8 @@ void loadSaveFile(int32_t slotCount) {
     SaveFileBytes primary = readSaveFile(SAVE_FILE_NAME, primaryBytes, layout);
     SaveFileBytes backup = {nullptr, -1};
     // The copy is read only when "save.dat" alone will not do.
-    if (!isSoundFile(primary, layout) || hasDamagedSlot(primary, layout))
+    const SaveSource source = sourceOf(primary, layout);
+    if (!isSoundFile(source, layout) || hasDamagedSlot(source))
         backup = readSaveFile(SAVE_BACKUP_NAME, backupBytes, layout);
     loadSaveImage(primary, backup, layout.slots);
 }

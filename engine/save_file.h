@@ -158,6 +158,10 @@ struct ShelfPlace {           // a shelf's lowest cell on the shop floor
     int32_t z;
 };
 static_assert(sizeof(ShelfPlace) == 8);
+// A loaded shelf place is held within -SHELF_PLACE_LIMIT..SHELF_PLACE_LIMIT:
+// far off every shop's grid, so a place off the grid stays off it, and its
+// cells and its model's position are formed without overflow.
+constexpr int32_t SHELF_PLACE_LIMIT = 10000;
 
 struct CustomerRelation {     // per customer index
     int16_t points;
@@ -183,6 +187,15 @@ enum PlayMode : int32_t {
 // is held to them and a counter stops there.
 constexpr int32_t GAME_DATE_MAX = 10000;   // 0-based day
 constexpr int32_t LOOP_COUNT_MAX = 998;    // 0-based; shown as loop 999
+// The day's score and the total move either way (a loss at the counter takes
+// from the day's): both are held within -SCORE_MAX..SCORE_MAX, which the
+// reports' eight digits show, on load and at every change.
+constexpr int32_t SCORE_MAX = 99999999;
+constexpr int32_t heldScore(int64_t score) {
+    return static_cast<int32_t>(score < -SCORE_MAX ? -SCORE_MAX : score > SCORE_MAX ? SCORE_MAX : score);
+}
+// A score moved by step, summed wide so that no step overflows on the way.
+constexpr int32_t addScore(int32_t score, int64_t step) { return heldScore(static_cast<int64_t>(score) + step); }
 
 // One game: a save slot, or the running game. 188,360 bytes. Item values are
 // ItemKeys (id * 64 + flags + plus level, -1 empty).
@@ -375,14 +388,17 @@ GameState& runningGameState();
 // values (empty); start-up loads the file after.
 void resetSaveState();
 
-// Start-up: reads "save.dat", or "_save.dat" when "save.dat" is missing, of
-// no known size or has a damaged header and the copy is sound (of a known
-// size with a sound header). A saved slot of the file taken that fails its
-// check is taken from the other file when that one's slot is sound (so
-// "_save.dat" is read for a damaged slot of "save.dat" too); one that neither
-// holds whole is told in a message box. Converts the older layouts, renews a
-// bad header and every bad slot, keeps the header's option values in their
-// ranges, applies the music volume and copies the image to the working copy.
+// Start-up: reads "save.dat", or "_save.dat" when "save.dat" is not sound
+// and the copy is. A sound file is a whole one with a sound header, or an
+// older layout's file whose saved slots all pass that layout's checks; a file
+// of an older layout's length whose whole slots are sound only in this
+// layout is this layout's file cut there, damaged like any cut file. A saved
+// slot of the file taken that fails its check is taken from the other file
+// when that one's slot is sound (so "_save.dat" is read for a damaged slot of
+// "save.dat" too); one that neither holds whole is told in a message box.
+// Converts the older layouts, renews a bad header and every bad slot, keeps
+// the header's option values in their ranges, applies the music volume and
+// copies the image to the working copy.
 // slotCount is the slots the files hold: the game's files hold
 // SAVE_SLOT_COUNT; a test may give fewer (its files then have the sizes of
 // that many slots), and the slots past them stay as they were.
@@ -397,9 +413,10 @@ struct SaveFileBytes {
 void loadSaveImage(SaveFileBytes primary, SaveFileBytes backup, int32_t slotCount = SAVE_SLOT_COUNT);
 
 // A slot in use that passed its check may still hold values out of range (a
-// file edited and resealed): its date and loop count are held within their
-// ranges and the scenes repair what they own (the repairLoadedGame hook),
-// before anything reads the slot. loadSaveImage runs it on every slot.
+// file edited and resealed): its date, loop count, scores, shelf places and
+// adventurers' run counters are held within their ranges and the scenes
+// repair what they own (the repairLoadedGame hook), before anything reads the
+// slot. loadSaveImage runs it on every slot.
 void repairLoadedGame(GameState& game);
 
 // Renews a header without SAVE_MAGIC (the whole image zeroed, the header's

@@ -57,6 +57,7 @@ static const char MENU_CANCEL[] = "\x82Q\x81\x44\x83L\x83\x83\x83\x93\x83Z\x83\x
 static const char MENU_PASTE_FORMAT[] = "\x82R\x81\x44\x93\x5C\x82\xE8\x95t\x82\xAF %d  ";        // ３．貼り付け %d
 
 constexpr float EDITOR_TEXT_SCALE = 0.7f;
+constexpr float BOTTOM_COLUMN_ROOM = 44.0f;   // the set view's values stand 48 apart
 constexpr uint32_t EDITOR_WHITE = 0xFFFFFFFF;
 constexpr uint32_t EDITOR_YELLOW = 0xFFFFFF37;
 constexpr uint32_t EDITOR_PANEL = 0x80FFFFFF;
@@ -162,7 +163,11 @@ void drawSetEditor() {
         const float bottom[4] = {set.scale[s], set.position[s][0], set.position[s][1], set.position[s][2]};
         for (int32_t k = 0; k < 4; k++) {
             snprintf(text, sizeof text, BOTTOM_FORMATS[k], (double)bottom[k]);
-            drawText(BOTTOM_X[k], y + 48.0f, text, colour(5 + k), EDITOR_TEXT_SCALE);
+            // A value wider than its column ("X-30.00") is written smaller,
+            // so it ends before the next one starts.
+            float width = getTextWidth(text, EDITOR_TEXT_SCALE);
+            float scale = width > BOTTOM_COLUMN_ROOM ? EDITOR_TEXT_SCALE * BOTTOM_COLUMN_ROOM / width : EDITOR_TEXT_SCALE;
+            drawText(BOTTOM_X[k], y + 48.0f, text, colour(5 + k), scale);
         }
     }
 }

@@ -370,7 +370,10 @@ static void drawLevelPanel(const GameState& g, float x0) {
     addSpriteRect(x0 + 160.0f, 80.0f, 320.0f, 256.0f, {0.0f, 0.0f, 320.0f, 256.0f}, gLevelWindowTexture, WHITE);
     flushSprites();
     bindSpriteTexture(gItemWindowTexture);
-    addSpriteRect(x0, 332.0f, 640.0f, 160.0f, ITEMWIN_LEVEL_FOOTER, gItemWindowTexture, WHITE);
+    // The description lines stand where the item windows' side panel
+    // stands, so they take its backing; the cell right of the list frame
+    // would cut the money panel's art across the text.
+    addSpriteRect(x0, 332.0f, 640.0f, 160.0f, ITEMWIN_SIDE_PANEL, gItemWindowTexture, WHITE);
     if (gShopFloor.abilityListTop > 0) drawBadge(x0 + 190.0f, 130.0f, WHITE);
     if (gShopFloor.abilityListTop < 17) drawBadge2(x0 + 190.0f, 318.0f, WHITE);
     flushSprites();

@@ -7,8 +7,14 @@
 #include "engine/sprites.h"
 
 // "bmp/item_win.tga", 1024 x 1024.
-constexpr SpriteSource ITEMWIN_BALLOON = {0.0f, 608.0f, 280.0f, 703.0f};
-constexpr SpriteSource ITEMWIN_ITEM_GET_BAND = {64.0f, 640.0f, 96.0f, 672.0f};   // drawn 32 x g high
+// The speech balloon has a cell of its own: where the balloon's figures put
+// it, (0, 608)-(280, 703), the item list's header plates and badges lie, and
+// the balloon showed their pieces. Its bottom eight rows are left clear: the
+// blinking markers' cells start there.
+constexpr SpriteSource ITEMWIN_BALLOON = {736.0f, 680.0f, 1016.0f, 775.0f};
+constexpr int32_t ITEMWIN_BALLOON_CLEAR_ROWS = 8;
+// Drawn 32 x g high: a plain piece of the item list's header plate.
+constexpr SpriteSource ITEMWIN_ITEM_GET_BAND = {64.0f, 640.0f, 96.0f, 672.0f};
 constexpr SpriteSource ITEMWIN_TOP_PANEL = {480.0f, 0.0f, 768.0f, 128.0f};
 constexpr float ITEMWIN_PLACE_LEFT = 832.0f;   // place picture k: (832, 80k)-(952, 80k + 80)
 constexpr float ITEMWIN_PLACE_WIDTH = 120.0f;
@@ -36,7 +42,6 @@ constexpr SpriteSource ITEMWIN_MENU_ROW = {400.0f, 240.0f, 640.0f, 304.0f};
 constexpr SpriteSource ITEMWIN_FIRST_MENU_ROW = {448.0f, 944.0f, 704.0f, 1008.0f};
 constexpr float ITEMWIN_MARKER_LEFT = 832.0f;   // blink b: (832 + 96b, 768)-(928 + 96b, 864)
 constexpr float ITEMWIN_MARKER_TOP = 768.0f;
-constexpr SpriteSource ITEMWIN_LEVEL_FOOTER = {320.0f, 0.0f, 640.0f, 160.0f};
 constexpr SpriteSource ITEMWIN_SHELF_LABEL = {832.0f, 480.0f, 959.0f, 559.0f};
 constexpr SpriteSource ITEMWIN_EXP_BACK = {640.0f, 544.0f, 832.0f, 584.0f};
 constexpr SpriteSource ITEMWIN_EXP_FILL = {679.0f, 592.0f, 821.0f, 632.0f};    // 142 f wide

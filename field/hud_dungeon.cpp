@@ -30,9 +30,8 @@ constexpr int32_t STATUS_GAUGE_BARS = 10;
 
 bool floorHasMinimap(int32_t roomsX, int32_t roomsY) { return !(roomsX == 3 && roomsY == 3); }
 
-bool minimapShowsEnemy(const Enemy& e) {
-    return e.state != ENEMY_FREE && e.mapFlag && e.dormancy == ENEMY_AWAKE;
-}
+// Asleep or awake: the map shows the floor's enemies however far they are.
+bool minimapShowsEnemy(const Enemy& e) { return e.state != ENEMY_FREE && e.mapFlag; }
 
 float damagePopupScale(int32_t duration, int32_t timer) {
     float s = 5.0f - static_cast<float>(duration - timer) / 2.0f;

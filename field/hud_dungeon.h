@@ -18,6 +18,6 @@ void drawDungeonOverlay();
 float damagePopupScale(int32_t duration, int32_t timer);
 // Whether a floor of that many rooms shows a minimap. Pure.
 bool floorHasMinimap(int32_t roomsX, int32_t roomsY);
-// An enemy's dot on the minimap: in use, awake and with its map flag. Pure.
+// An enemy's dot on the minimap: in use and with its map flag. Pure.
 struct Enemy;
 bool minimapShowsEnemy(const Enemy& e);

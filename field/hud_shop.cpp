@@ -100,6 +100,8 @@ static void drawExperienceGauge(const GameState& g) {
 
 static void drawMenuRow(float x, float y, const char* label, int32_t alpha, int32_t grey) {
     uint32_t colour = greyArgb(alpha, grey);
+    // Bound for each row: the label before it left the glyphs' sheet bound.
+    bindSpriteTexture(gItemWindowTexture);
     addSpriteRect(x - 120.0f, y, 240.0f, 38.4f, ITEMWIN_MENU_ROW, gItemWindowTexture, colour);
     flushSprites();
     drawTextCentered(x, y + 12.0f, label, colour, 0.8f);
@@ -138,7 +140,6 @@ static void drawMenus() {
     if (pulse > 255) pulse = 255;
     if (pulse < 0) pulse = 0;
     setSpriteColourOp(GFX_TOP_ADDSIGNED);
-    bindSpriteTexture(gItemWindowTexture);
     if (gShopFloor.shopFloorState == 15 || gShopFloor.shopFloorState == 16 || gShopFloor.shopFloorState == 30) {
         bool lectureOpen = gShopFloor.lectureMenuSlide > 0;
         drawSecondMenuPass(true, false, pulse, lectureOpen);
@@ -158,6 +159,7 @@ static void drawMenus() {
             }
             int32_t y = (7 - count) * 48 + 48 * i;
             uint32_t plate = selected ? greyArgb(255, pulse) : HALF_GREY;
+            bindSpriteTexture(gItemWindowTexture);
             addSpriteRect(x + 10.0f, y + 128.0f, 256.0f, 64.0f, ITEMWIN_FIRST_MENU_ROW, gItemWindowTexture, plate);
             flushSprites();
             int32_t warm = u + 127 < 0 ? 0 : u + 127 > 255 ? 255 : u + 127;

@@ -8,6 +8,7 @@
 #include "adventurers/adventurers.h"
 #include "dungeon/dungeon.h"
 #include "engine/device.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/screen_mapping.h"
 #include "field/effect_banks.h"
@@ -22,8 +23,6 @@ EffectSetInstance gEffectSetInstances[EFFECT_SET_INSTANCE_COUNT];
 
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
-constexpr float HALF_PI = 1.5707964f;
 
 // Truncated toward zero, held to the int range (the banks' floats are
 // outside bytes).

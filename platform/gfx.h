@@ -404,3 +404,33 @@ void gfxRecordClear();
 int32_t gfxRecordFind(const char* prefix, int32_t from);   // index of the first line starting so, or -1
 // The recording backend's failure switches, for start-up tests.
 void gfxRecordingSetFailures(bool openFails, bool createDeviceFails);
+
+// The recording backend's 2D quads of the last presented frame, kept only
+// while asked for (the screen checks read them; other runs pay one test a
+// draw): each pre-transformed draw's triangles taken two at a time, as the
+// sprite batch writes a quad, with the states that say what it shows.
+struct GfxRecordedQuad {
+    float left, top, right, bottom;       // back-buffer pixels, the corners' bounds
+    float uLeft, vTop, uRight, vBottom;   // texture coordinates, their bounds
+    uint32_t argb;                        // the first corner's diffuse colour
+    GfxTexture* texture;                  // stage 0's; null for none
+    int32_t textureWidth;                 // level 0's size; 0 without a texture
+    int32_t textureHeight;
+    uint32_t colorOp;                     // stage 0's GfxTextureOp
+    uint32_t alphaBlend;                  // GFX_RS_ALPHABLENDENABLE
+    uint32_t destBlend;                   // GfxBlend
+    int32_t draw;                         // the draw call's number within the frame, from 0
+    bool rectangle;                       // every corner on the bounds: no turned quad, no wedge of a ring
+};
+constexpr int32_t GFX_QUAD_RECORD_MAX = 8192;
+struct GfxQuadRecord {
+    GfxRecordedQuad quads[GFX_QUAD_RECORD_MAX];
+    int32_t count;     // stops growing at GFX_QUAD_RECORD_MAX
+    int32_t dropped;   // quads past the end
+    int32_t draws;     // pre-transformed draw calls of the frame
+    int32_t meshDraws; // transformed and indexed draw calls of the frame (a 3D scene under the quads)
+};
+extern GfxQuadRecord gGfxQuadRecord;
+// On: from the next frame on, each present closes a frame, and the next
+// draw starts the record afresh. Off: nothing is kept.
+void gfxRecordQuads(bool on);

@@ -18,6 +18,24 @@
 #include <thread>
 
 GfxRecord gGfxRecord;
+GfxQuadRecord gGfxQuadRecord;
+// Main thread only, like drawing.
+struct QuadCapture {
+    bool on;
+    bool frameClosed;   // a present came; the next draw starts a new frame
+};
+static QuadCapture sQuadCapture;
+
+void gfxRecordQuads(bool on) {
+    sQuadCapture = QuadCapture{on, true};
+    gGfxQuadRecord.count = gGfxQuadRecord.dropped = gGfxQuadRecord.draws = gGfxQuadRecord.meshDraws = 0;
+}
+
+static void startQuadFrameIfClosed() {
+    if (!sQuadCapture.frameClosed) return;
+    sQuadCapture.frameClosed = false;
+    gGfxQuadRecord.count = gGfxQuadRecord.dropped = gGfxQuadRecord.draws = gGfxQuadRecord.meshDraws = 0;
+}
 // Loader threads log too.
 static std::mutex sRecordLock;
 static std::atomic<bool> sRecordFull{false};
@@ -137,6 +155,7 @@ public:
     }
     GfxResult present() override {
         recordLine("present");
+        sQuadCapture.frameClosed = true;
         return lost ? GFX_DEVICE_LOST : GFX_OK;
     }
     GfxResult testCooperativeLevel() override {
@@ -247,9 +266,12 @@ public:
 
     void setRenderState(GfxRenderState state, uint32_t value) override {
         recordLine("setRenderState %d %u", (int)state, value);
+        if (state == GFX_RS_ALPHABLENDENABLE) alphaBlend = value;
+        if (state == GFX_RS_DESTBLEND) destBlend = value;
     }
     void setTexture(int32_t stage, GfxTexture* handle) override {
         RecordedTexture* texture = textureRecord(handle);
+        if (stage == 0) boundTexture = texture;
         if (texture)
             recordLine("setTexture %d tex%d", (int)stage, (int)(texture - textures));
         else
@@ -257,6 +279,7 @@ public:
     }
     void setTextureStageState(int32_t stage, GfxTextureStageState state, uint32_t value) override {
         recordLine("setTextureStageState %d %d %u", (int)stage, (int)state, value);
+        if (stage == 0 && state == GFX_TSS_COLOROP) colorOp = value;
     }
     // The matrices are kept as the drawing device keeps them, so what reads
     // the camera back sees the same on both.
@@ -280,6 +303,7 @@ public:
         if (size == 0 || !vertices || type < GFX_PT_TRIANGLELIST || type > GFX_PT_TRIANGLEFAN || primitiveCount < 1 ||
             primitiveCount > GFX_DRAW_PRIMITIVE_MAX || stride < size || vertexFormat == GFX_FVF_SKINNED)
             return GFX_INVALID_CALL;
+        if (sQuadCapture.on) keepQuads(type, primitiveCount, (const uint8_t*)vertices, stride);
         return GFX_OK;
     }
 
@@ -368,6 +392,10 @@ public:
             streamStride < size || type < GFX_PT_TRIANGLELIST || type > GFX_PT_TRIANGLEFAN || primitiveCount < 1 ||
             primitiveCount > GFX_DRAW_PRIMITIVE_MAX || startIndex < 0 || baseVertex < 0)
             return GFX_INVALID_CALL;
+        if (sQuadCapture.on) {
+            startQuadFrameIfClosed();
+            ++gGfxQuadRecord.meshDraws;
+        }
         int64_t indexCount = type == GFX_PT_TRIANGLELIST ? (int64_t)primitiveCount * 3 : (int64_t)primitiveCount + 2;
         int64_t vertexCount = (streamSource->bytes - size) / streamStride + 1;
         if (startIndex + indexCount > indexSource->bytes / 4 || (int64_t)baseVertex + indexSource->maxIndex >= vertexCount)
@@ -392,6 +420,75 @@ public:
 
 
 private:
+    // The draw's triangles two at a time (a list's six vertices, a strip's or
+    // fan's four), as quads of the frame's record; transformed draws count
+    // as the 3D scene.
+    void keepQuads(GfxPrimitive type, int32_t primitiveCount, const uint8_t* vertices, int32_t stride) {
+        startQuadFrameIfClosed();
+        if (!(vertexFormat & GFX_FVF_XYZRHW)) {
+            ++gGfxQuadRecord.meshDraws;
+            return;
+        }
+        const int32_t draw = gGfxQuadRecord.draws++;
+        const int32_t diffuseAt =
+            (vertexFormat & GFX_FVF_DIFFUSE) ? 16 + ((vertexFormat & GFX_FVF_NORMAL) ? 12 : 0) : -1;
+        const int32_t uvAt = (vertexFormat & GFX_FVF_TEX1) ? gfxVertexSize(vertexFormat) - 8 : -1;
+        const bool list = type == GFX_PT_TRIANGLELIST;
+        RecordedTexture* texture = boundTexture && boundTexture->live ? boundTexture : nullptr;
+        for (int32_t first = 0; first < primitiveCount; first += 2) {
+            if (gGfxQuadRecord.count >= GFX_QUAD_RECORD_MAX) {
+                ++gGfxQuadRecord.dropped;
+                continue;
+            }
+            const int32_t triangles = primitiveCount - first < 2 ? 1 : 2;
+            const int32_t begin = list ? first * 3 : first;
+            const int32_t end = list ? begin + triangles * 3 : begin + triangles + 2;
+            // The texture coordinates of the corners that give the bounds, so
+            // a mirrored quad keeps its uLeft right of its uRight.
+            GfxRecordedQuad q = {};
+            for (int32_t i = begin; i < end; ++i) {
+                const uint8_t* v = vertices + (size_t)i * (size_t)stride;
+                float xy[2], uv[2] = {0.0f, 0.0f};
+                memcpy(xy, v, sizeof xy);
+                if (uvAt >= 0) memcpy(uv, v + uvAt, sizeof uv);
+                const bool corner = i == begin;
+                if (corner || xy[0] < q.left) {
+                    q.left = xy[0];
+                    q.uLeft = uv[0];
+                }
+                if (corner || xy[0] > q.right) {
+                    q.right = xy[0];
+                    q.uRight = uv[0];
+                }
+                if (corner || xy[1] < q.top) {
+                    q.top = xy[1];
+                    q.vTop = uv[1];
+                }
+                if (corner || xy[1] > q.bottom) {
+                    q.bottom = xy[1];
+                    q.vBottom = uv[1];
+                }
+            }
+            q.rectangle = true;
+            for (int32_t i = begin; i < end; ++i) {
+                float xy[2];
+                memcpy(xy, vertices + (size_t)i * (size_t)stride, sizeof xy);
+                q.rectangle =
+                    q.rectangle && (xy[0] == q.left || xy[0] == q.right) && (xy[1] == q.top || xy[1] == q.bottom);
+            }
+            q.argb = 0xFFFFFFFFu;
+            if (diffuseAt >= 0) memcpy(&q.argb, vertices + (size_t)begin * (size_t)stride + diffuseAt, sizeof q.argb);
+            q.texture = texture ? textureHandle(texture) : nullptr;
+            q.textureWidth = texture ? texture->texels.width : 0;
+            q.textureHeight = texture ? texture->texels.height : 0;
+            q.colorOp = colorOp;
+            q.alphaBlend = alphaBlend;
+            q.destBlend = destBlend;
+            q.draw = draw;
+            gGfxQuadRecord.quads[gGfxQuadRecord.count++] = q;
+        }
+    }
+
     // The first free slot, taken for the caller; -1 when none is.
     int32_t takeSlot(GfxPool pool) {
         std::lock_guard<std::mutex> hold(poolLock);
@@ -441,6 +538,11 @@ private:
     int32_t streamStride = 0;
     int32_t skinBones = 0;
     RecordedBuffer* indexSource = nullptr;
+    // What the quad record says of a draw.
+    RecordedTexture* boundTexture = nullptr;
+    uint32_t colorOp = GFX_TOP_MODULATE;
+    uint32_t alphaBlend = 0;
+    uint32_t destBlend = GFX_BLEND_ZERO;
     bool lost = false;
     bool inScene = false;
 };

@@ -19,6 +19,7 @@
 #include "shop/item_windows.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
+#include "shop/window_cells.h"
 
 CollectionScreen gCollection;
 
@@ -282,7 +283,7 @@ static void drawPage(int32_t page, float x, float y, bool current) {
             if (id == -1) continue;
             float cx = x + 88.0f + COLUMN_STEP * (float)col, cy = y + 80.0f + ROW_STEP * (float)r;
             bindSpriteTexture(gItemWindowTexture);
-            addSpriteRect(cx, cy, 64.0f, 64.0f, SpriteSource{576.0f, 896.0f, 640.0f, 960.0f}, gItemWindowTexture, WHITE);
+            addSpriteRect(cx, cy, 64.0f, 64.0f, ITEMWIN_COLLECTION_FRAME, gItemWindowTexture, WHITE);
             flushSprites();
             if (id < 0) continue;
             drawItemListEntry(cx + 16.0f, cy + 16.0f, makeItemKey(id, 0, 0), 255);

@@ -136,7 +136,7 @@ void addGrowth(int32_t itemKey) {
     int32_t price = row >= 0 ? gItemDefinitions[row].price : 0;
     GameState& game = runningGameState();
     float grown = static_cast<float>(game.dayScore) + std::sqrt(static_cast<float>(price / 10 + 10));
-    game.dayScore = static_cast<int32_t>(grown);
+    game.dayScore = heldScore(static_cast<int64_t>(grown));
 }
 
 // --- the report ---------------------------------------------------------------------
@@ -152,7 +152,6 @@ constexpr int32_t SHAKE_AFTER_END = 90;
 constexpr int32_t LEAVE_AFTER_END = 100;
 constexpr int32_t SHAKE_TICKS = 16;
 constexpr int32_t PANEL_INPUT_FROM = 47;
-constexpr int32_t EFFECT_COIN_SHOWER = 146;
 
 // Whose camera values the report's view is measured from.
 constexpr float REPORT_DISTANCE = 36.0f;
@@ -170,7 +169,7 @@ void openDayReport() {
     gDayReport = DayReportState{};
     DayReportState& r = gDayReport;
     r.quota = getQuota();
-    game.totalScore += game.dayScore;
+    game.totalScore = addScore(game.totalScore, game.dayScore);
     r.totalBefore = game.totalScore - game.dayScore;
     // Formed wide: a loop's money may stand anywhere in its range.
     int64_t profit = static_cast<int64_t>(game.money) - game.dayStartMoney;
@@ -321,7 +320,7 @@ static bool paidInFull() { return gDayReport.payEndFrame > 0 && !gDayReport.paid
 static void celebrate() {
     gReportMusicFlag = 1;
     float x = (randomUnit() - 0.5f) * 20.0f;
-    spawnEffectObject(nullptr, x, 10.0f, 20.0f, EFFECT_COIN_SHOWER, 0.2f, 1);
+    spawnEffectObject(nullptr, x, 10.0f, 20.0f, EFFECT_REPORT_CONFETTI, 0.2f, 1);
 }
 
 static void runPayment() {
@@ -388,7 +387,7 @@ void updateDayReport() {
 
 constexpr int32_t INTRO_END = 150;
 constexpr int32_t TOWN_PHASES = 4;
-constexpr int32_t ITEM_INFO_FROM_SCREEN = 2;
+constexpr int32_t INFO_FROM_SCREEN = 2;
 
 void startItemChoice() {
     settleBagOnReturn();
@@ -440,7 +439,7 @@ static void finishItemChoice() {
     DayReportState& r = gDayReport;
     GameState& game = runningGameState();
     int32_t outcomeScore = r.runOutcome == RUN_DEFEATED ? -30 : r.runOutcome == RUN_RETURNED ? 10 : r.runOutcome == RUN_CLEARED ? 30 : 0;
-    game.dayScore += outcomeScore + 5 * gFloorIndex + 5;
+    game.dayScore = addScore(game.dayScore, outcomeScore + 5 * gFloorIndex + 5);
     gRun.runEndState = 0;
     gRun.runEndTimer = 0;
     hidePointer();
@@ -524,7 +523,7 @@ static void runChoiceColumn() {
     int32_t key = ch.cursor > 0 ? ch.chosenItems[ch.cursor - 1] : ITEM_KEY_NONE;
     showItemInfo(key);
     if ((pressed() & BUTTON_SUB) && key != ITEM_KEY_NONE) {
-        openItemInfo(ITEM_INFO_FROM_SCREEN);
+        openItemInfo(INFO_FROM_SCREEN);
         playSoundEffect(SOUND_INFO_POPUP);
         return;
     }

@@ -368,7 +368,7 @@ static void settleTrade() {
             takeOneFromSelectedStack();
         }
         g.money = clampedMoney(g.money - total);
-        g.dayScore += 3;
+        g.dayScore = addScore(g.dayScore, 3);
         showSelectedItemInfo();
         playSoundEffect(SOUND_MONEY);
         if (firstDay()) {

@@ -16,7 +16,6 @@
 #include "shop/trends.h"
 
 constexpr int32_t RECENT_SALES_FROM_DAY = 9;
-constexpr int32_t EFFECT_SET_DAY_SCORE = 100;   // the score's sparkle
 
 // trunc(factor × price): the single-precision factor and the price, in double.
 static int32_t scaled(float factor, int32_t price) {
@@ -221,8 +220,8 @@ void updatePriceReputation(int32_t direction) {
         float ratio = static_cast<float>(price) / static_cast<float>(base);
         percent = static_cast<int32_t>((static_cast<double>(ratio) - 1.0) * 100.0);
     }
-    if (direction == PRICE_SOLD) game.dayScore += percent + root;
-    else game.dayScore -= percent + root;
+    if (direction == PRICE_SOLD) game.dayScore = addScore(game.dayScore, static_cast<int64_t>(percent) + root);
+    else game.dayScore = addScore(game.dayScore, -(static_cast<int64_t>(percent) + root));
     // The score's sparkle flies to the merchant gauge.
     if (!gSEasyDisp)
         spawnScreenEffectSet(304.0f, 128.0f, EFFECT_SET_DAY_SCORE, 1.0f, EFFECT_LIFETIME_DEFAULT, EFFECT_ATTACH_GAUGE);

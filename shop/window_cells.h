@@ -42,6 +42,9 @@ constexpr SpriteSource ITEMWIN_BADGE_FILLED = {240.0f, 728.0f, 431.0f, 791.0f};
 // Below the HUD's dungeon names (448, 520)-(628, 720).
 constexpr SpriteSource ITEMWIN_HIGHLIGHT = {440.0f, 720.0f, 720.0f, 758.0f};
 constexpr SpriteSource ITEMWIN_CHOICE_BAR = {0.0f, 800.0f, 240.0f, 838.4f};
+// The collection's 64 x 64 item frame, in a corner nothing else reads (the
+// HUD's status plate lies at (576, 896)).
+constexpr SpriteSource ITEMWIN_COLLECTION_FRAME = {896.0f, 408.0f, 960.0f, 472.0f};
 // Bonus number glyphs, 16 x 24: "0".."9", "+", "-" in a row, a row per
 // CounterBonusKind.
 constexpr float ITEMWIN_BONUS_GLYPH_LEFT = 832.0f;

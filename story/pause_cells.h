@@ -11,6 +11,7 @@ constexpr int32_t PAUSE_LABEL_HEIGHT = 39;
 constexpr int32_t PAUSE_LABEL_ROW = 40;
 constexpr int32_t PAUSE_LABEL_PLATE = 124;   // the drawn plate's width inside a cell
 constexpr int32_t PAUSE_LABEL_CUT = 8;       // rows above the plate: the chosen label rests at y -8
+constexpr int32_t PAUSE_LABEL_MARGIN = 10;   // a label's least room to the plate's ends
 constexpr int32_t PAUSE_LABEL_COUNT = 7;
 // By entry id: party status, Food/Medicines, options, save, return to title,
 // equipment, collection.

@@ -252,7 +252,7 @@ int32_t findPlaceEvent(int32_t place, int32_t* major, int32_t* minor, int32_t co
         if (commit) {
             game.storyFlags[FLAG_PLACE_DONE_FIRST + table] = 1;
             if (rule.ownFlag != -1) game.storyFlags[rule.ownFlag] = 1;
-            game.dayScore += PLACE_EVENT_SCORE;
+            game.dayScore = addScore(game.dayScore, PLACE_EVENT_SCORE);
         }
         if (major) *major = rule.major;
         if (minor) *minor = rule.minor;

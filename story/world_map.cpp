@@ -276,7 +276,10 @@ void drawWorldMapPanel(float scale) {
     setSpriteColourOp(GFX_TOP_MODULATE);
     for (int32_t i = 0; i < gWorldMap.worldMapListCount && i < WORLD_MAP_PLACE_COUNT; ++i) {
         int32_t place = m.listedPlaces[i];
-        if (!validPlace(place) || !m.closedLabel[place]) continue;
+        // Every closed place says so, not only the guild on its day of rest:
+        // at night or in the evening a confirm on a dimmed icon would
+        // otherwise only buzz.
+        if (!validPlace(place) || (!m.closedLabel[place] && m.placeState[place] != PLACE_CLOSED)) continue;
         const WorldMapPlace& p = WORLD_MAP_PLACES[place];
         drawTextCentered((float)p.x + 94.0f, (float)p.y + 16.0f, CLOSED_TEXT, CLOSED_COLOUR, 1.2f);
     }

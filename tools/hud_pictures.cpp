@@ -36,8 +36,10 @@ void cellPanel(Canvas& c, const SpriteSource& cell, float radius, uint32_t fill,
 }
 
 void drawHudPieces(Canvas& c) {
+    // The ticker's band lies over the top bar's day number: dark enough
+    // for its white texts, clear enough that the day still reads through it.
     fillRect(c, (int32_t)ITEMWIN_TICKER_BAND.left, (int32_t)ITEMWIN_TICKER_BAND.top, (int32_t)ITEMWIN_TICKER_BAND.right,
-             (int32_t)ITEMWIN_TICKER_BAND.bottom, 0xC0101830);
+             (int32_t)ITEMWIN_TICKER_BAND.bottom, 0x88101830);
     cellPanel(c, ITEMWIN_TICKER_LABEL, 10, 0xF0344878, GOLD, 2);
     textCentered(c, 112, 496, "NEWS", 2, CREAM, GOLD, INK);
     cellPanel(c, ITEMWIN_FIRST_MENU_ROW, 14, 0xFFE0D8C0, GOLD_DARK, 2);
@@ -70,13 +72,16 @@ void drawHudPieces(Canvas& c) {
     }
     plateName(c, ITEMWIN_LAST_DUNGEON_NAME, (int32_t)(ITEMWIN_LAST_DUNGEON_NAME.right - ITEMWIN_LAST_DUNGEON_NAME.left),
               DUNGEON_NAMES[PLATE_LAST_DUNGEON]);
+    // The floor number's cells are 24 wide but drawn 16 apart: each glyph
+    // keeps to its cell's left 16 texels, so "96F" reads as three letters.
     for (int32_t d = 0; d < 10; ++d) {
         char digit[2] = {(char)('0' + d), 0};
-        text(c, (int32_t)ITEMWIN_FLOOR_DIGIT_LEFT + 24 * d + 2, (int32_t)ITEMWIN_FLOOR_DIGIT_TOP + 4, digit, 3, WHITE,
-             CREAM, INK);
+        textStretched(c, (int32_t)ITEMWIN_FLOOR_DIGIT_LEFT + 24 * d + 3, (int32_t)ITEMWIN_FLOOR_DIGIT_TOP + 4, digit, 2,
+                      3, WHITE, CREAM, INK);
         text(c, 32 * d + 4, (int32_t)ITEMWIN_COMBO_DIGIT_TOP + 6, digit, 3, 0xFFFFE070, 0xFFFF9040, INK);
     }
-    text(c, (int32_t)ITEMWIN_FLOOR_LETTER.left + 4, (int32_t)ITEMWIN_FLOOR_LETTER.top + 4, "F", 3, WHITE, CREAM, INK);
+    textStretched(c, (int32_t)ITEMWIN_FLOOR_LETTER.left + 3, (int32_t)ITEMWIN_FLOOR_LETTER.top + 4, "F", 2, 3, WHITE,
+                  CREAM, INK);
     textCentered(c, 368, 980, "HITS", 2, 0xFFFFE070, 0xFFFF9040, INK);
     // The status gauge: a frame, the bars that close in from both ends and
     // the word a full gauge shows; and the mark over the scene.
@@ -128,6 +133,30 @@ Canvas drawEnemyPanel() {
         textCentered(c, (int32_t)ENEHP_DIGIT_LEFT + 24 * d + 12, (int32_t)ENEHP_DIGIT_TOP + 12, digit, 2, CREAM, GOLD,
                      INK);
     }
+    return c;
+}
+
+// An enemy kind's small icon for the enemy panel, 64 x 64: a round creature
+// face in a colour of its own (the hues step by the golden angle, so kinds
+// near in number differ). It keeps to the upper left: the panel writes the
+// level's "LV" over the icon's lower right.
+Canvas drawEnemyIcon(int32_t kind) {
+    Canvas c = makeCanvas(64, 64, CLEAR);
+    float hue = std::fmod(137.5f * (float)kind, 360.0f) / 60.0f;
+    auto channelAt = [&](float offset) {
+        float h = std::fmod(hue + offset, 6.0f);
+        float v = h < 1 ? h : h < 3 ? 1 : h < 4 ? 4 - h : 0;
+        return (uint32_t)(70 + 170 * v);
+    };
+    uint32_t colour = 0xFF000000 | channelAt(2) << 16 | channelAt(0) << 8 | channelAt(4);
+    const float cx = 22, cy = 24;
+    disc(c, cx, cy, 19, INK, 0);
+    disc(c, cx, cy, 17, colour, 0);
+    for (float side : {-1.0f, 1.0f}) {
+        disc(c, cx + 7 * side, cy - 4, 4.5f, WHITE, 0);
+        disc(c, cx + 7 * side, cy - 3, 2.2f, INK, 0);
+    }
+    line(c, cx - 6, cy + 7, cx + 6, cy + 7, INK);
     return c;
 }
 

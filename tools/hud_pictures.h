@@ -14,5 +14,7 @@ void cellPanel(Canvas& c, const SpriteSource& cell, float radius, uint32_t fill,
 void drawHudPieces(Canvas& c);
 Canvas drawGauges(int32_t width, int32_t height, uint32_t first, uint32_t second);
 Canvas drawEnemyPanel();
+// An enemy kind's icon for the enemy panel, 64 x 64.
+Canvas drawEnemyIcon(int32_t kind);
 Canvas drawMinimap();
 Canvas drawExperienceRing();

@@ -14,9 +14,9 @@
 // hand turns about (532, 72) from up through left to down over the four day
 // phases) and the hand itself (465, 129)-(495, 191); large digits (512 + 24 d,
 // 144)-(536 + 24 d, 168), the comma (752, 144)-(776, 176) and the gold mark
-// (776, 144)-(830, 174); the endless mark (288, 480)-(383, 575); the level
+// (776, 144)-(830, 174); the speech balloon (736, 680)-(1016, 767); the endless mark (288, 480)-(383, 575); the level
 // digits (32 d, 848)-(32 d + 32, 888); the header plate (448, 816)-(688,
-// 896); the arrows (448, 896)-(576, 944); the save band (704, 896)-(984, 936);
+// 872); the arrows (448, 896)-(576, 944); the save band (704, 896)-(984, 936);
 // the experience gauge's back (640, 544)-(832, 584); the item list's page
 // tabs (0, 600)-(240, 677) and their one-page form (0, 680)-(240, 757), the
 // header badges (240, 600 + 64 b)-(431, 663 + 64 b), the row highlight (440,
@@ -26,9 +26,9 @@ Canvas drawItemWindow() {
     Canvas c = makeCanvas(1024, 1024, CLEAR);
     panel(c, 0, 0, 456, 312, 18, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
 
-    panel(c, 2, 322, 638, 478, 20, 0xF0344878, 0xF0161E3C, GOLD, 3);
-    panel(c, 8, 376, 64, 412, 8, 0xF0101830, 0xF0101830, GOLD_DARK, 1.5f);
-    gradientRect(c, 420, 340, 422, 460, withAlpha(GOLD, 0.5f), withAlpha(GOLD, 0.1f));
+    // The side panel: an opaque backing, nothing drawn in it, for the
+    // description and price lines run across its whole width.
+    panel(c, 2, 322, 638, 478, 20, 0xFF344878, 0xFF161E3C, GOLD, 3);
 
     panel(c, 482, 2, 766, 126, 16, 0xF05A4630, 0xF02E2016, GOLD, 2.5f);
     panel(c, 568, 18, 758, 58, 10, 0xE0181008, 0xE0181008, GOLD_DARK, 1.5f);
@@ -76,9 +76,14 @@ Canvas drawItemWindow() {
         char digit[2] = {(char)('0' + d), 0};
         text(c, 32 * d + 6, 854, digit, 4, 0xFFFFF4C8, 0xFFD09A30, INK, 2);
     }
-    panel(c, 448, 816, 688, 896, 14, 0xF04A3A20, 0xF02A1E10, GOLD, 3);
-    Point up[3] = {{480, 900}, {508, 940}, {452, 940}};
-    Point down[3] = {{516, 900}, {572, 900}, {544, 940}};
+    // The header plate keeps to the cell's upper 56 rows: the slot chooser's
+    // first row starts below them.
+    panel(c, 448, 816, 688, 872, 14, 0xF04A3A20, 0xF02A1E10, GOLD, 3);
+    // The arrows keep to their cells' outer halves, away from the slot
+    // numbers of the rows they stand beside: up in the top, down in the
+    // bottom.
+    Point up[3] = {{480, 898}, {500, 924}, {460, 924}};
+    Point down[3] = {{520, 918}, {568, 918}, {544, 942}};
     polygon(c, up, 3, GOLD);
     polygon(c, down, 3, GOLD);
     for (int32_t x = 704; x < 984; ++x) {
@@ -90,13 +95,14 @@ Canvas drawItemWindow() {
 
     drawHudPieces(c);
 
-    // The list window's pieces.
-    for (int32_t variant = 0; variant < 2; ++variant) {
-        int32_t top = 600 + 80 * variant;
-        panel(c, 0, top, 240, top + 77, 12, 0xF04A3A20, 0xF04A3A20, GOLD, 2);
-        for (int32_t tab = 0; tab < (variant == 0 ? 3 : 1); ++tab)
-            panel(c, 16 + 72 * tab, top + 40, 80 + 72 * tab, top + 70, 6, CREAM, CREAM, GOLD_DARK, 1.5f);
-    }
+    // The list window's header plates, one page or several: a plain plate
+    // the list's title is written on. The item-get band is cut from its body.
+    for (const SpriteSource& plate : {ITEMWIN_PAGE_TABS, ITEMWIN_PAGE_TAB_SINGLE})
+        panel(c, (int32_t)plate.left, (int32_t)plate.top, (int32_t)plate.right, (int32_t)plate.bottom, 12, 0xF04A3A20,
+              0xF04A3A20, GOLD, 2);
+    // The speech balloon, in its own cell.
+    panel(c, (int32_t)ITEMWIN_BALLOON.left, (int32_t)ITEMWIN_BALLOON.top, (int32_t)ITEMWIN_BALLOON.right,
+          (int32_t)ITEMWIN_BALLOON.bottom - ITEMWIN_BALLOON_CLEAR_ROWS, 18, 0xF02C3A66, 0xF0141B36, GOLD, 2.5f);
     static const char* const BADGES[3] = {"VENDER", "EMPTY", "STOCKED"};
     for (int32_t b = 0; b < 3; ++b) {
         panel(c, 240, 600 + 64 * b, 431, 663 + 64 * b, 12, 0xF05A4630, 0xF05A4630, GOLD, 2);
@@ -105,6 +111,8 @@ Canvas drawItemWindow() {
     fillRect(c, (int32_t)ITEMWIN_HIGHLIGHT.left, (int32_t)ITEMWIN_HIGHLIGHT.top, (int32_t)ITEMWIN_HIGHLIGHT.right,
              (int32_t)ITEMWIN_HIGHLIGHT.bottom, WHITE);
     panel(c, 0, 800, 240, 838, 10, 0xF0344878, 0xF0344878, GOLD, 2);
+    // The collection's item frame: a border round a dark, half-clear inside.
+    cellPanel(c, ITEMWIN_COLLECTION_FRAME, 8, 0x80101830, GOLD, 2);
     // Bonus number glyphs: 0..9, + and -, a row per bonus kind.
     static const uint32_t KINDS[4] = {0xFFFFE070, 0xFFFF9040, 0xFF70E0FF, WHITE};
     for (int32_t k = 0; k < 4; ++k)

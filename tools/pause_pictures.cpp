@@ -23,11 +23,19 @@ Canvas drawPauseSheet() {
             const int32_t top = y + PAUSE_LABEL_CUT;
             panel(c, x, top, x + PAUSE_LABEL_PLATE, y + PAUSE_LABEL_HEIGHT - 1, 10, lit ? 0xF08A6A30 : 0xF04A3A20,
                   lit ? 0xF05A4A20 : 0xF02A1E10, GOLD, 2);
-            textCentered(c, x + PAUSE_LABEL_PLATE / 2, (top + y + PAUSE_LABEL_HEIGHT - 1) / 2, PAUSE_LABELS[id], 2, CREAM,
-                         GOLD, INK);
+            // A label too long for the plate at full width is written at half
+            // width, so it keeps a margin inside the border.
+            int32_t cx = x + PAUSE_LABEL_PLATE / 2, cy = (top + y + PAUSE_LABEL_HEIGHT - 1) / 2;
+            if (textWidth(PAUSE_LABELS[id], 2) <= PAUSE_LABEL_PLATE - 2 * PAUSE_LABEL_MARGIN)
+                textCentered(c, cx, cy, PAUSE_LABELS[id], 2, CREAM, GOLD, INK);
+            else
+                textStretched(c, cx - textWidth(PAUSE_LABELS[id], 1) / 2, cy - 7, PAUSE_LABELS[id], 1, 2, CREAM, GOLD,
+                              INK);
         }
-    panel(c, 722, 370, 862, 414, 12, 0xF04A3A20, 0xF02A1E10, GOLD, 2);
-    text(c, 740, 385, "SHOP LV", 2, CREAM, GOLD, INK);
+    // The save list writes the level's digits from 132 texels into this
+    // cell: the plate ends short of them, so the level stands beside it.
+    panel(c, 722, 370, 832, 414, 12, 0xF04A3A20, 0xF02A1E10, GOLD, 2);
+    textCentered(c, 777, 392, "SHOP LV", 2, CREAM, GOLD, INK);
     // The party page's badges and hint plate.
     const int32_t badgeLefts[2] = {PAUSE_BADGE_STORY_LEFT, PAUSE_BADGE_CARD_LEFT};
     for (int32_t b = 0; b < 2; ++b) {
@@ -45,17 +53,21 @@ Canvas drawPauseSheet() {
 
 // The pause menu's month calendar: a heading and six weeks of seven days,
 // columns 45 and rows 48 pixels apart from (24, 32), each day numbered, in
-// the 380 x 380 corner the menu draws.
+// the 380 x 380 corner the menu draws. The story's 36 days, from the first
+// week's fifth cell: its last payment falls on day 36, in the sixth week.
+constexpr int32_t CALENDAR_FIRST_CELL = 4;
+constexpr int32_t CALENDAR_DAYS = 36;
+
 Canvas drawCalendar() {
     Canvas c = makeCanvas(512, 512, CLEAR);
     panel(c, 0, 0, 380, 380, 12, 0xF04A3A20, 0xF02A1E10, GOLD, 2);
     // The heading's right half holds the payment due, drawn by the menu.
     text(c, 24, 10, "MONTH", 2, CREAM, GOLD, INK);
-    for (int32_t cell = 4; cell < 4 + 35; ++cell) {
+    for (int32_t cell = CALENDAR_FIRST_CELL; cell < CALENDAR_FIRST_CELL + CALENDAR_DAYS; ++cell) {
         int32_t x = 24 + 45 * (cell % 7), y = 32 + 48 * (cell / 7);
         fillRect(c, x, y, x + 41, y + 44, 0xF0605030);
         char day[4];
-        snprintf(day, sizeof day, "%d", cell - 3);
+        snprintf(day, sizeof day, "%d", cell - CALENDAR_FIRST_CELL + 1);
         // Numbered in the lower right corner: the menu's markers lie over
         // the cells' upper half.
         text(c, x + 41 - 3 - textWidth(day, 2), y + 44 - 4 - 14, day, 2, CREAM, GOLD, INK);

@@ -75,7 +75,7 @@ const PictureFile PICTURES[] = {
     {"bmp/op/yorumori.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF0C1430, 0xFF1C3048, 0xFF14281C, "NIGHT FOREST"); }},
     {"bmp/op/messe01.tga", 1024, 1024, [] { return drawTextPage(1024, 1024, OPENING_PAGE_1, 3, 4); }},
     {"bmp/op/messe02.tga", 1024, 1024, [] { return drawTextPage(1024, 1024, OPENING_PAGE_2, 3, 4); }},
-    {"bmp/op/yousei.bmp", 512, 512, [] { return drawFigure(512, 0xFF70D0C0, "FAIRY", 0); }},
+    {"bmp/op/yousei.bmp", 512, 512, [] { return drawFigure(512, 0xFF70D0C0, 0); }},
     {"bmp/op/ex_op_lib.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF3A2418, 0xFF6A4828, 0xFF2A1A10, "LIBRARY"); }},
     {"bmp/op/ex_op_book.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF4A3420, 0xFFC8B088, 0xFF3A2818, "THE BOOK"); }},
     {"bmp/op/ex_messe01.tga", 1024, 1024, [] { return drawTextPage(1024, 1024, EXTRA_PAGE_1, 3, 4); }},
@@ -95,12 +95,20 @@ const PictureFile PICTURES[] = {
 
     // The merchants' guild and the market.
     {"bmp/ivent/bg_guild.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF4A3020, 0xFF8A6038, 0xFF3A2818, "MERCHANTS GUILD"); }},
-    {"bmp/ivent/13syounin_01.tga", 512, 512, [] { return drawFigure(512, 0xFF8A6A3A, "GUILD MASTER", 0); }},
+    {"bmp/ivent/13syounin_01.tga", 512, 512, [] { return drawFigure(512, 0xFF8A6A3A, 0); }},
     {"bmp/ivent/bg_ichiba.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF70A8E0, 0xFFB8D8F0, 0xFF9A8060, "MARKET"); }},
     {"bmp/ivent/bg_ichiba2.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF5A3870, 0xFFE89058, 0xFF6A5040, "MARKET"); }},
-    {"bmp/ivent/01saffiel_04.tga", 512, 512, [] { return drawFigure(512, 0xFFB05070, "SAFFIEL", 0); }},
-    {"bmp/ivent/02yoss_01.tga", 512, 512, [] { return drawFigure(512, 0xFF5070B0, "YOSS", 0); }},
-    {"bmp/leve_win.tga", 512, 256, [] { return drawPlates(512, 256, 512, 256, "LEVEL", 3); }},
+    {"bmp/ivent/01saffiel_04.tga", 512, 512, [] { return drawFigure(512, 0xFFB05070, 0); }},
+    {"bmp/ivent/02yoss_01.tga", 512, 512, [] { return drawFigure(512, 0xFF5070B0, 0); }},
+    // The shop's information panels (level abilities, news, orders) draw
+    // its (0, 0)-(320, 256) corner, each with its own title and rows: a
+    // plain board, whole within that corner.
+    {"bmp/leve_win.tga", 512, 256,
+     [] {
+         Canvas c = makeCanvas(512, 256, CLEAR);
+         panel(c, 0, 0, 320, 256, 20, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
+         return c;
+     }},
     {"bmp/mood_para.tga", 512, 512, drawMoodChart},
     // The dungeon floor's own pictures.
     {"bmp/map.bmp", 256, 512, drawMinimap},
@@ -123,25 +131,26 @@ const PictureFile PICTURES[] = {
     // The customers' portraits at the counter, one face each. The figures
     // stand three 32nds lower than the others: the shopkeeper's head then
     // lies below the top bar, which the HUD draws over her portrait.
-    {"bmp/cust/c00_0.tga", 512, 512, [] { return drawFigure(512, 0xFFB05070, "SHOPKEEPER", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c01_0.tga", 512, 512, [] { return drawFigure(512, 0xFF60A0C0, "PIP", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c02_0.tga", 512, 512, [] { return drawFigure(512, 0xFF9A6040, "VUROR", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c03_0.tga", 512, 512, [] { return drawFigure(512, 0xFF506A50, "RERADO", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c04_0.tga", 512, 512, [] { return drawFigure(512, 0xFF6050A0, "ZIREZUZ", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c05_0.tga", 512, 512, [] { return drawFigure(512, 0xFF70A060, "ZAZURU", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c06_0.tga", 512, 512, [] { return drawFigure(512, 0xFFC07040, "ZUZI", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c07_0.tga", 512, 512, [] { return drawFigure(512, 0xFF8080A0, "DODA", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c08_0.tga", 512, 512, [] { return drawFigure(512, 0xFF403848, "DEDAR", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c09_0.tga", 512, 512, [] { return drawFigure(512, 0xFF909088, "ZOZE", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c10_0.tga", 512, 512, [] { return drawFigure(512, 0xFF8A9A40, "HOB", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c11_0.tga", 512, 512, [] { return drawFigure(512, 0xFF7080A0, "SIR BRAM", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c12_0.tga", 512, 512, [] { return drawFigure(512, 0xFFC080C0, "LADY MIRABEL", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c13_0.tga", 512, 512, [] { return drawFigure(512, 0xFF4A70B0, "ADA", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c14_0.tga", 512, 512, [] { return drawFigure(512, 0xFF70A0A0, "TILDA", COUNTER_FIGURE_DROP); }},
-    {"bmp/cust/c19_0.tga", 512, 512, [] { return drawFigure(512, 0xFFD0A070, "FENNA", COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c00_0.tga", 512, 512, [] { return drawFigure(512, 0xFFB05070, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c01_0.tga", 512, 512, [] { return drawFigure(512, 0xFF60A0C0, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c02_0.tga", 512, 512, [] { return drawFigure(512, 0xFF9A6040, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c03_0.tga", 512, 512, [] { return drawFigure(512, 0xFF506A50, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c04_0.tga", 512, 512, [] { return drawFigure(512, 0xFF6050A0, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c05_0.tga", 512, 512, [] { return drawFigure(512, 0xFF70A060, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c06_0.tga", 512, 512, [] { return drawFigure(512, 0xFFC07040, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c07_0.tga", 512, 512, [] { return drawFigure(512, 0xFF8080A0, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c08_0.tga", 512, 512, [] { return drawFigure(512, 0xFF403848, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c09_0.tga", 512, 512, [] { return drawFigure(512, 0xFF909088, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c10_0.tga", 512, 512, [] { return drawFigure(512, 0xFF8A9A40, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c11_0.tga", 512, 512, [] { return drawFigure(512, 0xFF7080A0, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c12_0.tga", 512, 512, [] { return drawFigure(512, 0xFFC080C0, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c13_0.tga", 512, 512, [] { return drawFigure(512, 0xFF4A70B0, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c14_0.tga", 512, 512, [] { return drawFigure(512, 0xFF70A0A0, COUNTER_FIGURE_DROP); }},
+    {"bmp/cust/c19_0.tga", 512, 512, [] { return drawFigure(512, 0xFFD0A070, COUNTER_FIGURE_DROP); }},
 
-    // The adventurers' guild.
-    {"bmp/boukenguild_bg.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF3A2A20, 0xFF7A5030, 0xFF2A2018, "ADVENTURERS GUILD"); }},
+    // The adventurers' guild: no title plate, the storage list's windows
+    // stand where it would.
+    {"bmp/boukenguild_bg.bmp", 1024, 512, [] { return drawBackdrop(1024, 512, 0xFF3A2A20, 0xFF7A5030, 0xFF2A2018, ""); }},
     {"bmp/brave_sel.tga", 512, 512, [] { return drawPlates(512, 512, 512, 512, "PARTY", 8); }},
     {"bmp/dungeonmap.tga", 1024, 512, drawDungeonMap},
 
@@ -214,7 +223,7 @@ std::vector<PictureFile> allPictures() {
         all.push_back({EVENT_PICTURES[i].path, EVENT_PICTURES[i].width, EVENT_PICTURES[i].height, EVENT_PICTURES[i].draw});
     for (int32_t i = 0; i < 8; ++i) {
         const Adventurer& a = ADVENTURERS[i];
-        all.push_back({a.picture, 512, 512, [a] { return drawFigure(512, a.hue, a.name, 0); }});
+        all.push_back({a.picture, 512, 512, [a] { return drawFigure(512, a.hue, 0); }});
         all.push_back({a.controls, 1024, 512, [a, i] { return drawControlSheet(a.name, i); }});
     }
     char path[64];
@@ -237,7 +246,7 @@ std::vector<PictureFile> allPictures() {
     for (int32_t k = 0; k < 83; ++k) {
         if (k == 0) snprintf(path, sizeof path, "bmp/en/sraim_g_mini.tga");
         else snprintf(path, sizeof path, "bmp/en/enemy%02d_mini.tga", k);
-        all.push_back({path, 64, 64, [] { return drawGlows(64, 64, 64, 1.5f); }});
+        all.push_back({path, 64, 64, [k] { return drawEnemyIcon(k); }});
     }
     for (int32_t d = 0; d < DUNGEON_MAP_PLACE_COUNT; ++d) {
         snprintf(path, sizeof path, "bmp/title/dungeon_title%d.tga", d + 1);

@@ -44,9 +44,9 @@ Canvas drawBackdrop(int32_t width, int32_t height, uint32_t sky, uint32_t glow, 
     return c;
 }
 
-// A figure on a clear ground: a flat body and head in its colour, its name
-// below; drop lowers the figure by that many 32nds of the picture.
-Canvas drawFigure(int32_t size, uint32_t hue, const char* name, int32_t drop) {
+// A figure on a clear ground: a flat body and head in its colour; drop
+// lowers the figure by that many 32nds of the picture.
+Canvas drawFigure(int32_t size, uint32_t hue, int32_t drop) {
     Canvas c = makeCanvas(size, size, CLEAR);
     int32_t u = size / 32;
     int32_t d = drop * u;
@@ -54,10 +54,9 @@ Canvas drawFigure(int32_t size, uint32_t hue, const char* name, int32_t drop) {
     fillRect(c, 10 * u, 15 * u + d, 22 * u, 28 * u + d, hue);
     flatDisc(c, 16.0f * (float)u, 9.5f * (float)u + (float)d, 5.0f * (float)u, 0xFFF2D6B8);
     fillRect(c, 12 * u, 4 * u + d, 20 * u, 6 * u + d, mix(hue, BLACK, 0.4f));
-    // The plate goes over the head: a scene's skip hint and speech window lie
-    // over the foot. At the counter a figure stands mirrored with the HUD's
-    // panels over it, and the speech window names whoever speaks: no plate.
-    if (drop == 0) namePlate(c, size / 2, 3 * u / 2, name, 3);
+    // No plate on the figure: the speech window's name plate names whoever
+    // speaks, and a plate over the head stood over the place's name or ran
+    // off the screen with a figure at its edge.
     return c;
 }
 

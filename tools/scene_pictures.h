@@ -16,6 +16,6 @@ Canvas drawBackdrop(int32_t width, int32_t height, uint32_t sky, uint32_t glow, 
 // How far the counter's portraits stand lower, in 32nds of the picture.
 constexpr int32_t COUNTER_FIGURE_DROP = 3;
 // A figure in its colour with its name; drop lowers it by that many 32nds.
-Canvas drawFigure(int32_t size, uint32_t hue, const char* name, int32_t drop);
+Canvas drawFigure(int32_t size, uint32_t hue, int32_t drop);
 Canvas drawPlates(int32_t width, int32_t height, int32_t boardW, int32_t boardH, const char* title, int32_t plates);
 Canvas drawTextPage(int32_t width, int32_t height, const char* const* lines, int32_t count, int32_t scale);

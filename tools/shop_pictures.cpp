@@ -18,10 +18,14 @@
 // the market's cells (tools/market_pictures.h).
 Canvas drawShopMode() {
     Canvas c = makeCanvas(1024, 512, CLEAR);
-    panel(c, 0, 0, 176, 176, 16, NAVY_TOP, NAVY_TOP, GOLD, 3);
+    // The haggling item window pops around (304, 120) and the request
+    // window around (216, 88), both over the money panel's right end: their
+    // panels leave the cells' top left (the item window) and top rows (the
+    // request window) clear, so the money and its gold mark still show.
+    panel(c, 16, 8, 176, 176, 16, NAVY_TOP, NAVY_TOP, GOLD, 3);
     panel(c, 176, 0, 608, 176, 18, NAVY_TOP, NAVY_TOP, GOLD, 3);
     panel(c, 0, 176, 448, 352, 20, NAVY_TOP, NAVY_TOP, GOLD, 3);
-    panel(c, 608, 0, 767, 95, 14, NAVY_TOP, NAVY_TOP, GOLD, 3);
+    panel(c, 608, 10, 767, 95, 14, NAVY_TOP, NAVY_TOP, GOLD, 3);
     panel(c, 768, 0, 960, 48, 12, CREAM, CREAM, GOLD_DARK, 2);
     panel(c, 768, 48, 1008, 88, 10, 0xF04A3A20, 0xF04A3A20, GOLD, 2);
     panel(c, 768, 96, 1008, 210, 14, NAVY_TOP, NAVY_TOP, GOLD, 3);

@@ -61,7 +61,9 @@ Canvas drawWindowFrame() {
 Canvas drawDataWindow() {
     Canvas c = makeCanvas(512, 512, CLEAR);
     panel(c, 0, 0, 512, 344, 18, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
+    // The button hint the lists and the shop floor show at the bottom right.
     panel(c, 290, 353, 486, 383, 8, 0xD0222A40, 0xD0101420, GOLD_DARK, 1.5f);
+    textCentered(c, 388, 368, "Z:OK  X:BACK", 2, CREAM, GOLD, INK);
     panel(c, 290, 385, 486, 415, 8, 0xD0222A40, 0xD0101420, GOLD_DARK, 1.5f);
     textCentered(c, 388, 400, "SKIP: ESC", 2, CREAM, GOLD, INK);
     return c;

@@ -150,16 +150,19 @@ Canvas drawTitleMenuSheet() {
     }
     static const uint32_t HUES[8] = {0xFF4A7AD0, 0xFF48A070, 0xFF8A6AC0, 0xFF8A8A9A,
                                      0xFFD0A040, 0xFFC05A5A, 0xFF40A8B0, 0xFFB04A80};
+    // The illustrations keep to their cells' upper 92 rows: the cell's foot
+    // reaches below the lowest entry, over the key hints along the bottom.
     for (int32_t n = 0; n < 8; ++n) {
         int32_t x = 224 * (n / 4), y = 336 + 128 * (n % 4);
         uint32_t card = mix(HUES[n], BLACK, 0.45f);
-        panel(c, x + 8, y + 8, x + 216, y + 120, 16, withAlpha(mix(HUES[n], WHITE, 0.25f), 0.9f), withAlpha(card, 0.9f),
+        panel(c, x + 8, y + 4, x + 216, y + 92, 16, withAlpha(mix(HUES[n], WHITE, 0.25f), 0.9f), withAlpha(card, 0.9f),
               GOLD, 2.5f);
-        disc(c, (float)x + 112, (float)y + 64, 52, withAlpha(WHITE, 0.35f), 1.5f);
-        drawPictogram(c, n, (float)x + 112, (float)y + 64, CREAM, mix(HUES[n], BLACK, 0.2f));
+        disc(c, (float)x + 112, (float)y + 48, 40, withAlpha(WHITE, 0.35f), 1.5f);
+        drawPictogram(c, n, (float)x + 112, (float)y + 48, CREAM, mix(HUES[n], BLACK, 0.2f));
     }
     gradientRect(c, 0, 992, 416, 1024, 0x00000000, 0xA0000000);
-    textCentered(c, 208, 1008, "ARROWS MOVE   Z CHOOSE   X BACK", 2, CREAM, CREAM, 0xC0000000);
+    // Along the strip's lower edge: the last entry's label stands just above.
+    textCentered(c, 208, 1015, "ARROWS MOVE   Z CHOOSE   X BACK", 2, CREAM, CREAM, 0xC0000000);
     return c;
 }
 

@@ -63,8 +63,11 @@ Canvas drawTownMapIcons() {
     Canvas c = makeCanvas(256, 1024, CLEAR);
     for (int32_t cell = 0; cell < WORLD_MAP_PLACE_COUNT; ++cell) {
         int32_t top = 56 * cell;
-        panel(c, 4, top + 6, 176, top + 50, 10.0f, mix(ICON_HUES[cell], WHITE, 0.25f), ICON_HUES[cell], INK, 2.5f);
-        textCentered(c, 90, top + 28, ICON_NAMES[cell], 2, WHITE, CREAM, INK, 1);
+        // The name keeps to a strip along the top: the map writes "Closed"
+        // across the icon's middle, on a darker band that leaves it legible.
+        panel(c, 4, top + 2, 176, top + 54, 10.0f, mix(ICON_HUES[cell], WHITE, 0.25f), ICON_HUES[cell], INK, 2.5f);
+        fillRect(c, 8, top + 20, 172, top + 50, withAlpha(mix(ICON_HUES[cell], INK, 0.6f), 0.85f));
+        textCentered(c, 90, top + 11, ICON_NAMES[cell], 2, WHITE, CREAM, INK, 1);
     }
     return c;
 }

@@ -150,6 +150,42 @@ TEST_F(EffectSpawn, SnowflakesFallFromAboveOrRiseFromBelowWithEvenChance) {
     EXPECT_EQ(falling + rising, n);
 }
 
+// Each velocity axis takes its draw in the written order, x then y then z,
+// whichever compiler built the game (a call's arguments have no order).
+struct AxisCase {
+    int32_t kind, count;
+    int32_t firstDraw;   // draws the recipe takes before the velocity's x
+    float a[3], b[3];    // velocity axis k = a[k] * (draw + b[k])
+};
+const AxisCase AXIS_CASES[] = {
+    {15, 1, 0, {3.2f, 0.8f, 3.2f}, {-0.5f, 0.1f, -0.5f}},
+    {16, 12, 0, {0.7f, 0.98f, 0.7f}, {-0.5f, 0.5f, -0.5f}},
+    {21, 1, 0, {0.3f, 0.2f, 0.3f}, {-0.5f, 0.5f, -0.5f}},
+    {45, 1, 3, {0.03f, 0.1f, 0.03f}, {-0.5f, 0.2f, -0.5f}},
+    {69, 1, 2, {0.03f, 0.06f, 0.03f}, {-0.5f, -0.5f, -0.5f}},
+    {109, 1, 2, {0.03f, 0.06f, 0.03f}, {-0.5f, -0.5f, -0.5f}},
+    {88, 1, 0, {0.05f, -0.25f * 0.21f, 0.05f}, {-0.5f, 0.1f / 0.21f, -0.5f}},
+};
+
+TEST_F(EffectSpawn, EachVelocityAxisTakesItsDrawInTheWrittenOrder) {
+    for (const AxisCase& c : AXIS_CASES) {
+        seedRandom(77);
+        float draws[8];
+        for (float& d : draws) d = randomUnit();
+        resetGameState();
+        seedRandom(77);
+        spawnEffectObject(nullptr, 0.0f, 0.0f, 0.0f, c.kind, 1.0f, c.count);
+        const EffectObject& o = gEffectObjects[0];
+        ASSERT_EQ(o.kind, c.kind);
+        for (int32_t k = 0; k < 3; ++k) {
+            float want = c.a[k] * (draws[c.firstDraw + k] + c.b[k]);
+            // Half the snowflakes rise: their y is the fall turned round.
+            float got = c.kind == 88 && k == 1 ? -std::fabs(o.velocity[k]) : o.velocity[k];
+            EXPECT_NEAR(got, want, 1e-6f) << "kind " << c.kind << " axis " << k;
+        }
+    }
+}
+
 TEST_F(EffectSpawn, TheSameSeedStartsTheSameObjects) {
     auto run = [] {
         resetGameState();

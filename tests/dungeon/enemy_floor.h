@@ -111,6 +111,25 @@ protected:
         a->kind = 0;   // spent
         return result;
     }
+    // Walls `half` from the floor's start on every side: two copies of the
+    // stage's closed room (block 9, its boss floors' one cell) set down as a
+    // scripted floor's blocks, placed from the middle of the start's room as
+    // the collision places them on a floor of rooms. The box is half a unit
+    // longer along z, so that no line from the start meets a corner.
+    static void wallStartIn(float half) {
+        BreakableObjects& walls = gBreakableObjects;
+        walls.count = 2;
+        for (int32_t i = 0; i < 2; ++i) {
+            float side = i == 0 ? -1.0f : 1.0f;
+            walls.alive[i] = 1;
+            walls.hitsLeft[i] = 100;
+            walls.blockId[i] = 9;
+            walls.scale[i] = 1.0f;
+            walls.position[i][0] = side * (20.0f - half);
+            walls.position[i][1] = 0.0f;
+            walls.position[i][2] = side * (20.0f - half) + 0.5f;
+        }
+    }
     static float speedOf(const Enemy& e) { return hypotf(e.velocity.x, e.velocity.z); }
     static float flatDistance(const Vector3& a, const Vector3& b) { return hypotf(a.x - b.x, a.z - b.z); }
 

@@ -251,6 +251,43 @@ TEST_F(FixedFloorGame, TheArenasPlaceTheirBosses) {
     }
 }
 
+// Every boss floor with a boss lines the party up facing the camera (facing
+// 0), and a fall brings the player back to the floor's start with that
+// heading, however she stood when she fell.
+TEST_F(FixedFloorGame, EveryBossFloorStartsFacingTheCameraAndAFallRestoresIt) {
+    std::vector<std::pair<int32_t, int32_t>> floors;
+    for (int32_t d = 0; d < DUNGEON_COUNT_TOTAL; d++) {
+        gRun.dungeonIndex = d;
+        for (gFloorIndex = 0; gFloorIndex < getDungeonFloorCount(d); gFloorIndex++)
+            if (isBossFloor() && !(d == 4 && gFloorIndex == 99)) floors.emplace_back(d, gFloorIndex);
+    }
+    int32_t linedUp = 0;
+    for (const auto& [dungeon, floor] : floors) {
+        SCOPED_TRACE(testing::Message() << "dungeon " << dungeon << " floor " << floor);
+        enterFloor(dungeon, floor);
+        if (!hasBossOnFloor()) continue;   // a horde's floor has no line-up
+        linedUp++;
+        EXPECT_EQ(gParty.facing, 0.0f);
+        EXPECT_EQ(gFloorStart.floorStartHeading, 0.0f);
+    }
+    EXPECT_GE(linedUp, 20);
+
+    enterFloor(1, 4);
+    runUntilTimer(300);   // the intro is over: she is free
+    for (int32_t k = 0; k < 600 && (isDialogActive() || gEventReady); ++k) holdButtons(k % 2 ? BUTTON_CONFIRM : 0, 1);
+    // She walks off to one side, then drops below the stage's death height.
+    for (int32_t t = 0; t < 20; t++) holdButtons(padToward(gParty.positions[0].x + 10.0f, gParty.positions[0].z), 1);
+    ASSERT_NE(gParty.facing, 0.0f) << "she turned to walk";
+    gParty.positions[0].y = (float)gCurrentStage->deathheight - 2.0f;
+    harnessRunTicks(1);
+    ASSERT_GT(gFieldEvents.fallTimer, 0) << "she fell";
+    for (int32_t t = 0; t < 100 && gFieldEvents.fallTimer > 0; t++) harnessRunTicks(1);
+    EXPECT_EQ(gFieldEvents.fallTimer, 0);
+    EXPECT_EQ(gParty.positions[0].x, gFloorPlan.floorStartPos.x);
+    EXPECT_EQ(gParty.positions[0].z, gFloorPlan.floorStartPos.z);
+    EXPECT_EQ(gParty.facing, 0.0f) << "the floor's start heading";
+}
+
 // The common sequence: the banner and boss music at 30, the player held for
 // the camera's look at the arena until 240, then the walk on; the gates stay
 // hidden while any enemy record is in use and open once the pool is empty.
@@ -305,6 +342,62 @@ TEST_F(BossSequenceVoiceGame, TheAdventurersLineComesAt240AndNoneForTheSixth) {
         }
         fileRequestsRecord(false);
     }
+}
+
+// The glyph's last floor pans the scripted camera over the arena until 280
+// without a break: the fight's start at 160 makes the arena's view ready
+// (walk, fixed point, music, banner) but does not show it for a frame.
+TEST_F(BossSequenceGame, TheGlyphsLastFloorPansUnbrokenTo280) {
+    runningGameState().storyFlags[FLAG_TOWER_LAST_DUEL_INTRO_SEEN] = 1;   // its scene was seen before
+    enterFloor(3, 49);
+    ASSERT_EQ(gFloorScript.state, 0);
+    std::vector<int32_t> otherViews;
+    bool startedAt160 = false;
+    while (gFloorScript.state == 0 && gFloorScript.sequenceTimer < 280) {
+        int32_t t = gFloorScript.sequenceTimer;
+        harnessRunTicks(1);
+        if (gFloorScript.sequenceTimer != t + 1) continue;   // the script did not run this tick
+        if (gFieldCamera.cameraMode != CAMERA_SCRIPTED) otherViews.push_back(t);
+        if (t == 160) {
+            startedAt160 = true;
+            EXPECT_EQ(gFollower.autoWalk, 1);
+            EXPECT_EQ(gFieldCamera.cameraFixedOn, 2);
+            EXPECT_EQ(gFieldCamera.cameraFixedPoint.z, -40.0f);
+            EXPECT_EQ(gBossMusicFlag, 1);
+            EXPECT_GT(gHudTimers.bannerActive, 0);
+        }
+    }
+    EXPECT_TRUE(startedAt160);
+    EXPECT_EQ(otherViews, std::vector<int32_t>{}) << "frames off the pan";
+
+    // The glyph's first floor and Alma's turn to the arena's view as their
+    // fights start at 150 (their scenes answered as they come).
+    runningGameState().storyFlags[FLAG_TOWER_FIRST_DUEL_INTRO_SEEN] = 1;
+    for (const auto& [dungeon, floor] : {std::pair{3, 29}, std::pair{4, 49}}) {
+        enterFloor(dungeon, floor);
+        ASSERT_EQ(gFloorScript.state, 0);
+        for (int32_t k = 0; k < 3000 && gFloorScript.sequenceTimer <= 150; ++k)
+            holdButtons((isDialogActive() || gEventReady) && k % 2 ? BUTTON_CONFIRM : 0, 1);
+        EXPECT_EQ(gFieldCamera.cameraMode, CAMERA_WIDE) << "dungeon " << dungeon << " floor " << floor;
+        EXPECT_EQ(gFieldCamera.cameraFixedOn, 2);
+    }
+}
+
+// Alma's floor entered again after its closing event starts in its last
+// state: both gates show on the first frame, and the player waits 21.
+TEST_F(BossSequenceGame, AlmasFloorRevisitedOpensItsGatesAtOnce) {
+    runningGameState().storyFlags[FLAG_DEEP_DUEL_CLOSED] = 1;
+    enterFloor(4, 49);
+    ASSERT_EQ(gFloorScript.state, 7);
+    const FloorObject* circle = objectOfKind(FLOOR_OBJECT_MAGIC_CIRCLE);
+    const FloorObject* gate = objectOfKind(FLOOR_OBJECT_RETURN_GATE);
+    ASSERT_TRUE(circle && gate);
+    harnessRunTicks(1);
+    EXPECT_NE(circle->state, FLOOR_OBJECT_HIDDEN);
+    EXPECT_NE(gate->state, FLOOR_OBJECT_HIDDEN);
+    EXPECT_EQ(gRun.playerControl, PLAYER_LOCKED);
+    runUntilTimer(22);
+    EXPECT_EQ(gRun.playerControl, PLAYER_FREE);
 }
 
 // A boss floor emptied before 61 still waits for 61 before the gates open.

@@ -221,6 +221,44 @@ TEST_F(FlyingEnemy, AGhostIsUnhittableWhileFading) {
     }
 }
 
+// Where no try of the twenty finds a free line from the player (walls 3.5
+// from her on every side), the ghost stays where it was, turned the way its
+// last try looked, and its next shot goes that way.
+TEST_F(FlyingEnemy, AGhostWithNowhereToGoKeepsItsLastTrysTurn) {
+    wallStartIn(3.5f);
+    playerAt(start.x, start.z);
+    Enemy& e = spawnAt(KIND_GHOST_N, start.x + 6.0f, start.z + 6.0f);
+    const Vector3 at = e.position;
+    frames(1);
+    while (aiFrames(e) != ghostWait(e) + 89) {
+        frames(1);
+        ASSERT_LT(aiFrames(e), 200);
+    }
+    // The teleport's draws, in their order: a quarter turn, the distance and
+    // the two wobbles, twenty times.
+    const uint32_t before = gRandomState;
+    int32_t lastTurn = 0;
+    for (int32_t i = 0; i < 20; ++i) {
+        lastTurn = randomInt() & 3;
+        for (int32_t k = 0; k < 3; ++k) randomUnit();
+    }
+    const uint32_t afterTries = gRandomState;
+    gRandomState = before;
+    frames(1);
+    ASSERT_EQ(gRandomState, afterTries) << "twenty tries drawn, and nothing else";
+    EXPECT_EQ(e.position.x, at.x) << "it stayed";
+    EXPECT_EQ(e.position.z, at.z);
+    const float turned = (float)lastTurn * (PI / 2.0f);
+    EXPECT_EQ(e.yaw, turned);
+    while (aiState(e) == 0) frames(1);
+    frames(19);
+    ASSERT_EQ(attacksOf(e, 107), 1);
+    for (const AttackObject& a : gAttackObjects)
+        if (a.kind == 107 && a.ownerEnemy == e.index) {
+            EXPECT_EQ(a.yaw, turned) << "the shot goes the way it was turned";
+        }
+}
+
 // A bee circles and dives on its cycles near the player, stinging on
 // frame 20 of the dive.
 TEST_F(FlyingEnemy, ABeeCirclesAndDivesAtThePlayer) {

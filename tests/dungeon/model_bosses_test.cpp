@@ -234,6 +234,65 @@ TEST_F(ModelBoss, CaterpillarKeepsEightBeesAndSummons39) {
     EXPECT_EQ(summoned, 39);
 }
 
+// A player standing at the arena's centre, where every point of the summon
+// ring lies within 10 of her, still gets the summons: each drops in at the
+// last point drawn, 2 to 10 from the centre. The caterpillar keeps its eight
+// bees and summons its 39; the crab calls its bombs.
+TEST_F(ModelBoss, SummonsStillComeToAPlayerAtTheArenasCentre) {
+    gRun.dungeonIndex = 4;
+    std::vector<bool> seen(ENEMY_POOL_SIZE, false);
+    // The summons of a kind that came since the last call, each checked
+    // where it dropped in; those already counted are freed when asked.
+    auto newSummons = [&](int32_t first, int32_t last, bool free) {
+        int32_t n = 0;
+        for (Enemy& o : gEnemies) {
+            if (o.state == ENEMY_FREE || o.kind < first || o.kind > last || o.summoned != 1) {
+                if (o.state == ENEMY_FREE) seen[o.index] = false;
+                continue;
+            }
+            if (!seen[o.index]) {
+                seen[o.index] = true;
+                n++;
+                float d = hypotf(o.position.x + 40.0f, o.position.z + 40.0f);
+                EXPECT_GE(d, 2.0f) << "kind " << o.kind;
+                EXPECT_LT(d, 10.0f) << "kind " << o.kind;
+                EXPECT_NEAR(o.position.y, 10.0f, 0.8f) << "kind " << o.kind;
+            }
+            if (free) {
+                o.state = ENEMY_FREE;
+                seen[o.index] = false;
+            }
+        }
+        return n;
+    };
+    Enemy& c = spawnAt(KIND_CATERPILLAR, -40.0f, -25.0f);
+    int32_t most = 0, summoned = 0;
+    for (int32_t frame = 0; frame < 2000; ++frame) {
+        playerAt(-40.0f, -40.0f);
+        frames(1);
+        summoned += newSummons(KIND_BEE_YELLOW, KIND_BEE_YELLOW, false);
+        most = std::max(most, aliveOfKind(KIND_BEE_YELLOW));
+    }
+    EXPECT_EQ(most, 8) << "eight bees kept";
+    for (int32_t frame = 0; frame < 30000 && caterpillarSummons(c) < 45; ++frame) {
+        summoned += newSummons(KIND_BEE_YELLOW, KIND_BEE_YELLOW, true);   // each bee killed at once
+        playerAt(-40.0f, -40.0f);
+        frames(1);
+    }
+    summoned += newSummons(KIND_BEE_YELLOW, KIND_BEE_YELLOW, true);
+    EXPECT_EQ(summoned, 39);
+
+    resetEnemies();
+    spawnAt(KIND_CRAB, -40.0f, -25.0f);
+    int32_t bombs = 0;
+    for (int32_t frame = 0; frame < 2000; ++frame) {
+        playerAt(-40.0f, -40.0f);
+        frames(1);
+        bombs += newSummons(KIND_BOMB_RED, KIND_BOMB_YELLOW, true);   // the crab alone calls the next
+    }
+    EXPECT_GE(bombs, 3);
+}
+
 // The devil hand, woken, hovers and attacks in turns: three sweeps across
 // the arena, then a slam from above 15 that lands a blow with a shake.
 TEST_F(ModelBoss, DevilHandSlamsEveryFourthAttack) {

@@ -70,6 +70,41 @@ TEST_F(StoryCreature, ARefusedMeetingRetriesAndOnlyAStartedOneCounts) {
     EXPECT_FALSE(meetingFlag(3));
 }
 
+// Where no way of the eight is free (walls 6 from it on every side), the
+// fleeing creature makes its twenty tries on each of its 120 ticks of
+// waiting, the 120th too, and then runs along its heading.
+TEST_F(StoryCreature, AFleeingCreatureWithNoWayOutTriesFor120TicksThenRunsOn) {
+    wallStartIn(6.0f);
+    Enemy& e = spawnAt(KIND_EVENT_CREATURE, start.x, start.z);
+    playerAt(start.x, start.z + 2.0f);
+    frames(1);
+    ASSERT_EQ(e.ai[4], 1) << "met";
+    endEvent();
+    const float heading = e.yaw;
+    const Vector3 at = e.position;
+    for (int32_t tick = 1; tick <= 120; ++tick) {
+        const uint32_t before = gRandomState;
+        for (int32_t i = 0; i < 20; ++i) randomInt();
+        const uint32_t afterTries = gRandomState;
+        gRandomState = before;
+        frames(1);
+        ASSERT_EQ(gRandomState, afterTries) << "tick " << tick << ": its twenty tries";
+        ASSERT_EQ(aiFrames(e) > 0, tick == 120) << "tick " << tick;
+        ASSERT_EQ(e.yaw, heading) << "tick " << tick << ": no way was free";
+        if (tick < 120) {
+            ASSERT_EQ(e.position.x, at.x) << "tick " << tick << ": it waits where it was";
+            ASSERT_EQ(e.position.z, at.z) << "tick " << tick;
+        }
+    }
+    const uint32_t running = gRandomState;
+    frames(10);
+    EXPECT_EQ(gRandomState, running) << "no more tries once it runs";
+    float moved = flatDistance(e.position, at);
+    EXPECT_GT(moved, 0.0f);
+    EXPECT_NEAR((e.position.x - at.x) / moved, sinf(heading), 1e-3f) << "along its heading";
+    EXPECT_NEAR((e.position.z - at.z) / moved, cosf(heading), 1e-3f);
+}
+
 // With all four meetings had, finding it starts nothing and it stays.
 TEST_F(StoryCreature, TheFifthMeetingDoesNothing) {
     for (int32_t n = 1; n <= 4; ++n) setStoryFlag(FLAG_CREATURE_MEETING_FIRST + n - 1, 1);

@@ -366,6 +366,59 @@ TEST_F(SaveFile, ARepairedSlotStaysSoundThroughTheNextSave) {
     EXPECT_EQ(gSaveImage.slots[4].money, 5004) << "the game is kept";
 }
 
+// A resealed slot whose scores, shelf places and run counters lie past their
+// ends: each is held at its end on load, before the title or the game start
+// reads it, and values within their ranges are kept as they are.
+TEST_F(SaveFile, ScoresShelfPlacesAndRunCountersPastTheirEndsAreHeldOnLoad) {
+    struct Case { const char* what; int32_t GameState::*field; int32_t saved, want; };
+    const Case SCORES[] = {
+        {"total score", &GameState::totalScore, INT32_MAX, SCORE_MAX},
+        {"total score", &GameState::totalScore, INT32_MIN, -SCORE_MAX},
+        {"total score", &GameState::totalScore, 12345, 12345},
+        {"day's score", &GameState::dayScore, INT32_MAX - 1, SCORE_MAX},
+        {"day's score", &GameState::dayScore, -SCORE_MAX - 1, -SCORE_MAX},
+        {"day's score", &GameState::dayScore, -40, -40},
+    };
+    struct CountCase { int32_t saved, want; };
+    const CountCase COUNTS[] = {{INT32_MAX, RUN_COUNT_MAX}, {RUN_COUNT_MAX + 1, RUN_COUNT_MAX}, {-1, 0}, {17, 17}};
+    const ShelfPlace PLACES[] = {{INT32_MAX, 3}, {INT32_MIN, INT32_MAX}, {4, -SHELF_PLACE_LIMIT - 1}, {14, 1}};
+    const ShelfPlace HELD[] = {{SHELF_PLACE_LIMIT, 3}, {-SHELF_PLACE_LIMIT, SHELF_PLACE_LIMIT}, {4, -SHELF_PLACE_LIMIT},
+                               {14, 1}};
+    for (const Case& c : SCORES) {
+        buildImage(100);
+        GameState& edited = gSaveImage.slots[4];
+        edited.*c.field = c.saved;
+        for (size_t i = 0; i < sizeof PLACES / sizeof PLACES[0]; i++) edited.shelfLayout[i] = PLACES[i];
+        for (int32_t j = 0; j < ADVENTURER_COUNT; j++) {
+            const CountCase& n = COUNTS[j % 4];
+            AdventurerRecord& a = edited.adventurers[j];
+            a.adventures = a.defeats = a.returns = a.clears = n.saved;
+        }
+        seal(edited);
+        ASSERT_TRUE(writeSaveSlot(-1));
+        headlessWindowReset();
+        loadSaveFile();
+        SCOPED_TRACE(testing::Message() << c.what << " saved as " << c.saved);
+        const GameState& slot = gSaveImage.slots[4];
+        EXPECT_EQ(slot.*c.field, c.want);
+        for (size_t i = 0; i < sizeof PLACES / sizeof PLACES[0]; i++) {
+            EXPECT_EQ(slot.shelfLayout[i].x, HELD[i].x) << "shelf " << i;
+            EXPECT_EQ(slot.shelfLayout[i].z, HELD[i].z) << "shelf " << i;
+        }
+        for (int32_t j = 0; j < ADVENTURER_COUNT; j++) {
+            const AdventurerRecord& a = slot.adventurers[j];
+            const int32_t want = COUNTS[j % 4].want;
+            EXPECT_EQ(a.adventures, want) << "adventurer " << j;
+            EXPECT_EQ(a.defeats, want) << "adventurer " << j;
+            EXPECT_EQ(a.returns, want) << "adventurer " << j;
+            EXPECT_EQ(a.clears, want) << "adventurer " << j;
+        }
+        EXPECT_EQ(slot.money, 5004) << "the game is kept";
+        EXPECT_EQ(static_cast<uint32_t>(slot.checksum), slotChecksum(slot)) << "sealed again";
+        EXPECT_EQ(gHeadlessMessageBoxes.total, 0);
+    }
+}
+
 // Slots never saved into are renewed on every load (they carry no checksum):
 // that is no damage to tell, and no reason to read the copy.
 TEST_F(SaveFile, NeverSavedSlotsAreRenewedSilently) {
@@ -416,6 +469,10 @@ TEST_F(SaveFile, ADamagedSaveLoadsTheSoundBackup) {
         {"one byte short", SAVE_IMAGE_SIZE - 1, 0},
         {"one byte too long", SAVE_IMAGE_SIZE + 1, 0},
         {"a damaged header", SAVE_IMAGE_SIZE, 1},
+        // Cut at an older layout's length: its slots fail that layout's
+        // checks, so it is a damaged file, not an older one.
+        {"cut to the older layout's length", OLD_IMAGE_SIZE, 0},
+        {"cut to the oldest layout's length", OLDEST_IMAGE_SIZE, 0},
     };
     for (const Case& c : CASES) {
         Bytes damaged = save;
@@ -428,6 +485,47 @@ TEST_F(SaveFile, ADamagedSaveLoadsTheSoundBackup) {
         EXPECT_EQ(memcmp(&runningGameState(), backup.data() + offsetof(SaveImage, slots), sizeof(GameState)), 0) << c.what;
         EXPECT_EQ(readFile(SAVE_FILE_NAME), damaged) << c.what;   // loading repairs nothing on disk
         EXPECT_EQ(readFile(SAVE_BACKUP_NAME), backup) << c.what;
+        EXPECT_EQ(gSaveConverted, 0) << c.what;
+    }
+}
+
+// With no copy, a file cut at an older layout's length keeps what any cut
+// file keeps: the header and the whole slots; the saved slot the cut went
+// through is told, and nothing is converted.
+TEST_F(SaveFile, AFileCutToAnOlderLayoutsLengthKeepsItsWholeSlotsAndTellsTheCutOne) {
+    buildImage(300);
+    for (int32_t k : {84, 99}) {
+        GameState& slot = gSaveImage.slots[k];
+        slot.playTicks = 300 + k;
+        seal(slot);
+    }
+    const Bytes save = imageBytes();
+
+    struct Case { const char* what; size_t length; int32_t cutSlot; };
+    const Case CASES[] = {
+        {"the older layout's length", OLD_IMAGE_SIZE, 99},
+        {"the oldest layout's length", OLDEST_IMAGE_SIZE, 84},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(slotOffset(c.cutSlot + 1), c.length);
+        ASSERT_LT(slotOffset(c.cutSlot) + 12, c.length) << "the cut slot's play time is in the file";
+        remove(SAVE_BACKUP_NAME);
+        writeFile(SAVE_FILE_NAME, Bytes(save.begin(), save.begin() + (long)c.length));
+        headlessWindowReset();
+        loadSaveFile();
+        EXPECT_EQ(gSaveConverted, 0);
+        EXPECT_EQ(gOptionSoundLevel, 3);
+        for (int32_t k : {2, 4, 5, 6, 84}) {
+            if (k == c.cutSlot) continue;
+            EXPECT_EQ(gSaveImage.slots[k].playTicks, 300 + k) << "slot " << k;
+        }
+        EXPECT_EQ(gSaveImage.slots[c.cutSlot].playTicks, 0);
+        EXPECT_EQ(gSaveImage.slots[c.cutSlot].money, 1000);
+        ASSERT_EQ(gHeadlessMessageBoxes.total, 1);
+        char number[16];
+        snprintf(number, sizeof number, "\n %03d", c.cutSlot + 1);
+        EXPECT_EQ(std::string(gHeadlessMessageBoxes.boxes[0].text), std::string(SLOTS_LOST_LINE) + number);
     }
 }
 
@@ -564,6 +662,33 @@ TEST_F(SaveFile, TheOlderLayoutKeepsTheFirstBytesOfEachSoundSlot) {
     EXPECT_EQ(static_cast<uint32_t>(s1.checksum), slotChecksum(s1));
     EXPECT_EQ(gSaveImage.slots[99].money, 1000);   // empty old slots become new games
     EXPECT_EQ(memcmp(&runningGameState(), &gSaveImage.slots[gCurrentSlot], sizeof(GameState)), 0);
+    // The played slot that failed its check is lost, and told; the empty
+    // ones are not.
+    ASSERT_EQ(gHeadlessMessageBoxes.total, 1);
+    EXPECT_EQ(std::string(gHeadlessMessageBoxes.boxes[0].text), std::string(SLOTS_LOST_LINE) + "\n 002");
+}
+
+// An older "save.dat" with a damaged played slot is not taken over a sound
+// older copy: the copy is converted whole, and nothing is lost.
+TEST_F(SaveFile, AnOlderFileWithADamagedSlotGivesWayToItsSoundCopy) {
+    Bytes copy = oldHeader(OLD_IMAGE_SIZE);
+    for (int32_t k : {0, 1}) {
+        size_t at = SAVE_HEADER_SIZE + static_cast<size_t>(k) * OLD_SLOT_SIZE;
+        putWord(copy, at + 4, SAVE_MAGIC);
+        putWord(copy, at + 8, 70 + k);
+        sealOld(copy, at, 47011);
+    }
+    Bytes damaged = copy;
+    damaged[SAVE_HEADER_SIZE + OLD_SLOT_SIZE + 0x0C] ^= 0x01;   // slot 1's money
+    putWord(damaged, 4, 6);   // the newer file's sound level
+    writeFile(SAVE_FILE_NAME, damaged);
+    writeFile(SAVE_BACKUP_NAME, copy);
+    loadSaveFile();
+    EXPECT_EQ(gSaveConverted, 1);
+    EXPECT_EQ(gOptionSoundLevel, 2) << "the copy's header";
+    EXPECT_EQ(gSaveImage.slots[0].playTicks, 70);
+    EXPECT_EQ(gSaveImage.slots[1].playTicks, 71);
+    EXPECT_EQ(gHeadlessMessageBoxes.total, 0);
 }
 
 TEST_F(SaveFile, TheOldestLayoutGrowsTheStorageAndMovesTheRestUp) {
@@ -604,6 +729,8 @@ TEST_F(SaveFile, TheOldestLayoutGrowsTheStorageAndMovesTheRestUp) {
     EXPECT_EQ(s1.playTicks, 0);
     EXPECT_EQ(s1.money, 1000);
     EXPECT_EQ(static_cast<uint32_t>(s1.checksum), slotChecksum(s1));
+    ASSERT_EQ(gHeadlessMessageBoxes.total, 1) << "the played slot with the wrong magic is told";
+    EXPECT_EQ(std::string(gHeadlessMessageBoxes.boxes[0].text), std::string(SLOTS_LOST_LINE) + "\n 002");
 
     // Clearing after a conversion leaves the slots zero: shown as empty.
     ASSERT_TRUE(clearSaveData());

@@ -814,9 +814,9 @@ TEST_F(DungeonHud, TheStatusGaugeAndTheMarkShowWhileTheirWordsSaySo) {
     EXPECT_FLOAT_EQ(mark[0].right - mark[0].left, 80.0f);
 }
 
-// The minimap's dots: one per awake enemy with its map flag (pink for the
-// story's creatures), the gate cyan and each seen chest yellow; on a boss
-// floor neither gate nor chests.
+// The minimap's dots: one per enemy in use with its map flag, asleep or
+// awake (pink for the story's creatures), the gate cyan and each seen chest
+// yellow; on a boss floor neither gate nor chests.
 TEST_F(DungeonHud, TheMinimapDotsTheEnemiesTheGateAndTheSeenChests) {
     Enemy* slime = spawnEnemy(-20.0f, 0.0f, -60.0f, 0);
     Enemy* sleeper = spawnEnemy(-30.0f, 0.0f, 0.0f, 0);
@@ -834,11 +834,14 @@ TEST_F(DungeonHud, TheMinimapDotsTheEnemiesTheGateAndTheSeenChests) {
     const float ox = 620.0f - 64.0f, oy = 416.0f - 64.0f;
     auto at = [&](float px, float pz) { return std::pair<float, float>{ox + 38.0f - 0.4f * (px + 40.0f), oy + 38.0f - 0.4f * (pz + 40.0f)}; };
     std::vector<DrawnQuad> enemies = quadsWith(gMapTexture, 24.0f, 384.0f);
-    ASSERT_EQ(enemies.size(), 2u);
+    ASSERT_EQ(enemies.size(), 3u) << "the sleeper too; the arm has no flag";
     EXPECT_FLOAT_EQ(enemies[0].left, at(-20.0f, -60.0f).first);
     EXPECT_FLOAT_EQ(enemies[0].top, at(-20.0f, -60.0f).second);
     EXPECT_EQ(enemies[0].argb, 0xFFFF0000u);
-    EXPECT_EQ(enemies[1].argb, 0xFFFF7FFFu);
+    EXPECT_FLOAT_EQ(enemies[1].left, at(-30.0f, 0.0f).first);
+    EXPECT_FLOAT_EQ(enemies[1].top, at(-30.0f, 0.0f).second);
+    EXPECT_EQ(enemies[1].argb, 0xFFFF0000u);
+    EXPECT_EQ(enemies[2].argb, 0xFFFF7FFFu);
     std::vector<DrawnQuad> gate = quadsWith(gMapTexture, 8.0f, 384.0f);
     ASSERT_EQ(gate.size(), 1u);
     EXPECT_FLOAT_EQ(gate[0].left, at(-80.0f, -40.0f).first);
@@ -853,7 +856,7 @@ TEST_F(DungeonHud, TheMinimapDotsTheEnemiesTheGateAndTheSeenChests) {
     drawDungeonOverlay();
     EXPECT_TRUE(quadsWith(gMapTexture, 8.0f, 384.0f).empty());
     EXPECT_TRUE(quadsWith(gMapTexture, 16.0f, 384.0f).empty());
-    EXPECT_EQ(quadsWith(gMapTexture, 24.0f, 384.0f).size(), 2u);
+    EXPECT_EQ(quadsWith(gMapTexture, 24.0f, 384.0f).size(), 3u);
 }
 
 // The condition names slide in by the slide counter, from x 960 to 632.

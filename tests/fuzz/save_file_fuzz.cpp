@@ -3,13 +3,18 @@
 // bytes, split in two halves for the two files. A shape is: missing, the
 // bytes themselves, the bytes laid over the header, the first and the last
 // slot of a file of the full or an older size (bit 0x80: with those slots'
-// checksums made right), or a file too long to be used. Every slot is read
-// by the same code, so the files hold two slots, not the game's hundred:
-// the loader takes the slot count, and an image of two slots keeps an input
-// fast. Files of the bytes themselves go through
-// real files in a folder made once; the large ones are handed over from
-// memory. Afterwards the image must be sound, and the title must read it:
-// its menu from the slots, and the loaded slot repaired for a start.
+// checksums made right; bit 0x40: the bytes laid at those slots' ends
+// instead, behind a magic and a play time, in a file whose header has its
+// magic: games in use whose levels, scores, counters and shelves the bytes
+// hold), or a file too long to be used. Every slot is read by the same code,
+// so the files hold two slots, not the game's hundred: the loader takes the
+// slot count, and an image of two slots keeps an input fast. Files of the
+// bytes themselves go through real files in a folder made once; the large
+// ones are handed over from memory. The game's wiring is installed, so the
+// load runs the game's own repair of every slot in use. Afterwards the image
+// must be sound and every slot in use held within its ranges, and the title
+// must read it: its menu from the slots, and the loaded slot repaired for a
+// start as the game start repairs it, down to its shelves' cells and models.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +22,13 @@
 #include <cstring>
 #include <optional>
 
+#include "adventurers/adventurers.h"
+#include "adventurers/party.h"
+#include "adventurers/shop_grid.h"
 #include "engine/save_file.h"
+#include "field/field.h"
+#include "field/hud.h"
+#include "game/mode_table.h"
 #include "story/title.h"
 #include "story/game_start.h"
 #include "shop/item_db.h"
@@ -38,6 +49,7 @@ static std::optional<TempFolder> sFolder;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sFolder.emplace("save_fuzz");
+    installGameWiring();
     // A few items, so the repair keeps some keys and drops others.
     static const char ITEMS[] = ":Swords#Weapons\n0001 Sword#100#5#0#0#0#Wepn##a2#t\n"
                                 ":Cards\n3401 Card#10#0#0#0#0#Card###t\n";
@@ -45,45 +57,46 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// Both slots of a shaped file are the same bytes followed by zeros, so one
-// sum serves them.
-static uint32_t sumPrefix(const uint8_t* data, size_t size, int32_t summedWords) {
-    uint32_t sum = 0;
-    for (size_t i = 0; i + 4 <= size && i < 4 * static_cast<size_t>(summedWords); i += 4) {
-        uint32_t word;
-        memcpy(&word, data + i, 4);
-        sum += word;
+// What the last input wrote into a file buffer, cleared before the next one
+// instead of the whole 18 MB: at the start of the file and at the same place
+// in each shaped slot, and each slot's first words and checksum.
+struct Written {
+    size_t at;         // in a slot
+    size_t size;
+    int32_t slotSize;
+    int32_t sumWord;   // -1 none
+};
+static Written sWritten[2] = {{0, 0, SAVE_SLOT_SIZE, -1}, {0, 0, SAVE_SLOT_SIZE, -1}};
+// A slot laid at its end is a game in use: the magic and some play time, in
+// a file whose header has its magic.
+constexpr size_t IN_USE_WORDS = 3;
+
+static uint8_t* shapedSlot(uint8_t* file, int32_t k, int32_t slotSize) {
+    return file + SAVE_HEADER_SIZE + static_cast<size_t>(k) * static_cast<size_t>(slotSize);
+}
+
+static void clearWritten(uint8_t* file, const Written& w) {
+    memset(file, 0, w.at == 0 ? w.size : 4);
+    for (int32_t k : SHAPED_SLOTS) {
+        uint8_t* slot = shapedSlot(file, k, w.slotSize);
+        memset(slot + w.at, 0, w.size);
+        if (w.at != 0) memset(slot, 0, IN_USE_WORDS * 4);
+        if (w.sumWord >= 0) memset(slot + 4 * static_cast<size_t>(w.sumWord), 0, 4);
     }
-    // A last partial word counts with its missing bytes zero.
-    size_t tail = size % 4;
-    if (tail && size < 4 * static_cast<size_t>(summedWords)) {
-        uint32_t word = 0;
-        memcpy(&word, data + size - tail, tail);
+}
+
+static uint32_t sumSlot(const uint8_t* slot, int32_t summedWords) {
+    uint32_t sum = 0;
+    for (int32_t i = 0; i < summedWords; i++) {
+        uint32_t word;
+        memcpy(&word, slot + 4 * static_cast<size_t>(i), 4);
         sum += word;
     }
     return sum;
 }
 
-// What the last input wrote into a file buffer, cleared before the next one
-// instead of the whole 18 MB.
-struct Written {
-    size_t prefix;     // at the start of the file and of every slot
-    int32_t slotSize;
-    int32_t sumWord;   // -1 none
-};
-static Written sWritten[2] = {{0, SAVE_SLOT_SIZE, -1}, {0, SAVE_SLOT_SIZE, -1}};
-
-static void clearWritten(uint8_t* file, const Written& w) {
-    memset(file, 0, w.prefix);
-    for (int32_t k : SHAPED_SLOTS) {
-        uint8_t* slot = file + SAVE_HEADER_SIZE + static_cast<size_t>(k) * w.slotSize;
-        memset(slot, 0, w.prefix < static_cast<size_t>(w.slotSize) ? w.prefix : static_cast<size_t>(w.slotSize));
-        if (w.sumWord >= 0) memset(slot + 4 * static_cast<size_t>(w.sumWord), 0, 4);
-    }
-}
-
 static SaveFileBytes shapeFile(int32_t which, uint8_t selector, const uint8_t* data, size_t size) {
-    int32_t shape = (selector & 0x7F) % SHAPE_COUNT;
+    int32_t shape = (selector & 0x3F) % SHAPE_COUNT;
     if (shape == SHAPE_MISSING) return {nullptr, -1};
     if (shape == SHAPE_RAW) return {data, static_cast<int64_t>(size)};
     if (shape == SHAPE_TOO_LONG) return {nullptr, FUZZ_IMAGE_SIZE + 1};
@@ -92,14 +105,29 @@ static SaveFileBytes shapeFile(int32_t which, uint8_t selector, const uint8_t* d
     int32_t length = SAVE_HEADER_SIZE + FUZZ_SLOTS * slotSize;
     uint8_t* file = sFiles[which];
     clearWritten(file, sWritten[which]);
-    size_t inSlot = size < static_cast<size_t>(slotSize) ? size : static_cast<size_t>(slotSize);
-    memcpy(file, data, inSlot);   // the header, and on into slot 0
-    for (int32_t k : SHAPED_SLOTS) memcpy(file + SAVE_HEADER_SIZE + static_cast<size_t>(k) * slotSize, data, inSlot);
-    sWritten[which] = {inSlot, slotSize, -1};
+    // At the start, over the header and on into slot 0; or at the end of the
+    // summed words, behind the words of a game in use.
+    const bool atEnd = selector & 0x40;
+    const size_t room = atEnd ? 4 * (static_cast<size_t>(summedWords) - IN_USE_WORDS) : static_cast<size_t>(slotSize);
+    const size_t inSlot = size < room ? size : room;
+    const size_t at = atEnd ? 4 * static_cast<size_t>(summedWords) - inSlot : 0;
+    if (!atEnd) memcpy(file, data, inSlot);
+    else memcpy(file, &SAVE_MAGIC, 4);
+    for (int32_t k : SHAPED_SLOTS) {
+        uint8_t* slot = shapedSlot(file, k, slotSize);
+        memcpy(slot + at, data, inSlot);
+        if (atEnd) {
+            const int32_t inUse[IN_USE_WORDS] = {0, SAVE_MAGIC, 1};
+            memcpy(slot, inUse, sizeof inUse);
+        }
+    }
+    sWritten[which] = {at, inSlot, slotSize, -1};
     if (selector & 0x80) {
-        uint32_t sum = sumPrefix(data, inSlot, summedWords);
-        for (int32_t k : SHAPED_SLOTS)
-            memcpy(file + SAVE_HEADER_SIZE + static_cast<size_t>(k) * slotSize + 4 * static_cast<size_t>(summedWords + 1), &sum, 4);
+        for (int32_t k : SHAPED_SLOTS) {
+            uint8_t* slot = shapedSlot(file, k, slotSize);
+            uint32_t sum = sumSlot(slot, summedWords);
+            memcpy(slot + 4 * static_cast<size_t>(summedWords + 1), &sum, 4);
+        }
         sWritten[which].sumWord = summedWords + 1;
     }
     return {file, length};
@@ -144,7 +172,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (h.optionMessageSpeed < 0 || h.optionMessageSpeed > OPTION_MESSAGE_SPEED_MAX) __builtin_trap();
     if (h.lastSaveSlot < 0 || h.lastSaveSlot >= SAVE_SLOT_COUNT) __builtin_trap();
     for (int32_t k = 0; k < FUZZ_SLOTS; ++k) {
-        if (!gSaveConverted && gSaveImage.slots[k].magic != SAVE_MAGIC) __builtin_trap();
+        const GameState& s = gSaveImage.slots[k];
+        if (!gSaveConverted && s.magic != SAVE_MAGIC) __builtin_trap();
+        if (s.playTicks == 0) continue;
+        // A slot in use is held within its ranges by the load's repair.
+        if (s.date < 0 || s.date > GAME_DATE_MAX || s.loopCount < 0 || s.loopCount > LOOP_COUNT_MAX) __builtin_trap();
+        if (s.dayScore != heldScore(s.dayScore) || s.totalScore != heldScore(s.totalScore)) __builtin_trap();
+        if (s.merchantLevel < 0 || s.merchantLevel > MERCHANT_LEVEL_CAP + 1) __builtin_trap();
+        for (const ShelfPlace& p : s.shelfLayout)
+            if (p.x < -SHELF_PLACE_LIMIT || p.x > SHELF_PLACE_LIMIT || p.z < -SHELF_PLACE_LIMIT || p.z > SHELF_PLACE_LIMIT)
+                __builtin_trap();
+        for (const AdventurerRecord& a : s.adventurers) {
+            if (a.level < 0 || a.level > ADVENTURER_LEVEL_MAX) __builtin_trap();
+            for (int32_t count : {a.adventures, a.defeats, a.returns, a.clears})
+                if (count < 0 || count > RUN_COUNT_MAX) __builtin_trap();
+        }
+        if (static_cast<uint32_t>(s.checksum) != slotChecksum(s)) __builtin_trap();
     }
     if (memcmp(&runningGameState(), &gSaveImage.slots[gCurrentSlot], sizeof(GameState)) != 0) __builtin_trap();
     loadSlot(slot);
@@ -154,9 +197,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scanClearedSlots();
     buildTitleMenu();
     if (gTitle.menuCount < 4 || gTitle.menuCount > 8) __builtin_trap();
+    // The game start's repairs, in its order.
     GameState& game = runningGameState();
+    repairMerchantLevel(game);
+    repairAdventurerLevels(game);
     repairStorage(game);
+    repairShelfLayout(game);
     repairEquipment(game);
+    placeShelfModels(-1);
     if (game.storageCount < 0 || game.storageCount > STORAGE_ENTRY_COUNT) __builtin_trap();
     for (int32_t i = 0; i < game.storageCount; ++i) {
         if (game.storage[i] == ITEM_KEY_NONE || findItemDef(itemKeyId(game.storage[i])) < 0) __builtin_trap();

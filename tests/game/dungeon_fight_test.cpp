@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
@@ -23,16 +24,16 @@
 #include "tests/harness/buttons.h"
 #include "tests/harness/fight_driver.h"
 #include "tests/harness/harness.h"
+#include "tests/test_files.h"
 
 namespace {
 
 // Vuror, the first adventurer the guild offers, on a floor of fifteen
 // enemies that he clears in some 5,300 ticks: both runs, boots included,
 // take under three seconds on the recording device.
-constexpr uint32_t SEED = 16;
+constexpr uint32_t SEED = RECORDED_FIGHT_SEED;
 constexpr int32_t ADVENTURER = 0;
 constexpr int32_t HALL_OF_TRIALS = 0;
-constexpr int32_t FIGHT_TICK_LIMIT = 20000;
 
 // The Hall of Trials' first floor, begun on the saved game (changed by
 // change, when given).
@@ -48,14 +49,13 @@ bool startFirstFloor(uint32_t seed, void (*change)(GameState& game) = nullptr) {
     return started;
 }
 
-FightResult fightFirstFloor() {
-    FightResult result;
-    if (!startFirstFloor(SEED)) return result;
-    result = fightFloor(FIGHT_TICK_LIMIT);
+RecordedFight fightFirstFloor() {
+    RecordedFight run = fightRecordedFloor();
+    EXPECT_GT(run.fight.enemies, 0) << "the Hall of Trials' first floor came up, peopled";
     for (int32_t i = 0; i < gHeadlessMessageBoxes.total && i < HEADLESS_MESSAGE_BOX_MAX; ++i)
         ADD_FAILURE() << "message box: " << gHeadlessMessageBoxes.boxes[i].text;
     harnessShutdown();
-    return result;
+    return run;
 }
 
 // ---- The floor's rooms hold her in. A room's open side meets its
@@ -284,7 +284,8 @@ LootResult playForLoot() {
 }  // namespace
 
 TEST(DungeonFight, TheFirstFloorIsFoughtByThePadAndRepeatsToItsChecksum) {
-    FightResult first = fightFirstFloor();
+    RecordedFight firstRun = fightFirstFloor();
+    const FightResult& first = firstRun.fight;
     ASSERT_TRUE(first.cleared || first.defeated)
         << "after " << first.ticks << " ticks " << countEnemies(ENEMY_ALIVE) << " enemies still stood";
     EXPECT_GT(first.enemies, 0) << "the spawn list peopled the floor";
@@ -298,7 +299,14 @@ TEST(DungeonFight, TheFirstFloorIsFoughtByThePadAndRepeatsToItsChecksum) {
     RecordProperty("enemiesBeaten", first.beaten);
     RecordProperty("finalHp", (int)first.hp);
 
-    FightResult second = fightFirstFloor();
+    // The record CI's clang build must reach too (tests/check/recorded_fight.cpp).
+    EXPECT_EQ(readTextFile(std::string(TOLLI_SOURCE_DIR) + "/tests/game/recorded_fight.checksum"),
+              formatRecordedFight(firstRun))
+        << "the recorded fight's checksums moved";
+
+    RecordedFight secondRun = fightFirstFloor();
+    const FightResult& second = secondRun.fight;
+    EXPECT_EQ(secondRun.effects, firstRun.effects);
     EXPECT_EQ(second.checksum, first.checksum);
     EXPECT_EQ(second.ticks, first.ticks);
     EXPECT_EQ(second.updates, first.updates);

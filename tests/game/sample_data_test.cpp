@@ -32,6 +32,7 @@
 #include "engine/save_file.h"
 #include "engine/scene_pictures.h"
 #include "engine/skin_models.h"
+#include "engine/sound.h"
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
 #include "field/field.h"
@@ -41,6 +42,7 @@
 #include "platform/window.h"
 #include "shop/shop_files.h"
 #include "shop/shop_state.h"
+#include "story/story.h"
 #include "story/story_files.h"
 #include "story/story_state.h"
 #include "tests/harness/buttons.h"
@@ -466,5 +468,29 @@ TEST(SampleData, EveryKindTheEnemyListsPlaceCanBeDrawn) {
     EXPECT_GT(checked.size(), 30u);
     gRun.dungeonIndex = 0;
     gFloorIndex = 0;
+    harnessShutdown();
+}
+
+// The story's ending is heard: the last payment's scene starts the ending's
+// music and holds it past its end, so the report it stands over, the three
+// closing scenes and the save page after them (which leaves the music as it
+// is) play on it rather than on the silence the report's jingle ends in.
+TEST(SampleData, TheLastPaymentsSceneStartsTheEndingMusicAndHoldsIt) {
+    constexpr int32_t ENDING_TRACK = 12;
+    ASSERT_STREQ(MUSIC_FILES[ENDING_TRACK], "bgm/ed.wav");
+    HarnessOptions options;
+    options.seed = 4242;
+    options.audio = &AUDIO_HEADLESS;
+    ASSERT_TRUE(harnessBootSavedGame(options));
+    harnessRunTicks(2);
+    requestEvent(EVENT_LAST_PAYMENT.major, EVENT_LAST_PAYMENT.minor, 0);
+    for (int32_t t = 0; t < 200 && gEventReady == 0; ++t) holdButtons(0, 1);
+    ASSERT_NE(gEventReady, 0) << "the last payment's scene started";
+    for (int32_t t = 0; t < 3000 && (gEventReady != 0 || isSceneLoading()); ++t)
+        holdButtons(t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+    ASSERT_EQ(gEventReady, 0) << "the scene ended";
+    holdButtons(0, 2);
+    EXPECT_EQ(gForcedTrack, ENDING_TRACK) << "held past the scene";
+    EXPECT_EQ(gCurrentTrack, ENDING_TRACK);
     harnessShutdown();
 }

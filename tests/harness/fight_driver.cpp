@@ -1,5 +1,6 @@
 #include "tests/harness/fight_driver.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 
@@ -12,7 +13,9 @@
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
 #include "engine/stage_index.h"
+#include "engine/state_hash.h"
 #include "field/field.h"
+#include "field/field_state.h"
 #include "game/state_checksum.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
@@ -339,7 +342,6 @@ constexpr int32_t FINAL_DUNGEON = 4;
 constexpr int32_t FINAL_FLOOR = 99;
 constexpr int32_t FINAL_FIGHT = 10;
 constexpr int32_t FINAL_FALLEN = 13;
-constexpr int32_t KIND_ARMGOLEM = 73;
 constexpr float CORRIDOR_X = -40.0f;
 constexpr float CORRIDOR_END_Z = -50.0f;
 // The armgolem keeps some 7 in front of her and a few up: her blows reach
@@ -469,4 +471,34 @@ FightResult fightFloor(const FightPlan& plan) {
     result.updates = gUpdateCount;
     result.checksum = headlessStateChecksum();
     return result;
+}
+
+static uint64_t gRecordedEffects;
+
+// Each live effect object's kind, start and flight, folded in after a tick.
+static void foldEffectObjects() {
+    for (const EffectObject& o : gEffectObjects) {
+        if (o.kind == -1) continue;
+        gRecordedEffects = fnv1a64(&o.kind, sizeof o.kind, gRecordedEffects);
+        gRecordedEffects = fnv1a64(o.position, sizeof o.position, gRecordedEffects);
+        gRecordedEffects = fnv1a64(o.velocity, sizeof o.velocity, gRecordedEffects);
+        gRecordedEffects = fnv1a64(o.angles, sizeof o.angles, gRecordedEffects);
+    }
+}
+
+RecordedFight fightRecordedFloor() {
+    RecordedFight run;
+    FightStart start;
+    start.seed = RECORDED_FIGHT_SEED;
+    if (!startFightFloor(start)) return run;
+    gRecordedEffects = FNV64_OFFSET;
+    run.fight = fightFloor(RECORDED_FIGHT_TICK_LIMIT, foldEffectObjects);
+    run.effects = gRecordedEffects;
+    return run;
+}
+
+std::string formatRecordedFight(const RecordedFight& run) {
+    char text[64];
+    snprintf(text, sizeof text, "checksum %016" PRIx64 "\neffects %016" PRIx64 "\n", run.fight.checksum, run.effects);
+    return text;
 }

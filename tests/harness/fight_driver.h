@@ -11,6 +11,7 @@
 // she stands. Nothing here draws a random number, so a run repeats.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/math.h"
 #include "engine/save_file.h"
@@ -114,3 +115,20 @@ inline FightResult fightFloor(int32_t tickLimit, void (*afterTick)() = nullptr) 
     plan.afterTick = afterTick;
     return fightFloor(plan);
 }
+
+// The fight whose checksums are recorded in tests/game/recorded_fight.checksum
+// and checked under every compiler (the suite's g++ build, CI's clang one):
+// the first adventurer on the Hall of Trials' first floor from seed 16,
+// fought to its end. Beside the state's checksum, one of the effect objects
+// alive after each tick (where they start and how they fly: drawing only,
+// so the state's checksum does not see them). An empty result when the
+// floor did not come up; the run is left going.
+constexpr uint32_t RECORDED_FIGHT_SEED = 16;
+constexpr int32_t RECORDED_FIGHT_TICK_LIMIT = 20000;
+struct RecordedFight {
+    FightResult fight;
+    uint64_t effects = 0;
+};
+RecordedFight fightRecordedFloor();
+// "checksum <hex>\neffects <hex>\n", as the record holds them.
+std::string formatRecordedFight(const RecordedFight& run);

@@ -3,7 +3,7 @@
 // the trend banner's run, the price digits (captured quads and a
 // read-back on the real OpenGL backend), and what lies over what: one
 // speech panel at a time, the digits in the open during price entry, the
-// shipped lessons' lines inside their panels.
+// shipped lessons' and customers' lines inside their panels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +23,7 @@
 #include "engine/screen_mapping.h"
 #include "engine/state_snapshot.h"
 #include "engine/story_flags.h"
+#include "engine/text.h"
 #include "shop/counter_window.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
@@ -509,4 +510,87 @@ TEST_F(CounterLayoutTest, EveryLessonLineFitsItsPanel) {
             EXPECT_LE(right, panelRight) << "lesson " << lesson + 1 << ": \"" << row.text << "\"";
         }
     }
+}
+
+namespace {
+
+std::string sampleFile(const std::string& name) {
+    std::ifstream in(std::string(TOLLI_SOURCE_DIR) + "/sampledata/data/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> sampleLines(const std::string& name) {
+    std::vector<std::string> lines;
+    std::stringstream in(sampleFile(name));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The widest of the texts in the game's font at scale 1.
+std::string widest(const std::vector<std::string>& texts) {
+    std::string best;
+    float bestWidth = -1.0f;
+    for (const std::string& t : texts) {
+        float w = getTextWidth(t.c_str(), 1.0f);
+        if (w > bestWidth) {
+            bestWidth = w;
+            best = t;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// Every speech line of the sample customers, its tags filled with the
+// widest item name and request the data holds and a five-digit price, ends
+// inside its panel: the shopkeeper's (customer type 0) and the visitors'.
+TEST_F(CounterLayoutTest, EveryCustomerLineFitsItsPanelWithTheWidestNames) {
+    std::vector<std::string> items, requests;
+    for (const std::string& line : sampleLines("item.txt")) {
+        if (line.size() < 6 || line[4] != ' ' || !isdigit((unsigned char)line[0])) continue;
+        size_t end = line.find_first_of("+#", 5);
+        items.push_back(line.substr(5, end == std::string::npos ? std::string::npos : end - 5));
+    }
+    for (const std::string& line : sampleLines("oder.txt")) {
+        if (line.empty() || line[0] == '/' || line.compare(0, 3, "LV:") == 0) continue;
+        size_t a = line.find(','), b = line.find(',', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        requests.push_back(line.substr(0, a));
+        requests.push_back(line.substr(a + 1, b - a - 1));
+    }
+    ASSERT_FALSE(items.empty());
+    ASSERT_FALSE(requests.empty());
+    snprintf(gCounter.itemText, sizeof gCounter.itemText, "%s", widest(items).c_str());
+    snprintf(gCounter.requestText, sizeof gCounter.requestText, "%s", widest(requests).c_str());
+    snprintf(gCounter.priceText, sizeof gCounter.priceText, "99999 gold");
+    snprintf(gCounter.quantityText, sizeof gCounter.quantityText, "20");
+    snprintf(gCounter.dueText, sizeof gCounter.dueText, "in 10 days");
+    int32_t checked = 0;
+    for (int32_t type = 0; type < 100; type++) {
+        char name[32];
+        snprintf(name, sizeof name, "cust/c%02d.txt", type);
+        std::vector<std::string> lines = sampleLines(name);
+        if (lines.empty()) continue;
+        bool shopkeeper = type == 0;
+        float x = shopkeeper ? 250.0f : 130.0f, panelRight = shopkeeper ? 576.0f : 512.0f;
+        for (const std::string& line : lines) {
+            if (line.compare(0, 3, "msg") != 0) continue;
+            size_t a = line.find(','), b = line.find(',', a + 1);
+            ASSERT_NE(b, std::string::npos) << name << ": " << line;
+            std::string text = line.substr(b + 1);
+            clearQuads();
+            drawSpeechText(x, 346.0f, text.c_str(), 0xFFFFFFFF, 1.0f, COUNTER_TEXT_SIZE);
+            float left = 640.0f, right = 0.0f;
+            glyphExtent(left, right);
+            EXPECT_LE(right, panelRight) << name << ": \"" << text << "\" with \"" << gCounter.itemText << "\"";
+            checked++;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }

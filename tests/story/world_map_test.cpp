@@ -216,11 +216,12 @@ TEST_F(WorldMapDrawing, IconsShowStateAndCursorAndTheClosedLabel) {
         EXPECT_EQ(grey, wantGrey) << p;
         EXPECT_NEAR(q.vTop * 1024.0f, 56.0f * (float)place.iconCell, 0.5f) << p;
     }
-    // "Closed" is written once, in red glyphs.
+    // "Closed" is written over each closed place, the resting guild and the
+    // tavern of a morning, in red glyphs.
     int32_t red = 0;
     for (const DrawnQuad& q : rig.capture->quads)
         if (q.argb == 0xFFFF3737u) ++red;
-    EXPECT_EQ(red, 6);
+    EXPECT_EQ(red, 12);
 
     // A marked place pulses above the open grey.
     rig.capture->quads.clear();

@@ -1,0 +1,565 @@
+#include "tests/harness/screen_tour.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "adventurers/adventurers_state.h"
+#include "dungeon/dungeon_state.h"
+#include "engine/config_index.h"
+#include "engine/dialogs.h"
+#include "engine/frame_loop.h"
+#include "engine/input.h"
+#include "engine/loaders.h"
+#include "engine/overlay_screen.h"
+#include "engine/save_file.h"
+#include "shop/shop_state.h"
+#include "story/story.h"
+#include "story/story_state.h"
+#include "tests/harness/buttons.h"
+#include "tests/harness/campaign_starts.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/saved_game.h"
+#include "tests/harness/shop_day.h"
+#include "tests/harness/town_map.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+constexpr uint32_t TOUR_SEED = 79;
+constexpr int32_t TAP_IDLE_TICKS = 8;
+constexpr int32_t UNTIL_LIMIT = 3000;
+
+HarnessOptions tourOptions(ScreenTourDrawing drawing) {
+    HarnessOptions options = drawing == SCREEN_TOUR_PICTURES ? harnessDrawingOptions() : HarnessOptions{};
+    options.seed = TOUR_SEED;
+    return options;
+}
+
+bool waitFor(bool (*done)(), int32_t limit = UNTIL_LIMIT) {
+    for (int32_t t = 0; t < limit; ++t) {
+        if (done()) return true;
+        holdButtons(0, 1);
+    }
+    return done();
+}
+
+bool sceneUp() { return !isSceneLoading() && gEventReady == 0; }
+
+// The town map once it takes a choice.
+bool onTownMap() {
+    return gGameMode == GAME_MODE_WORLD_MAP && sceneUp() && gWorldMap.clock > (float)WORLD_MAP_CHOICE_TICKS &&
+           gWorldMap.leaveCounter == 0;
+}
+
+// Idle ticks, confirming every other one while a scene runs or a message
+// stands open, until done holds.
+bool confirmUntil(bool (*done)(), int32_t limit = UNTIL_LIMIT) {
+    for (int32_t t = 0; t < limit; ++t) {
+        if (done()) return true;
+        const bool waits = gEventReady != 0 || (gMessageWindow.openCounter >= 8 && !gMessageWindow.closing) ||
+                           (gYesNoWindow.openCounter > 0 && gYesNoWindow.closingCounter == 0);
+        holdButtons(waits && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+    }
+    return done();
+}
+
+const char* sSourceDir = ".";
+
+std::string campaignFixture(const char* name) {
+    return std::string(sSourceDir) + "/tests/game/campaign/" + name + "_start.txt";
+}
+
+// The game folder of a saved game, kept while the tour reboots on it.
+std::optional<TempFolder> sTitleFolder;
+
+// Boots afresh on a copy of the running game's folder (its saves), to the title.
+bool rebootToTitle(const HarnessOptions& options) {
+    sTitleFolder.reset();
+    sTitleFolder.emplace("screen_tour_title");
+    std::error_code error;
+    std::filesystem::copy(gHarness.gameDir, sTitleFolder->path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::copy_symlinks,
+                          error);
+    harnessShutdown();
+    if (error) return false;
+    HarnessOptions boot = options;
+    boot.gameDir = sTitleFolder->path().c_str();
+    if (harnessBoot(boot) != STARTUP_OK) return false;
+    return waitFor([] { return gGameMode == GAME_MODE_TITLE && sceneUp(); }, 600);
+}
+
+struct Start {
+    const char* name;
+    bool (*boot)(const HarnessOptions& options);
+};
+const Start STARTS[] = {
+    {"title",
+     [](const HarnessOptions& o) {
+         return harnessBoot(o) == STARTUP_OK && waitFor([] { return gGameMode == GAME_MODE_TITLE && sceneUp(); }, 600);
+     }},
+    {"title_with_a_save", [](const HarnessOptions& o) { return harnessBootSavedGame(o) && rebootToTitle(o); }},
+    {"title_with_a_cleared_game",
+     [](const HarnessOptions& o) {
+         return harnessBootSlotFixture(o, campaignFixture("endless").c_str()) && rebootToTitle(o);
+     }},
+    {"shop_day", [](const HarnessOptions& o) { return harnessOpenShopDay(o); }},
+    {"first_morning", [](const HarnessOptions& o) { return harnessBootSavedGame(o) && waitFor(sceneUp); }},
+    // Mornings whose pause menu's calendar shows the fifth week's last day
+    // and the day after, the last payment's.
+    {"day_35",
+     [](const HarnessOptions& o) {
+         return harnessBootSavedGame(o, [](GameState& g) { g.date = 34; }) && harnessPlayScenesThrough() >= 0;
+     }},
+    {"day_36",
+     [](const HarnessOptions& o) {
+         return harnessBootSavedGame(o, [](GameState& g) { g.date = 35; }) && harnessPlayScenesThrough() >= 0;
+     }},
+    // The first week's payment day with too little to pay it.
+    {"short_payment_day",
+     [](const HarnessOptions& o) {
+         return harnessBootSavedGame(o,
+                                     [](GameState& g) {
+                                         g.date = 7;
+                                         g.money = g.dayStartMoney = 500;
+                                     }) &&
+                harnessPlayScenesThrough() >= 0;
+     }},
+    {"second_morning",
+     [](const HarnessOptions& o) {
+         return harnessBootSavedGame(o, secondMorning) &&
+                waitFor([] { return gGameMode == GAME_MODE_WORLD_MAP && sceneUp(); });
+     }},
+    {"jade_way",
+     [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("jade_way").c_str()); }},
+    {"obsidian_tower",
+     [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("obsidian_tower").c_str()); }},
+    // Endless play on the adventurers' guild's day of rest, and at night.
+    {"endless_guild_rests",
+     [](const HarnessOptions& o) {
+         return harnessBootSlotFixture(o, campaignFixture("endless").c_str(), [](GameState& g) { g.date = 38; });
+     }},
+    {"endless_night",
+     [](const HarnessOptions& o) {
+         return harnessBootSlotFixture(o, campaignFixture("endless").c_str(), [](GameState& g) { g.dayPhase = 3; });
+     }},
+    {"last_day",
+     [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("last_day").c_str()); }},
+    {"endless", [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("endless").c_str()); }},
+};
+
+struct Condition {
+    const char* name;
+    bool (*holds)();
+};
+const Condition CONDITIONS[] = {
+    {"title", [] { return gGameMode == GAME_MODE_TITLE && sceneUp(); }},
+    {"town_map", [] { return onTownMap(); }},
+    {"field", [] { return gGameMode == GAME_MODE_FIELD && sceneUp(); }},
+    {"market", [] { return gGameMode == GAME_MODE_MARKET && sceneUp(); }},
+    {"departure", [] { return gGameMode == GAME_MODE_DEPARTURE && sceneUp(); }},
+    {"overlay", [] { return gGameMode == GAME_MODE_OVERLAY && !isSceneLoading(); }},
+    {"event", [] { return gEventReady != 0; }},
+    {"no_event", [] { return gEventReady == 0 && !isSceneLoading(); }},
+};
+
+// Steps of play the pad script names ("do:NAME:ARG:ARG"), each as a player
+// makes it with the pad.
+using Args = std::vector<int32_t>;
+struct Action {
+    const char* name;
+    bool (*run)(const Args& args);
+};
+
+int32_t arg(const Args& args, size_t i, int32_t otherwise = 0) { return i < args.size() ? args[i] : otherwise; }
+
+bool steps(const int32_t& cursor, int32_t want, uint16_t less, uint16_t more) {
+    for (int32_t i = 0; i < 40 && cursor != want; ++i) tapButtons(cursor < want ? more : less, 2);
+    return cursor == want;
+}
+
+bool departureWaits() {
+    const DepartureScreenState& d = gDepartureScreen;
+    return gGameMode == GAME_MODE_DEPARTURE && sceneUp() && d.frameCount > 1 && d.leaveMode == DEPARTURE_STAYS &&
+           d.introState == 0;
+}
+
+// The shop floor's spots of the smallest shop: the aisle behind the counter
+// and the counter's prompt.
+constexpr float AISLE_X = 1.2f;
+constexpr float BEHIND_COUNTER_Z = 8.0f;
+constexpr float COUNTER_SPOT_X = -0.5f;
+constexpr float DOOR_X = 2.9f;
+constexpr float DOOR_Z = -3.4f;
+
+const Action ACTIONS[] = {
+    {"scenes", [](const Args&) { return harnessPlayScenesThrough() >= 0; }},
+    // Behind the counter, facing it, and confirmed: the shop's menu.
+    {"counter",
+     [](const Args&) {
+         if (!walkTo(AISLE_X, BEHIND_COUNTER_Z, 0.3f) || !walkTo(COUNTER_SPOT_X, BEHIND_COUNTER_Z, 0.3f)) return false;
+         holdButtons(BUTTON_LEFT, 4);
+         holdButtons(0, 12);
+         tapButtons(BUTTON_CONFIRM, 20);
+         return gShopFloor.shopFloorState != SHOP_FLOOR_WALKING;
+     }},
+    // To the door on the right wall and through it: the town map.
+    {"door",
+     [](const Args&) {
+         if (!walkTo(AISLE_X, DOOR_Z, 0.3f) || !walkTo(DOOR_X, DOOR_Z, 0.3f)) return false;
+         holdButtons(BUTTON_RIGHT, 4);
+         holdButtons(0, 12);
+         tapButtons(BUTTON_CONFIRM, 2);
+         return confirmUntil([] { return gGameMode == GAME_MODE_WORLD_MAP && sceneUp(); });
+     }},
+    // Up to the fairy, facing her, and confirmed: her menu.
+    {"fairy",
+     [](const Args&) {
+         for (int32_t t = 0; t < 400 && gShopFloor.shopActionTimer[0] == 0; ++t) {
+             const Vector3& fairy = gParty.positions[2];
+             holdButtons(padToward(fairy.x, fairy.z, 0.8f), 1);
+         }
+         holdButtons(0, 2);
+         tapButtons(BUTTON_CONFIRM, 20);
+         return gShopFloor.shopFloorState == SHOP_FLOOR_FAIRY_MENU;
+     }},
+    // The open shop's day played by the dealing player until a buyer waits
+    // for the price.
+    {"price_entry",
+     [](const Args&) {
+         for (int32_t t = 0; t < 20000; ++t) {
+             if (gCounter.state == COUNTER_PRICE_ENTRY && gCounter.mode == COUNTER_BUYER) return true;
+             holdButtons(dealingButtons(t), 1);
+         }
+         return false;
+     }},
+    // The rest of the open phase, then the night's report.
+    {"day_report",
+     [](const Args&) {
+         for (int32_t t = 0; t < SHOP_DAY_MAX_TICKS && !shopDayClosed(); ++t) holdButtons(dealingButtons(t), 1);
+         if (!shopDayClosed()) return false;
+         openResultsScreen();
+         return true;
+     }},
+    // The night's report, as the day's end opens it.
+    {"report",
+     [](const Args&) {
+         openResultsScreen();
+         return true;
+     }},
+    // Confirming, every other tick, until the game shows the mode ARG.
+    {"confirm_to_mode",
+     [](const Args& args) {
+         static int32_t wanted;
+         wanted = arg(args, 0);
+         for (int32_t t = 0; t < UNTIL_LIMIT * 4; ++t) {
+             if (gGameMode == wanted && !isSceneLoading()) return true;
+             holdButtons(t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+         }
+         return false;
+     }},
+    // Through the ending's scenes, confirming, to its "Save the game?".
+    {"ending_question",
+     [](const Args&) {
+         constexpr int32_t QUESTION_STEP = 7, QUESTION_OPEN = 4;
+         for (int32_t t = 0; t < UNTIL_LIMIT * 8; ++t) {
+             if (gGameEnd.step == QUESTION_STEP && gYesNoWindow.openCounter >= QUESTION_OPEN) return true;
+             holdButtons(t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
+         }
+         return false;
+     }},
+    // The effect editor switched on, as a "config.idx" line "effectmode:" does.
+    {"effect_editor",
+     [](const Args&) {
+         static const char LINE[] = "effectmode:\n";
+         parseConfigIndex(LINE, (int32_t)sizeof LINE - 1);
+         return gEffectEditorOn == 1;
+     }},
+    // The adventurers' guild from the town map; its first visits play their
+    // scenes and send her back to the map, and she goes again.
+    {"guild",
+     [](const Args&) {
+         for (int32_t visit = 0; visit < 3; ++visit) {
+             if (!waitFor(onTownMap) || !chooseTownPlace(TOWN_PLACE_ADVENTURERS_GUILD)) return false;
+             if (!confirmUntil([] { return departureWaits() || onTownMap(); })) return false;
+             if (departureWaits()) return true;
+         }
+         return false;
+     }},
+    // The guild's adventurer ARG (1: the list's first) hired: the bag.
+    {"hire",
+     [](const Args& args) {
+         DepartureScreenState& d = gDepartureScreen;
+         for (int32_t attempt = 0; attempt < 2 && d.adventurerMode; ++attempt) {
+             if (!steps(d.adventurerCursor, arg(args, 0, 1), BUTTON_UP, BUTTON_DOWN)) return false;
+             tapButtons(BUTTON_CONFIRM, 2);
+             if (!confirmUntil(departureWaits)) return false;
+         }
+         return d.adventurerMode == 0;
+     }},
+    // From the bag, "Depart!": the dungeon map where more than one is open,
+    // else out to the floor.
+    {"set_out",
+     [](const Args&) {
+         DepartureScreenState& d = gDepartureScreen;
+         if (d.bagState == BAG_CHOOSING) tapButtons(BUTTON_CANCEL, 2);
+         if (!steps(d.bagCursor, 0, BUTTON_UP, BUTTON_DOWN)) return false;
+         tapButtons(BUTTON_CONFIRM, 8);
+         return d.dungeonMode || waitFor([] { return gGameMode == GAME_MODE_FIELD && !isSceneLoading(); });
+     }},
+    // On the dungeon map, the dungeon ARG chosen: its block list.
+    {"dungeon",
+     [](const Args& args) {
+         DepartureScreenState& d = gDepartureScreen;
+         if (!d.dungeonMode || !steps(d.dungeonCursor, arg(args, 0), BUTTON_LEFT, BUTTON_RIGHT)) return false;
+         tapButtons(BUTTON_CONFIRM, 8);
+         return d.floorMode != 0;
+     }},
+    // The block ARG chosen: out to its first floor.
+    {"depart",
+     [](const Args& args) {
+         DepartureScreenState& d = gDepartureScreen;
+         if (!steps(d.floorCursor, arg(args, 0), BUTTON_UP, BUTTON_DOWN)) return false;
+         tapButtons(BUTTON_CONFIRM, 2);
+         return waitFor([] { return gGameMode == GAME_MODE_FIELD && !isSceneLoading(); });
+     }},
+};
+
+struct ButtonName {
+    const char* name;
+    uint16_t button;
+};
+const ButtonName BUTTONS[] = {
+    {"Z", BUTTON_CONFIRM}, {"X", BUTTON_CANCEL},  {"C", BUTTON_SUB},     {"V", BUTTON_VIEW},      {"W", BUTTON_MENU},
+    {"up", BUTTON_UP},     {"down", BUTTON_DOWN}, {"left", BUTTON_LEFT}, {"right", BUTTON_RIGHT},
+};
+
+struct PlaceName {
+    const char* name;
+    int32_t place;
+};
+const PlaceName PLACES[] = {
+    {"shop", TOWN_PLACE_SHOP},
+    {"market", TOWN_PLACE_MARKET},
+    {"plaza", TOWN_PLACE_PLAZA},
+    {"guild", TOWN_PLACE_MERCHANTS_GUILD},
+    {"tavern", TOWN_PLACE_TAVERN},
+    {"church", TOWN_PLACE_CHURCH},
+    {"adventurers", TOWN_PLACE_ADVENTURERS_GUILD},
+};
+
+struct EntryName {
+    const char* name;
+    int32_t code;
+};
+const EntryName TITLE_ENTRIES[] = {
+    {"new_game", TITLE_NEW_GAME},
+    {"load", TITLE_LOAD},
+    {"options", TITLE_OPTIONS},
+    {"quit", TITLE_QUIT},
+    {"new_game_plus", TITLE_NEW_GAME_PLUS},
+    {"new_game_first", TITLE_NEW_GAME_FIRST},
+    {"survival", TITLE_SURVIVAL},
+    {"collection", TITLE_COLLECTION},
+    {"records", TITLE_RECORDS},
+};
+// The pause menu's entries by the ids its column lists (the story's
+// FieldMenuEntry, private to it).
+const EntryName MENU_ENTRIES[] = {
+    {"status", 0}, {"items", 1}, {"options", 2}, {"save", 3}, {"title", 4}, {"equipment", 5}, {"collection", 6},
+};
+
+// A menu's cursor stepped down, wrapping, to the entry of that code; false
+// when the menu has none.
+bool cursorTo(const int32_t& cursor, const int32_t* codes, const int32_t& count, int32_t code) {
+    for (int32_t i = 0; i < count + 1 && codes[cursor] != code; ++i) tapButtons(BUTTON_DOWN, TAP_IDLE_TICKS);
+    return codes[cursor] == code;
+}
+
+uint16_t buttonNamed(const std::string& name) {
+    for (const ButtonName& b : BUTTONS)
+        if (name == b.name) return b.button;
+    return 0;
+}
+
+// One word of a pad script; false with the reason when it cannot be made.
+bool playWord(const std::string& word, std::string& why) {
+    size_t colon = word.find(':');
+    std::string head = word.substr(0, colon), arg = colon == std::string::npos ? "" : word.substr(colon + 1);
+    if (head == "wait") {
+        holdButtons(0, atoi(arg.c_str()));
+        return true;
+    }
+    if (head == "hold") {
+        size_t second = arg.find(':');
+        uint16_t b = buttonNamed(arg.substr(0, second));
+        if (!b || second == std::string::npos) return why = "bad hold \"" + word + "\"", false;
+        holdButtons(b, atoi(arg.substr(second + 1).c_str()));
+        return true;
+    }
+    if (head == "place") {
+        for (const PlaceName& p : PLACES)
+            if (arg == p.name) {
+                if (!waitFor(onTownMap)) return why = "no town map to choose " + arg + " on", false;
+                if (!chooseTownPlace(p.place)) return why = "the map's cursor did not reach " + arg, false;
+                return true;
+            }
+        return why = "no place \"" + arg + "\"", false;
+    }
+    if (head == "title" || head == "menu") {
+        const bool title = head == "title";
+        const EntryName* first = title ? std::begin(TITLE_ENTRIES) : std::begin(MENU_ENTRIES);
+        const EntryName* last = title ? std::end(TITLE_ENTRIES) : std::end(MENU_ENTRIES);
+        for (const EntryName* e = first; e != last; ++e) {
+            if (arg != e->name) continue;
+            bool reached = title ? cursorTo(gTitle.menuCursor, gTitle.menuCodes, gTitle.menuCount, e->code)
+                                 : cursorTo(gFieldMenu.menuCursor, gFieldMenu.entryIds, gFieldMenu.entryCount, e->code);
+            if (!reached) return why = "the menu has no " + arg, false;
+            tapButtons(BUTTON_CONFIRM, TAP_IDLE_TICKS);
+            return true;
+        }
+        return why = "no menu entry \"" + arg + "\"", false;
+    }
+    if (head == "until") {
+        for (const Condition& c : CONDITIONS)
+            if (arg == c.name) {
+                if (!waitFor(c.holds)) return why = "\"" + arg + "\" did not come", false;
+                return true;
+            }
+        return why = "no condition \"" + arg + "\"", false;
+    }
+    if (head == "do" || head == "scenes") {
+        std::string name = head == "scenes" ? head : arg;
+        Args args;
+        for (size_t at = name.find(':'); at != std::string::npos; at = name.find(':', at + 1))
+            args.push_back(atoi(name.c_str() + at + 1));
+        name = name.substr(0, name.find(':'));
+        for (const Action& a : ACTIONS)
+            if (name == a.name) {
+                if (!a.run(args)) return why = "\"" + word + "\" did not finish", false;
+                return true;
+            }
+        return why = "no action \"" + name + "\"", false;
+    }
+    size_t star = word.find('*');
+    int32_t times = star == std::string::npos ? 1 : atoi(word.substr(star + 1).c_str());
+    uint16_t b = buttonNamed(word.substr(0, star));
+    if (!b) return why = "no pad word \"" + word + "\"", false;
+    for (int32_t i = 0; i < times; ++i) tapButtons(b, TAP_IDLE_TICKS);
+    return true;
+}
+
+bool playRow(const ScreenRow& row, std::string& why) {
+    std::istringstream words(row.inputs ? row.inputs : "");
+    std::string word;
+    while (words >> word)
+        if (!playWord(word, why)) return false;
+    holdButtons(0, row.ticks);
+    if (gHarness.quit) return why = "the game quit", false;
+    return true;
+}
+
+struct TourPosition {
+    bool booted;
+    ScreenTourDrawing drawing;
+    int32_t row;   // the last row played
+    bool lost;     // a step failed: the chain boots again
+};
+TourPosition sAt = {false, SCREEN_TOUR_RECORDING, -1, false};
+
+int32_t chainStart(int32_t index) {
+    while (index > 0 && !SCREEN_TOUR[index].start) --index;
+    return index;
+}
+
+// Whether text holds what, letters of either case alike.
+bool containsFolded(const std::string& text, const std::string& what) {
+    auto fold = [](std::string s) {
+        for (char& c : s) c = (char)tolower((unsigned char)c);
+        return s;
+    };
+    return fold(text).find(fold(what)) != std::string::npos;
+}
+
+}   // namespace
+
+bool reachScreenRow(int32_t index, const ScreenTourOptions& options, std::string& why) {
+    const ScreenTourDrawing drawing = options.drawing;
+    sSourceDir = options.sourceDir;
+    if (index < 0 || index >= SCREEN_TOUR_COUNT) return why = "no such row", false;
+    const int32_t first = chainStart(index);
+    // A row the chain could not reach leaves the rows after it unreached too.
+    if (sAt.booted && sAt.lost && sAt.drawing == drawing && sAt.row >= first && sAt.row < index)
+        return why = std::string("the row before it, ") + SCREEN_TOUR[sAt.row].name + ", was not reached", false;
+    bool goOn = sAt.booted && !sAt.lost && sAt.drawing == drawing && sAt.row >= first && sAt.row < index;
+    if (!goOn) {
+        endScreenTour();
+        const char* start = SCREEN_TOUR[first].start;
+        const Start* found = nullptr;
+        for (const Start& s : STARTS)
+            if (start && strcmp(start, s.name) == 0) found = &s;
+        if (!found) return why = std::string("no start \"") + (start ? start : "") + "\"", false;
+        gfxRecordQuads(drawing == SCREEN_TOUR_RECORDING);
+        sAt = {true, drawing, first - 1, false};
+        if (!found->boot(tourOptions(drawing))) {
+            sAt.lost = true;
+            sAt.row = first;
+            return why = std::string("the start \"") + start + "\" did not come up", false;
+        }
+    }
+    for (int32_t r = sAt.row + 1; r <= index; ++r) {
+        sAt.row = r;
+        if (!playRow(SCREEN_TOUR[r], why)) {
+            sAt.lost = true;
+            why = std::string("row ") + SCREEN_TOUR[r].name + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+void endScreenTour() {
+    if (sAt.booted) harnessShutdown();
+    gfxRecordQuads(false);
+    sAt = {false, SCREEN_TOUR_RECORDING, -1, false};
+}
+
+std::vector<std::string> checkRowExpectations(const ScreenRow& row, const ScreenLayout& layout) {
+    std::vector<std::string> missing;
+    std::istringstream wants(row.expect ? row.expect : "");
+    std::string want;
+    while (std::getline(wants, want, ';')) {
+        if (want.empty() || want == "bare-text") continue;
+        size_t colon = want.find(':');
+        std::string kind = want.substr(0, colon), what = colon == std::string::npos ? "" : want.substr(colon + 1);
+        bool found = false;
+        for (const LayoutItem& item : layout.items) {
+            if (kind == "number" && item.kind == LAYOUT_NUMBER && item.text == what) found = true;
+            if ((kind == "text" || kind == "no-text") && item.kind == LAYOUT_TEXT && containsFolded(item.text, what))
+                found = true;
+        }
+        if (kind == "no-text" ? found : !found)
+            missing.push_back(layout.screen + ": " + (kind == "no-text" ? "shows " : "does not show ") + want);
+    }
+    return missing;
+}
+
+std::vector<std::string> checkScreenRow(const ScreenRow& row, const ScreenLayout& layout) {
+    const bool bareText = row.expect && strstr(row.expect, "bare-text");
+    std::vector<std::string> faults =
+        checkScreenLayout(layout, bareText ? LAYOUT_TEXT_BARE_ALLOWED : LAYOUT_ALL_CHECKS);
+    std::vector<std::string> missing = checkRowExpectations(row, layout);
+    faults.insert(faults.end(), missing.begin(), missing.end());
+    return faults;
+}
+
+std::string screenRowId(const ScreenRow& row) {
+    std::string id;
+    for (const char* p = row.name; *p; ++p) id += isalnum((unsigned char)*p) ? *p : '_';
+    return id;
+}

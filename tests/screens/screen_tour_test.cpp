@@ -1,0 +1,314 @@
+// The screen tour: every screen a player meets, reached from saved games by
+// the pad (tests/harness/screen_tour_rows.cpp), drawn on the recording
+// device and checked as a person reads it: no two texts overlap, nothing
+// leaves the screen, a number's digits stand apart, a text drawn over a
+// panel lies inside it and no later panel hides it, and no two cells a
+// picture is read from overlap unless they are one art. A row marked with a
+// listed fault must still fail, so the mark goes when the fix lands.
+//
+// With TOLLI_SCREENS_DIR set the tour draws with OpenGL instead and writes
+// each screen, and the contact sheet's pages, into that folder
+// (scripts/screens); the checks then wait for a recording run. With
+// TOLLI_SCREEN_LAYOUT set each row prints the layout it read.
+#include "tests/harness/screen_tour.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/device.h"
+#include "engine/scene_pictures.h"
+#include "engine/sprites.h"
+#include "engine/text.h"
+#include "engine/textures.h"
+#include "platform/gfx.h"
+#include "tests/engine/font_draw_rig.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/screen_tour_frame.h"
+#include "tests/harness/screen_tour_layout.h"
+#include "tests/harness/screen_tour_sheet.h"
+
+namespace {
+
+const char* picturesFolder() {
+    const char* folder = getenv("TOLLI_SCREENS_DIR");
+    return folder && *folder ? folder : nullptr;
+}
+
+class ScreenTour : public ::testing::TestWithParam<int32_t> {
+public:
+    static void TearDownTestSuite() {
+        endScreenTour();
+        if (const char* folder = picturesFolder()) {
+            int32_t pages = writeContactSheet(folder);
+            if (pages < 0) ADD_FAILURE() << "the contact sheet could not be written into " << folder;
+        }
+    }
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& line : lines) s += "\n  " + line;
+    return s;
+}
+
+TEST_P(ScreenTour, Screen) {
+    const ScreenRow& row = SCREEN_TOUR[GetParam()];
+    const char* folder = picturesFolder();
+    std::string why;
+    ScreenTourOptions options = {folder ? SCREEN_TOUR_PICTURES : SCREEN_TOUR_RECORDING, TOLLI_SOURCE_DIR};
+    const bool reached = reachScreenRow(GetParam(), options, why);
+    // The pictures show where a row that was not reached stopped, too.
+    if (folder && gHarness.startup == STARTUP_OK && !gHarness.quit) {
+        std::vector<uint32_t> frame((size_t)SHEET_FRAME_WIDTH * SHEET_FRAME_HEIGHT);
+        if (harnessReadFrame(frame.data(), SHEET_FRAME_WIDTH, SHEET_FRAME_HEIGHT)) {
+            const std::string caption = reached ? row.name : row.name + std::string(" (not reached)");
+            EXPECT_TRUE(keepSheetFrame(folder, GetParam(), caption, frame.data()));
+        }
+    }
+    ASSERT_TRUE(reached) << why;
+    if (folder) return;
+    ScreenLayout layout = readScreenLayout(row.name);
+    if (getenv("TOLLI_SCREEN_LAYOUT")) printf("%s", describeLayout(layout).c_str());
+    std::vector<std::string> faults = checkScreenRow(row, layout);
+    if (row.knownFault) {
+        EXPECT_FALSE(faults.empty()) << row.name << " passes now: take its mark (\"" << row.knownFault
+                                     << "\") off its row";
+        if (!faults.empty()) printf("%s: known fault \"%s\":%s\n", row.name, row.knownFault, joined(faults).c_str());
+    } else {
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    }
+}
+
+// ---- The checks on small made-up screens.
+
+LayoutItem text(const char* s, LayoutBox box, int32_t order) {
+    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, false, false, false, false, false, 0};
+}
+LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false,
+                 bool glow = false) {
+    bool band = box.left <= 0 && box.right >= 640;
+    return LayoutItem{LAYOUT_PANEL, "cell",           box,    {box}, "", order, 0, {}, opaque,
+                      backdrop,     band || backdrop, figure, glow,  0};
+}
+LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t order) {
+    LayoutBox box = parts.front();
+    for (const LayoutBox& p : parts)
+        box = {std::min(box.left, p.left), std::min(box.top, p.top), std::max(box.right, p.right),
+               std::max(box.bottom, p.bottom)};
+    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, false, false, false, false, false, 0};
+}
+ScreenLayout screenOf(std::vector<LayoutItem> items, bool scene3d = false) {
+    return ScreenLayout{"made-up", std::move(items), {"sheet.tga"}, scene3d};
+}
+
+struct CheckCase {
+    const char* name;
+    std::vector<LayoutItem> items;
+    std::vector<const char*> faults;   // a piece of each fault line, in order
+    bool scene3d = false;
+};
+
+TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
+    const std::vector<CheckCase> cases = {
+        {"a label over another",
+         {text("ADV GUILD", {300, 40, 380, 56}, 1), text("Closed", {340, 48, 390, 62}, 2)},
+         {"text \"ADV GUILD\" (300,40)-(380,56) overlaps text \"Closed\""}},
+        {"labels whose ink boxes touch", {text("A", {0, 0, 10, 10}, 1), text("B", {8.5f, 0, 20, 10}, 2)}, {}},
+        {"a band cut at the right edge", {text("GUILD MASTER", {560, 10, 660, 30}, 1)}, {"leaves the screen"}},
+        {"a banner in from the left",
+         {panel({-40, 100, 200, 140}, 1)},
+         {"panel sheet.tga cell (-40,100)-(200,140) leaves"}},
+        {"a backdrop larger than the screen", {panel({-10, -10, 650, 490}, 1, true, true)}, {}},
+        {"a portrait cut by the bottom edge", {panel({4, 111, 229, 496}, 1, true, false, true)}, {}},
+        {"a line over a portrait",
+         {panel({4, 111, 229, 496}, 1, true, false, true), text("Someone knocked", {200, 330, 480, 346}, 2)},
+         {}},
+        {"a name wholly under a window stacked over it",
+         {text("Endless", {464, 169, 517, 182}, 1), panel({67, 163, 572, 284}, 2)},
+         {}},
+        {"a day number over the counter's letterbox bar",
+         {panel({0, 448, 640, 480}, 1), number("1", {{15, 427, 32, 460}}, 2)},
+         {}},
+        {"\"Closed\" written over the guild's plate's own label",
+         {panel({468, 97, 607, 133}, 1),
+          [] {
+              LayoutItem t = text("Closed", {507, 105, 576, 125}, 2);
+              t.groundContrast = 200;
+              return t;
+          }()},
+         {"text \"Closed\" (507,105)-(576,125) is written over its plate's own art"}},
+        {"a line on a window's plain gradient",
+         {panel({20, 300, 620, 460}, 1),
+          [] {
+              LayoutItem t = text("Gems lie about", {40, 320, 300, 340}, 2);
+              t.groundContrast = 20;
+              return t;
+          }()},
+         {}},
+        {"a window slid wholly away", {panel({-600, 100, -100, 300}, 1), text("LOAD", {-500, 120, -440, 140}, 2)}, {}},
+        {"floor digits 16 apart",
+         {number("96", {{10, 10, 34, 42}, {26, 10, 50, 42}}, 1)},
+         {"number 96 (10,10)-(50,42): digit (10,10)-(34,42) overlaps the next"}},
+        {"the floor's digits, whose ink meets by two pixels",
+         {number("36F", {{560, 440, 578, 464}, {576, 440, 594, 464}, {596, 440, 620, 464}}, 1)},
+         {"digit (560,440)-(578,464) overlaps the next"}},
+        {"digits whose cells overlap while their ink stays apart",
+         {number("10", {{10, 10, 20, 33}, {23, 10, 41, 33}}, 1)},
+         {}},
+        {"a comma tucked under the digits' gap",
+         {number("1,0", {{10, 10, 22, 33}, {17, 22, 26, 37}, {24, 10, 42, 33}}, 1)},
+         {}},
+        {"floor digits 24 apart", {number("96", {{10, 10, 34, 42}, {34, 10, 58, 42}}, 1)}, {}},
+        {"a line inside its window",
+         {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went", {40, 320, 400, 340}, 2)},
+         {}},
+        {"a line over the window's edge",
+         {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went for 18000 gold.", {40, 320, 640, 340}, 2)},
+         {"runs out of panel sheet.tga"}},
+        {"a text over the 3D scene's shade",
+         {panel({0, 0, 640, 480}, 1, true, true), text("96F", {10, 10, 60, 30}, 2)},
+         {}},
+        {"a day number under the ticker",
+         {number("12", {{500, 4, 520, 28}, {520, 4, 540, 28}}, 1), panel({0, 0, 640, 24}, 2)},
+         {"number 12 (500,4)-(540,28) lies in part under panel"}},
+        {"a speech line on its window over a menu window",
+         {panel({256, 40, 620, 352}, 1), panel({120, 320, 560, 470}, 2),
+          text("Before you stock up,", {250, 349, 445, 368}, 3)},
+         {}},
+        {"a menu as bare text on the shop floor",
+         {text("Change Walls", {280, 270, 370, 285}, 1)},
+         {"text \"Change Walls\" (280,270)-(370,285) stands bare"},
+         true},
+        {"a menu on its plates on the shop floor",
+         {panel({260, 260, 400, 295}, 1), text("Open Store", {280, 270, 370, 285}, 2)},
+         {},
+         true},
+        {"a text under a glowing highlight",
+         {text("Buy", {100, 100, 140, 120}, 1), panel({90, 95, 300, 125}, 2, false, false, false, true)},
+         {}},
+        {"a hint under a see-through card",
+         {text("Z CHOOSE", {300, 455, 390, 470}, 1), panel({0, 340, 640, 480}, 2, false)},
+         {"text \"Z CHOOSE\" (300,455)-(390,470) shows through panel"}},
+        {"a day number under a see-through ticker",
+         {number("37", {{69, 60, 82, 79}, {83, 60, 96, 79}}, 1), panel({0, 32, 640, 96}, 2, false)},
+         {"number 37 (69,60)-(96,79) shows through panel"}},
+        {"a ticker's text past the edges",
+         {panel({0, 32, 640, 96}, 1), text("The price of Food", {584, 54, 1028, 73}, 2)},
+         {}},
+    };
+    for (const CheckCase& c : cases) {
+        std::vector<std::string> faults = checkScreenLayout(screenOf(c.items, c.scene3d));
+        ASSERT_EQ(faults.size(), c.faults.size()) << c.name << joined(faults);
+        for (size_t i = 0; i < faults.size(); ++i) {
+            EXPECT_EQ(faults[i].rfind("made-up: ", 0), 0u) << c.name << ": " << faults[i];
+            EXPECT_NE(faults[i].find(c.faults[i]), std::string::npos) << c.name << ": " << faults[i];
+        }
+    }
+}
+
+TEST_F(ScreenTour, SheetCellsOverlapOnlyAsOneArt) {
+    struct CellCase {
+        const char* name;
+        LayoutBox a, b;
+        bool fault;
+    };
+    const CellCase cases[] = {
+        {"the level footer over the money panel", {320, 0, 640, 160}, {480, 0, 768, 128}, true},
+        {"a menu row and a stock row, a texel apart", {400, 240, 639, 303}, {400, 240, 640, 304}, false},
+        {"a bar's fill drawn in part", {0, 256, 196, 304}, {0, 256, 80, 304}, false},
+        {"neighbouring digits", {512, 144, 536, 168}, {536, 144, 560, 168}, false},
+    };
+    for (const CellCase& c : cases) {
+        std::vector<std::string> faults;
+        checkSheetCellsOverlap("made-up", {{"item_win.tga", c.a}, {"item_win.tga", c.b}}, faults);
+        EXPECT_EQ(!faults.empty(), c.fault) << c.name << joined(faults);
+        faults.clear();
+        checkSheetCellsOverlap("made-up", {{"item_win.tga", c.a}, {"hpmp_base.tga", c.b}}, faults);
+        EXPECT_TRUE(faults.empty()) << c.name << ": cells of two pictures never clash";
+    }
+}
+
+TEST_F(ScreenTour, RowsSayWhatMustShow) {
+    ScreenLayout layout = screenOf({text("Closed today", {0, 0, 50, 10}, 1), number("47/60", {{0, 20, 10, 30}}, 2)});
+    ScreenRow row = {"made-up", nullptr, "", 0, "text:Closed;number:47/60;no-text:LOAD", nullptr};
+    EXPECT_TRUE(checkRowExpectations(row, layout).empty());
+    row.expect = "text:Open;number:60/60;no-text:Closed";
+    std::vector<std::string> missing = checkRowExpectations(row, layout);
+    ASSERT_EQ(missing.size(), 3u) << joined(missing);
+    EXPECT_EQ(missing[0], "made-up: does not show text:Open");
+    EXPECT_EQ(missing[1], "made-up: does not show number:60/60");
+    EXPECT_EQ(missing[2], "made-up: shows no-text:Closed");
+}
+
+// The recording device keeps the last frame's quads only while asked, and the
+// tour reads them back as the strings and numbers drawn.
+TEST_F(ScreenTour, TheRecordingDeviceKeepsTheFramesTextsAndDigits) {
+    FontDrawRig rig;
+    rig.open(false);
+    ASSERT_NE(rig.device, nullptr);
+    GfxDevice* device = rig.device;
+    TextureSlot sheet;
+    sheet.texture = device->createTexture(1024, 1024, 1, GFX_USAGE_NONE, GFX_FORMAT_A8R8G8B8, GFX_POOL_MANAGED);
+    sheet.width = sheet.height = 1024;
+    GfxLockedRect rect;
+    ASSERT_EQ(device->lockRect(sheet.texture, 0, &rect), GFX_OK);
+    // Ink in the large digits' cells 9 and 6, two texels in from each edge.
+    for (int32_t d : {9, 6})
+        for (int32_t y = 146; y < 166; ++y)
+            for (int32_t x = 514 + 24 * d; x < 534 + 24 * d; ++x)
+                ((uint32_t*)((uint8_t*)rect.bits + (size_t)y * (size_t)rect.pitch))[x] = 0xFFFFFFFF;
+    device->unlockRect(sheet.texture, 0);
+    const TextureSlot keptSlot = gItemWindowTexture;
+    gItemWindowTexture = sheet;
+    auto drawFrame = [&] {
+        device->beginScene();
+        drawText(100.0f, 200.0f, "SHOP LV 3", 0xFFFFFFFF, 1.0f);
+        bindSpriteTexture(sheet);
+        for (int32_t k = 0; k < 2; ++k) {
+            float left = 512.0f + 24.0f * (k == 0 ? 9.0f : 6.0f);
+            addSpriteRect(20.0f + 16.0f * (float)k, 30.0f, 24.0f, 24.0f, {left, 144.0f, left + 24.0f, 168.0f}, sheet,
+                          0xFFFFFFFF);
+        }
+        flushSprites();
+        device->endScene();
+        device->present();
+    };
+    drawFrame();
+    EXPECT_EQ(gGfxQuadRecord.count, 0) << "nothing is kept unless asked";
+    gfxRecordQuads(true);
+    drawFrame();
+    drawFrame();   // the record holds one frame
+    ScreenLayout layout = readScreenLayout("rig");
+    gfxRecordQuads(false);
+    gItemWindowTexture = keptSlot;
+    device->releaseTexture(sheet.texture);
+    rig.close();
+
+    std::vector<const LayoutItem*> texts, numbers;
+    for (const LayoutItem& item : layout.items) (item.kind == LAYOUT_TEXT ? texts : numbers).push_back(&item);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text, "SHOP LV 3");
+    EXPECT_EQ(texts[0]->parts.size(), 7u) << "one part per inked glyph";
+    EXPECT_GE(texts[0]->box.left, 100.0f);
+    EXPECT_LT(texts[0]->box.left, 106.0f);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0]->kind, LAYOUT_NUMBER);
+    EXPECT_EQ(numbers[0]->text, "96");
+    ASSERT_EQ(numbers[0]->parts.size(), 2u);
+    EXPECT_NEAR(numbers[0]->parts[0].left, 22.0f, 0.6f) << "the ink, two texels in";
+    EXPECT_NEAR(numbers[0]->parts[0].right, 42.0f, 0.6f);
+    std::vector<std::string> faults;
+    checkDigitsOverlap(layout, faults);
+    EXPECT_EQ(faults.size(), 1u) << "24-pixel digits drawn 16 apart" << joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScreenTour, ::testing::Range(0, SCREEN_TOUR_COUNT),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return screenRowId(SCREEN_TOUR[info.param]);
+                         });
+
+}   // namespace
