@@ -588,12 +588,16 @@ TEST_F(ShopTablesFolder, SampleTablesLoadWithoutMessages) {
         ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
     EXPECT_EQ(boxes(), 0);
 
-    // Items: each category opens with its placeholder row and its cells run
-    // on, also in rows the table's end adds to a category met before; the
-    // ids the game names exist.
+    // Items: each category opens with its placeholder row, its later rows
+    // (also those the table's end adds to a category met before) climb in
+    // cell, and each cell lies on its category's icon sheet, which is only as
+    // high as its count of rows asks (the deepest floors' treasures keep the
+    // ids their chests hand out, so a category's cells may skip); the ids the
+    // game names exist.
     ASSERT_GE(gItemDefinitionCount, 60);
     int32_t categories = 0;
     int32_t lastCell[ITEM_CATEGORY_COUNT];
+    int32_t rowsOf[ITEM_CATEGORY_COUNT] = {};
     for (int32_t& cell : lastCell) cell = -1;
     for (int32_t r = 0; r < gItemDefinitionCount; r++) {
         const ItemDefinition& d = gItemDefinitions[r];
@@ -604,11 +608,16 @@ TEST_F(ShopTablesFolder, SampleTablesLoadWithoutMessages) {
             EXPECT_EQ(d.iconCell, 0) << d.id;
             EXPECT_EQ(d.price, -1) << d.id;
         } else {
-            EXPECT_EQ(d.iconCell, lastCell[d.category] + 1) << d.id;
+            EXPECT_GT(d.iconCell, lastCell[d.category]) << d.id;
             EXPECT_GE(d.price, 0) << d.id;
         }
         lastCell[d.category] = d.iconCell;
+        ++rowsOf[d.category];
         EXPECT_NE(d.name[0], 0) << d.id;
+    }
+    for (int32_t c = 0; c < ITEM_CATEGORY_COUNT; c++) {
+        int32_t sheetRows = std::max(2, (rowsOf[c] + 7) / 8);
+        EXPECT_LT(lastCell[c], sheetRows * 8) << "category " << c << "'s last icon lies below its sheet";
     }
     EXPECT_GE(categories, 8);
     const int32_t NAMED_IDS[] = {
