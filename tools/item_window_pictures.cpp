@@ -27,8 +27,13 @@ Canvas drawItemWindow() {
     panel(c, 0, 0, 456, 312, 18, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
 
     // The side panel: an opaque backing, nothing drawn in it, for the
-    // description and price lines run across its whole width.
-    panel(c, 2, 322, 638, 478, 20, 0xFF344878, 0xFF161E3C, GOLD, 3);
+    // description and price lines run across its whole width. Its ink keeps
+    // 14 rows clear at the top and at the bottom of the cell: the lists draw
+    // it 332 down and the save list's third card 328 down, so it ends on
+    // the screen; the save list's next card, waiting 468 down, stays below
+    // it; the cards, 140 apart, meet by four rows; and a list's down arrow
+    // at 312 shows above it.
+    panel(c, 2, 334, 638, 466, 20, 0xFF344878, 0xFF161E3C, GOLD, 3);
 
     panel(c, 482, 2, 766, 126, 16, 0xF05A4630, 0xF02E2016, GOLD, 2.5f);
     panel(c, 568, 18, 758, 58, 10, 0xE0181008, 0xE0181008, GOLD_DARK, 1.5f);
@@ -52,9 +57,12 @@ Canvas drawItemWindow() {
     polygon(c, needle, 3, 0xFFD04030);
     disc(c, 480, 181, 6, GOLD, 0);
 
+    // The large digits are drawn 16 texels apart (12.8 at 0.8): each keeps
+    // to 12 texels in the middle of its 24-texel cell, so a number's digits
+    // stand apart.
     for (int32_t d = 0; d < 10; ++d) {
         char digit[2] = {(char)('0' + d), 0};
-        text(c, 512 + 24 * d + 4, 145, digit, 3, WHITE, CREAM, INK);
+        textStretched(c, 512 + 24 * d + 7, 145, digit, 2, 3, WHITE, CREAM, INK);
     }
     disc(c, 763, 161, 3.5f, CREAM, 0);
     line(c, 765, 163, 760, 170, CREAM);
@@ -79,11 +87,11 @@ Canvas drawItemWindow() {
     // The header plate keeps to the cell's upper 56 rows: the slot chooser's
     // first row starts below them.
     panel(c, 448, 816, 688, 872, 14, 0xF04A3A20, 0xF02A1E10, GOLD, 3);
-    // The arrows keep to their cells' outer halves, away from the slot
-    // numbers of the rows they stand beside: up in the top, down in the
-    // bottom.
+    // The arrows keep to their cells' top halves: the up arrow stays clear
+    // of the first slot number below it, the down arrow of the side panel
+    // the item lists draw over its cell's lower half.
     Point up[3] = {{480, 898}, {500, 924}, {460, 924}};
-    Point down[3] = {{520, 918}, {568, 918}, {544, 942}};
+    Point down[3] = {{520, 900}, {568, 900}, {544, 924}};
     polygon(c, up, 3, GOLD);
     polygon(c, down, 3, GOLD);
     for (int32_t x = 704; x < 984; ++x) {
