@@ -64,8 +64,10 @@ Canvas drawItemWindow() {
         char digit[2] = {(char)('0' + d), 0};
         textStretched(c, 512 + 24 * d + 7, 145, digit, 2, 3, WHITE, CREAM, INK);
     }
-    disc(c, 763, 161, 3.5f, CREAM, 0);
-    line(c, 765, 163, 760, 170, CREAM);
+    // The comma's cell is drawn 3.2 right of the next digit's, so its ink
+    // keeps to the cell's right third, in the gap between the two digits.
+    disc(c, 770, 163, 3.0f, CREAM, 0);
+    line(c, 772, 165, 768, 172, CREAM);
     disc(c, 814, 159, 13, GOLD_DARK, 0);
     disc(c, 814, 159, 11, GOLD, 0);
     textCentered(c, 814, 159, "G", 2, 0xFF5A3A10, 0xFF5A3A10);

@@ -138,6 +138,19 @@ bool onUpperPanel(const ScreenLayout& layout, const LayoutItem& mark, const Layo
     return false;
 }
 
+// A piece laid on a plate that holds the mark whole (a gauge's fill, a
+// portrait on the panel's back): the mark stands on the plate, and the
+// piece's edge may pass under it, as a wounded adventurer's bar ends under
+// her HP.
+bool onPlateUnder(const ScreenLayout& layout, const LayoutItem& mark, const LayoutItem& panel, const LayoutBox& piece) {
+    for (const LayoutItem& plate : layout.items)
+        if (plate.kind == LAYOUT_PANEL && !plate.band && !plate.figure && plate.order <= panel.order)
+            for (const LayoutBox& part : plate.parts)
+                if (&part != &piece && inside(onScreen(mark.box), part, SLACK) && inside(piece, part, SLACK))
+                    return true;
+    return false;
+}
+
 void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>& faults) {
     for (const LayoutItem& mark : layout.items) {
         if (!isMark(mark)) continue;
@@ -145,7 +158,8 @@ void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>
             if (panel.kind != LAYOUT_PANEL || panel.band || panel.figure || panel.order >= mark.order) continue;
             if (onUpperPanel(layout, mark, panel)) continue;
             for (const LayoutBox& part : panel.parts)
-                if (overlaps(part, mark.box) && !inside(onScreen(mark.box), part, SLACK)) {
+                if (overlaps(part, mark.box) && !inside(onScreen(mark.box), part, SLACK) &&
+                    !onPlateUnder(layout, mark, panel, part)) {
                     add(faults, layout,
                         describe(layout, mark) + " runs out of " + describe(layout, panel) + " (" + describeBox(part) +
                             ")");

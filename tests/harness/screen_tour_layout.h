@@ -58,8 +58,10 @@ void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults
 // apart; a comma tucks in between).
 void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A text or number drawn over a panel that does not lie inside it (a
-// figure or a band across the screen may lie under anything, and a panel
-// does not count where a later one under the mark holds it whole).
+// figure or a band across the screen may lie under anything, a panel does
+// not count where a later one under the mark holds it whole, and a piece
+// laid on a plate that holds the mark whole, as a gauge's fill, may end
+// under the mark).
 void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A text or number that a panel drawn later hides in part, or that shows
 // through a see-through one (one hidden whole by a solid panel lies under a
