@@ -9,12 +9,12 @@
 #include "tools/hud_pictures.h"
 
 // The item window picture: the cells the save list, the HUD bar and the item
-// screens read. A plain window (0, 0)-(456, 312); the slot plate (0, 320)-
+// screens read. A plain window (0, 0)-(384, 312); the slot plate (0, 320)-
 // (640, 480); the summary plate (480, 0)-(768, 128) with its day dial (the
 // hand turns about (532, 72) from up through left to down over the four day
 // phases) and the hand itself (465, 129)-(495, 191); large digits (512 + 24 d,
 // 144)-(536 + 24 d, 168), the comma (752, 144)-(776, 176) and the gold mark
-// (776, 144)-(830, 174); the speech balloon (736, 680)-(1016, 767); the endless mark (288, 480)-(383, 575); the level
+// (776, 144)-(830, 174); the speech balloon (736, 680)-(1016, 768); the endless mark (288, 480)-(383, 575); the level
 // digits (32 d, 848)-(32 d + 32, 888); the header plate (448, 816)-(688,
 // 872); the arrows (448, 896)-(576, 944); the save band (704, 896)-(984, 936);
 // the experience gauge's back (640, 544)-(832, 584); the item list's page
@@ -24,7 +24,10 @@
 // glyphs (832 + 16 g, 24 k)-(848 + 16 g, 24 k + 24).
 Canvas drawItemWindow() {
     Canvas c = makeCanvas(1024, 1024, CLEAR);
-    panel(c, 0, 0, 456, 312, 18, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
+    // The list window, read (0, 0)-(400, 320): its right edge 16 texels
+    // short of the cell's, so the merchants' and market's menu, drawn from
+    // 256 across, ends on the screen as the item list does from 240.
+    panel(c, 0, 0, 384, 312, 18, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
 
     // The side panel: an opaque backing, nothing drawn in it, for the
     // description and price lines run across its whole width. Its ink keeps
@@ -112,7 +115,7 @@ Canvas drawItemWindow() {
               0xF04A3A20, GOLD, 2);
     // The speech balloon, in its own cell.
     panel(c, (int32_t)ITEMWIN_BALLOON.left, (int32_t)ITEMWIN_BALLOON.top, (int32_t)ITEMWIN_BALLOON.right,
-          (int32_t)ITEMWIN_BALLOON.bottom - ITEMWIN_BALLOON_CLEAR_ROWS, 18, 0xF02C3A66, 0xF0141B36, GOLD, 2.5f);
+          (int32_t)ITEMWIN_BALLOON.bottom - 1, 18, 0xF02C3A66, 0xF0141B36, GOLD, 2.5f);
     static const char* const BADGES[3] = {"VENDER", "EMPTY", "STOCKED"};
     for (int32_t b = 0; b < 3; ++b) {
         panel(c, 240, 600 + 64 * b, 431, 663 + 64 * b, 12, 0xF05A4630, 0xF05A4630, GOLD, 2);
