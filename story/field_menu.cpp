@@ -863,10 +863,16 @@ static void drawPartyStatusPage(float x) {
     flushSprites();
 }
 
+// The item page's adventurer panel stands under the action plates, left of
+// the list window: at the HUD's own place, the screen's foot, the list's
+// side panel covered it and its foot ran off the screen.
+constexpr float ITEM_PAGE_PANEL_X = -8.0f;
+constexpr float ITEM_PAGE_PANEL_Y = -176.0f;   // the panel's top at 200
+
 static void drawItemPage(float x) {
     const FieldMenuState& m = gFieldMenu;
     if (onDungeonStage()) {
-        drawAdventurerPanel(x, 8.0f, chosenAdventurer(), 0);
+        drawAdventurerPanel(x + ITEM_PAGE_PANEL_X, ITEM_PAGE_PANEL_Y, chosenAdventurer(), 0);
         static const char* const ACTIONS[2] = {"Use", "Throw Away"};
         for (int32_t i = 0; i < 2; ++i) {
             bool chosen = m.pageMode && m.actionCursor == i;
