@@ -28,6 +28,11 @@ Canvas drawItemWindow() {
     // short of the cell's, so the merchants' and market's menu, drawn from
     // 256 across, ends on the screen as the item list does from 240.
     panel(c, 0, 0, 384, 312, 18, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
+    // The list's title is written 204 in across its top edge (on the page
+    // tabs, but bare on the bag list): a plain header band there, the
+    // border running under it.
+    fillRect(c, 24, 0, 360, 21, 0xFF202C52);
+    fillRect(c, 24, 21, 360, 23, GOLD_DARK);
 
     // The side panel: an opaque backing, nothing drawn in it, for the
     // description and price lines run across its whole width. Its ink keeps

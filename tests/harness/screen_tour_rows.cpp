@@ -53,11 +53,8 @@ const ScreenRow SCREEN_TOUR[] = {
     {"pause menu on floor 11", nullptr, "W", 40, nullptr, nullptr},
     {"pause status on floor 11", nullptr, "menu:status", 40, "text:Vuror",
      "the status page's equipment name starts left of its plate, under the hint plate"},
-    {"pause equipment on floor 11", nullptr, "X wait:20 menu:equipment", 40, nullptr,
-     "the bag list's \"0/20\" is written over its header plate's art"},
-    {"pause items on floor 11", nullptr, "X wait:20 menu:items", 40, nullptr,
-     "the adventurer panel runs below the screen, under the description panel; "
-     "the bag list's \"0/20\" is written over its header plate's art"},
+    {"pause equipment on floor 11", nullptr, "X wait:20 menu:equipment", 40, nullptr, nullptr},
+    {"pause items on floor 11", nullptr, "X wait:20 menu:items", 40, nullptr, nullptr},
     {"boss rush banner", "endless",
      "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:3 wait:200 right Z", 60, nullptr, nullptr},
     {"boss rush fight", nullptr, "right Z", 300, nullptr, nullptr},
