@@ -778,7 +778,7 @@ static SpriteSource pauseCell(int32_t left, int32_t top, int32_t width, int32_t 
 // The equipment the adventurer wears, one slot a row.
 static void drawWornColumn(float x, float y, const AdventurerRecord& r) {
     for (int32_t slot = 0; slot < EQUIPMENT_SLOTS; ++slot)
-        if (r.equipment[slot] >= 0) drawItemListEntry(x, y + 29.0f * (float)slot, r.equipment[slot], 255);
+        if (r.equipment[slot] >= 0) drawItemListEntry(x, y + 26.0f * (float)slot, r.equipment[slot], 255);
 }
 
 // Why the adventurer can be taken: the story, and the True Card.
@@ -843,10 +843,11 @@ static void drawPartyStatusPage(float x) {
     }
     for (int32_t i = 0; i < ITEM_STAT_COUNT; ++i) {
         snprintf(text, sizeof text, "%d", bases[i] + totals[i]);
-        drawText(x + 320.0f, 200.0f + 26.0f * (float)i, STAT_LABELS[i], 0xFFC0C0C0, 0.8f);
-        drawText(x + 470.0f, 200.0f + 26.0f * (float)i, text, WHITE, 0.8f);
+        drawText(x + 320.0f, 200.0f + 24.0f * (float)i, STAT_LABELS[i], 0xFFC0C0C0, 0.8f);
+        drawText(x + 470.0f, 200.0f + 24.0f * (float)i, text, WHITE, 0.8f);
     }
-    drawWornColumn(x + 320.0f, 298.0f, r);
+    // The worn column ends above the hint plate at 428.
+    drawWornColumn(x + 320.0f, 292.0f, r);
     // The panel stands on the page's lower edge. The adventurer out in the
     // dungeon shows her HP and SP as they are, the others their full values.
     bool outNow = onDungeonStage() && a == chosenAdventurer();
