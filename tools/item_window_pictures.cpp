@@ -43,7 +43,19 @@ Canvas drawItemWindow() {
     // at 312 shows above it.
     panel(c, 2, 334, 638, 466, 20, 0xFF344878, 0xFF161E3C, GOLD, 3);
 
-    panel(c, 482, 2, 766, 126, 16, 0xF05A4630, 0xF02E2016, GOLD, 2.5f);
+    // The summary plate, the top bar's panel: a strip along the top for the
+    // money and a block at the left for the dial and the day, its lower
+    // right corner left clear (the market's fusion titles stand there,
+    // under the bar).
+    for (int32_t y = 2; y < 126; ++y)
+        for (int32_t x = 482; x < 766; ++x) {
+            const float px = (float)x + 0.5f, py = (float)y + 0.5f;
+            float d = std::fmax(insideRounded(px, py, 482, 2, 766, 70, 16), insideRounded(px, py, 482, 2, 624, 126, 16));
+            if (d <= 0) continue;
+            uint32_t fill = mix(0xF05A4630, 0xF02E2016, (float)(y - 2) / 124.0f);
+            uint32_t colour = d < 2.5f ? GOLD : mix(GOLD, fill, std::fmin(d - 2.5f, 1.0f));
+            blend(c, x, y, withAlpha(colour, std::fmin(d, 1.0f)));
+        }
     panel(c, 568, 18, 758, 58, 10, 0xE0181008, 0xE0181008, GOLD_DARK, 1.5f);
     static const uint32_t PHASES[4] = {0xFFF4E4A0, 0xFF78B8F0, 0xFFF09050, 0xFF303A80};
     for (int32_t y = 24; y < 122; ++y)

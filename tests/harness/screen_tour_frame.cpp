@@ -42,7 +42,10 @@ class InkReader {
 public:
     // solid: whether the ink is solid enough to hide what lies below (a
     // see-through band or window is not).
-    LayoutBox ink(const GfxRecordedQuad& q, bool* solid = nullptr) {
+    // cells, when given, gets the pieces of an 8 x 8 grid over the quad
+    // that hold ink, or nothing when the ink fills its box.
+    LayoutBox ink(const GfxRecordedQuad& q, bool* solid = nullptr, std::vector<LayoutBox>* cells = nullptr) {
+        if (cells) cells->clear();
         LayoutBox whole = {q.left, q.top, q.right, q.bottom};
         if (solid) *solid = true;
         if (!q.texture || q.textureWidth <= 0 || q.textureHeight <= 0 || q.colorOp == GFX_TOP_SELECTARG2) return whole;
@@ -77,6 +80,17 @@ public:
         box.top = std::max(box.top, q.top);
         box.right = std::min(box.right, q.right);
         box.bottom = std::min(box.bottom, q.bottom);
+        if (cells && !inkFillsBox(t, x0, y0, x1, y1)) {
+            for (int32_t gy = 0; gy < INK_GRID; ++gy)
+                for (int32_t gx = 0; gx < INK_GRID; ++gx) {
+                    if (!(t.mask >> (gy * INK_GRID + gx) & 1)) continue;
+                    float cx0 = screenX(gridEdge(x0, x1, gx)), cx1 = screenX(gridEdge(x0, x1, gx + 1));
+                    float cy0 = screenY(gridEdge(y0, y1, gy)), cy1 = screenY(gridEdge(y0, y1, gy + 1));
+                    LayoutBox cell = {std::max(std::min(cx0, cx1), box.left), std::max(std::min(cy0, cy1), box.top),
+                                      std::min(std::max(cx0, cx1), box.right), std::min(std::max(cy0, cy1), box.bottom)};
+                    if (cell.right > cell.left && cell.bottom > cell.top) cells->push_back(cell);
+                }
+        }
         return box;
     }
 
@@ -116,16 +130,31 @@ public:
     }
 
 private:
+    static constexpr int32_t INK_GRID = 8;
     struct TexelBox {
         bool empty;
         int32_t x0, y0, x1, y1;
         bool solid;
+        uint64_t mask;   // the grid's cells (row by row) that hold ink
     };
+    static float gridEdge(int32_t from, int32_t to, int32_t k) {
+        return (float)from + (float)(to - from) * (float)k / (float)INK_GRID;
+    }
+    static int32_t gridCell(int32_t from, int32_t to, int32_t texel) {
+        return std::min((texel - from) * INK_GRID / std::max(to - from, 1), INK_GRID - 1);
+    }
+    // Whether every grid cell the ink box spans holds ink.
+    static bool inkFillsBox(const TexelBox& t, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        for (int32_t gy = gridCell(y0, y1, t.y0); gy <= gridCell(y0, y1, t.y1 - 1); ++gy)
+            for (int32_t gx = gridCell(x0, x1, t.x0); gx <= gridCell(x0, x1, t.x1 - 1); ++gx)
+                if (!(t.mask >> (gy * INK_GRID + gx) & 1)) return false;
+        return true;
+    }
     TexelBox scan(const GfxRecordedQuad& q, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool additive) {
         GfxLockedRect rect = {};
-        TexelBox box = {true, x1, y1, x0, y0, false};
+        TexelBox box = {true, x1, y1, x0, y0, false, 0};
         if (!gGfxDevice || gGfxDevice->lockRect(q.texture, 0, &rect) != GFX_OK || !rect.bits)
-            return {false, x0, y0, x1, y1, true};
+            return {false, x0, y0, x1, y1, true, ~0ull};
         int64_t inked = 0, solid = 0;
         for (int32_t y = y0; y < y1; ++y) {
             const uint32_t* row = (const uint32_t*)((const uint8_t*)rect.bits + (size_t)y * (size_t)rect.pitch);
@@ -140,6 +169,7 @@ private:
                 box.y0 = std::min(box.y0, y);
                 box.x1 = std::max(box.x1, x + 1);
                 box.y1 = std::max(box.y1, y + 1);
+                box.mask |= 1ull << (gridCell(y0, y1, y) * INK_GRID + gridCell(x0, x1, x));
             }
         }
         gGfxDevice->unlockRect(q.texture, 0);
@@ -335,7 +365,8 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         closeRun();
         LayoutBox cell = q.texture ? sourceCell(q) : LayoutBox{0, 0, 0, 0};
         bool solidInk = true;
-        LayoutBox ink = inks.ink(q, &solidInk);
+        std::vector<LayoutBox> inkCells;
+        LayoutBox ink = inks.ink(q, &solidInk, &inkCells);
         const char digit = q.texture ? digitOfCell(q, cell) : 0;
         if (digit) {
             closePanels();
@@ -396,6 +427,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             into->glow = into->glow && additive;
         }
         into->parts.push_back(ink);
+        into->inkCells.push_back(inkCells);
         // A window sheet's plate, not a full-screen picture or a figure.
         const bool fullScreen =
             q.left <= 1.0f && q.top <= 1.0f && q.right >= SCREEN_WIDTH - 1.0f && q.bottom >= SCREEN_HEIGHT - 1.0f;

@@ -31,6 +31,15 @@ bool anyPartsOverlap(const std::vector<LayoutBox>& a, const std::vector<LayoutBo
     return false;
 }
 
+// Whether part k of a panel puts ink on the box: on its grid's inked
+// pieces where it has them.
+bool inkOverlaps(const LayoutItem& panel, size_t k, const LayoutBox& box) {
+    if (k >= panel.inkCells.size() || panel.inkCells[k].empty()) return overlaps(panel.parts[k], box);
+    for (const LayoutBox& cell : panel.inkCells[k])
+        if (overlaps(cell, box)) return true;
+    return false;
+}
+
 bool inside(const LayoutBox& inner, const LayoutBox& outer, float slack) {
     return inner.left >= outer.left - slack && inner.top >= outer.top - slack && inner.right <= outer.right + slack &&
            inner.bottom <= outer.bottom + slack;
@@ -142,7 +151,7 @@ bool onUpperPanel(const ScreenLayout& layout, const LayoutItem& mark, const Layo
 // portrait on the panel's back): the mark stands on the plate, and the
 // piece's edge may pass under it, as a wounded adventurer's bar ends under
 // her HP.
-bool onPlateUnder(const ScreenLayout& layout, const LayoutItem& mark, const LayoutItem& panel, const LayoutBox& piece) {
+static bool onPlateUnder(const ScreenLayout& layout, const LayoutItem& mark, const LayoutItem& panel, const LayoutBox& piece) {
     for (const LayoutItem& plate : layout.items)
         if (plate.kind == LAYOUT_PANEL && !plate.band && !plate.figure && plate.order <= panel.order)
             for (const LayoutBox& part : plate.parts)
@@ -157,16 +166,26 @@ void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>
         for (const LayoutItem& panel : layout.items) {
             if (panel.kind != LAYOUT_PANEL || panel.band || panel.figure || panel.order >= mark.order) continue;
             if (onUpperPanel(layout, mark, panel)) continue;
-            for (const LayoutBox& part : panel.parts)
-                if (overlaps(part, mark.box) && !inside(onScreen(mark.box), part, SLACK) &&
+            for (size_t k = 0; k < panel.parts.size(); ++k) {
+                const LayoutBox& part = panel.parts[k];
+                if (inkOverlaps(panel, k, mark.box) && !inside(onScreen(mark.box), part, SLACK) &&
                     !onPlateUnder(layout, mark, panel, part)) {
                     add(faults, layout,
                         describe(layout, mark) + " runs out of " + describe(layout, panel) + " (" + describeBox(part) +
                             ")");
                     break;
                 }
+            }
         }
     }
+}
+
+// Whether the panel puts ink on any of the boxes.
+static bool inkOverAny(const LayoutItem& panel, const std::vector<LayoutBox>& boxes) {
+    for (size_t k = 0; k < panel.parts.size(); ++k)
+        for (const LayoutBox& b : boxes)
+            if (inkOverlaps(panel, k, b)) return true;
+    return false;
 }
 
 void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& faults) {
@@ -174,7 +193,7 @@ void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& f
         if (!isMark(mark)) continue;
         for (const LayoutItem& panel : layout.items)
             if (panel.kind == LAYOUT_PANEL && !panel.backdrop && !panel.glow && panel.order > mark.order &&
-                anyPartsOverlap(mark.parts, panel.parts))
+                inkOverAny(panel, mark.parts))
                 add(faults, layout,
                     describe(layout, mark) + (panel.opaque ? " lies in part under " : " shows through ") +
                         describe(layout, panel));
@@ -207,10 +226,15 @@ ScreenLayout visibleLayout(const ScreenLayout& layout) {
     for (size_t i = 0; i < layout.items.size(); ++i) {
         LayoutItem item = layout.items[i];
         std::vector<LayoutBox> parts;
-        for (const LayoutBox& part : item.parts)
-            if (overlaps(part, screen)) parts.push_back(part);
+        std::vector<std::vector<LayoutBox>> inkCells;
+        for (size_t k = 0; k < item.parts.size(); ++k)
+            if (overlaps(item.parts[k], screen)) {
+                parts.push_back(item.parts[k]);
+                if (k < item.inkCells.size()) inkCells.push_back(item.inkCells[k]);
+            }
         if (parts.empty()) continue;
         item.parts = parts;
+        item.inkCells = inkCells;
         item.box = parts[0];
         for (const LayoutBox& part : parts)
             item.box = {std::min(item.box.left, part.left), std::min(item.box.top, part.top),
@@ -288,6 +312,9 @@ std::string describeLayout(const ScreenLayout& layout) {
                   : item.band   ? " band"
                                 : "") +
                  (item.figure ? " figure" : "") + (item.glow ? " glow" : "");
+        for (size_t k = 0; k < item.inkCells.size(); ++k)
+            if (!item.inkCells[k].empty())
+                s += ", part " + std::to_string(k) + " inked in " + std::to_string(item.inkCells[k].size()) + " pieces";
         s += "\n";
     }
     return s;

@@ -31,6 +31,10 @@ struct LayoutItem {
     int32_t order;                  // the draw that put down its first part: later draws lie above
     int32_t sheet;                  // panels and numbers: the picture's number within the frame; -1 none
     std::vector<LayoutBox> cells;   // panels and numbers: each quad's source cell in texels
+    // Panels: for each part whose ink does not fill its box (a plate cut to
+    // an L, an arrow), the pieces of an 8 x 8 grid over the quad that hold
+    // ink; empty where the box is ink throughout (or the part was made up).
+    std::vector<std::vector<LayoutBox>> inkCells;
     bool opaque;                    // panels: solid enough to hide what lies below (no see-through band)
     bool backdrop;                  // panels: covers the whole screen (a background, a fade, the 3D scene's shade)
     bool band;                      // panels: spans the screen's width or height (a letterbox bar, a ticker)

@@ -86,12 +86,12 @@ TEST_P(ScreenTour, Screen) {
 // ---- The checks on small made-up screens.
 
 LayoutItem text(const char* s, LayoutBox box, int32_t order) {
-    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, false, false, false, false, false, 0};
+    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, {}, false, false, false, false, false, 0};
 }
 LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false,
                  bool glow = false) {
     bool band = box.left <= 0 && box.right >= 640;
-    return LayoutItem{LAYOUT_PANEL, "cell",           box,    {box}, "", order, 0, {}, opaque,
+    return LayoutItem{LAYOUT_PANEL, "cell", box, {box}, "", order, 0, {}, {}, opaque,
                       backdrop,     band || backdrop, figure, glow,  0};
 }
 LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t order) {
@@ -99,7 +99,14 @@ LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t orde
     for (const LayoutBox& p : parts)
         box = {std::min(box.left, p.left), std::min(box.top, p.top), std::max(box.right, p.right),
                std::max(box.bottom, p.bottom)};
-    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, false, false, false, false, false, 0};
+    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, {}, false, false, false, false, false, 0};
+}
+// The top bar as an L: a strip along the top for the money, a block at the
+// left for the day, the lower right corner clear.
+LayoutItem lShapedBar(int32_t order) {
+    LayoutItem bar = panel({0, 0, 230, 102}, order);
+    bar.inkCells = {{{0, 0, 230, 56}, {0, 56, 115, 102}}};
+    return bar;
 }
 ScreenLayout screenOf(std::vector<LayoutItem> items, bool scene3d = false) {
     return ScreenLayout{"made-up", std::move(items), {"sheet.tga"}, scene3d};
@@ -175,6 +182,12 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
         {"a label past a row plate and its window's edge",
          {panel({20, 300, 300, 460}, 1), panel({30, 320, 290, 350}, 2), text("Lapis Ruins 01:28:68", {40, 325, 330, 340}, 3)},
          {"runs out of panel sheet.tga cell (20,300)-(300,460)", "runs out of panel sheet.tga cell (30,320)-(290,350)"}},
+        {"a title in the clear corner of an L-shaped bar drawn over it",
+         {text("Fusion Result", {167, 69, 264, 82}, 1), lShapedBar(2)},
+         {}},
+        {"a title under the inked strip of an L-shaped bar",
+         {text("Fusion Result", {167, 30, 264, 43}, 1), lShapedBar(2)},
+         {"text \"Fusion Result\" (167,30)-(264,43) lies in part under panel"}},
         {"a text over the 3D scene's shade",
          {panel({0, 0, 640, 480}, 1, true, true), text("96F", {10, 10, 60, 30}, 2)},
          {}},
