@@ -755,7 +755,13 @@ static void drawCalendarPanel() {
     int32_t weekEnd = getWeekEndDay();
     if (weekEnd == 0) return;
     int32_t d = getDayInSeason(game);
-    drawText(24.0f + 45.0f * (float)((d + 4) % 7) + shift, 132.0f + 48.0f * (float)((d + 4) / 7), "@", 0xFFFF4040, 1.0f);
+    constexpr SpriteSource TODAY = {(float)CALENDAR_TODAY_LEFT, (float)CALENDAR_TODAY_TOP,
+                                    (float)(CALENDAR_TODAY_LEFT + CALENDAR_TODAY_WIDTH),
+                                    (float)(CALENDAR_TODAY_TOP + CALENDAR_TODAY_HEIGHT)};
+    bindSpriteTexture(gCalendarTexture);
+    addSpriteRect(24.0f + 45.0f * (float)((d + 4) % 7) + shift, 132.0f + 48.0f * (float)((d + 4) / 7),
+                  (float)CALENDAR_TODAY_WIDTH, (float)CALENDAR_TODAY_HEIGHT, TODAY, gCalendarTexture, WHITE);
+    flushSprites();
     if (game.playMode == PLAY_MODE_ENDLESS) return;
     bool survival = game.playMode == PLAY_MODE_SURVIVAL;
     float px = 24.0f + 45.0f * (survival ? 3.0f : 4.0f) + shift;
