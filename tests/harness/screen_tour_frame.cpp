@@ -23,6 +23,8 @@ constexpr uint32_t SOLID_ALPHA = 200;     // ...where nine in ten of its ink tex
 constexpr float TOUCH = 1.0f;             // quads of one draw this close make one panel
 constexpr float CELL_SLACK = 1.0f;        // texels a digit cell may be off its row
 constexpr float FIGURE_HEIGHT = 300.0f;   // a portrait or visitor stands at least this tall
+constexpr float TINT_CELL = 8.0f;         // a cell this small stretched over...
+constexpr float TINT_SPAN = 32.0f;        // ...a box this large each way is a flat tint
 
 uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
 
@@ -416,6 +418,9 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             p.text = q.texture ? "cell " + describeBox(cell) : "tint";
             p.opaque = opaque;
             p.glow = additive;
+            p.flat = q.rectangle && (!q.texture || (cell.right - cell.left <= TINT_CELL &&
+                                                    cell.bottom - cell.top <= TINT_CELL)) &&
+                     q.right - q.left >= TINT_SPAN && q.bottom - q.top >= TINT_SPAN;
             // A standing figure: a tall picture of no window sheet.
             p.figure = p.sheet >= 0 && layout.sheetNames[(size_t)p.sheet].rfind("picture ", 0) == 0 &&
                        ink.bottom - ink.top >= FIGURE_HEIGHT;
@@ -425,6 +430,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             into->box = unite(into->box, ink);
             into->opaque = into->opaque && opaque;
             into->glow = into->glow && additive;
+            into->flat = false;
         }
         into->parts.push_back(ink);
         into->inkCells.push_back(inkCells);

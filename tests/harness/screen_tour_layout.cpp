@@ -97,7 +97,7 @@ void checkMarksOverlap(const ScreenLayout& layout, std::vector<std::string>& fau
 void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults) {
     const LayoutBox screen = {0.0f, 0.0f, SCREEN_WIDTH, SCREEN_HEIGHT};
     for (const LayoutItem& item : layout.items) {
-        if (item.kind == LAYOUT_PANEL && (item.backdrop || item.figure)) continue;
+        if (item.kind == LAYOUT_PANEL && (item.backdrop || item.figure || item.flat)) continue;
         if (isMark(item) && onBand(layout, item)) continue;
         // A part wholly off the screen shows nothing (a window slid away);
         // one that reaches in from beyond an edge is cut.
@@ -311,7 +311,7 @@ std::string describeLayout(const ScreenLayout& layout) {
                  (item.backdrop ? " backdrop"
                   : item.band   ? " band"
                                 : "") +
-                 (item.figure ? " figure" : "") + (item.glow ? " glow" : "");
+                 (item.figure ? " figure" : "") + (item.glow ? " glow" : "") + (item.flat ? " flat" : "");
         for (size_t k = 0; k < item.inkCells.size(); ++k)
             if (!item.inkCells[k].empty())
                 s += ", part " + std::to_string(k) + " inked in " + std::to_string(item.inkCells[k].size()) + " pieces";

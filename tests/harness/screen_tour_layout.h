@@ -40,6 +40,7 @@ struct LayoutItem {
     bool band;                      // panels: spans the screen's width or height (a letterbox bar, a ticker)
     bool figure;                    // panels: a tall picture of no window sheet (a portrait, a visitor)
     bool glow;                      // panels: drawn adding light, which hides nothing
+    bool flat;                      // panels: one colour stretched over the box (a tint), nothing to cut at an edge
     int32_t groundContrast;         // texts: the brightness spread (0..255) of the window sheet's art under it
 };
 
@@ -55,7 +56,8 @@ struct ScreenLayout {
 void checkMarksOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A glyph, digit or panel on the 640 x 480 screen whose ink reaches beyond
 // its edge (one wholly off it shows nothing, as a window slid away; a
-// figure may stand cut by the edge, and a ticker's text run past it).
+// figure may stand cut by the edge, a flat tint run past it, and a ticker's
+// text run past it).
 void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults);
 // Two digits of one number whose ink overlaps by more than the pixel their
 // soft edges may touch by (their cells may overlap, as long as the ink stays

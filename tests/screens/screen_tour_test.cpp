@@ -86,20 +86,20 @@ TEST_P(ScreenTour, Screen) {
 // ---- The checks on small made-up screens.
 
 LayoutItem text(const char* s, LayoutBox box, int32_t order) {
-    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, {}, false, false, false, false, false, 0};
+    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, {}, false, false, false, false, false, false, 0};
 }
 LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false,
                  bool glow = false) {
     bool band = box.left <= 0 && box.right >= 640;
-    return LayoutItem{LAYOUT_PANEL, "cell", box, {box}, "", order, 0, {}, {}, opaque,
-                      backdrop,     band || backdrop, figure, glow,  0};
+    return LayoutItem{LAYOUT_PANEL, "cell", box,  {box}, "",  order, 0, {}, {}, opaque, backdrop, band || backdrop,
+                      figure,       glow,   false, 0};
 }
 LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t order) {
     LayoutBox box = parts.front();
     for (const LayoutBox& p : parts)
         box = {std::min(box.left, p.left), std::min(box.top, p.top), std::max(box.right, p.right),
                std::max(box.bottom, p.bottom)};
-    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, {}, false, false, false, false, false, 0};
+    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, {}, false, false, false, false, false, false, 0};
 }
 // The top bar as an L: a strip along the top for the money, a block at the
 // left for the day, the lower right corner clear.
@@ -130,6 +130,13 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
          {panel({-40, 100, 200, 140}, 1)},
          {"panel sheet.tga cell (-40,100)-(200,140) leaves"}},
         {"a backdrop larger than the screen", {panel({-10, -10, 650, 490}, 1, true, true)}, {}},
+        {"the effect editor's flat tint run past the screen's foot",
+         {[] {
+             LayoutItem tint = panel({416, 64, 632, 544}, 1, false);
+             tint.flat = true;
+             return tint;
+         }()},
+         {}},
         {"a portrait cut by the bottom edge", {panel({4, 111, 229, 496}, 1, true, false, true)}, {}},
         {"a line over a portrait",
          {panel({4, 111, 229, 496}, 1, true, false, true), text("Someone knocked", {200, 330, 480, 346}, 2)},
