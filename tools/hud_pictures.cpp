@@ -49,7 +49,14 @@ void drawHudPieces(Canvas& c) {
                  (int32_t)ITEMWIN_TICKER_BAND.right, (int32_t)ITEMWIN_TICKER_BAND.top + rim + 1, GOLD_DARK);
     cellPanel(c, ITEMWIN_TICKER_LABEL, 10, 0xF0344878, GOLD, 2);
     textCentered(c, 112, 496, "NEWS", 2, CREAM, GOLD, INK);
-    cellPanel(c, ITEMWIN_FIRST_MENU_ROW, 14, 0xFFE0D8C0, GOLD_DARK, 2);
+    // The shop's first menu: its rows rest with their cells' left 30 texels
+    // (40 for the rows not chosen) past the screen's left edge, and its
+    // lowest rows over the merchant level's digits at the screen's foot, 3
+    // to 44 across; the plate starts 76 texels in, so it shows whole and
+    // leaves the level clear.
+    panel(c, (int32_t)ITEMWIN_FIRST_MENU_ROW.left + 76, (int32_t)ITEMWIN_FIRST_MENU_ROW.top,
+          (int32_t)ITEMWIN_FIRST_MENU_ROW.right, (int32_t)ITEMWIN_FIRST_MENU_ROW.bottom, 14, 0xFFE0D8C0, 0xFFE0D8C0,
+          GOLD_DARK, 2);
     // The fairy's menu rows and the stock menu's rows: an opaque plate, so a
     // label reads over whatever lies behind the half-transparent rows (the
     // fairy's balloon stands under them while she asks).
