@@ -19,6 +19,7 @@ constexpr float SCREEN_HEIGHT = 480.0f;
 constexpr uint32_t INK_ALPHA = 64;        // a texel at least this solid is ink
 constexpr uint32_t UNSEEN_ALPHA = 8;      // a quad fainter than this shows nothing
 constexpr uint32_t OPAQUE_ALPHA = 160;    // a panel drawn this solid hides what lies below...
+constexpr uint32_t BACKING_ALPHA = 128;   // ...and one this solid backs a text over the 3D scene
 constexpr uint32_t SOLID_ALPHA = 200;     // ...where nine in ten of its ink texels are this solid
 constexpr float TOUCH = 1.0f;             // quads of one draw this close make one panel
 constexpr float CELL_SLACK = 1.0f;        // texels a digit cell may be off its row
@@ -399,6 +400,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         panelDraw = q.draw;
         bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
         bool opaque = !additive && solidInk && (!q.alphaBlend || alphaOf(q.argb) >= OPAQUE_ALPHA);
+        bool backing = !additive && solidInk && (!q.alphaBlend || alphaOf(q.argb) >= BACKING_ALPHA);
         // Joins the first component of this draw it touches.
         LayoutItem* into = nullptr;
         for (LayoutItem& p : panels) {
@@ -417,6 +419,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             p.box = ink;
             p.text = q.texture ? "cell " + describeBox(cell) : "tint";
             p.opaque = opaque;
+            p.backing = backing;
             p.glow = additive;
             p.flat = q.rectangle && (!q.texture || (cell.right - cell.left <= TINT_CELL &&
                                                     cell.bottom - cell.top <= TINT_CELL)) &&
@@ -429,6 +432,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         } else {
             into->box = unite(into->box, ink);
             into->opaque = into->opaque && opaque;
+            into->backing = into->backing && backing;
             into->glow = into->glow && additive;
             into->flat = false;
         }

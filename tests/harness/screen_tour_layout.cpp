@@ -206,7 +206,7 @@ void checkTextsOnPanels(const ScreenLayout& layout, std::vector<std::string>& fa
         if (mark.kind != LAYOUT_TEXT) continue;
         bool onPanel = false;
         for (const LayoutItem& panel : layout.items)
-            if (panel.kind == LAYOUT_PANEL && (panel.opaque || panel.band) && !panel.backdrop &&
+            if (panel.kind == LAYOUT_PANEL && (panel.opaque || panel.backing || panel.band) && !panel.backdrop &&
                 panel.order < mark.order)
                 for (const LayoutBox& part : panel.parts) onPanel = onPanel || overlaps(part, mark.box);
         if (!onPanel) add(faults, layout, describe(layout, mark) + " stands bare over the 3D scene");

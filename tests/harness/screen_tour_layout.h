@@ -36,6 +36,7 @@ struct LayoutItem {
     // ink; empty where the box is ink throughout (or the part was made up).
     std::vector<std::vector<LayoutBox>> inkCells;
     bool opaque;                    // panels: solid enough to hide what lies below (no see-through band)
+    bool backing;                   // panels: solid enough, at half or more, to back a text over the 3D scene
     bool backdrop;                  // panels: covers the whole screen (a background, a fade, the 3D scene's shade)
     bool band;                      // panels: spans the screen's width or height (a letterbox bar, a ticker)
     bool figure;                    // panels: a tall picture of no window sheet (a portrait, a visitor)
@@ -73,9 +74,9 @@ void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>
 // through a see-through one (one hidden whole by a solid panel lies under a
 // window stacked over it, and is not seen).
 void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& faults);
-// A text over the 3D scene with no solid panel or band under it (a menu as
-// bare text on the floor); texts on 2D screens and numbers (a hit's damage) are
-// free.
+// A text over the 3D scene with no backing (a panel at least half solid) or
+// band under it (a menu as bare text on the floor); texts on 2D screens and
+// numbers (a hit's damage) are free.
 void checkTextsOnPanels(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A text written over a plate's own lettering or drawing (the art under it
 // spreads over more than half the brightness range) rather than on a plain

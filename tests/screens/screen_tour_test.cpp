@@ -86,20 +86,20 @@ TEST_P(ScreenTour, Screen) {
 // ---- The checks on small made-up screens.
 
 LayoutItem text(const char* s, LayoutBox box, int32_t order) {
-    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, {}, false, false, false, false, false, false, 0};
+    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, {}, false, false, false, false, false, false, false, 0};
 }
 LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false,
                  bool glow = false) {
     bool band = box.left <= 0 && box.right >= 640;
-    return LayoutItem{LAYOUT_PANEL, "cell", box,  {box}, "",  order, 0, {}, {}, opaque, backdrop, band || backdrop,
-                      figure,       glow,   false, 0};
+    return LayoutItem{LAYOUT_PANEL, "cell", box,  {box}, "",   order, 0, {}, {}, opaque, opaque, backdrop,
+                      band || backdrop, figure, glow, false, 0};
 }
 LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t order) {
     LayoutBox box = parts.front();
     for (const LayoutBox& p : parts)
         box = {std::min(box.left, p.left), std::min(box.top, p.top), std::max(box.right, p.right),
                std::max(box.bottom, p.bottom)};
-    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, {}, false, false, false, false, false, false, 0};
+    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, {}, false, false, false, false, false, false, false, 0};
 }
 // The top bar as an L: a strip along the top for the money, a block at the
 // left for the day, the lower right corner clear.
@@ -208,6 +208,19 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
         {"a menu as bare text on the shop floor",
          {text("Change Walls", {280, 270, 370, 285}, 1)},
          {"text \"Change Walls\" (280,270)-(370,285) stands bare"},
+         true},
+        {"a dimmed menu row on its half-solid plate on the shop floor",
+         {[] {
+              LayoutItem row = panel({200, 300, 440, 338}, 1, false);
+              row.backing = true;
+              return row;
+          }(),
+          text("Never Mind", {281, 312, 358, 326}, 2)},
+         {},
+         true},
+        {"a menu on a faint veil on the shop floor",
+         {panel({200, 300, 440, 338}, 1, false), text("Never Mind", {281, 312, 358, 326}, 2)},
+         {"text \"Never Mind\" (281,312)-(358,326) stands bare"},
          true},
         {"a menu on its plates on the shop floor",
          {panel({260, 260, 400, 295}, 1), text("Open Store", {280, 270, 370, 285}, 2)},
