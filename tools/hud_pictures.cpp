@@ -53,9 +53,10 @@ void drawHudPieces(Canvas& c) {
     // (40 for the rows not chosen) past the screen's left edge, and its
     // lowest rows over the merchant level's digits at the screen's foot, 3
     // to 44 across; the plate starts 76 texels in, so it shows whole and
-    // leaves the level clear.
-    panel(c, (int32_t)ITEMWIN_FIRST_MENU_ROW.left + 76, (int32_t)ITEMWIN_FIRST_MENU_ROW.top,
-          (int32_t)ITEMWIN_FIRST_MENU_ROW.right, (int32_t)ITEMWIN_FIRST_MENU_ROW.bottom, 14, 0xFFE0D8C0, 0xFFE0D8C0,
+    // leaves the level clear. The rows are 48 apart: the plate keeps to the
+    // cell's middle 48 rows, round the label 24 down.
+    panel(c, (int32_t)ITEMWIN_FIRST_MENU_ROW.left + 76, (int32_t)ITEMWIN_FIRST_MENU_ROW.top + 8,
+          (int32_t)ITEMWIN_FIRST_MENU_ROW.right, (int32_t)ITEMWIN_FIRST_MENU_ROW.bottom - 8, 14, 0xFFE0D8C0, 0xFFE0D8C0,
           GOLD_DARK, 2);
     // The fairy's menu rows and the stock menu's rows: an opaque plate, so a
     // label reads over whatever lies behind the half-transparent rows (the

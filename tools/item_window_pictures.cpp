@@ -50,7 +50,7 @@ Canvas drawItemWindow() {
     for (int32_t y = 2; y < 126; ++y)
         for (int32_t x = 482; x < 766; ++x) {
             const float px = (float)x + 0.5f, py = (float)y + 0.5f;
-            float d = std::fmax(insideRounded(px, py, 482, 2, 766, 70, 16), insideRounded(px, py, 482, 2, 624, 126, 16));
+            float d = std::fmax(insideRounded(px, py, 482, 2, 766, 62, 16), insideRounded(px, py, 482, 2, 624, 126, 16));
             if (d <= 0) continue;
             uint32_t fill = mix(0xF05A4630, 0xF02E2016, (float)(y - 2) / 124.0f);
             uint32_t colour = d < 2.5f ? GOLD : mix(GOLD, fill, std::fmin(d - 2.5f, 1.0f));

@@ -534,7 +534,7 @@ std::vector<std::string> checkRowExpectations(const ScreenRow& row, const Screen
     std::istringstream wants(row.expect ? row.expect : "");
     std::string want;
     while (std::getline(wants, want, ';')) {
-        if (want.empty() || want == "bare-text") continue;
+        if (want.empty() || want == "bare-text" || want.rfind("plate-under:", 0) == 0) continue;
         size_t colon = want.find(':');
         std::string kind = want.substr(0, colon), what = colon == std::string::npos ? "" : want.substr(colon + 1);
         bool found = false;
@@ -553,6 +553,18 @@ std::vector<std::string> checkScreenRow(const ScreenRow& row, const ScreenLayout
     const bool bareText = row.expect && strstr(row.expect, "bare-text");
     std::vector<std::string> faults =
         checkScreenLayout(layout, bareText ? LAYOUT_TEXT_BARE_ALLOWED : LAYOUT_ALL_CHECKS);
+    // The plates the row lets lie under a later panel, as placed on purpose.
+    std::istringstream wants(row.expect ? row.expect : "");
+    std::string want;
+    const std::string UNDER = " lies in part under ";
+    while (std::getline(wants, want, ';')) {
+        if (want.rfind("plate-under:", 0) != 0) continue;
+        const std::string plate = want.substr(want.find(':') + 1);
+        std::erase_if(faults, [&](const std::string& f) {
+            size_t at = f.find(UNDER);
+            return at != std::string::npos && f.substr(0, at).find(plate) != std::string::npos;
+        });
+    }
     std::vector<std::string> missing = checkRowExpectations(row, layout);
     faults.insert(faults.end(), missing.begin(), missing.end());
     return faults;

@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "engine/device.h"
+#include "engine/dialogs.h"
+#include "engine/scene_pictures.h"
 #include "engine/glyph_cache.h"
 #include "engine/text.h"
 #include "platform/gfx.h"
@@ -24,6 +26,7 @@ constexpr uint32_t SOLID_ALPHA = 200;     // ...where nine in ten of its ink tex
 constexpr float TOUCH = 1.0f;             // quads of one draw this close make one panel
 constexpr float CELL_SLACK = 1.0f;        // texels a digit cell may be off its row
 constexpr float FIGURE_HEIGHT = 300.0f;   // a portrait or visitor stands at least this tall
+constexpr float PLATE_INSET = 0.2f;       // a plate's own lettering is read inside this share of each edge
 constexpr float TINT_CELL = 8.0f;         // a cell this small stretched over...
 constexpr float TINT_SPAN = 32.0f;        // ...a box this large each way is a flat tint
 
@@ -100,7 +103,9 @@ public:
     // The spread of brightness (0..255) of the quad's solid texels under the
     // screen box: a plain plate or window shows little, a picture's own
     // lettering or drawing much.
-    int32_t contrastUnder(const GfxRecordedQuad& q, const LayoutBox& box) {
+    // With faint set, texels down to ink's alpha count too: letters on a
+    // half-clear strip.
+    int32_t contrastUnder(const GfxRecordedQuad& q, const LayoutBox& box, bool faint = false) {
         if (!q.texture || q.textureWidth <= 0 || q.uRight == q.uLeft || q.vBottom == q.vTop || q.right <= q.left ||
             q.bottom <= q.top)
             return 0;
@@ -115,6 +120,9 @@ public:
         int32_t x0 = texelX(box.left), x1 = texelX(box.right), y0 = texelY(box.top), y1 = texelY(box.bottom);
         if (x0 > x1) std::swap(x0, x1);
         if (y0 > y1) std::swap(y0, y1);
+        auto key = std::make_tuple(q.texture, x0, y0, x1, y1, faint);
+        auto known = contrasts.find(key);
+        if (known != contrasts.end()) return known->second;
         GfxLockedRect rect = {};
         if (!gGfxDevice || gGfxDevice->lockRect(q.texture, 0, &rect) != GFX_OK || !rect.bits) return 0;
         int32_t low = 255, high = 0;
@@ -122,14 +130,14 @@ public:
             const uint32_t* row = (const uint32_t*)((const uint8_t*)rect.bits + (size_t)y * (size_t)rect.pitch);
             for (int32_t x = x0; x <= x1; ++x) {
                 uint32_t c = row[x];
-                if (alphaOf(c) < SOLID_ALPHA) continue;
+                if (alphaOf(c) < (faint ? INK_ALPHA : SOLID_ALPHA)) continue;
                 int32_t luma = (int32_t)((((c >> 16) & 0xFF) * 3 + ((c >> 8) & 0xFF) * 6 + (c & 0xFF)) / 10);
                 low = std::min(low, luma);
                 high = std::max(high, luma);
             }
         }
         gGfxDevice->unlockRect(q.texture, 0);
-        return high >= low ? high - low : 0;
+        return contrasts[key] = high >= low ? high - low : 0;
     }
 
 private:
@@ -180,6 +188,7 @@ private:
         return box;
     }
     std::map<std::tuple<GfxTexture*, int32_t, int32_t, int32_t, int32_t, bool>, TexelBox> cache;
+    std::map<std::tuple<GfxTexture*, int32_t, int32_t, int32_t, int32_t, bool>, int32_t> contrasts;
 };
 
 bool emptyBox(const LayoutBox& b) { return b.right <= b.left || b.bottom <= b.top; }
@@ -401,6 +410,13 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
         bool opaque = !additive && solidInk && (!q.alphaBlend || alphaOf(q.argb) >= OPAQUE_ALPHA);
         bool backing = !additive && solidInk && (!q.alphaBlend || alphaOf(q.argb) >= BACKING_ALPHA);
+        // The spread of the plate's art inside its edges (its border left out):
+        // lettering or a drawing of its own.
+        const float insetX = (ink.right - ink.left) * PLATE_INSET, insetY = (ink.bottom - ink.top) * PLATE_INSET;
+        const int32_t art = q.texture && q.rectangle ? inks.contrastUnder(q, {ink.left + insetX, ink.top + insetY,
+                                                                             ink.right - insetX, ink.bottom - insetY},
+                                                                       true)
+                                                     : 0;
         // Joins the first component of this draw it touches.
         LayoutItem* into = nullptr;
         for (LayoutItem& p : panels) {
@@ -420,7 +436,11 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             p.text = q.texture ? "cell " + describeBox(cell) : "tint";
             p.opaque = opaque;
             p.backing = backing;
+            p.groundContrast = art;
             p.glow = additive;
+            p.pointer = q.texture && q.texture == gNowLoadingTexture.texture && cell.left == POINTER_CELL.left &&
+                        cell.top == POINTER_CELL.top && cell.right == POINTER_CELL.right &&
+                        cell.bottom == POINTER_CELL.bottom;
             p.flat = q.rectangle && (!q.texture || (cell.right - cell.left <= TINT_CELL &&
                                                     cell.bottom - cell.top <= TINT_CELL)) &&
                      q.right - q.left >= TINT_SPAN && q.bottom - q.top >= TINT_SPAN;
@@ -433,6 +453,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             into->box = unite(into->box, ink);
             into->opaque = into->opaque && opaque;
             into->backing = into->backing && backing;
+            into->groundContrast = std::max(into->groundContrast, art);
             into->glow = into->glow && additive;
             into->flat = false;
         }

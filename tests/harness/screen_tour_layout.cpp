@@ -16,6 +16,12 @@ constexpr float SLACK = 2.0f;
 constexpr float DIGIT_SLACK = 1.0f;
 // A text's ground is busy art when its brightness spreads over more than this.
 constexpr int32_t BUSY_GROUND = 128;
+// A plate this small (a sixth of the screen) is one piece: another panel
+// over its edge cuts it; a larger window may have others laid on it.
+constexpr float SMALL_PLATE_AREA = 640.0f * 480.0f / 6.0f;
+// A plate's writing lies inside this share of each edge; its rim may lie
+// under a neighbour.
+constexpr float PLATE_INNER = 0.2f;
 // Cells of one picture within this many texels on every edge are one cell.
 constexpr float SAME_CELL_TEXELS = 2.0f;
 
@@ -200,6 +206,54 @@ void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& f
     }
 }
 
+// Whether the plate bears writing: its own lettering, or a text or number
+// drawn on it later.
+static bool bearsWriting(const ScreenLayout& layout, const LayoutItem& plate, const LayoutBox& part) {
+    if (plate.groundContrast > BUSY_GROUND) return true;
+    for (const LayoutItem& mark : layout.items)
+        if (isMark(mark) && mark.order > plate.order && inside(onScreen(mark.box), part, SLACK)) return true;
+    return false;
+}
+
+// Whether an earlier plate holds both boxes: pieces of one widget.
+static bool onOneBacking(const ScreenLayout& layout, const LayoutItem& lower, const LayoutBox& a, const LayoutBox& b) {
+    for (const LayoutItem& backing : layout.items)
+        if (backing.kind == LAYOUT_PANEL && !backing.backdrop && !backing.band && !backing.figure &&
+            backing.order <= lower.order)
+            for (const LayoutBox& part : backing.parts)
+                if (&part != &a && inside(a, part, SLACK) && inside(b, part, SLACK)) return true;
+    return false;
+}
+
+void checkPlatesUncovered(const ScreenLayout& layout, std::vector<std::string>& faults) {
+    for (const LayoutItem& plate : layout.items) {
+        if (plate.kind != LAYOUT_PANEL || plate.backdrop || plate.band || plate.figure || plate.glow || plate.flat)
+            continue;
+        bool found = false;   // one line per plate
+        for (const LayoutBox& part : plate.parts) {
+            if (found || (part.right - part.left) * (part.bottom - part.top) > SMALL_PLATE_AREA ||
+                !bearsWriting(layout, plate, part))
+                continue;
+            const float insetX = (part.right - part.left) * PLATE_INNER, insetY = (part.bottom - part.top) * PLATE_INNER;
+            const LayoutBox inner = {part.left + insetX, part.top + insetY, part.right - insetX, part.bottom - insetY};
+            for (const LayoutItem& over : layout.items) {
+                if (over.kind != LAYOUT_PANEL || over.order <= plate.order || over.backdrop || over.band ||
+                    over.glow || over.pointer)
+                    continue;
+                bool covers = false;
+                for (size_t k = 0; k < over.parts.size() && !covers; ++k)
+                    covers = inkOverlaps(over, k, inner) && !inside(part, over.parts[k], SLACK) &&
+                             !inside(over.parts[k], part, SLACK) && !onOneBacking(layout, plate, part, over.parts[k]);
+                if (covers) {
+                    add(faults, layout, describe(layout, plate) + " lies in part under " + describe(layout, over));
+                    found = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 void checkTextsOnPanels(const ScreenLayout& layout, std::vector<std::string>& faults) {
     if (!layout.scene3d) return;
     for (const LayoutItem& mark : layout.items) {
@@ -296,6 +350,7 @@ std::vector<std::string> checkScreenLayout(const ScreenLayout& drawn, LayoutChec
     checkDigitsOverlap(layout, faults);
     checkMarksInsidePanels(layout, faults);
     checkMarksUncovered(layout, faults);
+    checkPlatesUncovered(layout, faults);
     if (checks != LAYOUT_TEXT_BARE_ALLOWED) checkTextsOnPanels(layout, faults);
     checkTextsOnPlainGround(layout, faults);
     checkSheetCellsOverlap(layout.screen, layoutSheetCells(layout), faults);
@@ -311,7 +366,9 @@ std::string describeLayout(const ScreenLayout& layout) {
                  (item.backdrop ? " backdrop"
                   : item.band   ? " band"
                                 : "") +
-                 (item.figure ? " figure" : "") + (item.glow ? " glow" : "") + (item.flat ? " flat" : "");
+                 (item.figure ? " figure" : "") + (item.glow ? " glow" : "") + (item.flat ? " flat" : "") +
+                 (item.pointer ? " pointer" : "") +
+                 (item.groundContrast > 0 ? " art spread " + std::to_string(item.groundContrast) : "");
         for (size_t k = 0; k < item.inkCells.size(); ++k)
             if (!item.inkCells[k].empty())
                 s += ", part " + std::to_string(k) + " inked in " + std::to_string(item.inkCells[k].size()) + " pieces";

@@ -42,7 +42,9 @@ struct LayoutItem {
     bool figure;                    // panels: a tall picture of no window sheet (a portrait, a visitor)
     bool glow;                      // panels: drawn adding light, which hides nothing
     bool flat;                      // panels: one colour stretched over the box (a tint), nothing to cut at an edge
-    int32_t groundContrast;         // texts: the brightness spread (0..255) of the window sheet's art under it
+    bool pointer;                   // panels: the pointer, which stands over what it points at
+    int32_t groundContrast;         // texts: the brightness spread (0..255) of the window sheet's art under it;
+                                    // panels: of their own art inside their edges (lettering, a drawing)
 };
 
 struct ScreenLayout {
@@ -74,6 +76,14 @@ void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>
 // through a see-through one (one hidden whole by a solid panel lies under a
 // window stacked over it, and is not seen).
 void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& faults);
+// A small plate that bears writing (a text or number drawn on it, or
+// lettering of its own) whose inner part (inside a fifth of each edge) a
+// panel drawn later covers in part: the footer hint under a card, a list
+// row under the description panel. A plate hidden whole lies under a
+// window stacked over it, one laid wholly on a plate is drawn on it, pieces
+// laid on one backing (a portrait on the adventurer panel's bars) are one
+// widget, and the pointer and a band across the screen stand over anything.
+void checkPlatesUncovered(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A text over the 3D scene with no backing (a panel at least half solid) or
 // band under it (a menu as bare text on the floor); texts on 2D screens and
 // numbers (a hit's damage) are free.

@@ -86,20 +86,20 @@ TEST_P(ScreenTour, Screen) {
 // ---- The checks on small made-up screens.
 
 LayoutItem text(const char* s, LayoutBox box, int32_t order) {
-    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, {}, false, false, false, false, false, false, false, 0};
+    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, {}, false, false, false, false, false, false, false, false, 0};
 }
 LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false,
                  bool glow = false) {
     bool band = box.left <= 0 && box.right >= 640;
-    return LayoutItem{LAYOUT_PANEL, "cell", box,  {box}, "",   order, 0, {}, {}, opaque, opaque, backdrop,
-                      band || backdrop, figure, glow, false, 0};
+    return LayoutItem{LAYOUT_PANEL, "cell", box,  {box}, "",    order, 0,     {}, {}, opaque, opaque, backdrop,
+                      band || backdrop, figure, glow, false, false, 0};
 }
 LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t order) {
     LayoutBox box = parts.front();
     for (const LayoutBox& p : parts)
         box = {std::min(box.left, p.left), std::min(box.top, p.top), std::max(box.right, p.right),
                std::max(box.bottom, p.bottom)};
-    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, {}, false, false, false, false, false, false, false, 0};
+    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, {}, false, false, false, false, false, false, false, false, 0};
 }
 // The top bar as an L: a strip along the top for the money, a block at the
 // left for the day, the lower right corner clear.
@@ -195,6 +195,32 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
         {"a title under the inked strip of an L-shaped bar",
          {text("Fusion Result", {167, 30, 264, 43}, 1), lShapedBar(2)},
          {"text \"Fusion Result\" (167,30)-(264,43) lies in part under panel"}},
+        {"the title's footer hint under the slot chooser's third card",
+         {[] {
+              LayoutItem footer = panel({112, 448, 528, 480}, 1);
+              footer.groundContrast = 200;
+              return footer;
+          }(),
+          panel({2, 342, 638, 474}, 2)},
+         {"panel sheet.tga cell (112,448)-(528,480) lies in part under panel sheet.tga cell (2,342)-(638,474)"}},
+        {"a bag row's plate under the description panel",
+         {panel({16, 296, 256, 336}, 1), text("Iron Ore", {64, 308, 130, 322}, 2), panel({2, 320, 638, 478}, 3)},
+         {"panel sheet.tga cell (16,296)-(256,336) lies in part under"}},
+        {"a menu row whose rim lies under the next",
+         {panel({0, 100, 200, 164}, 1), text("Open Store", {60, 124, 140, 138}, 2), panel({0, 160, 200, 224}, 3)},
+         {}},
+        {"the portrait laid on the adventurer panel's bars",
+         {panel({8, 376, 253, 479}, 1), panel({80, 386, 237, 425}, 2), number("47/60", {{159, 388, 215, 407}}, 3),
+          panel({29, 396, 91, 458}, 4)},
+         {}},
+        {"the pointer beside a row's plate",
+         {panel({304, 150, 560, 190}, 1), text("Swordsman Vuror", {345, 162, 490, 176}, 2),
+          [] {
+              LayoutItem pointer = panel({300, 150, 340, 190}, 3);
+              pointer.pointer = true;
+              return pointer;
+          }()},
+         {}},
         {"a text over the 3D scene's shade",
          {panel({0, 0, 640, 480}, 1, true, true), text("96F", {10, 10, 60, 30}, 2)},
          {}},
