@@ -402,6 +402,8 @@ bool startFightFloor(const FightStart& start) {
     return true;
 }
 
+void mapFightFloor() { buildLattice(); }
+
 FightResult fightFloor(const FightPlan& plan) {
     FightResult result;
     result.enemies = countEnemies(ENEMY_ALIVE);

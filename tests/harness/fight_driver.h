@@ -39,6 +39,10 @@ struct FightStart {
 // reason on stderr, when the game or the floor did not come up.
 bool startFightFloor(const FightStart& start);
 
+// Builds the way through the floor the game has started some other way (by
+// the pad, as the screen tour goes out), as startFightFloor does.
+void mapFightFloor();
+
 // Enemy records in the state.
 int32_t countEnemies(int32_t state);
 // The grid cell holds a room.

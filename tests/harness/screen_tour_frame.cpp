@@ -100,6 +100,26 @@ public:
         return box;
     }
 
+    // The box of the quad's inked texels, in texels; the cell itself for a
+    // quad without readable texels, an empty box for a clear one.
+    LayoutBox texelInk(const GfxRecordedQuad& q, const LayoutBox& cell) {
+        if (!q.texture || q.textureWidth <= 0 || q.textureHeight <= 0 || q.colorOp == GFX_TOP_SELECTARG2) return cell;
+        float uMin = std::min(q.uLeft, q.uRight), uMax = std::max(q.uLeft, q.uRight);
+        float vMin = std::min(q.vTop, q.vBottom), vMax = std::max(q.vTop, q.vBottom);
+        if (uMin < -0.01f || vMin < -0.01f || uMax > 1.01f || vMax > 1.01f) return cell;
+        int32_t x0 = std::clamp((int32_t)std::floor(uMin * (float)q.textureWidth), 0, q.textureWidth - 1);
+        int32_t x1 = std::clamp((int32_t)std::ceil(uMax * (float)q.textureWidth), x0 + 1, q.textureWidth);
+        int32_t y0 = std::clamp((int32_t)std::floor(vMin * (float)q.textureHeight), 0, q.textureHeight - 1);
+        int32_t y1 = std::clamp((int32_t)std::ceil(vMax * (float)q.textureHeight), y0 + 1, q.textureHeight);
+        bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
+        auto key = std::make_tuple(q.texture, x0, y0, x1, y1, additive);
+        auto found = cache.find(key);
+        if (found == cache.end()) found = cache.emplace(key, scan(q, x0, y0, x1, y1, additive)).first;
+        const TexelBox& t = found->second;
+        if (t.empty) return LayoutBox{cell.left, cell.top, cell.left, cell.top};
+        return LayoutBox{(float)t.x0, (float)t.y0, (float)t.x1, (float)t.y1};
+    }
+
     // The spread of brightness (0..255) of the quad's solid texels under the
     // screen box: a plain plate or window shows little, a picture's own
     // lettering or drawing much.
@@ -281,7 +301,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
     std::string runText;
     // The number being read: its digits' quads, in drawing order.
     struct Digit {
-        LayoutBox quad, ink, cell;
+        LayoutBox quad, ink, cell, cellInk;
         char glyph;
     };
     std::vector<Digit> digits;
@@ -328,6 +348,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         for (const Digit& d : digits) {
             number.text += d.glyph;
             number.cells.push_back(d.cell);
+            number.cellInks.push_back(d.cellInk);
             if (emptyBox(d.ink)) continue;
             number.parts.push_back(d.ink);
             number.partGlyphs += d.glyph;
@@ -400,7 +421,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
                 digitsTexture = q.texture;
                 digitsOrder = q.draw;
             }
-            digits.push_back({quadBox, ink, cell, digit});
+            digits.push_back({quadBox, ink, cell, inks.texelInk(q, cell), digit});
             continue;
         }
         closeNumber();
@@ -466,7 +487,10 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             layout.sheetNames[(size_t)into->sheet].rfind("picture ", 0) != 0)
             plates.push_back(q);
         // A turned quad's or a ring wedge's bounds are no cell of its picture.
-        if (q.texture && q.rectangle) into->cells.push_back(cell);
+        if (q.texture && q.rectangle) {
+            into->cells.push_back(cell);
+            into->cellInks.push_back(inks.texelInk(q, cell));
+        }
     }
     closeRun();
     closeNumber();

@@ -230,20 +230,36 @@ void checkPlatesUncovered(const ScreenLayout& layout, std::vector<std::string>& 
         if (plate.kind != LAYOUT_PANEL || plate.backdrop || plate.band || plate.figure || plate.glow || plate.flat)
             continue;
         bool found = false;   // one line per plate
-        for (const LayoutBox& part : plate.parts) {
+        for (size_t p = 0; p < plate.parts.size(); ++p) {
+            const LayoutBox& part = plate.parts[p];
             if (found || (part.right - part.left) * (part.bottom - part.top) > SMALL_PLATE_AREA ||
                 !bearsWriting(layout, plate, part))
                 continue;
             const float insetX = (part.right - part.left) * PLATE_INNER, insetY = (part.bottom - part.top) * PLATE_INNER;
             const LayoutBox inner = {part.left + insetX, part.top + insetY, part.right - insetX, part.bottom - insetY};
+            // The inner part where the plate has ink: a panel over its clear
+            // corner covers none of it.
+            std::vector<LayoutBox> inked;
+            if (p < plate.inkCells.size() && !plate.inkCells[p].empty()) {
+                for (const LayoutBox& cell : plate.inkCells[p]) {
+                    const LayoutBox piece = {std::max(cell.left, inner.left), std::max(cell.top, inner.top),
+                                             std::min(cell.right, inner.right), std::min(cell.bottom, inner.bottom)};
+                    if (piece.right > piece.left && piece.bottom > piece.top) inked.push_back(piece);
+                }
+            } else {
+                inked.push_back(inner);
+            }
             for (const LayoutItem& over : layout.items) {
                 if (over.kind != LAYOUT_PANEL || over.order <= plate.order || over.backdrop || over.band ||
                     over.glow || over.pointer)
                     continue;
                 bool covers = false;
-                for (size_t k = 0; k < over.parts.size() && !covers; ++k)
-                    covers = inkOverlaps(over, k, inner) && !inside(part, over.parts[k], SLACK) &&
-                             !inside(over.parts[k], part, SLACK) && !onOneBacking(layout, plate, part, over.parts[k]);
+                for (size_t k = 0; k < over.parts.size() && !covers; ++k) {
+                    bool onInk = false;
+                    for (const LayoutBox& piece : inked) onInk = onInk || inkOverlaps(over, k, piece);
+                    covers = onInk && !inside(part, over.parts[k], SLACK) && !inside(over.parts[k], part, SLACK) &&
+                             !onOneBacking(layout, plate, part, over.parts[k]);
+                }
                 if (covers) {
                     add(faults, layout, describe(layout, plate) + " lies in part under " + describe(layout, over));
                     found = true;
@@ -316,11 +332,20 @@ void checkSheetCellsOverlap(const std::string& screen, const std::vector<SheetCe
         return std::min(a.right, b.right) - std::max(a.left, b.left) > 0.5f &&
                std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 0.5f;
     };
+    auto oneLabel = [](const SheetCell& a, const SheetCell& b) {
+        const float t = SAME_CELL_TEXELS;
+        return inside(a.ink, b.cell, t) && inside(b.ink, a.cell, t);
+    };
+    auto clearBetween = [&](const SheetCell& a, const SheetCell& b) {
+        return !cellOverlap(a.ink, b.cell) && !cellOverlap(b.ink, a.cell);
+    };
     for (size_t i = 0; i < cells.size(); ++i)
         for (size_t j = i + 1; j < cells.size(); ++j) {
             const SheetCell& a = cells[i];
             const SheetCell& b = cells[j];
-            if (a.sheet != b.sheet || !cellOverlap(a.cell, b.cell) || sameArt(a.cell, b.cell)) continue;
+            if (a.sheet != b.sheet || !cellOverlap(a.cell, b.cell) || sameArt(a.cell, b.cell) || oneLabel(a, b) ||
+                clearBetween(a, b))
+                continue;
             faults.push_back(screen + ": cells " + describeBox(a.cell) + " and " + describeBox(b.cell) + " of " +
                              a.sheet + " overlap");
         }
@@ -330,13 +355,14 @@ std::vector<SheetCell> layoutSheetCells(const ScreenLayout& layout) {
     std::vector<SheetCell> cells;
     for (const LayoutItem& item : layout.items) {
         if (item.sheet < 0 || item.sheet >= (int32_t)layout.sheetNames.size()) continue;
-        for (const LayoutBox& cell : item.cells) {
+        for (size_t k = 0; k < item.cells.size(); ++k) {
+            const LayoutBox& cell = item.cells[k];
             const std::string& sheet = layout.sheetNames[(size_t)item.sheet];
             bool known = false;
             for (const SheetCell& c : cells)
                 known = known || (c.sheet == sheet && c.cell.left == cell.left && c.cell.top == cell.top &&
                                   c.cell.right == cell.right && c.cell.bottom == cell.bottom);
-            if (!known) cells.push_back({sheet, cell});
+            if (!known) cells.push_back({sheet, cell, k < item.cellInks.size() ? item.cellInks[k] : cell});
         }
     }
     return cells;

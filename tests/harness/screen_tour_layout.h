@@ -31,6 +31,7 @@ struct LayoutItem {
     int32_t order;                  // the draw that put down its first part: later draws lie above
     int32_t sheet;                  // panels and numbers: the picture's number within the frame; -1 none
     std::vector<LayoutBox> cells;   // panels and numbers: each quad's source cell in texels
+    std::vector<LayoutBox> cellInks;   // for each cell, the box its inked texels fill (empty: none)
     // Panels: for each part whose ink does not fill its box (a plate cut to
     // an L, an arrow), the pieces of an 8 x 8 grid over the quad that hold
     // ink; empty where the box is ink throughout (or the part was made up).
@@ -100,10 +101,13 @@ ScreenLayout visibleLayout(const ScreenLayout& layout);
 struct SheetCell {
     std::string sheet;
     LayoutBox cell;   // texels
+    LayoutBox ink;    // texels: the box of the cell's inked texels (the cell itself where not read)
 };
 // Two cells of one picture that overlap, unless they are the same art: the
-// same cell give or take two texels, or one inside the other (a bar's fill
-// drawn in part, a tint from a corner of a larger cell).
+// same cell give or take two texels, one inside the other (a bar's fill
+// drawn in part, a tint from a corner of a larger cell), or cells whose ink
+// lies wholly in their shared part (two reads of one label); or unless they
+// share only clear texels, neither's ink reaching into the other.
 void checkSheetCellsOverlap(const std::string& screen, const std::vector<SheetCell>& cells,
                             std::vector<std::string>& faults);
 // The cells of the layout's panels and numbers, by sheet name.
