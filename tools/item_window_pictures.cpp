@@ -16,7 +16,8 @@
 // 144)-(536 + 24 d, 168), the comma (752, 144)-(776, 176) and the gold mark
 // (776, 144)-(830, 174); the speech balloon (736, 680)-(1016, 768); the endless mark (288, 480)-(383, 575); the level
 // digits (32 d, 848)-(32 d + 32, 888); the header plate (448, 816)-(688,
-// 872); the arrows (448, 896)-(576, 944); the save band (704, 896)-(984, 936);
+// 872); the arrows (448, 896)-(576, 944); the run-result banner (0, 896)-
+// (240, 960); the save band (704, 896)-(984, 936);
 // the experience gauge's back (640, 544)-(832, 584); the item list's page
 // tabs (0, 600)-(240, 677) and their one-page form (0, 680)-(240, 757), the
 // header badges (240, 600 + 64 b)-(431, 663 + 64 b), the row highlight (440,
@@ -106,6 +107,10 @@ Canvas drawItemWindow() {
         char digit[2] = {(char)('0' + d), 0};
         text(c, 32 * d + 6, 854, digit, 4, 0xFFFFF4C8, 0xFFD09A30, INK, 2);
     }
+    // The run-result banner's band, in its cell's top rows only.
+    panel(c, (int32_t)ITEMWIN_RESULT_BAND.left + 2, (int32_t)ITEMWIN_RESULT_BAND.top,
+          (int32_t)ITEMWIN_RESULT_BAND.right - 2, (int32_t)(ITEMWIN_RESULT_BAND.top + ITEMWIN_RESULT_BAND_ROWS), 8,
+          0xF02C3A66, 0xF0141B36, GOLD, 1.5f);
     // The header plate keeps to the cell's upper 56 rows: the slot chooser's
     // first row starts below them.
     panel(c, 448, 816, 688, 872, 14, 0xF04A3A20, 0xF02A1E10, GOLD, 3);

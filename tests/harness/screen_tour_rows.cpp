@@ -62,7 +62,7 @@ const ScreenRow SCREEN_TOUR[] = {
     {"wounded adventurer's status", nullptr, "do:fight_until:1 W menu:status", 40, "number:40/60", nullptr},
     {"defeat", nullptr, "X wait:20 X wait:20 do:fight_until:3 wait:100", 0, "text:Defeated", nullptr},
     {"item choice after a defeat", nullptr, "wait:40 scenes wait:10 Z until:item_choice", 30, "text:Please select",
-     "new: the run-result banner rests 48 px into the screen's top, over the item choice's prompt"},
+     nullptr},
     {"boss rush banner", "endless",
      "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:3 wait:200 right Z", 60, nullptr, nullptr},
     {"boss rush fight", nullptr, "right Z", 300, nullptr, nullptr},
