@@ -363,7 +363,7 @@ StagedGoal finalFloorGoal() {
 }
 
 bool startFightFloor(const FightStart& start) {
-    HarnessOptions options;
+    HarnessOptions options = start.options ? *start.options : HarnessOptions{};
     options.seed = start.seed;
     if (!harnessBootSavedGame(options, start.change)) {
         fprintf(stderr, "fight: the saved game did not come up\n");

@@ -40,6 +40,9 @@ constexpr int32_t TAP_IDLE_TICKS = 8;
 constexpr int32_t UNTIL_LIMIT = 3000;
 constexpr int32_t FRAIL_NEXT_LEVEL = 1000000;   // experience no fight reaches
 constexpr int32_t FIGHT_LIMIT = 6000;
+constexpr int32_t AFTERIMAGE_HALF = 16;     // a boss's afterimage at its strongest
+constexpr int32_t KING_BAT = 54;            // the king bat's enemy kind
+constexpr int32_t KING_BAT_SCREECH = 137;   // and its screech's attack kind
 constexpr int32_t ITEM_BANNER_SHOWN = 20;   // ticks of the pick-up banner before its frame is read
 
 HarnessOptions tourOptions(ScreenTourDrawing drawing) {
@@ -180,6 +183,27 @@ const Start STARTS[] = {
                  for (int32_t slot = 1; slot < EQUIPMENT_SLOTS; ++slot) a.equipment[slot] = -1;
              }
          });
+     }},
+    // The king bat's and the mouse boss's first boss floors, a few levels up.
+    {"king_bat_floor",
+     [](const HarnessOptions& o) {
+         FightStart start;
+         start.seed = o.seed;
+         start.dungeon = 2;
+         start.floor = 4;
+         start.change = [](GameState& g) { g.adventurers[0].level = 30; };
+         start.options = &o;
+         return startFightFloor(start);
+     }},
+    {"mouse_floor",
+     [](const HarnessOptions& o) {
+         FightStart start;
+         start.seed = o.seed;
+         start.dungeon = 1;
+         start.floor = 9;
+         start.change = [](GameState& g) { g.adventurers[0].level = 30; };
+         start.options = &o;
+         return startFightFloor(start);
      }},
 };
 
@@ -330,6 +354,35 @@ const Action ACTIONS[] = {
              holdButtons(near && t % 2 == 0 ? (uint16_t)BUTTON_CONFIRM : padToward(aim.x, aim.z), 1);
          }
          return waitFor([] { return gHudTimers.itemGetTimer > ITEM_BANNER_SHOWN; }, FIGHT_LIMIT);
+     }},
+    // The king bat's floor played until its screech has grown ARG ticks.
+    {"screech",
+     [](const Args& args) {
+         static int32_t age;
+         age = arg(args, 0);
+         static const auto grown = [] {
+             for (const AttackObject& a : gAttackObjects)
+                 if (a.kind == KING_BAT_SCREECH && a.age >= age) return true;
+             return false;
+         };
+         FightPlan plan;
+         plan.tickLimit = FIGHT_LIMIT;
+         // She walks up to the king with no blow: hers, even at its bats,
+         // would fell it before it screeches.
+         plan.swingReach = 0.0f;
+         plan.isTarget = [](const Enemy& e) { return e.kind == KING_BAT; };
+         plan.done = +[] { return grown(); };
+         fightFloor(plan);
+         return grown();
+     }},
+    // The floor fought until a screen's afterimage is half way.
+    {"afterimage",
+     [](const Args&) {
+         FightPlan plan;
+         plan.tickLimit = FIGHT_LIMIT;
+         plan.done = +[] { return gAfterimageStep == AFTERIMAGE_HALF; };
+         fightFloor(plan);
+         return gAfterimageStep == AFTERIMAGE_HALF;
      }},
     // The rest of the open phase, then the night's report.
     {"day_report",

@@ -63,6 +63,10 @@ const ScreenRow SCREEN_TOUR[] = {
     {"defeat", nullptr, "X wait:20 X wait:20 do:fight_until:3 wait:100", 0, "text:Defeated", nullptr},
     {"item choice after a defeat", nullptr, "wait:40 scenes wait:10 Z until:item_choice", 30, "text:Please select",
      nullptr},
+    // The king bat's screech at its fullest, seen from beside the king, and
+    // the mouse boss's entrance at its afterimage's strongest.
+    {"king bat's screech", "king_bat_floor", "do:screech:70", 0, nullptr, nullptr},
+    {"mouse boss's afterimage", "mouse_floor", "do:afterimage", 0, nullptr, nullptr},
     {"boss rush banner", "endless",
      "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:3 wait:200 right Z", 60, nullptr, nullptr},
     {"boss rush fight", nullptr, "right Z", 300, nullptr, nullptr},
