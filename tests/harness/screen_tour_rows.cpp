@@ -63,8 +63,9 @@ const ScreenRow SCREEN_TOUR[] = {
     {"defeat", nullptr, "X wait:20 X wait:20 do:fight_until:3 wait:100", 0, "text:Defeated", nullptr},
     {"item choice after a defeat", nullptr, "wait:40 scenes wait:10 Z until:item_choice", 30, "text:Please select",
      nullptr},
-    // The king bat's screech at its fullest, seen from beside the king, and
-    // the mouse boss's entrance at its afterimage's strongest.
+    // The king bat's screech at its fullest, she walking at the king (it
+    // keeps its distance), and the mouse boss's entrance at its
+    // afterimage's strongest.
     {"king bat's screech", "king_bat_floor", "do:screech:70", 0, nullptr, nullptr},
     {"mouse boss's afterimage", "mouse_floor", "do:afterimage", 0, nullptr, nullptr},
     {"boss rush banner", "endless",
