@@ -244,7 +244,7 @@ void drawPointer() {
     bindSpriteTexture(gNowLoadingTexture);
     if (!gPointer.shown) return;
     addSpriteRect((float)(int32_t)(gPointer.x - bob), gPointer.y - 20.0f, 40.0f, 40.0f,
-                  SpriteSource{192.0f, 0.0f, 232.0f, 40.0f}, gNowLoadingTexture, WHITE);
+                  POINTER_CELL, gNowLoadingTexture, WHITE);
     flushSprites();
 }
 

@@ -6,7 +6,11 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/sprites.h"
+
 constexpr int32_t DIALOG_LINE_BYTES = 256;
+// The pointer's cell on the loading picture ("bmp/nowloading.tga").
+constexpr SpriteSource POINTER_CELL = {192.0f, 0.0f, 232.0f, 40.0f};
 
 struct MessageWindow {
     int32_t openCounter;   // 0 closed, 1..8 opening, 8 open, 7..1 closing

@@ -9,10 +9,9 @@
 // "bmp/item_win.tga", 1024 x 1024.
 // The speech balloon has a cell of its own: where the balloon's figures put
 // it, (0, 608)-(280, 703), the item list's header plates and badges lie, and
-// the balloon showed their pieces. Its bottom eight rows are left clear: the
-// blinking markers' cells start there.
-constexpr SpriteSource ITEMWIN_BALLOON = {736.0f, 680.0f, 1016.0f, 775.0f};
-constexpr int32_t ITEMWIN_BALLOON_CLEAR_ROWS = 8;
+// the balloon showed their pieces. It is 88 rows high rather than 95, drawn
+// a little taller, so it ends where the blinking markers' cells start.
+constexpr SpriteSource ITEMWIN_BALLOON = {736.0f, 680.0f, 1016.0f, 768.0f};
 // Drawn 32 x g high: a plain piece of the item list's header plate.
 constexpr SpriteSource ITEMWIN_ITEM_GET_BAND = {64.0f, 640.0f, 96.0f, 672.0f};
 constexpr SpriteSource ITEMWIN_TOP_PANEL = {480.0f, 0.0f, 768.0f, 128.0f};

@@ -28,6 +28,7 @@ constexpr int32_t WEEK_LABEL_FROM = 31;
 constexpr int32_t BOARD_NUMBERS_FROM = 61;
 constexpr int32_t RESULT_STAMP_AFTER = 80;
 constexpr float BAND_X = 80.0f;
+constexpr float BAND_TEXT_Y = 14.0f;   // the words in the middle of the banner's band
 
 static TextureSlot& boardPicture() { return gScenePictures[0]; }
 static TextureSlot& stampPicture() { return gScenePictures[2]; }
@@ -249,6 +250,6 @@ void drawLoadingBand() {
         y = 96.0f - 6.0f * static_cast<float>(gRun.runEndTimer - 120);
         if (y < -48.0f) y = -48.0f;
     }
-    drawCell(gItemWindowTexture, ITEMWIN_LIST_FRAME, BAND_X, y, 480.0f, 128.0f, WHITE);
-    drawTextCentered(BAND_X + 240.0f, y + 48.0f, BAND_TEXTS[gRun.runEndState - 1], WHITE, 1.2f);
+    drawCell(gItemWindowTexture, ITEMWIN_RESULT_BAND, BAND_X, y, 480.0f, 128.0f, WHITE);
+    drawTextCentered(BAND_X + 240.0f, y + BAND_TEXT_Y, BAND_TEXTS[gRun.runEndState - 1], WHITE, 1.2f);
 }

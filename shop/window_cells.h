@@ -32,6 +32,11 @@ constexpr float SHOPMODE_BONUS_TOP = 240.0f;
 // "bmp/item_win.tga", 1024 x 1024 (the save list's and HUD's cells too).
 constexpr SpriteSource ITEMWIN_LIST_FRAME = {0.0f, 0.0f, 400.0f, 320.0f};
 constexpr SpriteSource ITEMWIN_SIDE_PANEL = {0.0f, 320.0f, 640.0f, 480.0f};
+// The run-result banner, drawn 480 x 128: its band keeps to the cell's top
+// 24 rows (48 on the screen), so the banner risen to its highest, 48 above
+// the screen, is out of view over the item choice.
+constexpr SpriteSource ITEMWIN_RESULT_BAND = {0.0f, 896.0f, 240.0f, 960.0f};
+constexpr float ITEMWIN_RESULT_BAND_ROWS = 24.0f;
 constexpr SpriteSource ITEMWIN_ARROW_UP = {448.0f, 896.0f, 512.0f, 944.0f};
 constexpr SpriteSource ITEMWIN_ARROW_DOWN = {512.0f, 896.0f, 576.0f, 944.0f};
 constexpr SpriteSource ITEMWIN_PAGE_TABS = {0.0f, 600.0f, 240.0f, 677.0f};

@@ -754,7 +754,13 @@ static void drawCalendarPanel() {
     int32_t weekEnd = getWeekEndDay();
     if (weekEnd == 0) return;
     int32_t d = getDayInSeason(game);
-    drawText(24.0f + 45.0f * (float)((d + 4) % 7) + shift, 132.0f + 48.0f * (float)((d + 4) / 7), "@", 0xFFFF4040, 1.0f);
+    constexpr SpriteSource TODAY = {(float)CALENDAR_TODAY_LEFT, (float)CALENDAR_TODAY_TOP,
+                                    (float)(CALENDAR_TODAY_LEFT + CALENDAR_TODAY_WIDTH),
+                                    (float)(CALENDAR_TODAY_TOP + CALENDAR_TODAY_HEIGHT)};
+    bindSpriteTexture(gCalendarTexture);
+    addSpriteRect(24.0f + 45.0f * (float)((d + 4) % 7) + shift, 132.0f + 48.0f * (float)((d + 4) / 7),
+                  (float)CALENDAR_TODAY_WIDTH, (float)CALENDAR_TODAY_HEIGHT, TODAY, gCalendarTexture, WHITE);
+    flushSprites();
     if (game.playMode == PLAY_MODE_ENDLESS) return;
     bool survival = game.playMode == PLAY_MODE_SURVIVAL;
     float px = 24.0f + 45.0f * (survival ? 3.0f : 4.0f) + shift;
@@ -777,7 +783,7 @@ static SpriteSource pauseCell(int32_t left, int32_t top, int32_t width, int32_t 
 // The equipment the adventurer wears, one slot a row.
 static void drawWornColumn(float x, float y, const AdventurerRecord& r) {
     for (int32_t slot = 0; slot < EQUIPMENT_SLOTS; ++slot)
-        if (r.equipment[slot] >= 0) drawItemListEntry(x, y + 29.0f * (float)slot, r.equipment[slot], 255);
+        if (r.equipment[slot] >= 0) drawItemListEntry(x, y + 26.0f * (float)slot, r.equipment[slot], 255);
 }
 
 // Why the adventurer can be taken: the story, and the True Card.
@@ -842,10 +848,11 @@ static void drawPartyStatusPage(float x) {
     }
     for (int32_t i = 0; i < ITEM_STAT_COUNT; ++i) {
         snprintf(text, sizeof text, "%d", bases[i] + totals[i]);
-        drawText(x + 320.0f, 200.0f + 26.0f * (float)i, STAT_LABELS[i], 0xFFC0C0C0, 0.8f);
-        drawText(x + 470.0f, 200.0f + 26.0f * (float)i, text, WHITE, 0.8f);
+        drawText(x + 320.0f, 200.0f + 24.0f * (float)i, STAT_LABELS[i], 0xFFC0C0C0, 0.8f);
+        drawText(x + 470.0f, 200.0f + 24.0f * (float)i, text, WHITE, 0.8f);
     }
-    drawWornColumn(x + 320.0f, 298.0f, r);
+    // The worn column ends above the hint plate at 428.
+    drawWornColumn(x + 320.0f, 292.0f, r);
     // The panel stands on the page's lower edge. The adventurer out in the
     // dungeon shows her HP and SP as they are, the others their full values.
     bool outNow = onDungeonStage() && a == chosenAdventurer();
@@ -862,10 +869,16 @@ static void drawPartyStatusPage(float x) {
     flushSprites();
 }
 
+// The item page's adventurer panel stands under the action plates, left of
+// the list window: at the HUD's own place, the screen's foot, the list's
+// side panel covered it and its foot ran off the screen.
+constexpr float ITEM_PAGE_PANEL_X = -8.0f;
+constexpr float ITEM_PAGE_PANEL_Y = -176.0f;   // the panel's top at 200
+
 static void drawItemPage(float x) {
     const FieldMenuState& m = gFieldMenu;
     if (onDungeonStage()) {
-        drawAdventurerPanel(x, 8.0f, chosenAdventurer(), 0);
+        drawAdventurerPanel(x + ITEM_PAGE_PANEL_X, ITEM_PAGE_PANEL_Y, chosenAdventurer(), 0);
         static const char* const ACTIONS[2] = {"Use", "Throw Away"};
         for (int32_t i = 0; i < 2; ++i) {
             bool chosen = m.pageMode && m.actionCursor == i;

@@ -47,3 +47,12 @@ constexpr int32_t CONTROL_SKILL_CELLS = 5;
 constexpr int32_t CONTROL_SKILL_X = 128;
 constexpr int32_t CONTROL_SKILL_Y = 128;
 constexpr int32_t CONTROL_SKILL_ROW_OFFSETS[8] = {2, 1, -1, 0, 1, 0, 1, 3};
+
+// "bmp/calendar.tga" (512 x 512): the month calendar in its 380 x 380
+// corner, and beside it today's marker, a ring drawn over the day's cell
+// (41 x 44 from its top left), so the payment day's "$" shows inside it
+// when today is the payment day.
+constexpr int32_t CALENDAR_TODAY_LEFT = 392;
+constexpr int32_t CALENDAR_TODAY_TOP = 8;
+constexpr int32_t CALENDAR_TODAY_WIDTH = 41;
+constexpr int32_t CALENDAR_TODAY_HEIGHT = 44;

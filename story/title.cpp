@@ -401,9 +401,13 @@ static void drawBackdrop(float slide) {
     bindSpriteTexture(frame());
     addSpriteRect(0.0f, 0.0f, 640.0f, 480.0f, SpriteSource{0.0f, 0.0f, 640.0f, 480.0f}, frame(), WHITE);
     flushSprites();
-    bindSpriteTexture(menuSheet());
-    addSpriteRect(112.0f, 448.0f, 416.0f, 32.0f, SpriteSource{0.0f, 992.0f, 416.0f, 1024.0f}, menuSheet(), WHITE);
-    flushSprites();
+    // The key hints are the menu's: the slot chooser's third card lies over
+    // their strip, which showed through it as a ghost of letters.
+    if (t.windowOpen <= 0 || t.windowKind != TITLE_WINDOW_SLOTS) {
+        bindSpriteTexture(menuSheet());
+        addSpriteRect(112.0f, 448.0f, 416.0f, 32.0f, SpriteSource{0.0f, 992.0f, 416.0f, 1024.0f}, menuSheet(), WHITE);
+        flushSprites();
+    }
     bindSpriteTexture(logo());
     addSpriteRect(64.0f + slide, 0.0f, 512.0f, 256.0f, SpriteSource{0.0f, 0.0f, 512.0f, 256.0f}, logo(), WHITE);
     flushSprites();

@@ -70,12 +70,14 @@ void cellText(Canvas& c, const SpriteSource& cell, const char* s, int32_t scale,
                  bottom, INK);
 }
 
-// Tall glyphs for a 24-texel row: three texels a pattern dot, a shadow below
-// right instead of an outline, one texel clear above and below.
-void cellGlyphs(Canvas& c, float centre, float top, const char* s) {
-    int32_t x = (int32_t)centre - textWidth(s, 3) / 2, y = (int32_t)top + 1;
-    text(c, x + 1, y + 1, s, 3, INK, INK);
-    text(c, x, y, s, 3, WHITE, CREAM);
+// Tall glyphs for a 24-texel row: three texels a pattern dot (two across
+// for digits), a shadow below right instead of an outline, one texel clear
+// above and below. Digits are drawn 12 texels apart (9.6 at 0.8), so each
+// keeps to 11 texels.
+void cellGlyphs(Canvas& c, float centre, float top, const char* s, int32_t dotWidth = 3) {
+    int32_t x = (int32_t)centre - textWidth(s, dotWidth) / 2, y = (int32_t)top + 1;
+    textStretched(c, x + 1, y + 1, s, dotWidth, 3, INK, INK);
+    textStretched(c, x, y, s, dotWidth, 3, WHITE, CREAM);
 }
 
 // The adventurer panel's plate (dy 0, the back) or its outline (dy 128, the
@@ -181,8 +183,8 @@ Canvas drawHpMpBase() {
     cellGlyphs(c, 264.0f, HPMP_SP_LABEL.top, "SP");
     for (int32_t d = 0; d <= SMALL_DIGIT_SLASH; ++d) {
         const char glyph[2] = {d == SMALL_DIGIT_SLASH ? '/' : (char)('0' + d), 0};
-        cellGlyphs(c, HPMP_SMALL_DIGIT_LEFT + 24.0f * (float)d + 12.0f, HPMP_SMALL_DIGIT_TOP, glyph);
-        cellGlyphs(c, HPMP_POPUP_DIGIT_LEFT + 20.0f * (float)d + 9.5f, 432.0f, glyph);
+        cellGlyphs(c, HPMP_SMALL_DIGIT_LEFT + 24.0f * (float)d + 12.0f, HPMP_SMALL_DIGIT_TOP, glyph, 2);
+        cellGlyphs(c, HPMP_POPUP_DIGIT_LEFT + 20.0f * (float)d + 9.5f, 432.0f, glyph, 2);
     }
     return c;
 }

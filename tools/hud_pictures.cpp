@@ -36,13 +36,28 @@ void cellPanel(Canvas& c, const SpriteSource& cell, float radius, uint32_t fill,
 }
 
 void drawHudPieces(Canvas& c) {
-    // The ticker's band lies over the top bar's day number: dark enough
-    // for its white texts, clear enough that the day still reads through it.
-    fillRect(c, (int32_t)ITEMWIN_TICKER_BAND.left, (int32_t)ITEMWIN_TICKER_BAND.top, (int32_t)ITEMWIN_TICKER_BAND.right,
-             (int32_t)ITEMWIN_TICKER_BAND.bottom, 0x88101830);
+    // The ticker's band, drawn 32 to 96 down over the top bar while the
+    // news runs: its texts scroll across the top bar's day number, so a
+    // see-through band showed both half read. The band is solid over the
+    // middle rows, from just under the money to below the day number (47
+    // to 85 on the screen): the news reads on it and the day is hidden whole
+    // for the ticker's few seconds; the money above stays clear.
+    fillRect(c, (int32_t)ITEMWIN_TICKER_BAND.left, (int32_t)ITEMWIN_TICKER_BAND.top + 15,
+             (int32_t)ITEMWIN_TICKER_BAND.right, (int32_t)ITEMWIN_TICKER_BAND.top + 53, 0xFF101830);
+    for (int32_t rim : {15, 52})
+        fillRect(c, (int32_t)ITEMWIN_TICKER_BAND.left, (int32_t)ITEMWIN_TICKER_BAND.top + rim,
+                 (int32_t)ITEMWIN_TICKER_BAND.right, (int32_t)ITEMWIN_TICKER_BAND.top + rim + 1, GOLD_DARK);
     cellPanel(c, ITEMWIN_TICKER_LABEL, 10, 0xF0344878, GOLD, 2);
     textCentered(c, 112, 496, "NEWS", 2, CREAM, GOLD, INK);
-    cellPanel(c, ITEMWIN_FIRST_MENU_ROW, 14, 0xFFE0D8C0, GOLD_DARK, 2);
+    // The shop's first menu: its rows rest with their cells' left 30 texels
+    // (40 for the rows not chosen) past the screen's left edge, and its
+    // lowest rows over the merchant level's digits at the screen's foot, 3
+    // to 44 across; the plate starts 76 texels in, so it shows whole and
+    // leaves the level clear. The rows are 48 apart: the plate keeps to the
+    // cell's middle 48 rows, round the label 24 down.
+    panel(c, (int32_t)ITEMWIN_FIRST_MENU_ROW.left + 76, (int32_t)ITEMWIN_FIRST_MENU_ROW.top + 8,
+          (int32_t)ITEMWIN_FIRST_MENU_ROW.right, (int32_t)ITEMWIN_FIRST_MENU_ROW.bottom - 8, 14, 0xFFE0D8C0, 0xFFE0D8C0,
+          GOLD_DARK, 2);
     // The fairy's menu rows and the stock menu's rows: an opaque plate, so a
     // label reads over whatever lies behind the half-transparent rows (the
     // fairy's balloon stands under them while she asks).

@@ -9,14 +9,15 @@
 #include "tools/hud_pictures.h"
 
 // The item window picture: the cells the save list, the HUD bar and the item
-// screens read. A plain window (0, 0)-(456, 312); the slot plate (0, 320)-
+// screens read. A plain window (0, 0)-(384, 312); the slot plate (0, 320)-
 // (640, 480); the summary plate (480, 0)-(768, 128) with its day dial (the
 // hand turns about (532, 72) from up through left to down over the four day
 // phases) and the hand itself (465, 129)-(495, 191); large digits (512 + 24 d,
 // 144)-(536 + 24 d, 168), the comma (752, 144)-(776, 176) and the gold mark
-// (776, 144)-(830, 174); the speech balloon (736, 680)-(1016, 767); the endless mark (288, 480)-(383, 575); the level
+// (776, 144)-(830, 174); the speech balloon (736, 680)-(1016, 768); the endless mark (288, 480)-(383, 575); the level
 // digits (32 d, 848)-(32 d + 32, 888); the header plate (448, 816)-(688,
-// 872); the arrows (448, 896)-(576, 944); the save band (704, 896)-(984, 936);
+// 872); the arrows (448, 896)-(576, 944); the run-result banner (0, 896)-
+// (240, 960); the save band (704, 896)-(984, 936);
 // the experience gauge's back (640, 544)-(832, 584); the item list's page
 // tabs (0, 600)-(240, 677) and their one-page form (0, 680)-(240, 757), the
 // header badges (240, 600 + 64 b)-(431, 663 + 64 b), the row highlight (440,
@@ -24,13 +25,38 @@
 // glyphs (832 + 16 g, 24 k)-(848 + 16 g, 24 k + 24).
 Canvas drawItemWindow() {
     Canvas c = makeCanvas(1024, 1024, CLEAR);
-    panel(c, 0, 0, 456, 312, 18, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
+    // The list window, read (0, 0)-(400, 320): its right edge 16 texels
+    // short of the cell's, so the merchants' and market's menu, drawn from
+    // 256 across, ends on the screen as the item list does from 240.
+    panel(c, 0, 0, 384, 312, 18, NAVY_TOP, NAVY_BOTTOM, GOLD, 3);
+    // The list's title is written 204 in across its top edge (on the page
+    // tabs, but bare on the bag list): a plain header band there, the
+    // border running under it.
+    fillRect(c, 24, 0, 360, 21, 0xFF202C52);
+    fillRect(c, 24, 21, 360, 23, GOLD_DARK);
 
     // The side panel: an opaque backing, nothing drawn in it, for the
-    // description and price lines run across its whole width.
-    panel(c, 2, 322, 638, 478, 20, 0xFF344878, 0xFF161E3C, GOLD, 3);
+    // description and price lines run across its whole width. Its ink keeps
+    // 14 rows clear at the top and at the bottom of the cell: the lists draw
+    // it 332 down and the save list's third card 328 down, so it ends on
+    // the screen; the save list's next card, waiting 468 down, stays below
+    // it; the cards, 140 apart, meet by four rows; and a list's down arrow
+    // at 312 shows above it.
+    panel(c, 2, 334, 638, 466, 20, 0xFF344878, 0xFF161E3C, GOLD, 3);
 
-    panel(c, 482, 2, 766, 126, 16, 0xF05A4630, 0xF02E2016, GOLD, 2.5f);
+    // The summary plate, the top bar's panel: a strip along the top for the
+    // money and a block at the left for the dial and the day, its lower
+    // right corner left clear (the market's fusion titles stand there,
+    // under the bar).
+    for (int32_t y = 2; y < 126; ++y)
+        for (int32_t x = 482; x < 766; ++x) {
+            const float px = (float)x + 0.5f, py = (float)y + 0.5f;
+            float d = std::fmax(insideRounded(px, py, 482, 2, 766, 62, 16), insideRounded(px, py, 482, 2, 624, 126, 16));
+            if (d <= 0) continue;
+            uint32_t fill = mix(0xF05A4630, 0xF02E2016, (float)(y - 2) / 124.0f);
+            uint32_t colour = d < 2.5f ? GOLD : mix(GOLD, fill, std::fmin(d - 2.5f, 1.0f));
+            blend(c, x, y, withAlpha(colour, std::fmin(d, 1.0f)));
+        }
     panel(c, 568, 18, 758, 58, 10, 0xE0181008, 0xE0181008, GOLD_DARK, 1.5f);
     static const uint32_t PHASES[4] = {0xFFF4E4A0, 0xFF78B8F0, 0xFFF09050, 0xFF303A80};
     for (int32_t y = 24; y < 122; ++y)
@@ -52,12 +78,17 @@ Canvas drawItemWindow() {
     polygon(c, needle, 3, 0xFFD04030);
     disc(c, 480, 181, 6, GOLD, 0);
 
+    // The large digits are drawn 16 texels apart (12.8 at 0.8): each keeps
+    // to 12 texels in the middle of its 24-texel cell, so a number's digits
+    // stand apart.
     for (int32_t d = 0; d < 10; ++d) {
         char digit[2] = {(char)('0' + d), 0};
-        text(c, 512 + 24 * d + 4, 145, digit, 3, WHITE, CREAM, INK);
+        textStretched(c, 512 + 24 * d + 7, 145, digit, 2, 3, WHITE, CREAM, INK);
     }
-    disc(c, 763, 161, 3.5f, CREAM, 0);
-    line(c, 765, 163, 760, 170, CREAM);
+    // The comma's cell is drawn 3.2 right of the next digit's, so its ink
+    // keeps to the cell's right third, in the gap between the two digits.
+    disc(c, 770, 163, 3.0f, CREAM, 0);
+    line(c, 772, 165, 768, 172, CREAM);
     disc(c, 814, 159, 13, GOLD_DARK, 0);
     disc(c, 814, 159, 11, GOLD, 0);
     textCentered(c, 814, 159, "G", 2, 0xFF5A3A10, 0xFF5A3A10);
@@ -76,14 +107,18 @@ Canvas drawItemWindow() {
         char digit[2] = {(char)('0' + d), 0};
         text(c, 32 * d + 6, 854, digit, 4, 0xFFFFF4C8, 0xFFD09A30, INK, 2);
     }
+    // The run-result banner's band, in its cell's top rows only.
+    panel(c, (int32_t)ITEMWIN_RESULT_BAND.left + 2, (int32_t)ITEMWIN_RESULT_BAND.top,
+          (int32_t)ITEMWIN_RESULT_BAND.right - 2, (int32_t)(ITEMWIN_RESULT_BAND.top + ITEMWIN_RESULT_BAND_ROWS), 8,
+          0xF02C3A66, 0xF0141B36, GOLD, 1.5f);
     // The header plate keeps to the cell's upper 56 rows: the slot chooser's
     // first row starts below them.
     panel(c, 448, 816, 688, 872, 14, 0xF04A3A20, 0xF02A1E10, GOLD, 3);
-    // The arrows keep to their cells' outer halves, away from the slot
-    // numbers of the rows they stand beside: up in the top, down in the
-    // bottom.
+    // The arrows keep to their cells' top halves: the up arrow stays clear
+    // of the first slot number below it, the down arrow of the side panel
+    // the item lists draw over its cell's lower half.
     Point up[3] = {{480, 898}, {500, 924}, {460, 924}};
-    Point down[3] = {{520, 918}, {568, 918}, {544, 942}};
+    Point down[3] = {{520, 900}, {568, 900}, {544, 924}};
     polygon(c, up, 3, GOLD);
     polygon(c, down, 3, GOLD);
     for (int32_t x = 704; x < 984; ++x) {
@@ -102,7 +137,7 @@ Canvas drawItemWindow() {
               0xF04A3A20, GOLD, 2);
     // The speech balloon, in its own cell.
     panel(c, (int32_t)ITEMWIN_BALLOON.left, (int32_t)ITEMWIN_BALLOON.top, (int32_t)ITEMWIN_BALLOON.right,
-          (int32_t)ITEMWIN_BALLOON.bottom - ITEMWIN_BALLOON_CLEAR_ROWS, 18, 0xF02C3A66, 0xF0141B36, GOLD, 2.5f);
+          (int32_t)ITEMWIN_BALLOON.bottom - 1, 18, 0xF02C3A66, 0xF0141B36, GOLD, 2.5f);
     static const char* const BADGES[3] = {"VENDER", "EMPTY", "STOCKED"};
     for (int32_t b = 0; b < 3; ++b) {
         panel(c, 240, 600 + 64 * b, 431, 663 + 64 * b, 12, 0xF05A4630, 0xF05A4630, GOLD, 2);

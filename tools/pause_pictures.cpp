@@ -72,6 +72,8 @@ Canvas drawCalendar() {
         // the cells' upper half.
         text(c, x + 41 - 3 - textWidth(day, 2), y + 44 - 4 - 14, day, 2, CREAM, GOLD, INK);
     }
+    panel(c, CALENDAR_TODAY_LEFT, CALENDAR_TODAY_TOP, CALENDAR_TODAY_LEFT + CALENDAR_TODAY_WIDTH,
+          CALENDAR_TODAY_TOP + CALENDAR_TODAY_HEIGHT, 6, CLEAR, CLEAR, 0xFFFF4040, 3);
     return c;
 }
 

@@ -33,8 +33,10 @@ Canvas drawShopMode() {
         char digit[2] = {(char)('0' + d), 0};
         textCentered(c, 32 * d + 16, 372, digit, 4, CREAM, CREAM, INK, 2);
     }
-    Point up[3] = {{336, 353}, {346, 363}, {326, 363}};
-    Point down[3] = {{326, 389}, {346, 389}, {336, 399}};
+    // The digit cursor is drawn over the digit it edits, 2 higher and 8
+    // taller: its arrows keep to the rows above and below the digit's ink.
+    Point up[3] = {{336, 352.5f}, {343, 358}, {329, 358}};
+    Point down[3] = {{330, 394}, {342, 394}, {336, 399.5f}};
     polygon(c, up, 3, GOLD);
     polygon(c, down, 3, GOLD);
     for (int32_t f = 0; f < 5; ++f) {

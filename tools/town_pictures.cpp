@@ -63,11 +63,12 @@ Canvas drawTownMapIcons() {
     Canvas c = makeCanvas(256, 1024, CLEAR);
     for (int32_t cell = 0; cell < WORLD_MAP_PLACE_COUNT; ++cell) {
         int32_t top = 56 * cell;
-        // The name keeps to a strip along the top: the map writes "Closed"
-        // across the icon's middle, on a darker band that leaves it legible.
+        // The map writes "Closed" over the icon's rows 15 to 41 (18 to 38
+        // for the larger icon under the cursor): those rows are a plain dark
+        // band, and the name keeps to the rows above them.
         panel(c, 4, top + 2, 176, top + 54, 10.0f, mix(ICON_HUES[cell], WHITE, 0.25f), ICON_HUES[cell], INK, 2.5f);
-        fillRect(c, 8, top + 20, 172, top + 50, withAlpha(mix(ICON_HUES[cell], INK, 0.6f), 0.85f));
-        textCentered(c, 90, top + 11, ICON_NAMES[cell], 2, WHITE, CREAM, INK, 1);
+        fillRect(c, 8, top + 16, 172, top + 46, withAlpha(mix(ICON_HUES[cell], INK, 0.6f), 0.85f));
+        textCentered(c, 90, top + 8, ICON_NAMES[cell], 2, WHITE, CREAM, INK, 1);
     }
     return c;
 }

@@ -362,7 +362,7 @@ StagedGoal finalFloorGoal() {
 }
 
 bool startFightFloor(const FightStart& start) {
-    HarnessOptions options;
+    HarnessOptions options = start.options ? *start.options : HarnessOptions{};
     options.seed = start.seed;
     if (!harnessBootSavedGame(options, start.change)) {
         fprintf(stderr, "fight: the saved game did not come up\n");
@@ -400,6 +400,8 @@ bool startFightFloor(const FightStart& start) {
     buildLattice();
     return true;
 }
+
+void mapFightFloor() { buildLattice(); }
 
 FightResult fightFloor(const FightPlan& plan) {
     FightResult result;

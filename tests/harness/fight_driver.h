@@ -15,6 +15,7 @@
 
 #include "engine/math.h"
 #include "engine/save_file.h"
+#include "tests/harness/harness.h"
 
 struct Enemy;
 
@@ -24,13 +25,15 @@ constexpr int32_t FIGHT_STUCK_TICKS = 90;      // she has moved less than 1 in t
 constexpr int32_t FIGHT_UNSTICK_TICKS = 20;    // then walks a while in a direction of her own
 
 // The run to begin: the saved game's seed and its change (null for none),
-// the adventurer sent, and the dungeon and 0-based floor entered.
+// the adventurer sent, and the dungeon and 0-based floor entered; the boot's
+// options where the run is drawn (null: the seed's alone).
 struct FightStart {
     uint32_t seed = 0;
     int32_t adventurer = 0;
     int32_t dungeon = 0;
     int32_t floor = 0;
     void (*change)(GameState& game) = nullptr;
+    const HarnessOptions* options = nullptr;
 };
 
 // Boots the saved game, begins the run on the floor through its stage, waits
@@ -38,6 +41,10 @@ struct FightStart {
 // is free to move, and builds the way through the floor. False, with the
 // reason on stderr, when the game or the floor did not come up.
 bool startFightFloor(const FightStart& start);
+
+// Builds the way through the floor the game has started some other way (by
+// the pad, as the screen tour goes out), as startFightFloor does.
+void mapFightFloor();
 
 // Enemy records in the state.
 int32_t countEnemies(int32_t state);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/config_index.h"
@@ -17,11 +18,15 @@
 #include "engine/loaders.h"
 #include "engine/overlay_screen.h"
 #include "engine/save_file.h"
+#include "field/field_state.h"
+#include "shop/counter.h"
+#include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "story/story.h"
 #include "story/story_state.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/campaign_starts.h"
+#include "tests/harness/fight_driver.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"
 #include "tests/harness/shop_day.h"
@@ -33,6 +38,12 @@ namespace {
 constexpr uint32_t TOUR_SEED = 79;
 constexpr int32_t TAP_IDLE_TICKS = 8;
 constexpr int32_t UNTIL_LIMIT = 3000;
+constexpr int32_t FRAIL_NEXT_LEVEL = 1000000;   // experience no fight reaches
+constexpr int32_t FIGHT_LIMIT = 6000;
+constexpr int32_t AFTERIMAGE_HALF = 16;     // a boss's afterimage at its strongest
+constexpr int32_t KING_BAT = 54;            // the king bat's enemy kind
+constexpr int32_t KING_BAT_SCREECH = 137;   // and its screech's attack kind
+constexpr int32_t ITEM_BANNER_SHOWN = 20;   // ticks of the pick-up banner before its frame is read
 
 HarnessOptions tourOptions(ScreenTourDrawing drawing) {
     HarnessOptions options = drawing == SCREEN_TOUR_PICTURES ? harnessDrawingOptions() : HarnessOptions{};
@@ -46,6 +57,13 @@ bool waitFor(bool (*done)(), int32_t limit = UNTIL_LIMIT) {
         holdButtons(0, 1);
     }
     return done();
+}
+
+// An item lying settled on the floor (a pool index), -1 when none does.
+int32_t lyingItem() {
+    for (int32_t i = 0; i < PICKUP_POOL_SIZE; ++i)
+        if (gPickups[i].kind >= PICKUP_ITEM_FIRST && gPickups[i].state == PICKUP_SETTLED) return i;
+    return -1;
 }
 
 bool sceneUp() { return !isSceneLoading() && gEventReady == 0; }
@@ -151,6 +169,42 @@ const Start STARTS[] = {
     {"last_day",
      [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("last_day").c_str()); }},
     {"endless", [](const HarnessOptions& o) { return harnessBootSlotFixture(o, campaignFixture("endless").c_str()); }},
+    // Endless play with every adventurer back at her first level, in no
+    // armour and far from the next: a few blows wound her and a few more
+    // beat her.
+    {"endless_frail",
+     [](const HarnessOptions& o) {
+         return harnessBootSlotFixture(o, campaignFixture("endless").c_str(), [](GameState& g) {
+             for (AdventurerRecord& a : g.adventurers) {
+                 a.level = 0;
+                 a.hpBonus = 0;
+                 a.experience = a.levelStartExp = 0;
+                 a.nextLevelExp = FRAIL_NEXT_LEVEL;
+                 for (int32_t slot = 1; slot < EQUIPMENT_SLOTS; ++slot) a.equipment[slot] = -1;
+             }
+         });
+     }},
+    // The king bat's and the mouse boss's first boss floors, a few levels up.
+    {"king_bat_floor",
+     [](const HarnessOptions& o) {
+         FightStart start;
+         start.seed = o.seed;
+         start.dungeon = 2;
+         start.floor = 4;
+         start.change = [](GameState& g) { g.adventurers[0].level = 30; };
+         start.options = &o;
+         return startFightFloor(start);
+     }},
+    {"mouse_floor",
+     [](const HarnessOptions& o) {
+         FightStart start;
+         start.seed = o.seed;
+         start.dungeon = 1;
+         start.floor = 9;
+         start.change = [](GameState& g) { g.adventurers[0].level = 30; };
+         start.options = &o;
+         return startFightFloor(start);
+     }},
 };
 
 struct Condition {
@@ -166,6 +220,8 @@ const Condition CONDITIONS[] = {
     {"overlay", [] { return gGameMode == GAME_MODE_OVERLAY && !isSceneLoading(); }},
     {"event", [] { return gEventReady != 0; }},
     {"no_event", [] { return gEventReady == 0 && !isSceneLoading(); }},
+    // After a defeat, the item choice's bag list open.
+    {"item_choice", [] { return gGameMode == GAME_MODE_OVERLAY && isItemListOpen() && !isSceneLoading(); }},
 };
 
 // Steps of play the pad script names ("do:NAME:ARG:ARG"), each as a player
@@ -237,6 +293,96 @@ const Action ACTIONS[] = {
              holdButtons(dealingButtons(t), 1);
          }
          return false;
+     }},
+    // The open shop's day played on until the shopkeeper's line on a sale
+    // has typed out ("I sold the <I> for <Y>.").
+    {"sale_line",
+     [](const Args&) {
+         for (int32_t t = 0; t < SHOP_DAY_MAX_TICKS; ++t) {
+             const CounterState& c = gCounter;
+             if (c.speechDone && (strstr(c.speechText, "sold the") || strstr(c.speechText, "went for"))) return true;
+             holdButtons(dealingButtons(t), 1);
+         }
+         return false;
+     }},
+    // The open shop's day played on until a visitor's request or order
+    // shows its title window.
+    {"request",
+     [](const Args&) {
+         for (int32_t t = 0; t < SHOP_DAY_MAX_TICKS; ++t) {
+             const CounterState& c = gCounter;
+             const bool titled = c.sidePanelMode == 1 || c.sidePanelMode == 3;
+             if (titled && c.sidePanelSlide >= COUNTER_PANEL_OPEN && c.infoFrame == 0) return true;
+             holdButtons(dealingButtons(t), 1);
+         }
+         return false;
+     }},
+    // The floor fought by the pad until ARG holds: 0 an enemy's panel
+    // shows (a blow landed), 1 she is wounded, 3 she is beaten.
+    {"fight_until",
+     [](const Args& args) {
+         static int32_t goal;
+         goal = arg(args, 0);
+         static const auto reached = [] {
+             switch (goal) {
+                 case 0: return gRun.lastHitTimer > 0;
+                 case 1: return gParty.hp > 0.0f && gParty.hp < 0.75f * (float)chosenMaxHp();
+                 default: return gRun.runEndState == RUN_DEFEATED;
+             }
+         };
+         mapFightFloor();
+         FightPlan plan;
+         plan.tickLimit = FIGHT_LIMIT;
+         plan.done = +[] { return reached(); };
+         fightFloor(plan);
+         return reached();
+     }},
+    // The floor fought by the pad until an item lies on it, then the item
+    // walked to and picked up: the pick-up banner.
+    {"pick_up",
+     [](const Args&) {
+         mapFightFloor();
+         FightPlan plan;
+         plan.tickLimit = FIGHT_LIMIT;
+         plan.done = +[] { return lyingItem() >= 0 || gHudTimers.itemGetTimer > 0; };
+         fightFloor(plan);
+         for (int32_t t = 0; t < FIGHT_LIMIT && gHudTimers.itemGetTimer == 0; ++t) {
+             const int32_t i = lyingItem();
+             if (i < 0) return false;
+             const Vector3 aim = aimAt(Vector3{gPickups[i].x, gPickups[i].y, gPickups[i].z});
+             const bool near = gParty.nearestPickup >= 0 && gParty.actionState == 0;
+             holdButtons(near && t % 2 == 0 ? (uint16_t)BUTTON_CONFIRM : padToward(aim.x, aim.z), 1);
+         }
+         return waitFor([] { return gHudTimers.itemGetTimer > ITEM_BANNER_SHOWN; }, FIGHT_LIMIT);
+     }},
+    // The king bat's floor played until its screech has grown ARG ticks.
+    {"screech",
+     [](const Args& args) {
+         static int32_t age;
+         age = arg(args, 0);
+         static const auto grown = [] {
+             for (const AttackObject& a : gAttackObjects)
+                 if (a.kind == KING_BAT_SCREECH && a.age >= age) return true;
+             return false;
+         };
+         FightPlan plan;
+         plan.tickLimit = FIGHT_LIMIT;
+         // She walks up to the king with no blow: hers, even at its bats,
+         // would fell it before it screeches.
+         plan.swingReach = 0.0f;
+         plan.isTarget = [](const Enemy& e) { return e.kind == KING_BAT; };
+         plan.done = +[] { return grown(); };
+         fightFloor(plan);
+         return grown();
+     }},
+    // The floor fought until a screen's afterimage is half way.
+    {"afterimage",
+     [](const Args&) {
+         FightPlan plan;
+         plan.tickLimit = FIGHT_LIMIT;
+         plan.done = +[] { return gAfterimageStep == AFTERIMAGE_HALF; };
+         fightFloor(plan);
+         return gAfterimageStep == AFTERIMAGE_HALF;
      }},
     // The rest of the open phase, then the night's report.
     {"day_report",
@@ -534,7 +680,8 @@ std::vector<std::string> checkRowExpectations(const ScreenRow& row, const Screen
     std::istringstream wants(row.expect ? row.expect : "");
     std::string want;
     while (std::getline(wants, want, ';')) {
-        if (want.empty() || want == "bare-text") continue;
+        if (want.empty() || want == "bare-text" || want.rfind("plate-under:", 0) == 0 || want.rfind("bare:", 0) == 0)
+            continue;
         size_t colon = want.find(':');
         std::string kind = want.substr(0, colon), what = colon == std::string::npos ? "" : want.substr(colon + 1);
         bool found = false;
@@ -553,6 +700,21 @@ std::vector<std::string> checkScreenRow(const ScreenRow& row, const ScreenLayout
     const bool bareText = row.expect && strstr(row.expect, "bare-text");
     std::vector<std::string> faults =
         checkScreenLayout(layout, bareText ? LAYOUT_TEXT_BARE_ALLOWED : LAYOUT_ALL_CHECKS);
+    // The plates the row lets lie under a later panel, and the texts it
+    // lets stand bare over the 3D scene, as placed on purpose.
+    std::istringstream wants(row.expect ? row.expect : "");
+    std::string want;
+    const std::string UNDER = " lies in part under ", BARE = " stands bare over the 3D scene";
+    while (std::getline(wants, want, ';')) {
+        const bool plateUnder = want.rfind("plate-under:", 0) == 0, bare = want.rfind("bare:", 0) == 0;
+        if (!plateUnder && !bare) continue;
+        const std::string what = want.substr(want.find(':') + 1);
+        std::erase_if(faults, [&](const std::string& f) {
+            if (bare) return f.find(BARE) != std::string::npos && f.find("text \"" + what + "\" ") != std::string::npos;
+            size_t at = f.find(UNDER);
+            return at != std::string::npos && f.substr(0, at).find(what) != std::string::npos;
+        });
+    }
     std::vector<std::string> missing = checkRowExpectations(row, layout);
     faults.insert(faults.end(), missing.begin(), missing.end());
     return faults;

@@ -31,7 +31,11 @@ struct ScreenRow {
     // it, letters of either case alike), "number:47/60" (a number of those
     // digits), "no-text:LOAD"; and
     // "bare-text" where the screen's texts stand on the 3D scene by design
-    // (the effect editor's).
+    // (the effect editor's), "bare:TEXT" where that one text stands on
+    // the 3D scene by its placement (a floor's condition names), and
+    // "plate-under:PLATE" where the plate so described ("item_win.tga cell
+    // (640,544)-(832,584)") lies under a later panel by the screen's own
+    // placement.
     const char* expect;
     // A listed fault that still shows on this screen, named; null when the
     // screen must pass. A marked row must still fail, so the mark goes as

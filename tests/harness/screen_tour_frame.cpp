@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "engine/device.h"
+#include "engine/dialogs.h"
+#include "engine/scene_pictures.h"
 #include "engine/glyph_cache.h"
 #include "engine/text.h"
 #include "platform/gfx.h"
@@ -19,10 +21,14 @@ constexpr float SCREEN_HEIGHT = 480.0f;
 constexpr uint32_t INK_ALPHA = 64;        // a texel at least this solid is ink
 constexpr uint32_t UNSEEN_ALPHA = 8;      // a quad fainter than this shows nothing
 constexpr uint32_t OPAQUE_ALPHA = 160;    // a panel drawn this solid hides what lies below...
+constexpr uint32_t BACKING_ALPHA = 128;   // ...and one this solid backs a text over the 3D scene
 constexpr uint32_t SOLID_ALPHA = 200;     // ...where nine in ten of its ink texels are this solid
 constexpr float TOUCH = 1.0f;             // quads of one draw this close make one panel
 constexpr float CELL_SLACK = 1.0f;        // texels a digit cell may be off its row
 constexpr float FIGURE_HEIGHT = 300.0f;   // a portrait or visitor stands at least this tall
+constexpr float PLATE_INSET = 0.2f;       // a plate's own lettering is read inside this share of each edge
+constexpr float TINT_CELL = 8.0f;         // a cell this small stretched over...
+constexpr float TINT_SPAN = 32.0f;        // ...a box this large each way is a flat tint
 
 uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
 
@@ -42,7 +48,10 @@ class InkReader {
 public:
     // solid: whether the ink is solid enough to hide what lies below (a
     // see-through band or window is not).
-    LayoutBox ink(const GfxRecordedQuad& q, bool* solid = nullptr) {
+    // cells, when given, gets the pieces of an 8 x 8 grid over the quad
+    // that hold ink, or nothing when the ink fills its box.
+    LayoutBox ink(const GfxRecordedQuad& q, bool* solid = nullptr, std::vector<LayoutBox>* cells = nullptr) {
+        if (cells) cells->clear();
         LayoutBox whole = {q.left, q.top, q.right, q.bottom};
         if (solid) *solid = true;
         if (!q.texture || q.textureWidth <= 0 || q.textureHeight <= 0 || q.colorOp == GFX_TOP_SELECTARG2) return whole;
@@ -77,13 +86,46 @@ public:
         box.top = std::max(box.top, q.top);
         box.right = std::min(box.right, q.right);
         box.bottom = std::min(box.bottom, q.bottom);
+        if (cells && !inkFillsBox(t, x0, y0, x1, y1)) {
+            for (int32_t gy = 0; gy < INK_GRID; ++gy)
+                for (int32_t gx = 0; gx < INK_GRID; ++gx) {
+                    if (!(t.mask >> (gy * INK_GRID + gx) & 1)) continue;
+                    float cx0 = screenX(gridEdge(x0, x1, gx)), cx1 = screenX(gridEdge(x0, x1, gx + 1));
+                    float cy0 = screenY(gridEdge(y0, y1, gy)), cy1 = screenY(gridEdge(y0, y1, gy + 1));
+                    LayoutBox cell = {std::max(std::min(cx0, cx1), box.left), std::max(std::min(cy0, cy1), box.top),
+                                      std::min(std::max(cx0, cx1), box.right), std::min(std::max(cy0, cy1), box.bottom)};
+                    if (cell.right > cell.left && cell.bottom > cell.top) cells->push_back(cell);
+                }
+        }
         return box;
+    }
+
+    // The box of the quad's inked texels, in texels; the cell itself for a
+    // quad without readable texels, an empty box for a clear one.
+    LayoutBox texelInk(const GfxRecordedQuad& q, const LayoutBox& cell) {
+        if (!q.texture || q.textureWidth <= 0 || q.textureHeight <= 0 || q.colorOp == GFX_TOP_SELECTARG2) return cell;
+        float uMin = std::min(q.uLeft, q.uRight), uMax = std::max(q.uLeft, q.uRight);
+        float vMin = std::min(q.vTop, q.vBottom), vMax = std::max(q.vTop, q.vBottom);
+        if (uMin < -0.01f || vMin < -0.01f || uMax > 1.01f || vMax > 1.01f) return cell;
+        int32_t x0 = std::clamp((int32_t)std::floor(uMin * (float)q.textureWidth), 0, q.textureWidth - 1);
+        int32_t x1 = std::clamp((int32_t)std::ceil(uMax * (float)q.textureWidth), x0 + 1, q.textureWidth);
+        int32_t y0 = std::clamp((int32_t)std::floor(vMin * (float)q.textureHeight), 0, q.textureHeight - 1);
+        int32_t y1 = std::clamp((int32_t)std::ceil(vMax * (float)q.textureHeight), y0 + 1, q.textureHeight);
+        bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
+        auto key = std::make_tuple(q.texture, x0, y0, x1, y1, additive);
+        auto found = cache.find(key);
+        if (found == cache.end()) found = cache.emplace(key, scan(q, x0, y0, x1, y1, additive)).first;
+        const TexelBox& t = found->second;
+        if (t.empty) return LayoutBox{cell.left, cell.top, cell.left, cell.top};
+        return LayoutBox{(float)t.x0, (float)t.y0, (float)t.x1, (float)t.y1};
     }
 
     // The spread of brightness (0..255) of the quad's solid texels under the
     // screen box: a plain plate or window shows little, a picture's own
     // lettering or drawing much.
-    int32_t contrastUnder(const GfxRecordedQuad& q, const LayoutBox& box) {
+    // With faint set, texels down to ink's alpha count too: letters on a
+    // half-clear strip.
+    int32_t contrastUnder(const GfxRecordedQuad& q, const LayoutBox& box, bool faint = false) {
         if (!q.texture || q.textureWidth <= 0 || q.uRight == q.uLeft || q.vBottom == q.vTop || q.right <= q.left ||
             q.bottom <= q.top)
             return 0;
@@ -98,6 +140,9 @@ public:
         int32_t x0 = texelX(box.left), x1 = texelX(box.right), y0 = texelY(box.top), y1 = texelY(box.bottom);
         if (x0 > x1) std::swap(x0, x1);
         if (y0 > y1) std::swap(y0, y1);
+        auto key = std::make_tuple(q.texture, x0, y0, x1, y1, faint);
+        auto known = contrasts.find(key);
+        if (known != contrasts.end()) return known->second;
         GfxLockedRect rect = {};
         if (!gGfxDevice || gGfxDevice->lockRect(q.texture, 0, &rect) != GFX_OK || !rect.bits) return 0;
         int32_t low = 255, high = 0;
@@ -105,27 +150,42 @@ public:
             const uint32_t* row = (const uint32_t*)((const uint8_t*)rect.bits + (size_t)y * (size_t)rect.pitch);
             for (int32_t x = x0; x <= x1; ++x) {
                 uint32_t c = row[x];
-                if (alphaOf(c) < SOLID_ALPHA) continue;
+                if (alphaOf(c) < (faint ? INK_ALPHA : SOLID_ALPHA)) continue;
                 int32_t luma = (int32_t)((((c >> 16) & 0xFF) * 3 + ((c >> 8) & 0xFF) * 6 + (c & 0xFF)) / 10);
                 low = std::min(low, luma);
                 high = std::max(high, luma);
             }
         }
         gGfxDevice->unlockRect(q.texture, 0);
-        return high >= low ? high - low : 0;
+        return contrasts[key] = high >= low ? high - low : 0;
     }
 
 private:
+    static constexpr int32_t INK_GRID = 8;
     struct TexelBox {
         bool empty;
         int32_t x0, y0, x1, y1;
         bool solid;
+        uint64_t mask;   // the grid's cells (row by row) that hold ink
     };
+    static float gridEdge(int32_t from, int32_t to, int32_t k) {
+        return (float)from + (float)(to - from) * (float)k / (float)INK_GRID;
+    }
+    static int32_t gridCell(int32_t from, int32_t to, int32_t texel) {
+        return std::min((texel - from) * INK_GRID / std::max(to - from, 1), INK_GRID - 1);
+    }
+    // Whether every grid cell the ink box spans holds ink.
+    static bool inkFillsBox(const TexelBox& t, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        for (int32_t gy = gridCell(y0, y1, t.y0); gy <= gridCell(y0, y1, t.y1 - 1); ++gy)
+            for (int32_t gx = gridCell(x0, x1, t.x0); gx <= gridCell(x0, x1, t.x1 - 1); ++gx)
+                if (!(t.mask >> (gy * INK_GRID + gx) & 1)) return false;
+        return true;
+    }
     TexelBox scan(const GfxRecordedQuad& q, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool additive) {
         GfxLockedRect rect = {};
-        TexelBox box = {true, x1, y1, x0, y0, false};
+        TexelBox box = {true, x1, y1, x0, y0, false, 0};
         if (!gGfxDevice || gGfxDevice->lockRect(q.texture, 0, &rect) != GFX_OK || !rect.bits)
-            return {false, x0, y0, x1, y1, true};
+            return {false, x0, y0, x1, y1, true, ~0ull};
         int64_t inked = 0, solid = 0;
         for (int32_t y = y0; y < y1; ++y) {
             const uint32_t* row = (const uint32_t*)((const uint8_t*)rect.bits + (size_t)y * (size_t)rect.pitch);
@@ -140,6 +200,7 @@ private:
                 box.y0 = std::min(box.y0, y);
                 box.x1 = std::max(box.x1, x + 1);
                 box.y1 = std::max(box.y1, y + 1);
+                box.mask |= 1ull << (gridCell(y0, y1, y) * INK_GRID + gridCell(x0, x1, x));
             }
         }
         gGfxDevice->unlockRect(q.texture, 0);
@@ -147,6 +208,7 @@ private:
         return box;
     }
     std::map<std::tuple<GfxTexture*, int32_t, int32_t, int32_t, int32_t, bool>, TexelBox> cache;
+    std::map<std::tuple<GfxTexture*, int32_t, int32_t, int32_t, int32_t, bool>, int32_t> contrasts;
 };
 
 bool emptyBox(const LayoutBox& b) { return b.right <= b.left || b.bottom <= b.top; }
@@ -239,7 +301,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
     std::string runText;
     // The number being read: its digits' quads, in drawing order.
     struct Digit {
-        LayoutBox quad, ink, cell;
+        LayoutBox quad, ink, cell, cellInk;
         char glyph;
     };
     std::vector<Digit> digits;
@@ -286,6 +348,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         for (const Digit& d : digits) {
             number.text += d.glyph;
             number.cells.push_back(d.cell);
+            number.cellInks.push_back(d.cellInk);
             if (emptyBox(d.ink)) continue;
             number.parts.push_back(d.ink);
             number.partGlyphs += d.glyph;
@@ -335,7 +398,8 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         closeRun();
         LayoutBox cell = q.texture ? sourceCell(q) : LayoutBox{0, 0, 0, 0};
         bool solidInk = true;
-        LayoutBox ink = inks.ink(q, &solidInk);
+        std::vector<LayoutBox> inkCells;
+        LayoutBox ink = inks.ink(q, &solidInk, &inkCells);
         const char digit = q.texture ? digitOfCell(q, cell) : 0;
         if (digit) {
             closePanels();
@@ -357,7 +421,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
                 digitsTexture = q.texture;
                 digitsOrder = q.draw;
             }
-            digits.push_back({quadBox, ink, cell, digit});
+            digits.push_back({quadBox, ink, cell, inks.texelInk(q, cell), digit});
             continue;
         }
         closeNumber();
@@ -366,6 +430,14 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         panelDraw = q.draw;
         bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
         bool opaque = !additive && solidInk && (!q.alphaBlend || alphaOf(q.argb) >= OPAQUE_ALPHA);
+        bool backing = !additive && solidInk && (!q.alphaBlend || alphaOf(q.argb) >= BACKING_ALPHA);
+        // The spread of the plate's art inside its edges (its border left out):
+        // lettering or a drawing of its own.
+        const float insetX = (ink.right - ink.left) * PLATE_INSET, insetY = (ink.bottom - ink.top) * PLATE_INSET;
+        const int32_t art = q.texture && q.rectangle ? inks.contrastUnder(q, {ink.left + insetX, ink.top + insetY,
+                                                                             ink.right - insetX, ink.bottom - insetY},
+                                                                       true)
+                                                     : 0;
         // Joins the first component of this draw it touches.
         LayoutItem* into = nullptr;
         for (LayoutItem& p : panels) {
@@ -384,7 +456,15 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             p.box = ink;
             p.text = q.texture ? "cell " + describeBox(cell) : "tint";
             p.opaque = opaque;
+            p.backing = backing;
+            p.groundContrast = art;
             p.glow = additive;
+            p.pointer = q.texture && q.texture == gNowLoadingTexture.texture && cell.left == POINTER_CELL.left &&
+                        cell.top == POINTER_CELL.top && cell.right == POINTER_CELL.right &&
+                        cell.bottom == POINTER_CELL.bottom;
+            p.flat = q.rectangle && (!q.texture || (cell.right - cell.left <= TINT_CELL &&
+                                                    cell.bottom - cell.top <= TINT_CELL)) &&
+                     q.right - q.left >= TINT_SPAN && q.bottom - q.top >= TINT_SPAN;
             // A standing figure: a tall picture of no window sheet.
             p.figure = p.sheet >= 0 && layout.sheetNames[(size_t)p.sheet].rfind("picture ", 0) == 0 &&
                        ink.bottom - ink.top >= FIGURE_HEIGHT;
@@ -393,9 +473,13 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         } else {
             into->box = unite(into->box, ink);
             into->opaque = into->opaque && opaque;
+            into->backing = into->backing && backing;
+            into->groundContrast = std::max(into->groundContrast, art);
             into->glow = into->glow && additive;
+            into->flat = false;
         }
         into->parts.push_back(ink);
+        into->inkCells.push_back(inkCells);
         // A window sheet's plate, not a full-screen picture or a figure.
         const bool fullScreen =
             q.left <= 1.0f && q.top <= 1.0f && q.right >= SCREEN_WIDTH - 1.0f && q.bottom >= SCREEN_HEIGHT - 1.0f;
@@ -403,7 +487,10 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             layout.sheetNames[(size_t)into->sheet].rfind("picture ", 0) != 0)
             plates.push_back(q);
         // A turned quad's or a ring wedge's bounds are no cell of its picture.
-        if (q.texture && q.rectangle) into->cells.push_back(cell);
+        if (q.texture && q.rectangle) {
+            into->cells.push_back(cell);
+            into->cellInks.push_back(inks.texelInk(q, cell));
+        }
     }
     closeRun();
     closeNumber();

@@ -16,6 +16,12 @@ constexpr float SLACK = 2.0f;
 constexpr float DIGIT_SLACK = 1.0f;
 // A text's ground is busy art when its brightness spreads over more than this.
 constexpr int32_t BUSY_GROUND = 128;
+// A plate this small (a sixth of the screen) is one piece: another panel
+// over its edge cuts it; a larger window may have others laid on it.
+constexpr float SMALL_PLATE_AREA = 640.0f * 480.0f / 6.0f;
+// A plate's writing lies inside this share of each edge; its rim may lie
+// under a neighbour.
+constexpr float PLATE_INNER = 0.2f;
 // Cells of one picture within this many texels on every edge are one cell.
 constexpr float SAME_CELL_TEXELS = 2.0f;
 
@@ -28,6 +34,15 @@ bool anyPartsOverlap(const std::vector<LayoutBox>& a, const std::vector<LayoutBo
     for (const LayoutBox& x : a)
         for (const LayoutBox& y : b)
             if (overlaps(x, y)) return true;
+    return false;
+}
+
+// Whether part k of a panel puts ink on the box: on its grid's inked
+// pieces where it has them.
+bool inkOverlaps(const LayoutItem& panel, size_t k, const LayoutBox& box) {
+    if (k >= panel.inkCells.size() || panel.inkCells[k].empty()) return overlaps(panel.parts[k], box);
+    for (const LayoutBox& cell : panel.inkCells[k])
+        if (overlaps(cell, box)) return true;
     return false;
 }
 
@@ -88,7 +103,7 @@ void checkMarksOverlap(const ScreenLayout& layout, std::vector<std::string>& fau
 void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults) {
     const LayoutBox screen = {0.0f, 0.0f, SCREEN_WIDTH, SCREEN_HEIGHT};
     for (const LayoutItem& item : layout.items) {
-        if (item.kind == LAYOUT_PANEL && (item.backdrop || item.figure)) continue;
+        if (item.kind == LAYOUT_PANEL && (item.backdrop || item.figure || item.flat)) continue;
         if (isMark(item) && onBand(layout, item)) continue;
         // A part wholly off the screen shows nothing (a window slid away);
         // one that reaches in from beyond an edge is cut.
@@ -138,21 +153,45 @@ bool onUpperPanel(const ScreenLayout& layout, const LayoutItem& mark, const Layo
     return false;
 }
 
+// A piece laid on a plate that holds the mark whole (a gauge's fill, a
+// portrait on the panel's back): the mark stands on the plate, and the
+// piece's edge may pass under it, as a wounded adventurer's bar ends under
+// her HP.
+static bool onPlateUnder(const ScreenLayout& layout, const LayoutItem& mark, const LayoutItem& panel, const LayoutBox& piece) {
+    for (const LayoutItem& plate : layout.items)
+        if (plate.kind == LAYOUT_PANEL && !plate.band && !plate.figure && plate.order <= panel.order)
+            for (const LayoutBox& part : plate.parts)
+                if (&part != &piece && inside(onScreen(mark.box), part, SLACK) && inside(piece, part, SLACK))
+                    return true;
+    return false;
+}
+
 void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>& faults) {
     for (const LayoutItem& mark : layout.items) {
         if (!isMark(mark)) continue;
         for (const LayoutItem& panel : layout.items) {
             if (panel.kind != LAYOUT_PANEL || panel.band || panel.figure || panel.order >= mark.order) continue;
             if (onUpperPanel(layout, mark, panel)) continue;
-            for (const LayoutBox& part : panel.parts)
-                if (overlaps(part, mark.box) && !inside(onScreen(mark.box), part, SLACK)) {
+            for (size_t k = 0; k < panel.parts.size(); ++k) {
+                const LayoutBox& part = panel.parts[k];
+                if (inkOverlaps(panel, k, mark.box) && !inside(onScreen(mark.box), part, SLACK) &&
+                    !onPlateUnder(layout, mark, panel, part)) {
                     add(faults, layout,
                         describe(layout, mark) + " runs out of " + describe(layout, panel) + " (" + describeBox(part) +
                             ")");
                     break;
                 }
+            }
         }
     }
+}
+
+// Whether the panel puts ink on any of the boxes.
+static bool inkOverAny(const LayoutItem& panel, const std::vector<LayoutBox>& boxes) {
+    for (size_t k = 0; k < panel.parts.size(); ++k)
+        for (const LayoutBox& b : boxes)
+            if (inkOverlaps(panel, k, b)) return true;
+    return false;
 }
 
 void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& faults) {
@@ -160,10 +199,74 @@ void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& f
         if (!isMark(mark)) continue;
         for (const LayoutItem& panel : layout.items)
             if (panel.kind == LAYOUT_PANEL && !panel.backdrop && !panel.glow && panel.order > mark.order &&
-                anyPartsOverlap(mark.parts, panel.parts))
+                inkOverAny(panel, mark.parts))
                 add(faults, layout,
                     describe(layout, mark) + (panel.opaque ? " lies in part under " : " shows through ") +
                         describe(layout, panel));
+    }
+}
+
+// Whether the plate bears writing: its own lettering, or a text or number
+// drawn on it later.
+static bool bearsWriting(const ScreenLayout& layout, const LayoutItem& plate, const LayoutBox& part) {
+    if (plate.groundContrast > BUSY_GROUND) return true;
+    for (const LayoutItem& mark : layout.items)
+        if (isMark(mark) && mark.order > plate.order && inside(onScreen(mark.box), part, SLACK)) return true;
+    return false;
+}
+
+// Whether an earlier plate holds both boxes: pieces of one widget.
+static bool onOneBacking(const ScreenLayout& layout, const LayoutItem& lower, const LayoutBox& a, const LayoutBox& b) {
+    for (const LayoutItem& backing : layout.items)
+        if (backing.kind == LAYOUT_PANEL && !backing.backdrop && !backing.band && !backing.figure &&
+            backing.order <= lower.order)
+            for (const LayoutBox& part : backing.parts)
+                if (&part != &a && inside(a, part, SLACK) && inside(b, part, SLACK)) return true;
+    return false;
+}
+
+void checkPlatesUncovered(const ScreenLayout& layout, std::vector<std::string>& faults) {
+    for (const LayoutItem& plate : layout.items) {
+        if (plate.kind != LAYOUT_PANEL || plate.backdrop || plate.band || plate.figure || plate.glow || plate.flat)
+            continue;
+        bool found = false;   // one line per plate
+        for (size_t p = 0; p < plate.parts.size(); ++p) {
+            const LayoutBox& part = plate.parts[p];
+            if (found || (part.right - part.left) * (part.bottom - part.top) > SMALL_PLATE_AREA ||
+                !bearsWriting(layout, plate, part))
+                continue;
+            const float insetX = (part.right - part.left) * PLATE_INNER, insetY = (part.bottom - part.top) * PLATE_INNER;
+            const LayoutBox inner = {part.left + insetX, part.top + insetY, part.right - insetX, part.bottom - insetY};
+            // The inner part where the plate has ink: a panel over its clear
+            // corner covers none of it.
+            std::vector<LayoutBox> inked;
+            if (p < plate.inkCells.size() && !plate.inkCells[p].empty()) {
+                for (const LayoutBox& cell : plate.inkCells[p]) {
+                    const LayoutBox piece = {std::max(cell.left, inner.left), std::max(cell.top, inner.top),
+                                             std::min(cell.right, inner.right), std::min(cell.bottom, inner.bottom)};
+                    if (piece.right > piece.left && piece.bottom > piece.top) inked.push_back(piece);
+                }
+            } else {
+                inked.push_back(inner);
+            }
+            for (const LayoutItem& over : layout.items) {
+                if (over.kind != LAYOUT_PANEL || over.order <= plate.order || over.backdrop || over.band ||
+                    over.glow || over.pointer)
+                    continue;
+                bool covers = false;
+                for (size_t k = 0; k < over.parts.size() && !covers; ++k) {
+                    bool onInk = false;
+                    for (const LayoutBox& piece : inked) onInk = onInk || inkOverlaps(over, k, piece);
+                    covers = onInk && !inside(part, over.parts[k], SLACK) && !inside(over.parts[k], part, SLACK) &&
+                             !onOneBacking(layout, plate, part, over.parts[k]);
+                }
+                if (covers) {
+                    add(faults, layout, describe(layout, plate) + " lies in part under " + describe(layout, over));
+                    found = true;
+                    break;
+                }
+            }
+        }
     }
 }
 
@@ -173,7 +276,7 @@ void checkTextsOnPanels(const ScreenLayout& layout, std::vector<std::string>& fa
         if (mark.kind != LAYOUT_TEXT) continue;
         bool onPanel = false;
         for (const LayoutItem& panel : layout.items)
-            if (panel.kind == LAYOUT_PANEL && (panel.opaque || panel.band) && !panel.backdrop &&
+            if (panel.kind == LAYOUT_PANEL && (panel.opaque || panel.backing || panel.band) && !panel.backdrop &&
                 panel.order < mark.order)
                 for (const LayoutBox& part : panel.parts) onPanel = onPanel || overlaps(part, mark.box);
         if (!onPanel) add(faults, layout, describe(layout, mark) + " stands bare over the 3D scene");
@@ -193,10 +296,15 @@ ScreenLayout visibleLayout(const ScreenLayout& layout) {
     for (size_t i = 0; i < layout.items.size(); ++i) {
         LayoutItem item = layout.items[i];
         std::vector<LayoutBox> parts;
-        for (const LayoutBox& part : item.parts)
-            if (overlaps(part, screen)) parts.push_back(part);
+        std::vector<std::vector<LayoutBox>> inkCells;
+        for (size_t k = 0; k < item.parts.size(); ++k)
+            if (overlaps(item.parts[k], screen)) {
+                parts.push_back(item.parts[k]);
+                if (k < item.inkCells.size()) inkCells.push_back(item.inkCells[k]);
+            }
         if (parts.empty()) continue;
         item.parts = parts;
+        item.inkCells = inkCells;
         item.box = parts[0];
         for (const LayoutBox& part : parts)
             item.box = {std::min(item.box.left, part.left), std::min(item.box.top, part.top),
@@ -224,11 +332,20 @@ void checkSheetCellsOverlap(const std::string& screen, const std::vector<SheetCe
         return std::min(a.right, b.right) - std::max(a.left, b.left) > 0.5f &&
                std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 0.5f;
     };
+    auto oneLabel = [](const SheetCell& a, const SheetCell& b) {
+        const float t = SAME_CELL_TEXELS;
+        return inside(a.ink, b.cell, t) && inside(b.ink, a.cell, t);
+    };
+    auto clearBetween = [&](const SheetCell& a, const SheetCell& b) {
+        return !cellOverlap(a.ink, b.cell) && !cellOverlap(b.ink, a.cell);
+    };
     for (size_t i = 0; i < cells.size(); ++i)
         for (size_t j = i + 1; j < cells.size(); ++j) {
             const SheetCell& a = cells[i];
             const SheetCell& b = cells[j];
-            if (a.sheet != b.sheet || !cellOverlap(a.cell, b.cell) || sameArt(a.cell, b.cell)) continue;
+            if (a.sheet != b.sheet || !cellOverlap(a.cell, b.cell) || sameArt(a.cell, b.cell) || oneLabel(a, b) ||
+                clearBetween(a, b))
+                continue;
             faults.push_back(screen + ": cells " + describeBox(a.cell) + " and " + describeBox(b.cell) + " of " +
                              a.sheet + " overlap");
         }
@@ -238,13 +355,14 @@ std::vector<SheetCell> layoutSheetCells(const ScreenLayout& layout) {
     std::vector<SheetCell> cells;
     for (const LayoutItem& item : layout.items) {
         if (item.sheet < 0 || item.sheet >= (int32_t)layout.sheetNames.size()) continue;
-        for (const LayoutBox& cell : item.cells) {
+        for (size_t k = 0; k < item.cells.size(); ++k) {
+            const LayoutBox& cell = item.cells[k];
             const std::string& sheet = layout.sheetNames[(size_t)item.sheet];
             bool known = false;
             for (const SheetCell& c : cells)
                 known = known || (c.sheet == sheet && c.cell.left == cell.left && c.cell.top == cell.top &&
                                   c.cell.right == cell.right && c.cell.bottom == cell.bottom);
-            if (!known) cells.push_back({sheet, cell});
+            if (!known) cells.push_back({sheet, cell, k < item.cellInks.size() ? item.cellInks[k] : cell});
         }
     }
     return cells;
@@ -258,6 +376,7 @@ std::vector<std::string> checkScreenLayout(const ScreenLayout& drawn, LayoutChec
     checkDigitsOverlap(layout, faults);
     checkMarksInsidePanels(layout, faults);
     checkMarksUncovered(layout, faults);
+    checkPlatesUncovered(layout, faults);
     if (checks != LAYOUT_TEXT_BARE_ALLOWED) checkTextsOnPanels(layout, faults);
     checkTextsOnPlainGround(layout, faults);
     checkSheetCellsOverlap(layout.screen, layoutSheetCells(layout), faults);
@@ -273,7 +392,12 @@ std::string describeLayout(const ScreenLayout& layout) {
                  (item.backdrop ? " backdrop"
                   : item.band   ? " band"
                                 : "") +
-                 (item.figure ? " figure" : "") + (item.glow ? " glow" : "");
+                 (item.figure ? " figure" : "") + (item.glow ? " glow" : "") + (item.flat ? " flat" : "") +
+                 (item.pointer ? " pointer" : "") +
+                 (item.groundContrast > 0 ? " art spread " + std::to_string(item.groundContrast) : "");
+        for (size_t k = 0; k < item.inkCells.size(); ++k)
+            if (!item.inkCells[k].empty())
+                s += ", part " + std::to_string(k) + " inked in " + std::to_string(item.inkCells[k].size()) + " pieces";
         s += "\n";
     }
     return s;

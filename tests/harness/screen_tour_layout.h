@@ -31,12 +31,21 @@ struct LayoutItem {
     int32_t order;                  // the draw that put down its first part: later draws lie above
     int32_t sheet;                  // panels and numbers: the picture's number within the frame; -1 none
     std::vector<LayoutBox> cells;   // panels and numbers: each quad's source cell in texels
+    std::vector<LayoutBox> cellInks;   // for each cell, the box its inked texels fill (empty: none)
+    // Panels: for each part whose ink does not fill its box (a plate cut to
+    // an L, an arrow), the pieces of an 8 x 8 grid over the quad that hold
+    // ink; empty where the box is ink throughout (or the part was made up).
+    std::vector<std::vector<LayoutBox>> inkCells;
     bool opaque;                    // panels: solid enough to hide what lies below (no see-through band)
+    bool backing;                   // panels: solid enough, at half or more, to back a text over the 3D scene
     bool backdrop;                  // panels: covers the whole screen (a background, a fade, the 3D scene's shade)
     bool band;                      // panels: spans the screen's width or height (a letterbox bar, a ticker)
     bool figure;                    // panels: a tall picture of no window sheet (a portrait, a visitor)
     bool glow;                      // panels: drawn adding light, which hides nothing
-    int32_t groundContrast;         // texts: the brightness spread (0..255) of the window sheet's art under it
+    bool flat;                      // panels: one colour stretched over the box (a tint), nothing to cut at an edge
+    bool pointer;                   // panels: the pointer, which stands over what it points at
+    int32_t groundContrast;         // texts: the brightness spread (0..255) of the window sheet's art under it;
+                                    // panels: of their own art inside their edges (lettering, a drawing)
 };
 
 struct ScreenLayout {
@@ -51,23 +60,34 @@ struct ScreenLayout {
 void checkMarksOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A glyph, digit or panel on the 640 x 480 screen whose ink reaches beyond
 // its edge (one wholly off it shows nothing, as a window slid away; a
-// figure may stand cut by the edge, and a ticker's text run past it).
+// figure may stand cut by the edge, a flat tint run past it, and a ticker's
+// text run past it).
 void checkOffScreen(const ScreenLayout& layout, std::vector<std::string>& faults);
 // Two digits of one number whose ink overlaps by more than the pixel their
 // soft edges may touch by (their cells may overlap, as long as the ink stays
 // apart; a comma tucks in between).
 void checkDigitsOverlap(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A text or number drawn over a panel that does not lie inside it (a
-// figure or a band across the screen may lie under anything, and a panel
-// does not count where a later one under the mark holds it whole).
+// figure or a band across the screen may lie under anything, a panel does
+// not count where a later one under the mark holds it whole, and a piece
+// laid on a plate that holds the mark whole, as a gauge's fill, may end
+// under the mark).
 void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A text or number that a panel drawn later hides in part, or that shows
 // through a see-through one (one hidden whole by a solid panel lies under a
 // window stacked over it, and is not seen).
 void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& faults);
-// A text over the 3D scene with no solid panel or band under it (a menu as
-// bare text on the floor); texts on 2D screens and numbers (a hit's damage) are
-// free.
+// A small plate that bears writing (a text or number drawn on it, or
+// lettering of its own) whose inner part (inside a fifth of each edge) a
+// panel drawn later covers in part: the footer hint under a card, a list
+// row under the description panel. A plate hidden whole lies under a
+// window stacked over it, one laid wholly on a plate is drawn on it, pieces
+// laid on one backing (a portrait on the adventurer panel's bars) are one
+// widget, and the pointer and a band across the screen stand over anything.
+void checkPlatesUncovered(const ScreenLayout& layout, std::vector<std::string>& faults);
+// A text over the 3D scene with no backing (a panel at least half solid) or
+// band under it (a menu as bare text on the floor); texts on 2D screens and
+// numbers (a hit's damage) are free.
 void checkTextsOnPanels(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A text written over a plate's own lettering or drawing (the art under it
 // spreads over more than half the brightness range) rather than on a plain
@@ -81,10 +101,13 @@ ScreenLayout visibleLayout(const ScreenLayout& layout);
 struct SheetCell {
     std::string sheet;
     LayoutBox cell;   // texels
+    LayoutBox ink;    // texels: the box of the cell's inked texels (the cell itself where not read)
 };
 // Two cells of one picture that overlap, unless they are the same art: the
-// same cell give or take two texels, or one inside the other (a bar's fill
-// drawn in part, a tint from a corner of a larger cell).
+// same cell give or take two texels, one inside the other (a bar's fill
+// drawn in part, a tint from a corner of a larger cell), or cells whose ink
+// lies wholly in their shared part (two reads of one label); or unless they
+// share only clear texels, neither's ink reaching into the other.
 void checkSheetCellsOverlap(const std::string& screen, const std::vector<SheetCell>& cells,
                             std::vector<std::string>& faults);
 // The cells of the layout's panels and numbers, by sheet name.

@@ -8,136 +8,90 @@ const ScreenRow SCREEN_TOUR[] = {
     {"title collection", nullptr, "title:collection", 40, nullptr, nullptr},
     {"title options", nullptr, "X wait:30 title:options", 40, "text:Music", nullptr},
     {"title quit chosen", nullptr, "X wait:30 down", 30, nullptr, nullptr},
-    {"title load list", "title_with_a_save", "title:load", 40, nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "new: the save list's cards run past the screen's bottom"},
+    {"title load list", "title_with_a_save", "title:load", 40, nullptr, nullptr},
     {"title after the ending", "title_with_a_cleared_game", "", 40, nullptr, nullptr},
     {"title records", nullptr, "title:records", 40, "text:Record End-game Score", nullptr},
-    {"title new game plus chooser", nullptr, "X wait:30 title:new_game_plus", 60, nullptr,
-     "the shop level spills out of the SHOP LV plate; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
+    {"title new game plus chooser", nullptr, "X wait:30 title:new_game_plus", 60, nullptr, nullptr},
     {"shop floor first morning", "first_morning", "", 30, nullptr, nullptr},
     {"pause menu day 1", nullptr, "W", 40, nullptr, nullptr},
-    {"pause items", nullptr, "menu:items", 40, nullptr, "new: the item lists' description panel runs below the screen"},
+    {"pause items", nullptr, "menu:items", 40, nullptr, nullptr},
     {"pause options", nullptr, "X wait:20 menu:options", 40, nullptr, nullptr},
-    {"pause save", nullptr, "X wait:20 menu:save", 40, nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "new: the save list's cards run past the screen's bottom"},
+    {"pause save", nullptr, "X wait:20 menu:save", 40, nullptr, nullptr},
     {"pause collection", nullptr, "X wait:20 menu:collection", 40, nullptr, nullptr},
-    {"haggling", "shop_day", "do:price_entry", 40, nullptr,
-     "the haggling window's item panel covers the money panel's coin; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "new: the price entry's digit cursor stands over the price"},
+    {"haggling", "shop_day", "do:price_entry", 40, nullptr, nullptr},
+    {"shopkeeper's line on a sale", nullptr, "do:sale_line", 0,
+     "text:for;plate-under:item_win.tga cell (640,544)-(832,584)", nullptr},
     {"day report", nullptr, "do:day_report", 60, "text:Daily Profits", nullptr},
     {"calendar day 35", "day_35", "W", 40, nullptr, nullptr},
-    {"calendar day 36", "day_36", "W", 40, nullptr,
-     "the calendar has 35 cells: day 36's marks stand in an empty place"},
+    {"calendar day 36", "day_36", "W", 40, nullptr, nullptr},
     {"short payment report", "short_payment_day", "do:report", 60, nullptr, nullptr},
     {"report's rank", nullptr, "Z", 60, nullptr, nullptr},
     {"payment board", nullptr, "Z wait:40 Z", 60, nullptr, nullptr},
     {"game over", nullptr, "do:confirm_to_mode:2", 60, nullptr, nullptr},
     {"effect editor", "first_morning", "do:effect_editor", 30, "bare-text", nullptr},
-    {"effect editor set view", nullptr, "X", 30, "bare-text",
-     "new: the effect editor's set view's backdrop runs below the screen"},
-    {"town map", "second_morning", "", 30, nullptr, "new: the map's \"Closed\" is written over a place plate's own art"},
+    {"effect editor set view", nullptr, "X", 30, "bare-text", nullptr},
+    {"effect editor set with negative offsets", nullptr, "right*7", 30, "bare-text;text:X-30.00", nullptr},
+    {"town map", "second_morning", "", 30, nullptr, nullptr},
     {"market", nullptr, "place:market until:market", 60, nullptr, nullptr},
-    {"market buy list", nullptr, "scenes Z", 60, nullptr,
-     "new: the item lists' description panel runs below the screen; "
-     "item lists: three blank category tabs under the list's heading"},
+    {"market buy list", nullptr, "scenes Z", 60, nullptr, nullptr},
     {"adventurers guild", "second_morning", "do:guild", 30, nullptr, nullptr},
-    {"bag", nullptr, "do:hire", 30, nullptr, "new: the item lists' description panel runs below the screen"},
+    {"bag", nullptr, "do:hire", 30, nullptr, nullptr},
     {"hall of trials title card", nullptr, "do:set_out", 40, nullptr, nullptr},
     {"hall of trials first scene", nullptr, "", 200, nullptr, nullptr},
     {"pause menu in the dungeon", nullptr, "W", 40, nullptr, nullptr},
     {"pause status", nullptr, "menu:status", 40, nullptr, nullptr},
     {"endless morning scene", "endless", "", 60, nullptr, nullptr},
-    {"shop floor endless", nullptr, "scenes", 30, nullptr,
-     "new: the shop floor's two-digit merchant level runs over its experience bar; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
-    {"town map endless", nullptr, "do:door", 30, nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
-    {"adventurers guild endless", nullptr, "do:guild", 30, nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
-    {"bag endless", nullptr, "do:hire", 30, nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "new: the item lists' description panel runs below the screen; "
-     "item lists: three blank category tabs under the list's heading"},
-    {"dungeon map", nullptr, "do:set_out", 30, nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "new: the dungeon map's cursor covers the chosen dungeon's name"},
-    {"block list", nullptr, "do:dungeon:1", 30, nullptr,
-     "the block list is see-through, its texts running into the map's labels; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
+    {"shop floor endless", nullptr, "scenes", 30, nullptr, nullptr},
+    {"town map endless", nullptr, "do:door", 30, nullptr, nullptr},
+    {"adventurers guild endless", nullptr, "do:guild", 30, nullptr, nullptr},
+    {"bag endless", nullptr, "do:hire", 30, nullptr, nullptr},
+    {"dungeon map", nullptr, "do:set_out", 30, nullptr, nullptr},
+    {"block list", nullptr, "do:dungeon:1", 30, nullptr, nullptr},
     {"jade way title card", nullptr, "do:depart:2", 10, nullptr, nullptr},
     {"equip question", nullptr, "", 200, nullptr, nullptr},
-    {"jade way floor 11", nullptr, "right Z", 30, nullptr,
-     "the news ticker covers the day number; "
-     "new: the adventurer panel's HP and SP digits overlap and run out of their bars; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
+    {"jade way floor 11", nullptr, "right Z", 30, nullptr, nullptr},
     {"pause menu on floor 11", nullptr, "W", 40, nullptr, nullptr},
-    {"pause status on floor 11", nullptr, "menu:status", 40, "text:Vuror",
-     "new: the adventurer panel's HP and SP digits overlap and run out of their bars; "
-     "new: the status page's equipment name starts left of its plate, under the hint plate"},
-    {"pause equipment on floor 11", nullptr, "X wait:20 menu:equipment", 40, nullptr,
-     "new: the item lists' description panel runs below the screen; "
-     "item lists: three blank category tabs under the list's heading"},
-    {"pause items on floor 11", nullptr, "X wait:20 menu:items", 40, nullptr,
-     "new: the item lists' description panel runs below the screen; "
-     "item lists: three blank category tabs under the list's heading"},
+    {"pause status on floor 11", nullptr, "menu:status", 40, "text:Vuror", nullptr},
+    {"pause equipment on floor 11", nullptr, "X wait:20 menu:equipment", 40, nullptr, nullptr},
+    {"pause items on floor 11", nullptr, "X wait:20 menu:items", 40, nullptr, nullptr},
+    // The floor's condition names stand bare over the floor, by their placement.
+    {"item pick-up banner", nullptr, "X wait:20 X wait:20 do:pick_up", 0, "bare:Every trap is armed", nullptr},
+    {"enemy panel", "endless_frail",
+     "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:2 wait:200 right Z do:fight_until:0", 0,
+     nullptr, nullptr},
+    {"wounded adventurer's status", nullptr, "do:fight_until:1 W menu:status", 40, "number:40/60", nullptr},
+    {"defeat", nullptr, "X wait:20 X wait:20 do:fight_until:3 wait:100", 0, "text:Defeated", nullptr},
+    {"item choice after a defeat", nullptr, "wait:40 scenes wait:10 Z until:item_choice", 30, "text:Please select",
+     nullptr},
+    // The king bat's screech at its fullest, she walking at the king (it
+    // keeps its distance), and the mouse boss's entrance at its
+    // afterimage's strongest.
+    {"king bat's screech", "king_bat_floor", "do:screech:70", 0, nullptr, nullptr},
+    {"mouse boss's afterimage", "mouse_floor", "do:afterimage", 0, nullptr, nullptr},
     {"boss rush banner", "endless",
      "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:3 wait:200 right Z", 60, nullptr, nullptr},
     {"boss rush fight", nullptr, "right Z", 300, nullptr, nullptr},
     {"obsidian tower floor 36", "endless",
      "scenes do:door do:guild do:hire do:set_out do:dungeon:3 do:depart:7 wait:200 right Z", 30,
-     nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "the news ticker covers the day number; "
-     "new: the adventurer panel's HP and SP digits overlap and run out of their bars"},
-    {"town map endless again", "endless", "scenes do:door", 30, nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
-    {"merchants guild", nullptr, "place:guild until:market", 60, nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "new: the merchants' guild's menu window runs past the right edge"},
-    {"merchants guild buy list", nullptr, "scenes Z", 60, nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "new: the item lists' description panel runs below the screen; "
-     "item lists: three blank category tabs under the list's heading"},
-    {"fusion", nullptr, "X wait:30 down*2 Z", 60, "text:Ingredients",
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "new: the item lists' description panel runs below the screen; "
-     "new: the fusion list's heading lies under the money panel"},
+     nullptr, nullptr},
+    {"town map endless again", "endless", "scenes do:door", 30, nullptr, nullptr},
+    {"merchants guild", nullptr, "place:guild until:market", 60, nullptr, nullptr},
+    {"merchants guild buy list", nullptr, "scenes Z", 60, nullptr, nullptr},
+    {"fusion", nullptr, "X wait:30 down*2 Z", 60, "text:Ingredients", nullptr},
     {"church", nullptr, "X wait:30 X wait:30 scenes until:town_map place:church", 90, nullptr, nullptr},
     {"plaza", nullptr, "scenes until:town_map place:plaza", 90, nullptr, nullptr},
-    {"tavern", nullptr, "scenes until:town_map place:tavern", 90, nullptr,
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
-    {"shop floor from the town", nullptr, "scenes until:town_map place:shop until:field", 90, nullptr,
-     "new: the shop floor's two-digit merchant level runs over its experience bar; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
-    {"counter menu", nullptr, "do:counter", 30, nullptr,
-     "the counter's and fairy's menus are bare text over the 3D floor; "
-     "new: the shop floor's two-digit merchant level runs over its experience bar; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
-    {"fairy menu", nullptr, "X wait:30 do:fairy", 30, nullptr,
-     "the counter's and fairy's menus are bare text over the 3D floor; "
-     "new: the shop floor's two-digit merchant level runs over its experience bar; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
-    {"fairy merchant level", nullptr, "down Z", 40, nullptr,
-     "the fairy's Merchant Level footer holds the money panel's art; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "new: the merchant level list's arrow covers its first row"},
-    {"town map on the guild's day of rest", "endless_guild_rests", "scenes do:door", 30, nullptr,
-     "the map's \"Closed\" label over \"ADV GUILD\"; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
-    {"guild at night", "endless_night", "scenes do:door place:adventurers", 30, "text:closed",
-     "the guild at night takes Z with nothing on screen saying it is closed; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\""},
+    {"tavern", nullptr, "scenes until:town_map place:tavern", 90, nullptr, nullptr},
+    {"shop floor from the town", nullptr, "scenes until:town_map place:shop until:field", 90, nullptr, nullptr},
+    {"counter menu", nullptr, "do:counter", 30, "plate-under:item_win.tga cell (640,544)-(832,584)", nullptr},
+    {"fairy menu", nullptr, "X wait:30 do:fairy", 30, nullptr, nullptr},
+    {"fairy merchant level", nullptr, "down Z", 40, "plate-under:item_win.tga cell (736,680)-(1016,768)", nullptr},
+    {"a visitor's request", "endless", "scenes do:counter Z do:request", 20, nullptr, nullptr},
+    {"town map on the guild's day of rest", "endless_guild_rests", "scenes do:door", 30, nullptr, nullptr},
+    {"guild at night", "endless_night", "scenes do:door place:adventurers", 30, "text:closed", nullptr},
     {"last day report", "last_day", "scenes place:shop until:field do:report", 60, nullptr, nullptr},
     {"ending", nullptr, "do:confirm_to_mode:7", 120, "text:The last payment is made.", nullptr},
     {"ending save question", nullptr, "do:ending_question", 20, nullptr, nullptr},
-    {"ending save page", nullptr, "hold:Z:1 wait:40", 0, nullptr,
-     "the shop level spills out of the SHOP LV plate; "
-     "digits drawn closer than their ink is wide, as the floor's \"96F\"; "
-     "new: the save list's cards run past the screen's bottom"},
+    {"ending save page", nullptr, "hold:Z:1 wait:40", 0, nullptr, nullptr},
 };
 const int32_t SCREEN_TOUR_COUNT = (int32_t)(sizeof SCREEN_TOUR / sizeof SCREEN_TOUR[0]);
 

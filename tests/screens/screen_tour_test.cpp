@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/device.h"
@@ -86,20 +87,27 @@ TEST_P(ScreenTour, Screen) {
 // ---- The checks on small made-up screens.
 
 LayoutItem text(const char* s, LayoutBox box, int32_t order) {
-    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, false, false, false, false, false, 0};
+    return LayoutItem{LAYOUT_TEXT, s, box, {box}, "", order, -1, {}, {}, {}, false, false, false, false, false, false, false, false, 0};
 }
 LayoutItem panel(LayoutBox box, int32_t order, bool opaque = true, bool backdrop = false, bool figure = false,
                  bool glow = false) {
     bool band = box.left <= 0 && box.right >= 640;
-    return LayoutItem{LAYOUT_PANEL, "cell",           box,    {box}, "", order, 0, {}, opaque,
-                      backdrop,     band || backdrop, figure, glow,  0};
+    return LayoutItem{LAYOUT_PANEL, "cell", box,  {box}, "",    order, 0,     {}, {}, {}, opaque, opaque, backdrop,
+                      band || backdrop, figure, glow, false, false, 0};
 }
 LayoutItem number(const char* digits, std::vector<LayoutBox> parts, int32_t order) {
     LayoutBox box = parts.front();
     for (const LayoutBox& p : parts)
         box = {std::min(box.left, p.left), std::min(box.top, p.top), std::max(box.right, p.right),
                std::max(box.bottom, p.bottom)};
-    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, false, false, false, false, false, 0};
+    return LayoutItem{LAYOUT_NUMBER, digits, box, parts, digits, order, -1, {}, {}, {}, false, false, false, false, false, false, false, false, 0};
+}
+// The top bar as an L: a strip along the top for the money, a block at the
+// left for the day, the lower right corner clear.
+LayoutItem lShapedBar(int32_t order) {
+    LayoutItem bar = panel({0, 0, 230, 102}, order);
+    bar.inkCells = {{{0, 0, 230, 56}, {0, 56, 115, 102}}};
+    return bar;
 }
 ScreenLayout screenOf(std::vector<LayoutItem> items, bool scene3d = false) {
     return ScreenLayout{"made-up", std::move(items), {"sheet.tga"}, scene3d};
@@ -123,6 +131,13 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
          {panel({-40, 100, 200, 140}, 1)},
          {"panel sheet.tga cell (-40,100)-(200,140) leaves"}},
         {"a backdrop larger than the screen", {panel({-10, -10, 650, 490}, 1, true, true)}, {}},
+        {"the effect editor's flat tint run past the screen's foot",
+         {[] {
+             LayoutItem tint = panel({416, 64, 632, 544}, 1, false);
+             tint.flat = true;
+             return tint;
+         }()},
+         {}},
         {"a portrait cut by the bottom edge", {panel({4, 111, 229, 496}, 1, true, false, true)}, {}},
         {"a line over a portrait",
          {panel({4, 111, 229, 496}, 1, true, false, true), text("Someone knocked", {200, 330, 480, 346}, 2)},
@@ -169,6 +184,50 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
         {"a line over the window's edge",
          {panel({20, 300, 620, 460}, 1), text("The Dragon Mail went for 18000 gold.", {40, 320, 640, 340}, 2)},
          {"runs out of panel sheet.tga"}},
+        {"HP digits past a wounded adventurer's bar, on the panel's back",
+         {panel({8, 376, 253, 478}, 1), panel({80, 386, 130, 425}, 2), number("47/60", {{159, 388, 215, 407}}, 3)},
+         {}},
+        {"a label past a row plate and its window's edge",
+         {panel({20, 300, 300, 460}, 1), panel({30, 320, 290, 350}, 2), text("Lapis Ruins 01:28:68", {40, 325, 330, 340}, 3)},
+         {"runs out of panel sheet.tga cell (20,300)-(300,460)", "runs out of panel sheet.tga cell (30,320)-(290,350)"}},
+        {"a title in the clear corner of an L-shaped bar drawn over it",
+         {text("Fusion Result", {167, 69, 264, 82}, 1), lShapedBar(2)},
+         {}},
+        {"a title under the inked strip of an L-shaped bar",
+         {text("Fusion Result", {167, 30, 264, 43}, 1), lShapedBar(2)},
+         {"text \"Fusion Result\" (167,30)-(264,43) lies in part under panel"}},
+        {"an order's title window over the top bar's clear corner",
+         {lShapedBar(1), number("519,397", {{120, 14, 200, 36}}, 2), panel({136, 60, 295, 135}, 3)},
+         {}},
+        {"an order's title window over the top bar's money strip",
+         {lShapedBar(1), number("519,397", {{120, 14, 200, 36}}, 2), panel({136, 40, 295, 135}, 3)},
+         {"panel sheet.tga cell (0,0)-(230,102) lies in part under panel sheet.tga cell (136,40)-(295,135)"}},
+        {"the title's footer hint under the slot chooser's third card",
+         {[] {
+              LayoutItem footer = panel({112, 448, 528, 480}, 1);
+              footer.groundContrast = 200;
+              return footer;
+          }(),
+          panel({2, 342, 638, 474}, 2)},
+         {"panel sheet.tga cell (112,448)-(528,480) lies in part under panel sheet.tga cell (2,342)-(638,474)"}},
+        {"a bag row's plate under the description panel",
+         {panel({16, 296, 256, 336}, 1), text("Iron Ore", {64, 308, 130, 322}, 2), panel({2, 320, 638, 478}, 3)},
+         {"panel sheet.tga cell (16,296)-(256,336) lies in part under"}},
+        {"a menu row whose rim lies under the next",
+         {panel({0, 100, 200, 164}, 1), text("Open Store", {60, 124, 140, 138}, 2), panel({0, 160, 200, 224}, 3)},
+         {}},
+        {"the portrait laid on the adventurer panel's bars",
+         {panel({8, 376, 253, 479}, 1), panel({80, 386, 237, 425}, 2), number("47/60", {{159, 388, 215, 407}}, 3),
+          panel({29, 396, 91, 458}, 4)},
+         {}},
+        {"the pointer beside a row's plate",
+         {panel({304, 150, 560, 190}, 1), text("Swordsman Vuror", {345, 162, 490, 176}, 2),
+          [] {
+              LayoutItem pointer = panel({300, 150, 340, 190}, 3);
+              pointer.pointer = true;
+              return pointer;
+          }()},
+         {}},
         {"a text over the 3D scene's shade",
          {panel({0, 0, 640, 480}, 1, true, true), text("96F", {10, 10, 60, 30}, 2)},
          {}},
@@ -182,6 +241,19 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
         {"a menu as bare text on the shop floor",
          {text("Change Walls", {280, 270, 370, 285}, 1)},
          {"text \"Change Walls\" (280,270)-(370,285) stands bare"},
+         true},
+        {"a dimmed menu row on its half-solid plate on the shop floor",
+         {[] {
+              LayoutItem row = panel({200, 300, 440, 338}, 1, false);
+              row.backing = true;
+              return row;
+          }(),
+          text("Never Mind", {281, 312, 358, 326}, 2)},
+         {},
+         true},
+        {"a menu on a faint veil on the shop floor",
+         {panel({200, 300, 440, 338}, 1, false), text("Never Mind", {281, 312, 358, 326}, 2)},
+         {"text \"Never Mind\" (281,312)-(358,326) stands bare"},
          true},
         {"a menu on its plates on the shop floor",
          {panel({260, 260, 400, 295}, 1), text("Open Store", {280, 270, 370, 285}, 2)},
@@ -215,19 +287,30 @@ TEST_F(ScreenTour, SheetCellsOverlapOnlyAsOneArt) {
         const char* name;
         LayoutBox a, b;
         bool fault;
+        // The cells' inked texels; none given: ink all over.
+        std::optional<LayoutBox> aInk = std::nullopt, bInk = std::nullopt;
     };
     const CellCase cases[] = {
         {"the level footer over the money panel", {320, 0, 640, 160}, {480, 0, 768, 128}, true},
         {"a menu row and a stock row, a texel apart", {400, 240, 639, 303}, {400, 240, 640, 304}, false},
         {"a bar's fill drawn in part", {0, 256, 196, 304}, {0, 256, 80, 304}, false},
         {"neighbouring digits", {512, 144, 536, 168}, {536, 144, 560, 168}, false},
+        {"the enemy's HP label read 6 texels right of the adventurer's, its letters in both",
+         {199, 432, 247, 456}, {193, 432, 239, 456}, false, LayoutBox{203, 434, 236, 454}, LayoutBox{203, 434, 236, 454}},
+        {"the enemy's HP label over the SP label's clear left edge",
+         {199, 432, 247, 456}, {239, 432, 284, 456}, false, LayoutBox{203, 434, 236, 454}, LayoutBox{249, 434, 282, 454}},
+        {"the adventurer's HP letters reaching out of the enemy's label",
+         {199, 432, 247, 456}, {193, 432, 239, 456}, true, LayoutBox{203, 434, 236, 454}, LayoutBox{194, 434, 236, 454}},
+        {"the SP letters reaching into the enemy's label",
+         {199, 432, 247, 456}, {239, 432, 284, 456}, true, LayoutBox{203, 434, 236, 454}, LayoutBox{241, 434, 282, 454}},
     };
     for (const CellCase& c : cases) {
+        const LayoutBox aInk = c.aInk.value_or(c.a), bInk = c.bInk.value_or(c.b);
         std::vector<std::string> faults;
-        checkSheetCellsOverlap("made-up", {{"item_win.tga", c.a}, {"item_win.tga", c.b}}, faults);
+        checkSheetCellsOverlap("made-up", {{"item_win.tga", c.a, aInk}, {"item_win.tga", c.b, bInk}}, faults);
         EXPECT_EQ(!faults.empty(), c.fault) << c.name << joined(faults);
         faults.clear();
-        checkSheetCellsOverlap("made-up", {{"item_win.tga", c.a}, {"hpmp_base.tga", c.b}}, faults);
+        checkSheetCellsOverlap("made-up", {{"item_win.tga", c.a, aInk}, {"hpmp_base.tga", c.b, bInk}}, faults);
         EXPECT_TRUE(faults.empty()) << c.name << ": cells of two pictures never clash";
     }
 }
@@ -242,6 +325,22 @@ TEST_F(ScreenTour, RowsSayWhatMustShow) {
     EXPECT_EQ(missing[0], "made-up: does not show text:Open");
     EXPECT_EQ(missing[1], "made-up: does not show number:60/60");
     EXPECT_EQ(missing[2], "made-up: shows no-text:Closed");
+}
+
+TEST_F(ScreenTour, RowsNameWhatTheirScreenPlacesOnPurpose) {
+    ScreenLayout layout = screenOf({text("Every trap is armed", {481, 421, 632, 436}, 1),
+                                    text("Lapis Ruins", {40, 40, 120, 56}, 2)},
+                                   true);
+    ScreenRow row = {"made-up", nullptr, "", 0, "bare:Every trap is armed", nullptr};
+    std::vector<std::string> faults = checkScreenRow(row, layout);
+    ASSERT_EQ(faults.size(), 1u) << joined(faults);
+    EXPECT_NE(faults[0].find("text \"Lapis Ruins\""), std::string::npos) << faults[0];
+
+    layout = screenOf({panel({0, 424, 192, 464}, 1), number("1", {{15, 427, 32, 460}}, 2), panel({128, 288, 576, 464}, 3)});
+    row.expect = "plate-under:sheet.tga cell (0,424)-(192,464)";
+    EXPECT_TRUE(checkScreenRow(row, layout).empty()) << joined(checkScreenRow(row, layout));
+    row.expect = nullptr;
+    EXPECT_EQ(checkScreenRow(row, layout).size(), 1u) << "the level gauge under the speech window";
 }
 
 // The recording device keeps the last frame's quads only while asked, and the
