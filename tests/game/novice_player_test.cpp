@@ -13,7 +13,6 @@
 namespace {
 
 constexpr uint32_t SEED = 20240611;
-constexpr int32_t FIRST_PAYMENT_DATE = 7;
 constexpr int32_t SECOND_PAYMENT_DATE = 14;
 // The first dungeon's floors before its last, whose gate takes her home.
 constexpr int32_t FIRST_DUNGEON_FLOORS = 4;
