@@ -623,6 +623,8 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
     int32_t alive = countEnemies(ENEMY_ALIVE), lastBeaten = 0;
     gGivenUp = false;
     gSighting = Sighting{};
+    const int32_t noted = result.floorsPassed;   // this floor's place among the trip's
+    if (noted < EXPEDITION_FLOORS_NOTED) result.wayFoundTicks[noted] = -1;
     const bool grows = onLastRow();
     gGrows = grows;
     for (; f.ticks < FLOOR_TICK_LIMIT; ++f.ticks) {
@@ -648,6 +650,9 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
             if (staged.any) buttons = padToward(staged.at.x, staged.at.z);
         }
         f.swung = (buttons & BUTTON_CONFIRM) != 0;
+        if (gNewcomer && noted < EXPEDITION_FLOORS_NOTED && result.wayFoundTicks[noted] < 0 &&
+            (gSighting.circle || gSighting.gate))
+            result.wayFoundTicks[noted] = f.ticks;
         holdButtons(buttons, 1);
         if (countEnemies(ENEMY_ALIVE) == 0 && countEnemies(ENEMY_DYING) == 0 && gRun.floorIntroTimer == 0) clear = true;
         // The enemies left out of her reach: no one beaten in a long while.
@@ -727,7 +732,7 @@ ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace, bool
     gPace = pace;
     gMeetsCreature = meetsCreature;
     gWantedDungeon = dungeon;
-    ExpeditionResult result{false, 0, 0, false, 0};
+    ExpeditionResult result{false, 0, 0, false, 0, {}};
     const int32_t storedBefore = runningGameState().storageCount;
     const bool departed = departure();
     gWantedDungeon = EXPEDITION_NEWEST_DUNGEON;

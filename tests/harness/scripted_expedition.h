@@ -18,12 +18,17 @@
 #pragma once
 #include <cstdint>
 
+constexpr int32_t EXPEDITION_FLOORS_NOTED = 8;
 struct ExpeditionResult {
     bool entered;            // a run began in a dungeon
     int32_t floorsCleared;   // floors left with none of their enemies alive
     int32_t itemsFound;      // items she came home with, into storage
     bool defeated;           // the run ended with her beaten
     int32_t floorsPassed;    // floors left by their way on, to the next floor
+    // A newcomer's trip: on each floor played, in turn, the ticks from its
+    // start until she first had its way on (the magic circle or a return
+    // gate) on the screen; -1 when she never had.
+    int32_t wayFoundTicks[EXPEDITION_FLOORS_NOTED];
 };
 
 // From the town map with the player free to choose: to the guild to hire (or
