@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr int32_t EFFECT_CRITICAL_FLASH = 44;
-constexpr int32_t EFFECT_DASH_SPARK = 5;
-constexpr int32_t EFFECT_DASH_STREAK = 115;
-constexpr int32_t EFFECT_CIRCLE = 38;
-constexpr int32_t EFFECT_CIRCLE_GLOW = 5;
 constexpr uint16_t PAD_SKILLS = 0x3e00;
 
 }  // namespace
@@ -59,13 +54,13 @@ void playCriticalFlourish(PartyState& party) {
     gRun.hitStopTimer = 30;
     playSoundEffect(SOUND_CHIME);
     Vector3 p = leaderPoint(party, 1.5f);
-    spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_CRITICAL_FLASH, 1.0f, 1);
+    spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_GATHERING_STREAKS, 1.0f, 1);
 }
 
 void castCircle(PartyState& party) {
     const Vector3& p = party.positions[0];
-    spawnEffect(&party, p.x, p.y - 1.0f, p.z, EFFECT_CIRCLE, 1.0f, -1, 0.0f, 0);
-    spawnEffect(&party, p.x, p.y, p.z, EFFECT_CIRCLE_GLOW, 1.0f, -1, 0.0f, 0);
+    spawnEffect(&party, p.x, p.y - 1.0f, p.z, PARTICLE_CIRCLE, 1.0f, -1, 0.0f, 0);
+    spawnEffect(&party, p.x, p.y, p.z, PARTICLE_CIRCLE_GLOW, 1.0f, -1, 0.0f, 0);
     playSoundEffect(SOUND_CAST);
 }
 
@@ -76,9 +71,9 @@ void stepDashStrike(PartyState& party, float distance, float height, float spark
     p.x += distance * std::sin(h);
     p.y += height;
     p.z += distance * std::cos(h);
-    if (party.actionFrame % 2 == 1) spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_DASH_SPARK, sparkScale, 1);
+    if (party.actionFrame % 2 == 1) spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_FLARE_SPARKS, sparkScale, 1);
     // The streak reads the heading from its count, in 1/65536 radians.
-    spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_DASH_STREAK, 0.3f, (int32_t)(h * 65536.0f));
+    spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_DASH_STREAKS, 0.3f, (int32_t)(h * 65536.0f));
 }
 
 void splashIfInWater(PartyState& party) {

@@ -111,6 +111,38 @@ constexpr int32_t ADVENTURER_MODELS[ADVENTURER_COUNT] = {3, 27, 28, 30, 40, 31, 
 constexpr int32_t HEROINE_MODEL = 0;
 constexpr int32_t FAIRY_MODEL = 1;
 
+// The motion numbers (animation blocks of a model's motion table) the code
+// asks for. Blocks 0, 1 and 3 mean the same on every sheet that has them and
+// 2 on the party's; a higher block belongs to one sheet and is named with
+// it, so one number may carry a name on each sheet that uses it.
+enum MotionNumber : int32_t {
+    MOTION_STAND = 0,               // idle
+    MOTION_WALK = 1,
+    MOTION_STUNNED = 2,             // a party member's
+    MOTION_ATTACK = 3,              // the sheet's first action: a swing, thrust, shot, cast, blow or bite
+    MOTION_RERADO_DASH = 4,
+    MOTION_ZIREZUZ_RAISE = 4,
+    MOTION_ZAZURU_AIM = 4,
+    MOTION_ZAZURU_DRAW = 5,
+    MOTION_ZAZURU_LOOSE = 6,
+    MOTION_DUELIST_RAISED = 4,      // the duelling thief's and archer's
+    MOTION_DUELIST_CROUCH = 5,
+    MOTION_DUELIST_POSE = 6,
+    MOTION_GLYPH_GATHER = 4,        // the glyph's and Alma's
+    MOTION_GLYPH_SPECIAL = 5,
+    MOTION_GLYPH_BURST = 6,
+    MOTION_FLYER_SPIN = 4,          // a flying enemy's
+    MOTION_FLYER_ROLL = 5,
+    MOTION_KING_SLAM = 5,
+    MOTION_JELLYFISH_SUMMON = 10,
+    MOTION_MOUSE_BITE = 2,          // the mouse bosses'
+    MOTION_MOUSE_SPIN = 13,
+    MOTION_MOUSE_MEAL = 14,
+    MOTION_MOUSE_HEALED = 15,
+    MOTION_MOUSE_DIZZY = 16,
+    MOTION_MOUSE_LUNGE = 17,
+};
+
 // A sprite figure's animation: setMotion and advanceMotion alone write the
 // first six words; the drawing reads the flash, tint and split words.
 struct MotionState {
@@ -298,6 +330,73 @@ constexpr int32_t ATTACK_OBJECT_POOL_SIZE = 512;
 // enemy's the controlled character, a trap's both (but not its own owner).
 enum AttackSide : int32_t { ATTACK_SIDE_PARTY = 0, ATTACK_SIDE_ENEMY = 1, ATTACK_SIDE_TRAP = 3 };
 
+// The attack kinds, of either side, named for what each is in a fight;
+// one kind may serve the party and an enemy alike (a volley's arrows).
+enum AttackKind : int32_t {
+    ATTACK_SWORD_SWING = 2,           // the swordsman's attack
+    ATTACK_THRUST = 3,                // the thief's attack, a clone's too
+    ATTACK_BOLT = 4,                  // the magician's attack
+    ATTACK_BODY = 10,                 // a body's contact while it moves on
+    ATTACK_SLIME_BODY = 11,           // a slime's or a summoned minion's contact
+    ATTACK_CHARGE = 12,
+    ATTACK_KNIGHT_CHARGE = 13,
+    ATTACK_BODY_BLOW = 14,            // a heavy body's blow, its reach by the owner's kind
+    ATTACK_CONTACT = 15,
+    ATTACK_THIEF_BLOW = 16,
+    ATTACK_BEE_STING = 17,
+    ATTACK_DEATH_BLAST = 18,          // a dying boss's blast, hitting both sides
+    ATTACK_ROPER_BODY = 19,
+    ATTACK_SALAMANDER_BODY = 20,
+    ATTACK_LUNGE = 21,                // a strike ahead of the owner while it lunges
+    ATTACK_GLYPH_SLASH = 22,
+    ATTACK_GLYPH_SLASH_ENRAGED = 23,
+    ATTACK_PUMPKIN_BEAM = 30,
+    ATTACK_SPIT = 31,                 // a growing ball spat ahead
+    ATTACK_SPIKE = 33,
+    ATTACK_SPIN_SLASH = 34,           // a swordsman's skill
+    ATTACK_BOUNCING_BALL = 38,
+    ATTACK_BUBBLE = 43,
+    ATTACK_DASH_STRIKE = 62,             // the thief's and the lancer's skill
+    ATTACK_SLAM = 70,                 // a slam that lands after a wind-up
+    ATTACK_ARROW = 78,                // one arrow
+    ATTACK_ARROW_SPREAD = 79,         // three arrows
+    ATTACK_SLASH_WAVE = 81,           // a flying slash (the swordsman's and lancer's skills, a knight king's)
+    ATTACK_CHARGED_BOLT = 82,         // the magician's after a long charge
+    ATTACK_THROW = 83,                // a thrown blade
+    ATTACK_CRITICAL_SLASH = 84,
+    ATTACK_KOBOLD_THROW = 86,
+    ATTACK_BOMB_BLAST = 90,           // creeps after the leader, then bursts
+    ATTACK_MAGIC_BLAST = 96,          // the magician's skills 96..98 and 106
+    ATTACK_MAGIC_BEAM = 97,
+    ATTACK_BARRAGE = 98,
+    ATTACK_VOLLEY = 99,               // the archer's skills 99, 100 and 105
+    ATTACK_BOUNCING_ARROW = 100,
+    ATTACK_FALLING_STRIKE = 104,      // falls on a point from above
+    ATTACK_ARROW_RAIN = 105,          // each arrow turns into a falling strike
+    ATTACK_ORBIT = 106,
+    ATTACK_GHOST_TRAP = 107,          // bursts where it was set
+    ATTACK_GHOST_SHOT = 108,
+    ATTACK_ASSASSIN_STRIKE = 109,
+    ATTACK_ASSASSIN_CRITICAL = 110,
+    ATTACK_RECOIL = 113,              // the shot pushes its shooter back
+    ATTACK_HELD_BEAM = 114,           // burns on while held
+    ATTACK_AIMED_FAN = 122,           // turned after the nearest enemy
+    ATTACK_LOBBED_ARROW = 132,
+    ATTACK_HAND_BEAM = 136,
+    ATTACK_SCREECH = 137,
+    ATTACK_LOBBED_SHOT = 150,
+    ATTACK_LINGERING_BURST = 151,
+    ATTACK_FAN_SPREAD = 152,          // five shots fanned out
+    ATTACK_DASH_BODY = 153,
+    ATTACK_SWEEP_BEAM = 154,
+    ATTACK_GREAT_SPELL = 156,
+    ATTACK_OPPONENT_BOLT = 160,       // 160..164: an opponent's copies of the party's weapon shots
+    ATTACK_OPPONENT_HEAVY_SHOT = 161,
+    ATTACK_OPPONENT_RAPID_SHOT = 162,
+    ATTACK_OPPONENT_VOLLEY = 163,
+    ATTACK_AIMED_LOB = 164,
+};
+
 struct AttackObject {
     int32_t kind;            // 0 free
     int32_t side;            // AttackSide
@@ -349,6 +448,36 @@ int32_t resolveAttackHit(AttackObject& a);
 // carried into the objects' words. A full pool starts fewer; a kind without
 // a recipe starts nothing and is logged.
 void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kind, float scale, int32_t count);
+// The effect objects' start recipes, as the effect-object table names them:
+// each fills one fresh record (its kind, place and scale already set) as the
+// made-th object of a request with that scale and count.
+void startHitSparks(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startConfetti(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startDashStreaks(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startChargeSpark(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startUpburst(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startFountain(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startHomingOrbs(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startSplashDrops(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startConvergedStreak(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startGatheringStreaks(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startGuardSparks(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startSkillRing(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startSkillArch(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startRingSlice(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startLeaderMotes(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startSparkle(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startRisingSparkles(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startTurned(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startGuardGlow(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startGrassBurst(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startLeafBurst(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startWeather(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startDroplets(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startImpactSpray(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startRipple(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startPuff(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+void startAsPlaced(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
 // Starts the attack objects of one enemy's attack kind (one to eight of
 // them), owned by the enemy; side 1 hits the party, side 3 also the other
 // enemies. A full pool drops the rest of the request; a kind no enemy

@@ -13,13 +13,13 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/frame_loop.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/screen_mapping.h"
 #include "engine/sound.h"
 
 namespace {
 
-constexpr float PI_F = 3.14159265f;
 
 float length(Vector3 a) { return sqrtf(a.x * a.x + a.y * a.y + a.z * a.z); }
 
@@ -129,14 +129,14 @@ bool enemyBeam(AttackObject& a, int32_t) {
 bool enemyBreath(AttackObject& a, int32_t) {
     if (ownerEnd(a)) return true;
     const Enemy& o = *ownerOf(a);
-    float ang = (float)o.motion.direction * 2.0f * PI_F / 8.0f;
+    float ang = (float)o.motion.direction * 2.0f * PI / 8.0f;
     float r = a.kind == 137 ? 2.0f : 5.0f * a.scale;
     a.position = add(o.position, mul(dir(ang), r));
     a.position.y = o.position.y + 2.0f * a.scale;
     a.velocity = dir(ang);
     if (a.kind == 137 && a.age >= 11) {
         float s = fminf((float)a.age * 0.02f, 1.0f);
-        Vector3 p = add(a.position, mul(dir(randomUnit() * 2.0f * PI_F), 3.0f));
+        Vector3 p = add(a.position, mul(dir(randomUnit() * 2.0f * PI), 3.0f));
         p.y = a.position.y + (randomUnit() - 0.5f) * 6.0f;
         effect(p, 15, 0.8f * s);
         effect(add(a.position, mul(dir(ang), 0.5f)), 65, 5.0f * s);
@@ -168,8 +168,8 @@ bool heroBreath(AttackObject& a, int32_t) {
 float bowHeight(AttackObject& a, float top, int32_t riseAge, int32_t tiltAge, float floor) {
     float h = fmaxf(top - 0.3f * (float)a.age, floor);
     if (a.age >= riseAge) h = (float)(a.age - riseAge) * 0.6f + floor;
-    a.pitch = -PI_F / 2.0f;
-    if (a.age >= tiltAge) a.pitch = fminf((float)(a.age - tiltAge) * 0.0785398f - PI_F / 2.0f, 0.0f);
+    a.pitch = -PI / 2.0f;
+    if (a.age >= tiltAge) a.pitch = fminf((float)(a.age - tiltAge) * 0.0785398f - PI / 2.0f, 0.0f);
     return h;
 }
 
@@ -247,7 +247,7 @@ bool whirl(AttackObject& a, int32_t) {
     a.wallCheck = 1;
     if (a.age % 4 == 0) {
         gParty.velocity = mul(a.velocity, 0.2f);
-        Vector3 p = sub(a.position, mul(dir((float)facingIndex() * 2.0f * PI_F / 8.0f), 5.0f));
+        Vector3 p = sub(a.position, mul(dir((float)facingIndex() * 2.0f * PI / 8.0f), 5.0f));
         p.x += (randomUnit() - 0.5f) * 3.0f;
         p.y += (randomUnit() - 0.5f) * 2.0f;
         p.z += (randomUnit() - 0.5f) * 3.0f;
@@ -315,7 +315,7 @@ bool heldBeam(AttackObject& a, int32_t) {
         return true;
     }
     float l = fminf((float)a.age * 0.2f + 0.5f, 2.0f);
-    if (a.kind == 113) l = a.age < 20 ? sinf((float)a.age * PI_F / 40.0f) * 2.5f + 0.5f : 3.0f;
+    if (a.kind == 113) l = a.age < 20 ? sinf((float)a.age * PI / 40.0f) * 2.5f + 0.5f : 3.0f;
     if (a.kind == 125) l = 2.5f;
     if (a.kind == 114) l *= 0.9f;
     a.position = up(add(leader(), mul(dir(a.yaw), l)), 1.0f);
@@ -647,7 +647,7 @@ bool thrust(AttackObject& a, int32_t) {
     float l = fminf((float)a.age * 0.2f + 1.0f, 4.0f);
     a.position = add(leader(), mul(dir(a.yaw), l + a.roll));
     a.position.y = leader().y + 1.3f;
-    if (a.kind == 102) a.position = add(a.position, mul(dir(a.yaw + PI_F / 2.0f), a.pitch));
+    if (a.kind == 102) a.position = add(a.position, mul(dir(a.yaw + PI / 2.0f), a.pitch));
     int32_t f = facingIndex();
     if (f == 0 || f == 4) a.position.x += 0.7f;
     else if (f == 2 || f == 6) a.position.z += 0.3f;
@@ -717,11 +717,11 @@ bool icePillar(AttackObject& a, int32_t) {
         effect({a.position.x, 0.5f, a.position.z}, 39 + step % 3, 1.0f, step % 2 ? 96 : EFFECT_LIFETIME_DEFAULT);
     }
     if (a.age >= 70) {
-        float ang = randomUnit() * 2.0f * PI_F, r = randomUnit() * 2.0f;
+        float ang = randomUnit() * 2.0f * PI, r = randomUnit() * 2.0f;
         effect({a.position.x + r * sinf(ang), randomUnit() * 5.0f, a.position.z + r * cosf(ang)}, 42, 1.0f);
     }
     if (a.age >= 10 && a.age % 4 == 0) {
-        float ang = randomUnit() * 2.0f * PI_F, r = randomUnit() * 1.25f;
+        float ang = randomUnit() * 2.0f * PI, r = randomUnit() * 1.25f;
         effect({a.position.x + r * sinf(ang), 0.0f, a.position.z + r * cosf(ang)}, 43, 1.0f);
     }
     if (a.age % 10 == 0) freshSerial(a);
@@ -1132,7 +1132,7 @@ bool satellite(AttackObject& a, int32_t index) {
                 end(a);
                 return true;
             }
-            a.yaw = turnToward(a.yaw, 2.0f * PI_F * (float)rank / (float)n + 0.04f * (float)gTickCounter, 0.08f);
+            a.yaw = turnToward(a.yaw, 2.0f * PI * (float)rank / (float)n + 0.04f * (float)gTickCounter, 0.08f);
             a.position = up(add(leader(), mul(dir(a.yaw), fminf((float)a.age * 0.1f, 3.0f))), 2.1f);
             return true;
         }

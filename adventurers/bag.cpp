@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int32_t ITEM_BROKEN = 2501;          // the remains a broken item leaves
-constexpr int32_t ITEM_EMERGENCY_HEAL = 2505;
-constexpr int32_t ITEM_TRAP_GUARD = 2508;
-constexpr int32_t ITEM_LUCK = 2509;
-constexpr int32_t ITEM_REVIVE = 2510;
 constexpr int32_t MEDICINE_FIRST = 4101;       // 4101..4107 raise the maximum HP
 constexpr int32_t MEDICINE_LAST_HP = 4107;
 constexpr int32_t MEDICINE_LAST = 4111;        // 4108..4111 start a buff

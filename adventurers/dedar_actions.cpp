@@ -12,16 +12,8 @@
 
 namespace {
 
-constexpr int32_t FX_DARK_MIST = 21;
-constexpr int32_t FX_FLASH = 29;
-constexpr int32_t FX_STREAK = 30;
-constexpr int32_t FX_AURA_RISING = 26;
-constexpr int32_t FX_SHADOW_POOL = 27;
-constexpr int32_t FX_AURA_CROWN = 28;
 
 // Kinds 109 and 110 (critical); Dark Soul's strikes are two kinds higher.
-constexpr int32_t KIND_STRIKE = 109;
-constexpr int32_t KIND_STRIKE_CRITICAL = 110;
 constexpr int32_t DARK_SOUL_KIND_STEP = 2;
 
 void effectAt(PartyState& party, Vector3 p, int32_t definition, float scale, int32_t attach = 0) {
@@ -42,11 +34,11 @@ void runDeAttack(PartyState& party) {
     }
     if (frame == (darkSoul ? 4 : 8)) {
         playSoundEffect(SOUND_SWING);
-        int32_t kind = KIND_STRIKE;
+        int32_t kind = ATTACK_ASSASSIN_STRIKE;
         if (party.critical == 1) {
             playCriticalFlourish(party);
             playBagVoice(DEDAR_CRITICAL_VOICES, 6);
-            kind = KIND_STRIKE_CRITICAL;
+            kind = ATTACK_ASSASSIN_CRITICAL;
         }
         spawnHeroAttack(party, darkSoul ? kind + DARK_SOUL_KIND_STEP : kind, -1);
     }
@@ -70,8 +62,8 @@ void runDeSkill1(PartyState& party) {
     if (frame == 1) {
         party.velocity.x = 0.0f;
         party.velocity.z = 0.0f;
-        effectAt(party, party.positions[0], FX_DARK_MIST, 1.0f);
-        effectAt(party, leaderPoint(party, 2.0f), FX_FLASH, 1.2f);
+        effectAt(party, party.positions[0], PARTICLE_DARK_MIST, 1.0f);
+        effectAt(party, leaderPoint(party, 2.0f), PARTICLE_FLASH, 1.2f);
         playDeVoice(2);
         restartMotion(party, 4);
         playSoundEffect(SOUND_RUSH_START);
@@ -88,7 +80,7 @@ void runDeSkill1(PartyState& party) {
         p.x += (randomUnit() - 0.5f) * 3.0f;
         p.y += (randomUnit() - 0.5f) * 3.0f;
         p.z += (randomUnit() - 0.5f) * 3.0f;
-        effectAt(party, p, FX_STREAK, 1.8f, EFFECT_ATTACH_PARTY_VELOCITY);
+        effectAt(party, p, PARTICLE_STREAK, 1.8f, EFFECT_ATTACH_PARTY_VELOCITY);
     }
     if (frame >= 65) endAction(party);
 }
@@ -101,7 +93,7 @@ void runDeSkill2(PartyState& party) {
         raiseInvincibility(party, 30);
         playVoice(DEDAR_SHADOW_VOICES[0]);
         playSoundEffect(SOUND_SHADOW);
-        effectAt(party, party.positions[0], FX_SHADOW_POOL, 1.0f);
+        effectAt(party, party.positions[0], PARTICLE_SHADOW_POOL, 1.0f);
         spawnHeroAttack(party, 131, -1);
     }
     if (frame >= 80) endAction(party);
@@ -119,9 +111,9 @@ void runDeSkill3(PartyState& party) {
         playDeVoice(1);
         party.darkSoulTimer = 480;
         Vector3 crown = leaderPoint(party, 3.0f);
-        effectAt(party, crown, FX_AURA_RISING, 1.5f);
-        effectAt(party, crown, FX_AURA_CROWN, 1.5f);
-        effectAt(party, party.positions[0], FX_SHADOW_POOL, 1.5f);
+        effectAt(party, crown, PARTICLE_AURA_RISING, 1.5f);
+        effectAt(party, crown, PARTICLE_AURA_CROWN, 1.5f);
+        effectAt(party, party.positions[0], PARTICLE_SHADOW_POOL, 1.5f);
         startCameraShake(32, 4, 4, 1.0f);
         playSoundEffect(SOUND_DARK_SOUL);
     }

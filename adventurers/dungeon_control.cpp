@@ -27,6 +27,7 @@
 #include "engine/story_flags.h"
 #include "field/field.h"
 #include "field/field_state.h"
+#include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "story/story.h"
 
@@ -77,12 +78,6 @@ enum AbilityFlag : int32_t {
 };
 
 // Items read here.
-constexpr int32_t ITEM_SPEED_SMALL = 2408;
-constexpr int32_t ITEM_SPEED_LARGE = 2409;
-constexpr int32_t ITEM_SURE_FOOTING = 2411;
-constexpr int32_t ITEM_SP_REFILL = 2506;
-constexpr int32_t ITEM_HALF_SP = 2507;
-constexpr int32_t ITEM_ZOZE_WEAPON = 714;
 
 constexpr uint16_t PAD_DIRECTIONS = BUTTON_RIGHT | BUTTON_LEFT | BUTTON_UP | BUTTON_DOWN;
 constexpr uint16_t PAD_SKILLS = 0x3e00;
@@ -215,9 +210,9 @@ void runHop(PartyState& party) {
     if (party.hopTimer > 10) setMotion(party.motions[0], 0);
     if (party.hopTimer >= 11 && party.hopTimer <= 24 && !gSEasyDisp) {
         if (inWater(party))
-            spawnEffectObject(&party, p.x, p.y, p.z, 145, 0.15f, 1);
+            spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_WATER_SPRAY, 0.15f, 1);
         else
-            spawnEffectObject(&party, p.x, p.y, p.z, 43, 0.15f, 1);
+            spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_STAGE_DUST, 0.15f, 1);
     }
     party.hopTimer++;
     if (party.hopTimer >= gDungeonControl.hopLength) party.hopTimer = 0;
@@ -268,7 +263,7 @@ void runFootsteps(PartyState& party) {
     if (!gSEasyDisp && (party.tick % 16 == 0 || party.dashing)) {
         float ox = randomUnit() * 0.5f - 0.25f;
         float oz = randomUnit() * 0.5f - 0.25f;
-        spawnEffectObject(&party, p.x + ox, p.y + 0.5f, p.z + oz, 14, 0.125f, 1);
+        spawnEffectObject(&party, p.x + ox, p.y + 0.5f, p.z + oz, EFFECT_DUST_PUFF, 0.125f, 1);
     }
     if (party.motions[0].motion == 1 && party.motions[0].ticks % 16 == 10) playSoundEffect(SOUND_FOOTSTEP);
 }
@@ -400,14 +395,14 @@ int32_t spriteDirectionFor(float facing, float cameraYaw, int32_t& sideFacing) {
 
 void playWaterSplash(PartyState& party) {
     const Vector3& p = party.positions[0];
-    spawnEffectObject(&party, p.x, p.y, p.z, 145, 0.3f, 12);
+    spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_WATER_SPRAY, 0.3f, 12);
     playSoundEffect(SOUND_SPLASH);
     if (gCurrentStage && gCurrentStage->smallwater) return;
     float water = party.ground[0].surfaceHeight;
     for (float scale : {0.5f, 0.8f, 1.1f, 1.4f}) {
         float r = randomUnit();
         float r2 = randomUnit();
-        spawnEffectObject(&party, p.x + r - 0.5f, water, p.z + r2 - 0.5f, 17, scale, 1);
+        spawnEffectObject(&party, p.x + r - 0.5f, water, p.z + r2 - 0.5f, EFFECT_RIPPLE, scale, 1);
     }
 }
 

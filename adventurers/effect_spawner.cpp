@@ -1,51 +1,22 @@
 // adventurers/effect_spawner.cpp: spawnEffectObject, the start state of the
-// field's hard-coded effect objects. Each kind is a fixed recipe: how many
-// objects one request makes, where each starts, how it moves off and turns,
-// how long it waits, and its per-kind words. The random draws run in the
+// field's hard-coded effect objects, and the start recipes the effect-object
+// table names for each kind: where each object starts, how it moves off and
+// turns, how long it waits, and its per-kind words (how many objects one
+// request makes is the kind's row too). The random draws run in the
 // recipe's order, one object after the other, so every run repeats.
 #include <cmath>
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "engine/device.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "field/field.h"
 #include "platform/log.h"
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 2.0f * PI;
 constexpr float EIGHTH_TURN = TWO_PI / 8.0f;
-
-// How many objects a request makes: a fixed number, the count (none for a
-// count of 0 or less: nothing asked), or the count but at least one.
-enum CountRule : int32_t { COUNT_FIXED, COUNT_ARGUMENT, COUNT_AT_LEAST_ONE };
-struct KindCount {
-    CountRule rule;
-    int32_t fixed;
-};
-
-// N for a kind; rule COUNT_FIXED with 0 objects marks a kind no recipe knows.
-KindCount kindCount(int32_t kind) {
-    switch (kind) {
-    case 1: case 2: case 3: case 15: return {COUNT_FIXED, 8};
-    case 115: case 50: return {COUNT_FIXED, 2};
-    case 67: return {COUNT_FIXED, 24};
-    case 150: case 151: return {COUNT_FIXED, 64};
-    case 117: case 147: case 152: case 44: return {COUNT_FIXED, 32};
-    case 78: return {COUNT_FIXED, 3};
-    case 41: return {COUNT_FIXED, 14};
-    case 45: return {COUNT_FIXED, 20};
-    case 146: case 99: case 53: case 96: case 65: case 98: case 33: case 85: case 31:
-    case 4: case 28: case 95: case 112: case 25: case 46: case 68: case 148: case 42: case 17:
-        return {COUNT_FIXED, 1};
-    case 51: case 69: case 109: case 21: case 22: case 24: case 63: case 79: case 86: case 88: case 16: case 145:
-        return {COUNT_ARGUMENT, 0};
-    case 5: case 14: case 43: case 59: case 92: case 111: return {COUNT_AT_LEAST_ONE, 0};
-    default: return {COUNT_FIXED, 0};
-    }
-}
 
 float r() { return randomUnit(); }
 float direction() { return TWO_PI * randomUnit(); }
@@ -82,10 +53,11 @@ void burst(EffectObject& o, float s, float c, float k) {
 // Leaves, snow, wind and rising motes: a point near the camera's side of
 // the request, pushed back along the flight so the object drifts through
 // the view.
-void weather(EffectObject& o, int32_t kind, int32_t j) {
+void weather(EffectObject& o, int32_t j) {
+    int32_t kind = o.kind;
     float toCamera = 15.0f, flight = 0.0f;
     switch (kind) {
-    case 88: {
+    case EFFECT_SNOW: {
         float vx = 0.05f * (r() - 0.5f);
         float vy = -0.25f * (0.21f * r() + 0.1f);
         float vz = 0.05f * (r() - 0.5f);
@@ -96,7 +68,7 @@ void weather(EffectObject& o, int32_t kind, int32_t j) {
         o.paramB = 400;
         break;
     }
-    case 79: {
+    case EFFECT_LEAVES: {
         float f = 0.015f * r() + 0.0125f;
         setVelocity(o, f, -0.05f - 0.05f * r(), 0.0f);
         float t = direction(), radius = 20.0f * r();
@@ -107,7 +79,7 @@ void weather(EffectObject& o, int32_t kind, int32_t j) {
         o.frame = -j;
         break;
     }
-    case 24: {
+    case EFFECT_WIND: {
         setVelocity(o, 0.1f * r() + 0.2f, 0.0f, 0.0f);
         float x = 20.0f * (r() - 0.5f), z = 20.0f * (r() - 0.5f);
         move(o, x, 10.0f * r(), z);
@@ -116,7 +88,7 @@ void weather(EffectObject& o, int32_t kind, int32_t j) {
         o.frame = -j;
         break;
     }
-    default: {   // 63, 86: rising
+    default: {   // embers and bubbles: rising
         setVelocity(o, 0.0f, 0.25f * (0.1f * r() + 0.2f), 0.0f);
         float x = 20.0f * (r() - 0.5f), z = 20.0f * (r() - 0.5f);
         move(o, x, 0.0f, z);
@@ -127,7 +99,7 @@ void weather(EffectObject& o, int32_t kind, int32_t j) {
     float yaw = -gCamera.yaw;
     move(o, toCamera * sinf(yaw), 0.0f, toCamera * cosf(yaw));
     moveAlong(o, -flight);
-    if (kind == 88 && r() < 0.5f) {
+    if (kind == EFFECT_SNOW && r() < 0.5f) {
         // From the far end of the path, falling upward.
         moveAlong(o, 400.0f);
         o.velocity[1] = -o.velocity[1];
@@ -137,7 +109,7 @@ void weather(EffectObject& o, int32_t kind, int32_t j) {
 }
 
 // Motes spread along the leader's heading.
-void leaderMotes(EffectObject& o, int32_t kind, float s) {
+void leaderMotes(EffectObject& o, float s) {
     float d = gParty.facing;
     float f = 1.8f * (r() - 0.5f);
     move(o, f * (0.1f * sinf(d) + cosf(d)), r(), f * (0.1f * cosf(d) + sinf(d)));
@@ -147,35 +119,35 @@ void leaderMotes(EffectObject& o, int32_t kind, float s) {
     setVelocity(o, vx, vy, vz);
     o.offset[1] = 0.015f * r();
     o.scale = s * (r() + 0.5f);
-    if (kind == 109) o.paramB = 65 + (randomInt() & 31);
+    if (o.kind == EFFECT_OBJECT_MOTES) o.paramB = 65 + (randomInt() & 31);
 }
 
 // A flat ring slice standing up, turned by its angle x.
-void ringSlice(EffectObject& o, int32_t kind, float s, int32_t j) {
+void ringSlice(EffectObject& o, float s, int32_t j) {
     o.angles[2] = PI / 2.0f;
     o.paramB = randomInt() & 255;
-    if (kind == 50) {
+    if (o.kind == EFFECT_TWIN_RINGS) {
         o.angles[0] = (float)j * PI + PI / 2.0f;
-    } else if (kind == 85) {
+    } else if (o.kind == EFFECT_TURNING_SLICE) {
         o.angles[0] = PI / 4.0f;
         o.velocity[0] = 0.2f * (r() + 0.2f);
         o.position[1] += 0.5f * s * (r() - 1.0f);
-    } else {   // 51
+    } else {   // the impact rings
         o.angles[0] = direction();
         o.velocity[0] = 0.2f * (r() + 0.2f);
         o.position[1] += 4.0f * s * (r() - 0.5f);
     }
 }
 
-// The debris fountains 150 and 151; 150 leans the way its owner faces.
-void fountain(EffectObject& o, int32_t kind, float s, const void* owner) {
+// The rock and ice fountains; the rocks lean the way their owner faces.
+void fountain(EffectObject& o, float s, const void* owner) {
     float f = 1.5f * (r() + 0.5f);
     float up = r() * PI / 2.0f;
     float t = direction();
-    float lift = kind == 150 ? r() + 1.0f : r() + 1.5f;
+    float lift = o.kind == EFFECT_ROCK_FOUNTAIN ? r() + 1.0f : r() + 1.5f;
     setVelocity(o, s * f * cosf(up) * sinf(t), s * f * sinf(up) * lift, s * f * cosf(up) * cosf(t));
     randomAngles(o);
-    if (kind == 151) {
+    if (o.kind == EFFECT_ICE_FOUNTAIN) {
         o.scale = s * (r() + 0.5f) / 2.0f;
     } else {
         // Without an owner there is no facing to lean to.
@@ -190,177 +162,193 @@ void fountain(EffectObject& o, int32_t kind, float s, const void* owner) {
     o.paramA = phase();
 }
 
-void recipe(EffectObject& o, int32_t kind, float s, int32_t count, int32_t j, const void* owner) {
-    switch (kind) {
-    case 1: case 2: case 3:
-        burst(o, s, 1.2f, 3.0f);
-        o.paramA = phase();
-        break;
-    case 146: {
-        float f = 0.02f * (r() + 1.2f);
-        float t = direction();
-        setVelocity(o, s * f * sinf(t), -0.2f * s * (r() + 2.5f), s * f * cosf(t));
-        moveAlong(o, 3.0f);
-        randomAngles(o);
-        o.paramA = randomInt() % 1000;
-        o.paramB = 100 + randomInt() % 100;
-        break;
-    }
-    case 115: {
-        float a = (float)count / 65536.0f;
-        float f = 0.2f * (r() + 1.2f);
-        setVelocity(o, -s * f * sinf(a), 0.0f, -s * f * cosf(a));
-        float x = 15.0f * s * (r() - 0.5f), y = 15.0f * s * (r() - 0.5f), z = 15.0f * s * (r() - 0.5f);
-        move(o, x, y, z);
-        o.paramA = phase();
-        break;
-    }
-    case 99:
-        // Placed 40 ticks back along its flight, as an offset from the
-        // leader that the update follows.
-        burst(o, s, 1.2f, -40.0f);
-        for (int32_t a = 0; a < 3; ++a) o.offset[a] = -40.0f * o.velocity[a];
-        o.paramA = phase();
-        break;
-    case 67: {
-        float radius = 2.0f * s * (r() + 2.2f);
-        setVelocity(o, 0.0f, 3.0f * s * (r() + 0.5f), 0.0f);
-        float t = direction();
-        o.angles[1] = t;
-        move(o, radius * sinf(t), -8.0f * s, radius * cosf(t));
-        o.paramA = phase();
-        break;
-    }
-    case 150: case 151: fountain(o, kind, s, owner); break;
-    case 117: case 147: case 152:
-        burst(o, s, 0.5f, 0.0f);
-        o.scale = s * (r() + 1.0f);
-        o.paramA = 16 + (randomInt() & 15);
-        o.paramB = count;
-        break;
-    case 78: {
-        float f = 3.0f * (r() + 1.5f);
-        float t = direction();
-        setVelocity(o, 0.1f * s * f * sinf(t), 1.5f * s * (r() + 0.5f), 0.1f * s * f * cosf(t));
-        move(o, s * f * sinf(t), 0.0f, s * f * cosf(t));
-        o.scale = s * (r() + 1.0f);
-        o.paramA = 16 + (randomInt() & 15);
-        break;
-    }
-    case 53:
-        o.angles[1] = direction();
-        o.angles[2] = direction();
-        break;
-    case 44: {
-        float f = 0.2f * (r() + 1.2f);
-        float t = direction();
-        setVelocity(o, s * f * sinf(t), 0.5f * s * (r() - 0.5f), s * f * cosf(t));
-        moveAlong(o, 20.0f);
-        o.frame = -j;
-        o.paramA = phase();
-        break;
-    }
-    case 41: {
-        float f = 0.6f * (r() + 0.2f);
-        float t = direction();
-        setVelocity(o, f * sinf(t), 0.8f * (r() - 0.2f), f * cosf(t));
-        break;
-    }
-    case 65: case 98: o.variant = count; break;
-    case 33:
-        o.angles[1] = direction();
-        o.angles[2] = direction();
-        for (float& v : o.velocity) v = 0.03f * (r() - 0.5f);
-        o.paramB = count;
-        break;
-    case 50: case 51: case 85: ringSlice(o, kind, s, j); break;
-    case 69: case 109: leaderMotes(o, kind, s); break;
-    case 31: {
-        float f = r() - 0.5f;
-        float e = (float)gParty.motions[2].direction * EIGHTH_TURN;
-        move(o, f * cosf(e), r() - 0.5f, f * sinf(e));
-        for (float& v : o.velocity) v = 0.03f * (r() - 0.5f);
-        break;
-    }
-    case 45: {
-        float f = r() + 0.5f;
-        float t = direction();
-        move(o, f * (0.1f * sinf(t) + cosf(t)), r(), f * (0.1f * cosf(t) + sinf(t)));
-        float vx = 0.03f * (r() - 0.5f);
-        float vy = 0.1f * (r() + 0.2f);
-        float vz = 0.03f * (r() - 0.5f);
-        setVelocity(o, vx, vy, vz);
-        o.frame = -2 * (2 + j);
-        break;
-    }
-    case 4: case 28: case 95: case 112: o.angles[2] = direction(); break;
-    case 42: o.paramA = count; break;
-    case 21: {
-        float vx = 0.3f * s * (r() - 0.5f);
-        float vy = 0.2f * s * (r() + 0.5f);
-        float vz = 0.3f * s * (r() - 0.5f);
-        setVelocity(o, vx, vy, vz);
-        randomAngles(o);
-        o.frame = -j;
-        break;
-    }
-    case 22: {
-        float x = 0.3f * s * (r() - 0.5f), z = 0.3f * s * (r() - 0.5f);
-        setVelocity(o, x, 0.0f, z);
-        float radius = 6.0f * r() + 1.0f;
-        float t = direction();
-        move(o, radius * sinf(t), 2.0f * (r() - 0.5f), radius * cosf(t));
-        randomAngles(o);
-        o.frame = -j;
-        break;
-    }
-    case 24: case 63: case 79: case 86: case 88: weather(o, kind, j); break;
-    case 16: case 145: {
-        float vx = 0.7f * (r() - 0.5f);
-        float vy = 0.98f * (r() + 0.5f);
-        float vz = 0.7f * (r() - 0.5f);
-        setVelocity(o, vx, vy, vz);
-        o.frame = -j;
-        o.paramA = (randomInt() & 15) - 2;
-        if (count < 10) {
-            o.velocity[1] *= 0.7f;
-            o.variant = 0;
-        } else {
-            o.variant = 1;
-        }
-        break;
-    }
-    case 15: {
-        float vx = 3.2f * (r() - 0.5f);
-        float vy = 0.8f * (r() + 0.1f);
-        float vz = 3.2f * (r() - 0.5f);
-        setVelocity(o, vx, vy, vz);
-        o.frame = -j;
-        break;
-    }
-    case 17:
-        setVelocity(o, 0.02f, 0.002f, 0.0f);
-        o.frame = -(randomInt() % 24);
-        break;
-    case 5: case 14: case 43: case 59: case 92: case 111: {
-        float f = 0.5f * r();
-        float t = direction();
-        setVelocity(o, f * sinf(t), 0.5f * (r() - 0.5f), f * cosf(t));
-        o.angles[2] = direction();
-        break;
-    }
-    default: break;   // 25, 46, 68, 96, 148: the defaults
+}  // namespace
+
+void startHitSparks(EffectObject& o, float s, int32_t, int32_t, const void*) {
+    burst(o, s, 1.2f, 3.0f);
+    o.paramA = phase();
+}
+
+void startConfetti(EffectObject& o, float s, int32_t, int32_t, const void*) {
+    float f = 0.02f * (r() + 1.2f);
+    float t = direction();
+    setVelocity(o, s * f * sinf(t), -0.2f * s * (r() + 2.5f), s * f * cosf(t));
+    moveAlong(o, 3.0f);
+    randomAngles(o);
+    o.paramA = randomInt() % 1000;
+    o.paramB = 100 + randomInt() % 100;
+}
+
+// The count carries the heading, in 65536ths of a radian.
+void startDashStreaks(EffectObject& o, float s, int32_t count, int32_t, const void*) {
+    float a = (float)count / 65536.0f;
+    float f = 0.2f * (r() + 1.2f);
+    setVelocity(o, -s * f * sinf(a), 0.0f, -s * f * cosf(a));
+    float x = 15.0f * s * (r() - 0.5f), y = 15.0f * s * (r() - 0.5f), z = 15.0f * s * (r() - 0.5f);
+    move(o, x, y, z);
+    o.paramA = phase();
+}
+
+// Placed 40 ticks back along its flight, as an offset from the leader that
+// the update follows.
+void startChargeSpark(EffectObject& o, float s, int32_t, int32_t, const void*) {
+    burst(o, s, 1.2f, -40.0f);
+    for (int32_t a = 0; a < 3; ++a) o.offset[a] = -40.0f * o.velocity[a];
+    o.paramA = phase();
+}
+
+void startUpburst(EffectObject& o, float s, int32_t, int32_t, const void*) {
+    float radius = 2.0f * s * (r() + 2.2f);
+    setVelocity(o, 0.0f, 3.0f * s * (r() + 0.5f), 0.0f);
+    float t = direction();
+    o.angles[1] = t;
+    move(o, radius * sinf(t), -8.0f * s, radius * cosf(t));
+    o.paramA = phase();
+}
+
+void startFountain(EffectObject& o, float s, int32_t, int32_t, const void* owner) { fountain(o, s, owner); }
+
+// The count names what the orbs home on.
+void startHomingOrbs(EffectObject& o, float s, int32_t count, int32_t, const void*) {
+    burst(o, s, 0.5f, 0.0f);
+    o.scale = s * (r() + 1.0f);
+    o.paramA = 16 + (randomInt() & 15);
+    o.paramB = count;
+}
+
+void startSplashDrops(EffectObject& o, float s, int32_t, int32_t, const void*) {
+    float f = 3.0f * (r() + 1.5f);
+    float t = direction();
+    setVelocity(o, 0.1f * s * f * sinf(t), 1.5f * s * (r() + 0.5f), 0.1f * s * f * cosf(t));
+    move(o, s * f * sinf(t), 0.0f, s * f * cosf(t));
+    o.scale = s * (r() + 1.0f);
+    o.paramA = 16 + (randomInt() & 15);
+}
+
+void startConvergedStreak(EffectObject& o, float, int32_t, int32_t, const void*) {
+    o.angles[1] = direction();
+    o.angles[2] = direction();
+}
+
+void startGatheringStreaks(EffectObject& o, float s, int32_t, int32_t j, const void*) {
+    float f = 0.2f * (r() + 1.2f);
+    float t = direction();
+    setVelocity(o, s * f * sinf(t), 0.5f * s * (r() - 0.5f), s * f * cosf(t));
+    moveAlong(o, 20.0f);
+    o.frame = -j;
+    o.paramA = phase();
+}
+
+void startGuardSparks(EffectObject& o, float, int32_t, int32_t, const void*) {
+    float f = 0.6f * (r() + 0.2f);
+    float t = direction();
+    setVelocity(o, f * sinf(t), 0.8f * (r() - 0.2f), f * cosf(t));
+}
+
+// The count is the rings' colour mode.
+void startSkillRing(EffectObject& o, float, int32_t count, int32_t, const void*) { o.variant = count; }
+
+// The count names the attack object it rises with, or -1.
+void startSkillArch(EffectObject& o, float, int32_t count, int32_t, const void*) {
+    o.angles[1] = direction();
+    o.angles[2] = direction();
+    for (float& v : o.velocity) v = 0.03f * (r() - 0.5f);
+    o.paramB = count;
+}
+
+void startRingSlice(EffectObject& o, float s, int32_t, int32_t j, const void*) { ringSlice(o, s, j); }
+
+void startLeaderMotes(EffectObject& o, float s, int32_t, int32_t, const void*) { leaderMotes(o, s); }
+
+// Beside the fairy, along her facing.
+void startSparkle(EffectObject& o, float, int32_t, int32_t, const void*) {
+    float f = r() - 0.5f;
+    float e = (float)gParty.motions[2].direction * EIGHTH_TURN;
+    move(o, f * cosf(e), r() - 0.5f, f * sinf(e));
+    for (float& v : o.velocity) v = 0.03f * (r() - 0.5f);
+}
+
+void startRisingSparkles(EffectObject& o, float, int32_t, int32_t j, const void*) {
+    float f = r() + 0.5f;
+    float t = direction();
+    move(o, f * (0.1f * sinf(t) + cosf(t)), r(), f * (0.1f * cosf(t) + sinf(t)));
+    float vx = 0.03f * (r() - 0.5f);
+    float vy = 0.1f * (r() + 0.2f);
+    float vz = 0.03f * (r() - 0.5f);
+    setVelocity(o, vx, vy, vz);
+    o.frame = -2 * (2 + j);
+}
+
+void startTurned(EffectObject& o, float, int32_t, int32_t, const void*) { o.angles[2] = direction(); }
+
+void startGuardGlow(EffectObject& o, float, int32_t count, int32_t, const void*) { o.paramA = count; }
+
+void startGrassBurst(EffectObject& o, float s, int32_t, int32_t j, const void*) {
+    float vx = 0.3f * s * (r() - 0.5f);
+    float vy = 0.2f * s * (r() + 0.5f);
+    float vz = 0.3f * s * (r() - 0.5f);
+    setVelocity(o, vx, vy, vz);
+    randomAngles(o);
+    o.frame = -j;
+}
+
+void startLeafBurst(EffectObject& o, float s, int32_t, int32_t j, const void*) {
+    float x = 0.3f * s * (r() - 0.5f), z = 0.3f * s * (r() - 0.5f);
+    setVelocity(o, x, 0.0f, z);
+    float radius = 6.0f * r() + 1.0f;
+    float t = direction();
+    move(o, radius * sinf(t), 2.0f * (r() - 0.5f), radius * cosf(t));
+    randomAngles(o);
+    o.frame = -j;
+}
+
+void startWeather(EffectObject& o, float, int32_t, int32_t j, const void*) { weather(o, j); }
+
+// Fewer than ten drops stay low.
+void startDroplets(EffectObject& o, float, int32_t count, int32_t j, const void*) {
+    float vx = 0.7f * (r() - 0.5f);
+    float vy = 0.98f * (r() + 0.5f);
+    float vz = 0.7f * (r() - 0.5f);
+    setVelocity(o, vx, vy, vz);
+    o.frame = -j;
+    o.paramA = (randomInt() & 15) - 2;
+    if (count < 10) {
+        o.velocity[1] *= 0.7f;
+        o.variant = 0;
+    } else {
+        o.variant = 1;
     }
 }
 
-}  // namespace
+void startImpactSpray(EffectObject& o, float, int32_t, int32_t j, const void*) {
+    float vx = 3.2f * (r() - 0.5f);
+    float vy = 0.8f * (r() + 0.1f);
+    float vz = 3.2f * (r() - 0.5f);
+    setVelocity(o, vx, vy, vz);
+    o.frame = -j;
+}
+
+void startRipple(EffectObject& o, float, int32_t, int32_t, const void*) {
+    setVelocity(o, 0.02f, 0.002f, 0.0f);
+    o.frame = -(randomInt() % 24);
+}
+
+void startPuff(EffectObject& o, float, int32_t, int32_t, const void*) {
+    float f = 0.5f * r();
+    float t = direction();
+    setVelocity(o, f * sinf(t), 0.5f * (r() - 0.5f), f * cosf(t));
+    o.angles[2] = direction();
+}
+
+void startAsPlaced(EffectObject&, float, int32_t, int32_t, const void*) {}
+
 
 void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kind, float scale, int32_t count) {
-    KindCount n = kindCount(kind);
-    int32_t wanted = n.fixed;
-    if (n.rule == COUNT_ARGUMENT) wanted = count;
-    if (n.rule == COUNT_AT_LEAST_ONE) wanted = count > 1 ? count : 1;
-    if (n.rule == COUNT_FIXED && n.fixed == 0) {
+    const EffectObjectRow& row = effectObjectRow(kind);
+    int32_t wanted = row.fixedCount;
+    if (row.countRule == SPAWN_COUNT) wanted = count;
+    if (row.countRule == SPAWN_AT_LEAST_ONE) wanted = count > 1 ? count : 1;
+    if (!row.recipe) {
         logLine("spawnEffectObject: effect kind %d has no recipe; nothing started", kind);
         return;
     }
@@ -382,7 +370,7 @@ void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kin
         o.variant = o.paramA = o.paramB = 0;
         o.kind = kind;
         o.scale = scale;
-        recipe(o, kind, scale, count, made, owner);
+        row.recipe(o, scale, count, made, owner);
         ++made;
     }
     // Every record was looked at and is in use, whatever the count said.

@@ -16,17 +16,10 @@
 
 namespace {
 
-constexpr float TWO_PI = 2.0f * PI;
 // The golem-weapon shots never leave within this angle of straight ahead (+z).
 constexpr float GOLEM_SHOT_SWING = 2.5132741f;   // 0.8 pi
 
 // Enemy kinds whose throws differ.
-constexpr int32_t BAT_GREEN = 7;
-constexpr int32_t BAT_BLUE = 8;
-constexpr int32_t BAT_RED = 9;
-constexpr int32_t GOLD_GOLEM = 35;
-constexpr int32_t SILVER_GOLEM = 36;
-constexpr int32_t CRAB_BLACK = 69;
 
 // The spreads of the multi-object kinds, by object.
 constexpr float ARROW_SPREAD[3] = {0.0f, -0.18f, 0.18f};
@@ -62,11 +55,11 @@ int32_t enemyAttackCount(int32_t kind) {
 // The crystal shard's speed by the thrower's kind.
 float shardSpeed(int32_t enemyKind) {
     switch (enemyKind) {
-    case BAT_GREEN: return 0.12f;
-    case BAT_BLUE: return 0.14f;
-    case BAT_RED: return 0.16f;
-    case SILVER_GOLEM: return 0.15f;
-    case GOLD_GOLEM: return 0.2f;
+    case KIND_BAT_GREEN: return 0.12f;
+    case KIND_BAT_BLUE: return 0.14f;
+    case KIND_BAT_RED: return 0.16f;
+    case KIND_SILVER_GOLEM: return 0.15f;
+    case KIND_GOLD_GOLEM: return 0.2f;
     default: return 0.1f;
     }
 }
@@ -182,7 +175,7 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
     case 31:
         a.velocity = mul(dir(f), shardSpeed(e.kind));
         // The golems throw from their raised hand.
-        if (e.kind == GOLD_GOLEM || e.kind == SILVER_GOLEM) a.position = ahead(at, f, 1.5f, 1.5f);
+        if (e.kind == KIND_GOLD_GOLEM || e.kind == KIND_SILVER_GOLEM) a.position = ahead(at, f, 1.5f, 1.5f);
         else a.position = up(add(at, mul(a.velocity, 3.0f)), 1.5f);
         a.pitch = lobPitch();
         a.yaw = f;
@@ -216,7 +209,7 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
     case 43: {
         float t = turn();
         float s = randomUnit() * 0.0125f + 0.1f;
-        if (e.kind == CRAB_BLACK) s *= 1.5f;
+        if (e.kind == KIND_CRAB_BLACK) s *= 1.5f;
         float vy = randomUnit() * 0.8f + 0.2f;
         a.velocity = {s * sinf(t), vy, s * cosf(t)};
         a.roll = turn();

@@ -10,12 +10,12 @@
 #include "adventurers/adventurers_state.h"
 #include "adventurers/attack_geometry.h"
 #include "dungeon/dungeon_state.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "platform/log.h"
 
 namespace {
 
-constexpr float TWO_PI = 2.0f * PI;
 
 // How a kind's objects are laid out; each shape has its fill below.
 enum HeroAttackShape : uint8_t {

@@ -13,6 +13,7 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/loaders.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/sound.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr float PI_F = 3.14159265f;
 constexpr int32_t LAST_HIT_FRAMES = 180;
 constexpr int32_t HIT_STOP = 4;
 constexpr int32_t CRITICAL_HIT_STOP = 8;
@@ -39,14 +39,14 @@ bool isAnyOf(int32_t v, std::initializer_list<int32_t> list) {
 }
 
 float wrapAngle(float a) {
-    while (a > PI_F) a -= 2.0f * PI_F;
-    while (a < -PI_F) a += 2.0f * PI_F;
+    while (a > PI) a -= 2.0f * PI;
+    while (a < -PI) a += 2.0f * PI;
     return a;
 }
 
 // The facing offset of a target with heading `heading` toward the object;
 // 0 when it faces the object squarely.
-float facingOffset(float dx, float dz, float heading) { return wrapAngle(atan2f(dx, dz) - heading + PI_F); }
+float facingOffset(float dx, float dz, float heading) { return wrapAngle(atan2f(dx, dz) - heading + PI); }
 
 int32_t times(int32_t damage, float f) { return (int32_t)((float)damage * f); }
 
@@ -212,10 +212,10 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
             damage = times(damage, 1.2f);
             labels |= LABEL_BUSY;
         }
-        if (fabsf(a0) >= 3.0f * PI_F / 4.0f) {
+        if (fabsf(a0) >= 3.0f * PI / 4.0f) {
             damage = times(damage, 1.5f);
             labels |= LABEL_BACK;
-        } else if (fabsf(a0) >= PI_F / 4.0f) {
+        } else if (fabsf(a0) >= PI / 4.0f) {
             damage = times(damage, 1.2f);
             labels |= LABEL_SIDE;
         }
@@ -274,7 +274,7 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
 
     enemyHitEffects(a, ix, iy, iz, blocked);
     if ((a.kind == 4 || a.kind == 82) && damage > 0)
-        spawnEffectObject(nullptr, e.centre.x, e.centre.y, e.centre.z, 152, 0.2f, 1);
+        spawnEffectObject(nullptr, e.centre.x, e.centre.y, e.centre.z, EFFECT_DRAIN_ORBS, 0.2f, 1);
     playSoundEffect(enemyHitSound(a, blocked));
 
     gRun.lastHitValue = e.index;
@@ -318,7 +318,7 @@ int32_t playerHitSound(int32_t kind) {
 // 0 not guarded, 1 guarded, 2 parried (the object breaks).
 int32_t guardOf(AttackObject& a, PartyState& p, float px, float pz) {
     if (p.actionState != 0) return 0;
-    if (fabsf(wrapAngle(atan2f(px, pz) - p.facing + PI_F)) >= PI_F / 4.0f) return 0;
+    if (fabsf(wrapAngle(atan2f(px, pz) - p.facing + PI)) >= PI / 4.0f) return 0;
     int32_t who = gChosenAdventurer;
     if ((who == 0 || who == 5) && (a.kind == 86 || a.kind == 150)) {
         playSoundEffect(SOUND_CLANG);
@@ -443,7 +443,7 @@ int32_t resolvePlayer(AttackObject& a) {
     }
     if (a.kind == 19) {
         int32_t tether = (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) ? gEnemies[a.ownerEnemy].index : 0;
-        spawnEffectObject(nullptr, ix, iy, iz, 117, 0.2f, tether);
+        spawnEffectObject(nullptr, ix, iy, iz, EFFECT_TETHER_ORBS, 0.2f, tether);
     }
     if (!guard) {
         spawnDamagePopup(t.x, t.y, t.z, dmg, 5);
@@ -514,21 +514,21 @@ int32_t hitFloorObject(AttackObject& a, FloorObject& o, float dx, float dz) {
     const float x = o.position.x, y = o.position.y, z = o.position.z;
     if (o.kind == FLOOR_OBJECT_GRASS_A || o.kind == FLOOR_OBJECT_GRASS_B) {
         o.shakeFrames = 0;
-        spawnEffectObject(nullptr, x - dx / 2.0f, y + 0.5f * o.size.y, z - dz / 2.0f, 21, o.size.x, 6);
+        spawnEffectObject(nullptr, x - dx / 2.0f, y + 0.5f * o.size.y, z - dz / 2.0f, EFFECT_GRASS_BURST, o.size.x, 6);
         playSoundEffect(SOUND_GRASS_CUT);
     } else {
         playSoundEffect(SOUND_CLANG);
         if (o.kind == FLOOR_OBJECT_TREE_A)
-            spawnEffectObject(nullptr, x - dx / 2.0f, y + 20.5f * o.size.y, z - dz / 2.0f, 22, o.size.x, 6);
+            spawnEffectObject(nullptr, x - dx / 2.0f, y + 20.5f * o.size.y, z - dz / 2.0f, EFFECT_LEAF_BURST, o.size.x, 6);
     }
     if (o.hitPoints == -1) {
         if (o.kind == FLOOR_OBJECT_TREE_A || o.kind == FLOOR_OBJECT_TREE_B)
-            spawnEffectObject(nullptr, a.position.x, a.position.y, a.position.z, 1, 0.2f, 1);
+            spawnEffectObject(nullptr, a.position.x, a.position.y, a.position.z, EFFECT_HIT_SPARKS, 0.2f, 1);
         return 1;
     }
     o.hitPoints -= 1;
     if (o.hitPoints > 0) {
-        spawnEffectObject(nullptr, a.position.x, a.position.y, a.position.z, 1, 0.2f, 1);
+        spawnEffectObject(nullptr, a.position.x, a.position.y, a.position.z, EFFECT_HIT_SPARKS, 0.2f, 1);
         return 1;
     }
     if (o.kind == FLOOR_OBJECT_RETURN_GATE) {

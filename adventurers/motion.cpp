@@ -27,7 +27,6 @@ void resetFairyWander() { gFollower.fairyWander = FairyWander{}; }
 
 namespace {
 
-constexpr float TWO_PI = 6.28318530717959f;
 constexpr int32_t FOLLOWER = 1;
 constexpr int32_t FAIRY = 2;
 constexpr float GROUND_UNPROBED = -10.0f;
@@ -37,7 +36,6 @@ constexpr int32_t ACTION_FACING_FAIRY = 14;
 constexpr int32_t ACTION_HELD_POSE = 15;
 constexpr int32_t CONDITION_DRIFT = 18;
 constexpr int32_t CONDITION_HAZE = 9;
-constexpr int32_t SPARKLE_EFFECT = 31;
 
 const StageRecord* currentStageRecord() {
     if (gStageIndex < 0 || gStageIndex >= gStageCount || gStageIndex >= STAGE_CODE_COUNT) return nullptr;
@@ -116,7 +114,7 @@ float hoverHeight() { return 3.0f + 0.2f * sinf(0.04f * static_cast<float>(gPart
 void spawnSparkle() {
     const Vector3& f = gParty.positions[FAIRY];
     float heading = static_cast<float>(gParty.motions[FAIRY].direction) * (PI / 4.0f) - cameraYaw();
-    spawnEffectObject(nullptr, f.x - 0.6f * sinf(heading), f.y + 1.1f, f.z - 0.6f * cosf(heading), SPARKLE_EFFECT,
+    spawnEffectObject(nullptr, f.x - 0.6f * sinf(heading), f.y + 1.1f, f.z - 0.6f * cosf(heading), EFFECT_SPARKLE,
                       0.1f, 1);
 }
 
@@ -621,12 +619,12 @@ void spawnAmbientEffects() {
     const PartyState& party = gParty;
     const Vector3& p = party.positions[0];
     int32_t t = party.tick;
-    if (stage->windlerf && t % 100 == 0) spawnEffectObject(nullptr, p.x, p.y + 2.0f, p.z, 24, 1.0f, 2);
+    if (stage->windlerf && t % 100 == 0) spawnEffectObject(nullptr, p.x, p.y + 2.0f, p.z, EFFECT_WIND, 1.0f, 2);
     if ((isFloorConditionActive(CONDITION_HAZE) || party.ailmentTimers[1] > 0) && t % 4 == 0)
-        spawnEffectObject(nullptr, p.x, p.y + 2.0f, p.z, 79, 1.0f, 1);
-    if (stage->houshi && t % 2 == 0) spawnEffectObject(nullptr, p.x, p.y + 2.0f, p.z, 88, 1.0f, 1);
-    if (stage->windfire && t % 15 == 0) spawnEffectObject(nullptr, p.x, p.y, p.z, 63, 2.0f, 1);
-    if (stage->windbouble && t % 32 == 0) spawnEffectObject(nullptr, p.x, p.y, p.z, 86, 1.0f, 1);
+        spawnEffectObject(nullptr, p.x, p.y + 2.0f, p.z, EFFECT_LEAVES, 1.0f, 1);
+    if (stage->houshi && t % 2 == 0) spawnEffectObject(nullptr, p.x, p.y + 2.0f, p.z, EFFECT_SNOW, 1.0f, 1);
+    if (stage->windfire && t % 15 == 0) spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_EMBERS, 2.0f, 1);
+    if (stage->windbouble && t % 32 == 0) spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_BUBBLES, 1.0f, 1);
 }
 
 void updateIdleParty() {

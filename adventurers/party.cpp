@@ -72,7 +72,6 @@ void repairAdventurerLevels(GameState& game) {
 
 namespace {
 
-constexpr int32_t LEVEL_UP_EFFECT = 33;
 constexpr int32_t ATTACH_TO_OWNER = 5;
 constexpr int32_t LEVEL_GLOW_TICKS = 20;
 
@@ -80,7 +79,7 @@ void refillAndGlow(const AdventurerRecord& r) {
     gParty.hp = static_cast<float>(r.hpBase + r.hpBonus);
     gParty.sp = static_cast<float>(r.spBase + r.spBonus);
     const Vector3& p = gParty.positions[0];
-    spawnEffect(&gParty, p.x, p.y + 0.5f, p.z, LEVEL_UP_EFFECT, 0.3f, -1, 0.0f, ATTACH_TO_OWNER);
+    spawnEffect(&gParty, p.x, p.y + 0.5f, p.z, PARTICLE_LEVEL_UP, 0.3f, -1, 0.0f, ATTACH_TO_OWNER);
     gParty.levelGlowTimer = LEVEL_GLOW_TICKS;
 }
 

@@ -9,10 +9,10 @@
 #include "adventurers/motion.h"
 #include "adventurers/party.h"
 #include "engine/debug_text.h"
+#include "shop/shop.h"
 
 namespace {
 
-constexpr int32_t ITEM_CURE = 2504;
 constexpr int32_t MEDICINE_FIRST = 4108;   // buffs 4108..4111
 
 int32_t abilityBitsOf(int32_t model) {

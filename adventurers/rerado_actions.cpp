@@ -8,12 +8,7 @@
 
 namespace {
 
-constexpr int32_t MOTION_THRUST = 3;
-constexpr int32_t MOTION_DASH = 4;
 
-constexpr int32_t KIND_THRUST = 3;
-constexpr int32_t KIND_DASH_STRIKE = 62;
-constexpr int32_t KIND_THROW = 83;
 
 constexpr int32_t CLONE_LIFETIME = 600;
 
@@ -48,7 +43,7 @@ void makeClone(PartyState& party) {
 void runReAttack(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_THRUST);
+        restartMotion(party, MOTION_ATTACK);
         rollCritical(party);
     }
     if (frame == 4) {
@@ -59,7 +54,7 @@ void runReAttack(PartyState& party) {
         } else {
             playReVoice(0);
         }
-        spawnHeroAttack(party, KIND_THRUST, -1);
+        spawnHeroAttack(party, ATTACK_THRUST, -1);
         // The clones' update later this tick counts it out and they thrust too.
         party.cloneShotTimer = 1;
     }
@@ -86,11 +81,11 @@ void runReSkill2(PartyState& party) {
         party.actionTimer = 2;
     }
     int32_t frame = ++party.actionFrame;
-    if (frame == 1) restartMotion(party, MOTION_DASH);
+    if (frame == 1) restartMotion(party, MOTION_RERADO_DASH);
     if (frame == 5) {
         playBagVoice(RERADO_DASH_VOICES, 2);
         playSoundEffect(SOUND_SWING);
-        spawnHeroAttack(party, KIND_DASH_STRIKE, -1);
+        spawnHeroAttack(party, ATTACK_DASH_STRIKE, -1);
         playSoundEffect(SOUND_WHOOSH);
     }
     if (frame < 30) stepDashStrike(party, 3.0f, 1.5f, 0.5f);
@@ -98,7 +93,7 @@ void runReSkill2(PartyState& party) {
 }
 
 void runReSkill3(PartyState& party) {
-    setMotion(party.motions[0], MOTION_THRUST);
+    setMotion(party.motions[0], MOTION_ATTACK);
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
         playBagVoice(RERADO_THROW_VOICES, 2);
@@ -106,7 +101,7 @@ void runReSkill3(PartyState& party) {
     }
     if (frame == 8) {
         playSoundEffect(SOUND_THROW);
-        spawnHeroAttack(party, KIND_THROW, -1);
+        spawnHeroAttack(party, ATTACK_THROW, -1);
     }
     if (frame >= 30) endAction(party);
 }

@@ -8,12 +8,7 @@
 
 namespace {
 
-constexpr int32_t MOTION_SWING = 3;
 
-constexpr int32_t KIND_SLASH = 2;
-constexpr int32_t KIND_CRITICAL_SLASH = 84;
-constexpr int32_t KIND_SPIN = 34;
-constexpr int32_t KIND_GUARD_STRIKE = 81;
 
 constexpr float SPIN_STEP = 0.41887903f;   // a full turn over frames 5..19
 
@@ -22,7 +17,7 @@ constexpr float SPIN_STEP = 0.41887903f;   // a full turn over frames 5..19
 void runVuAttack(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_SWING);
+        restartMotion(party, MOTION_ATTACK);
         party.attackWord = 1;
         rollCritical(party);
     }
@@ -31,10 +26,10 @@ void runVuAttack(PartyState& party) {
         playSoundEffect(SOUND_SWING);
         if (party.critical == 1) {
             playBagVoice(VUROR_CRITICAL_VOICES, 3);
-            spawnHeroAttack(party, KIND_CRITICAL_SLASH, -1);
+            spawnHeroAttack(party, ATTACK_CRITICAL_SLASH, -1);
         } else {
             playBagVoice(VUROR_ATTACK_VOICES, 3);
-            spawnHeroAttack(party, KIND_SLASH, -1);
+            spawnHeroAttack(party, ATTACK_SWORD_SWING, -1);
         }
     }
     if (frame >= 5 && runCancelWindow(party)) return;
@@ -44,13 +39,13 @@ void runVuAttack(PartyState& party) {
 void runVuSkill1(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_SWING);
+        restartMotion(party, MOTION_ATTACK);
         playBagVoice(VUROR_SKILL_VOICES, 2);
         raiseInvincibility(party, 30);
     }
     if (frame == 5) {
         playSoundEffect(SOUND_SPIN);
-        spawnHeroAttack(party, KIND_SPIN, -1);
+        spawnHeroAttack(party, ATTACK_SPIN_SLASH, -1);
         party.velocity.y = 0.3f;
     }
     if (frame >= 5 && frame <= 19) party.facing += SPIN_STEP;
@@ -60,12 +55,12 @@ void runVuSkill1(PartyState& party) {
 void runVuSkill2(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_SWING);
+        restartMotion(party, MOTION_ATTACK);
         playBagVoice(VUROR_SKILL_VOICES, 2);
         raiseInvincibility(party, 30);
     }
     if (frame == 4) playSoundEffect(SOUND_GUARD);
-    if (frame == 12) spawnHeroAttack(party, KIND_GUARD_STRIKE, -1);
+    if (frame == 12) spawnHeroAttack(party, ATTACK_SLASH_WAVE, -1);
     party.velocity.x = 0.0f;
     party.velocity.z = 0.0f;
     if (frame >= 30) endAction(party);

@@ -20,18 +20,8 @@
 
 namespace {
 
-constexpr int32_t MOTION_SHOOT = 3;
-constexpr int32_t MOTION_AIM = 4;
-constexpr int32_t MOTION_DRAW = 5;
-constexpr int32_t MOTION_LOOSE = 6;
 
-constexpr int32_t KIND_VOLLEY = 99;
-constexpr int32_t KIND_BOUNCING = 100;
-constexpr int32_t KIND_RAIN = 105;
 
-constexpr int32_t EFFECT_CHARGE_SPARK = 99;
-constexpr int32_t EFFECT_BINDING = 65;
-constexpr int32_t EFFECT_DUST = 14;
 
 constexpr uint16_t PAD_SKILLS = BUTTON_SKILL_0 | BUTTON_SKILL_1 | BUTTON_SKILL_2 | BUTTON_SKILL_3 | BUTTON_SKILL_4;
 
@@ -49,7 +39,7 @@ constexpr int32_t UNBINDABLE_KINDS[] = {23, 25, 27, 28, 41, 49, 54, 55};
 void drawBow(PartyState& party) {
     steerPlayer(party);
     float vx = party.velocity.x, vz = party.velocity.z;
-    if (std::sqrt(vx * vx + vz * vz) < 0.1f) setMotion(party.motions[0], MOTION_DRAW);
+    if (std::sqrt(vx * vx + vz * vz) < 0.1f) setMotion(party.motions[0], MOTION_ZAZURU_DRAW);
     if (party.holdCharge < CHARGE_GROWS_BELOW) {
         int32_t before = party.holdCharge;
         party.holdCharge += party.zazuruTimer > 0 ? 4 : 1;
@@ -86,7 +76,7 @@ void castBinding(PartyState& party) {
     playSoundEffect(SOUND_CAST);
     party.zazuruTimer = BINDING_TICKS;
     const Vector3 l = party.positions[0];
-    spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_BINDING, 1.0f, 1);
+    spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_SKILL_RING, 1.0f, 1);
     startCameraShake(32, 4, 4, 1.0f);
     for (int32_t i = 0; i < 16; ++i) {
         float radius = (randomUnit() + 1.0f) * 3.0f;
@@ -94,7 +84,7 @@ void castBinding(PartyState& party) {
         float jitterX = (randomUnit() - 0.5f) * 0.5f;
         float jitterZ = (randomUnit() - 0.5f) * 0.5f;
         spawnEffectObject(nullptr, l.x + radius * std::sin(angle) + jitterX, 0.5f, l.z + radius * std::cos(angle) + jitterZ,
-                          EFFECT_DUST, 0.75f, 1);
+                          EFFECT_DUST_PUFF, 0.75f, 1);
     }
     for (Enemy& e : gEnemies) {
         float dx = e.position.x - l.x, dz = e.position.z - l.z;
@@ -122,7 +112,7 @@ void runZaAttack(PartyState& party) {
         rollCritical(party);
         // A press on the next tick draws again, the charge kept.
         party.attackWord = 0;
-        setMotion(party.motions[0], MOTION_LOOSE);
+        setMotion(party.motions[0], MOTION_ZAZURU_LOOSE);
     }
     if (frame == 5) playCriticalFlourish(party);
     if (frame == 6) {
@@ -143,13 +133,13 @@ void runZaAttack(PartyState& party) {
 void runZaSkill1(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_SHOOT);
+        restartMotion(party, MOTION_ATTACK);
         playBagVoice(ZAZURU_SHOT_VOICES, 3);
         raiseInvincibility(party, 30);
     }
     if (frame == 20) {
         playSoundEffect(SOUND_VOLLEY);
-        spawnHeroAttack(party, KIND_VOLLEY, -1);
+        spawnHeroAttack(party, ATTACK_VOLLEY, -1);
     }
     if (frame >= 25) endAction(party);
 }
@@ -157,14 +147,14 @@ void runZaSkill1(PartyState& party) {
 void runZaSkill2(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_SHOOT);
+        restartMotion(party, MOTION_ATTACK);
         playBagVoice(ZAZURU_BOUNCE_VOICES, 2);
         raiseInvincibility(party, 30);
         splashIfInWater(party);
     }
     if (frame == 20) {
         playSoundEffect(SOUND_ARROW);
-        spawnHeroAttack(party, KIND_BOUNCING, -1);
+        spawnHeroAttack(party, ATTACK_BOUNCING_ARROW, -1);
         playSoundEffect(SOUND_SWING);
     }
     if (frame >= 45) endAction(party);
@@ -173,13 +163,13 @@ void runZaSkill2(PartyState& party) {
 void runZaSkill3(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_AIM);
+        restartMotion(party, MOTION_ZAZURU_AIM);
         playBagVoice(ZAZURU_SHOT_VOICES, 3);
         raiseInvincibility(party, 30);
     }
     if (frame == 16) {
         playSoundEffect(SOUND_ARROW);
-        spawnHeroAttack(party, KIND_RAIN, -1);
+        spawnHeroAttack(party, ATTACK_ARROW_RAIN, -1);
     }
     if (frame >= 55) endAction(party);
 }
@@ -187,7 +177,7 @@ void runZaSkill3(PartyState& party) {
 void runZaSkill4(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, MOTION_AIM);
+        restartMotion(party, MOTION_ZAZURU_AIM);
         playBagVoice(ZAZURU_BINDING_VOICES, 3);
         raiseInvincibility(party, 30);
     }

@@ -14,21 +14,8 @@
 
 namespace {
 
-constexpr int32_t MOTION_CAST = 3;
-constexpr int32_t MOTION_RAISE = 4;
 
-constexpr int32_t KIND_BOLT = 4;
-constexpr int32_t KIND_CHARGED_BOLT = 82;
-constexpr int32_t KIND_BLAST = 96;
-constexpr int32_t KIND_BEAM = 97;
-constexpr int32_t KIND_BARRAGE = 98;
-constexpr int32_t KIND_ORBIT = 106;
 
-constexpr int32_t EFFECT_CHARGE_SPARK = 99;
-constexpr int32_t EFFECT_CHARGED_RING = 98;
-constexpr int32_t EFFECT_BLAST_1 = 1;
-constexpr int32_t EFFECT_BLAST_2 = 2;
-constexpr int32_t EFFECT_BLAST_3 = 3;
 
 // Charge ticks from which the released bolt is the charged one.
 constexpr int32_t FULL_CHARGE = 45;
@@ -37,14 +24,14 @@ constexpr int32_t BARRAGE_SP = 3;
 
 // A tick with the attack button held: the charge grows, the heading follows the pad.
 void chargeBolt(PartyState& party) {
-    setMotion(party.motions[0], MOTION_RAISE);
+    setMotion(party.motions[0], MOTION_ZIREZUZ_RAISE);
     party.holdCharge += 1;
     const Vector3& l = party.positions[0];
     if (party.holdCharge == SPARK_CHARGE) playSoundEffect(SOUND_PROMPT);
     if (party.holdCharge >= SPARK_CHARGE) spawnEffectObject(nullptr, l.x, l.y + 2.0f, l.z, EFFECT_CHARGE_SPARK, 0.05f, 1);
     if (party.holdCharge == FULL_CHARGE) {
         playSoundEffect(SOUND_CHARGED);
-        spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_CHARGED_RING, 1.0f, 3);
+        spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_CHARGE_RING, 1.0f, 3);
     }
     getPadDirection(party);
 }
@@ -55,7 +42,7 @@ bool castBolt(PartyState& party, int32_t frame) {
         // Cleared here, so a press on the next tick charges again.
         party.attackWord = 0;
         party.holdCharge = 0;
-        setMotion(party.motions[0], MOTION_CAST);
+        setMotion(party.motions[0], MOTION_ATTACK);
         splashIfInWater(party);
     }
     if (frame == 4) {
@@ -68,14 +55,14 @@ bool castBolt(PartyState& party, int32_t frame) {
     }
     if (frame == 12) {
         playSoundEffect(SOUND_SWING);
-        spawnHeroAttack(party, KIND_BOLT, -1);
+        spawnHeroAttack(party, ATTACK_BOLT, -1);
     }
     return frame >= 13 && runCancelWindow(party);
 }
 
 void castChargedBolt(PartyState& party, int32_t frame) {
     if (frame == 1) {
-        setMotion(party.motions[0], MOTION_CAST);
+        setMotion(party.motions[0], MOTION_ATTACK);
         splashIfInWater(party);
         if (party.critical == 1) {
             playCriticalFlourish(party);
@@ -84,7 +71,7 @@ void castChargedBolt(PartyState& party, int32_t frame) {
             playBagVoice(ZIREZUZ_CHARGED_VOICES, 2);
         }
     }
-    if (frame == 20) spawnHeroAttack(party, KIND_CHARGED_BOLT, -1);
+    if (frame == 20) spawnHeroAttack(party, ATTACK_CHARGED_BOLT, -1);
     if (frame >= 35) {
         party.attackWord = 0;
         party.holdCharge = 0;
@@ -101,7 +88,7 @@ void guardSpell(PartyState& party) {
 void castSpell(PartyState& party) {
     playBagVoice(ZIREZUZ_SKILL_VOICES, 5);
     castCircle(party);
-    restartMotion(party, MOTION_RAISE);
+    restartMotion(party, MOTION_ZIREZUZ_RAISE);
 }
 
 }  // namespace
@@ -126,16 +113,16 @@ void runZiSkill1(PartyState& party) {
     guardSpell(party);
     int32_t frame = ++party.actionFrame;
     if (frame == 1) castSpell(party);
-    if (frame >= 16) setMotion(party.motions[0], MOTION_CAST);
+    if (frame >= 16) setMotion(party.motions[0], MOTION_ATTACK);
     if (frame == 24) {
-        spawnHeroAttack(party, KIND_BLAST, -1);
+        spawnHeroAttack(party, ATTACK_MAGIC_BLAST, -1);
         playSoundEffect(SOUND_WHOOSH);
         playSoundEffect(SOUND_QUAKE);
         startCameraShake(32, 4, 4, 1.0f);
         const Vector3& l = party.positions[0];
-        spawnEffect(nullptr, l.x, l.y, l.z, EFFECT_BLAST_1, 2.0f, -1, 0.0f, 0);
-        spawnEffect(nullptr, l.x, l.y, l.z, EFFECT_BLAST_2, 2.0f, -1, 0.0f, 0);
-        spawnEffect(nullptr, l.x, l.y, l.z, EFFECT_BLAST_3, 0.8f, -1, 0.0f, 0);
+        spawnEffect(nullptr, l.x, l.y, l.z, PARTICLE_BLAST_CORE, 2.0f, -1, 0.0f, 0);
+        spawnEffect(nullptr, l.x, l.y, l.z, PARTICLE_BLAST_SPRAY, 2.0f, -1, 0.0f, 0);
+        spawnEffect(nullptr, l.x, l.y, l.z, PARTICLE_BLAST_DUST, 0.8f, -1, 0.0f, 0);
     }
     if (frame >= 60) endAction(party);
 }
@@ -144,10 +131,10 @@ void runZiSkill2(PartyState& party) {
     guardSpell(party);
     int32_t frame = ++party.actionFrame;
     if (frame == 1) castSpell(party);
-    if (frame >= 10) setMotion(party.motions[0], MOTION_CAST);
+    if (frame >= 10) setMotion(party.motions[0], MOTION_ATTACK);
     if (frame == 26) {
         playSoundEffect(SOUND_BEAM);
-        spawnHeroAttack(party, KIND_BEAM, -1);
+        spawnHeroAttack(party, ATTACK_MAGIC_BEAM, -1);
     }
     if (frame >= 60) endAction(party);
 }
@@ -161,10 +148,10 @@ void runZiSkill3(PartyState& party) {
         playBagVoice(ZIREZUZ_SKILL_VOICES, 5);
         castCircle(party);
     }
-    setMotion(party.motions[0], MOTION_CAST);
+    setMotion(party.motions[0], MOTION_ATTACK);
     if (frame >= 5) getPadDirection(party);
     if (frame >= 16 && frame <= 54 && frame % 2 == 0) {
-        spawnHeroAttack(party, KIND_BARRAGE, -1);
+        spawnHeroAttack(party, ATTACK_BARRAGE, -1);
         if (frame % 4 == 0) playSoundEffect(SOUND_THRUST);
     }
     // Held on, the barrage goes on as long as each round is paid for.
@@ -182,10 +169,10 @@ void runZiSkill4(PartyState& party) {
         castSpell(party);
         // The orbit of the last cast ends.
         for (AttackObject& a : gAttackObjects)
-            if (a.kind == KIND_ORBIT) a.kind = 0;
+            if (a.kind == ATTACK_ORBIT) a.kind = 0;
     }
-    if (frame >= 16) setMotion(party.motions[0], MOTION_CAST);
-    if (frame == 32) spawnHeroAttack(party, KIND_ORBIT, -1);
+    if (frame >= 16) setMotion(party.motions[0], MOTION_ATTACK);
+    if (frame == 32) spawnHeroAttack(party, ATTACK_ORBIT, -1);
     if (frame >= 60) endAction(party);
 }
 
@@ -195,9 +182,9 @@ void runZiSkill5(PartyState& party) {
     if (frame == 1) {
         playVoice(ZIREZUZ_WARP_VOICE);
         castCircle(party);
-        restartMotion(party, MOTION_RAISE);
+        restartMotion(party, MOTION_ZIREZUZ_RAISE);
     }
-    if (frame >= 16) setMotion(party.motions[0], MOTION_CAST);
+    if (frame >= 16) setMotion(party.motions[0], MOTION_ATTACK);
     if (frame >= 10 && frame <= 59) party.positions[0].y = (float)(frame - 10) * 0.1f;
     if (frame == 20) playSoundEffect(SOUND_WARP);
     int32_t& fade = gWorldDraw.skillCountdown;

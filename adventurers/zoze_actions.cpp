@@ -24,10 +24,6 @@ constexpr int32_t RANDOM_WEAPON = 714;   // fires the control's random shot, or 
 constexpr int32_t NO_VOICE = -1;
 constexpr int32_t SHOT_NONE = 0;         // a fresh party's, and a trap attack's
 
-constexpr int32_t KIND_RECOIL = 113;     // the shot pushes her back
-constexpr int32_t KIND_HELD_BEAM = 114;  // held, it burns on and drains the gauge
-constexpr int32_t KIND_AIMED = 122;      // she turns to the nearest enemy after it
-constexpr int32_t KIND_CRITICAL = 84;
 
 constexpr int32_t SKILL_STEPS_FROM = 60;   // the HUD's steps of her skill start here
 
@@ -116,17 +112,17 @@ void fireShot(PartyState& party) {
     if (party.critical == 1) {
         playCriticalFlourish(party);
         playBagVoice(ZOZE_STRONG_VOICES, 2);
-        spawnHeroAttack(party, KIND_CRITICAL, -1);
+        spawnHeroAttack(party, ATTACK_CRITICAL_SLASH, -1);
         return;
     }
     const ZozeShot* row = shotOfKind(party.shotKind);
     if (!row) return;
     spawnHeroAttack(party, row->kind, -1);
-    if (row->kind == KIND_RECOIL) setGroundVelocity(party, -0.2f, spriteAngle(party));
+    if (row->kind == ATTACK_RECOIL) setGroundVelocity(party, -0.2f, spriteAngle(party));
     party.holdCharge += row->spreadStep;
     party.chargeGauge -= row->gaugeCost;
     playSoundEffect(row->sound);
-    if (row->kind == KIND_AIMED) {
+    if (row->kind == ATTACK_AIMED_FAN) {
         int32_t target = nearestEnemyInView(party.positions[0]);
         if (target >= 0) {
             const Vector3& c = gEnemies[target].centre;
@@ -148,7 +144,7 @@ void runZoAttack(PartyState& party) {
     party.velocity.x *= 0.8f;
     party.velocity.z *= 0.8f;
     const ZozeShot* row = shotOfKind(party.shotKind);
-    if (row && row->kind == KIND_HELD_BEAM) {
+    if (row && row->kind == ATTACK_HELD_BEAM) {
         if (frame == 30 && attackHeld(party) && party.chargeGauge > 0) {
             party.chargeGauge -= 5;
             party.actionFrame = 20;

@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int32_t EFFECT_STATUS_RING = 65;
-constexpr int32_t EFFECT_FINISH_BURST = 150;
-constexpr int32_t FX_FLASH = 29;
-constexpr int32_t FX_SET_FINISH = 3;
 
 // hitFlags: the attack button pressed again, and a hit of this action.
 constexpr int32_t HIT_PRESSED_AGAIN = 1;
@@ -123,7 +119,7 @@ void runZuSkill3(PartyState& party) {
         playSoundEffect(SOUND_CAST);
         party.berserkTimer = 600;
         const Vector3& l = party.positions[0];
-        spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_STATUS_RING, 1.0f, 1);
+        spawnEffectObject(nullptr, l.x, party.groundHeights[0], l.z, EFFECT_SKILL_RING, 1.0f, 1);
     }
     if (frame >= 40) endAction(party);
 }
@@ -148,16 +144,16 @@ void runZuSkill4(PartyState& party) {
         gRun.hitStopTimer = 30;
         playSoundEffect(SOUND_CHIME);
         Vector3 p = leaderPoint(party, 2.0f);
-        spawnEffect(&party, p.x, p.y, p.z, FX_FLASH, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
+        spawnEffect(&party, p.x, p.y, p.z, PARTICLE_FLASH, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     }
     if (frame == 90) {
         playBagVoice(ZUZI_FINISH_VOICES, 2);
         Vector3 p = vec3Add(leaderPoint(party, 1.4f), vec3Scale(dir(spriteAngle(party)), 0.3f));
-        spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_FINISH_BURST, 0.2f, 1);
+        spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_ROCK_FOUNTAIN, 0.2f, 1);
         playSoundEffect(SOUND_WHOOSH);
         playSoundEffect(SOUND_QUAKE);
         startCameraShake(16, 8, 8, 1.0f);
-        spawnEffectSet(nullptr, p.x, p.y, p.z, FX_SET_FINISH, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
+        spawnEffectSet(nullptr, p.x, p.y, p.z, EFFECT_SET_BURST, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     }
     if (frame >= 22 && frame <= 105) {
         party.velocity.x = 0.0f;

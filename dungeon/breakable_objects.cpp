@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int32_t PARTICLE_DEBRIS_A = 1;
-constexpr int32_t PARTICLE_DEBRIS_B = 2;
-constexpr int32_t PARTICLE_DUST = 3;
 constexpr float ENEMY_LIFT = 0.2f;
 
 }  // namespace
@@ -21,9 +18,9 @@ void destroyBreakableObject(int32_t i) {
     b.alive[i] = 0;
     float x = b.position[i][0], y = b.position[i][1], z = b.position[i][2];
     playSoundEffect(SOUND_OBJECT_BREAKS);
-    spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_DEBRIS_A, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
-    spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_DEBRIS_B, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
-    spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_DUST, 0.4f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
+    spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_BLAST_CORE, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
+    spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_BLAST_SPRAY, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
+    spawnEffect(nullptr, x, y + 2.0f, z, PARTICLE_BLAST_DUST, 0.4f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
     startCameraShake(10, 4, 4, 1.0f);
     // An enemy or loot, never both.
     if ((randomInt() & 3) == 0) {

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int32_t BOSS_WAITING = 8;
-constexpr int32_t ATTACK_BLOW = 14;
 
 // ---- The caterpillar.
 constexpr int32_t CATERPILLAR_WAIT = 240;
@@ -25,8 +24,6 @@ constexpr int32_t STATE_CRAWL = 1;
 constexpr int32_t STATE_CHARGE = 2;
 constexpr int32_t STATE_SPIKES = 3;
 constexpr float CHARGE_CONE = 0.2f * PI;
-constexpr int32_t ATTACK_SPIKE = 33;
-constexpr int32_t EFFECT_DUST = 43;
 constexpr int32_t SPIKE_VOLLEYS[4] = {20, 24, 28, 32};
 
 // The spikes' fan: (angle / pi, distance, height) for spikes u mod 4; the
@@ -94,9 +91,9 @@ void caterpillarCharge(Enemy& e) {
         turnToward(e, 0.005f * PI);
         accelerateEnemy(e, 0.05f);
         float dx = (randomUnit() - 0.5f) * 5.0f, dz = (randomUnit() - 0.5f) * 5.0f;
-        spawnEffectObject(nullptr, e.position.x + dx, 0.5f, e.position.z + dz, EFFECT_DUST, 0.3f, 1);
+        spawnEffectObject(nullptr, e.position.x + dx, 0.5f, e.position.z + dz, EFFECT_STAGE_DUST, 0.3f, 1);
     }
-    if (c == 70) spawnEnemyAttack(e, ATTACK_BLOW, SIDE_PARTY);
+    if (c == 70) spawnEnemyAttack(e, ATTACK_BODY_BLOW, SIDE_PARTY);
     if (c == 111) setEnemyMotion(e, 4);
     if (c == 211) aiState(e) = aiFrames(e) = 0;
 }
@@ -122,8 +119,6 @@ constexpr int32_t STATE_SWEEP = 2;
 constexpr float HOVER_HEIGHT = 3.0f;
 constexpr float SLAM_TOP = 15.0f;
 constexpr int32_t SLAM_REST = 160;
-constexpr int32_t EFFECT_IMPACT = 51;
-constexpr int32_t ATTACK_SWEEP = 154;
 constexpr float SWEEP_HEADING = -1.87f;
 constexpr int32_t SWEEP_TURN_FRAMES = 200;
 constexpr float SWEEP_X = -20.0f;
@@ -162,9 +157,9 @@ void handSlam(Enemy& e) {
     }
     e.flying = 0;
     if (step == 1 && e.position.y - e.groundHeight < 2.0f) {
-        spawnEnemyAttack(e, ATTACK_BLOW, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_BODY_BLOW, SIDE_PARTY);
         for (int32_t k = 0; k < 4; k++)
-            spawnEffectObject(nullptr, e.position.x, e.position.y - 2.0f, e.position.z, EFFECT_IMPACT, 1.0f, 1);
+            spawnEffectObject(nullptr, e.position.x, e.position.y - 2.0f, e.position.z, EFFECT_IMPACT_RINGS, 1.0f, 1);
         startCameraShake(16, 4, 4, 1.0f);
         startAfterimage(16);
         step = 2;
@@ -191,7 +186,7 @@ void handSweep(Enemy& e) {
     }
     int32_t s = c - SWEEP_TURN_FRAMES;
     if (s == 10) {
-        spawnEnemyAttack(e, ATTACK_SWEEP, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_SWEEP_BEAM, SIDE_PARTY);
         playSoundEffect(SOUND_CHIME);
     }
     if (s == 75) playSoundEffect(SOUND_BREATH);

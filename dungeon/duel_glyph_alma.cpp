@@ -29,12 +29,6 @@ constexpr int32_t TIMER_1 = 1;
 constexpr int32_t TIMER_2 = 2;
 constexpr int32_t TIMER_3 = 3;
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_WALK = 1;
-constexpr int32_t MOTION_STRIKE = 3;
-constexpr int32_t MOTION_GATHER = 4;
-constexpr int32_t MOTION_SPECIAL = 5;
-constexpr int32_t MOTION_BURST = 6;
 
 void toState(Enemy& e, int32_t state) {
     aiState(e) = state;
@@ -46,7 +40,7 @@ void motionBySpeed(Enemy& e) {
 }
 
 // The attack pose: standing for two frames, then the strike.
-void strikePose(Enemy& e) { setMotion(e.motion, aiFrames(e) <= 2 ? MOTION_STAND : MOTION_STRIKE); }
+void strikePose(Enemy& e) { setMotion(e.motion, aiFrames(e) <= 2 ? MOTION_STAND : MOTION_ATTACK); }
 
 // Velocity eases toward (x, z); later in the crossing it also slows.
 void steerAcross(Enemy& e, float x, float z, int32_t slowFrom) {
@@ -82,26 +76,8 @@ enum GlyphState : int32_t {
     GLYPH_SWARM = 5,
 };
 
-constexpr int32_t ATTACK_GLYPH_BURST = 14;
-constexpr int32_t ATTACK_GLYPH_SLASH = 22;
-constexpr int32_t ATTACK_GLYPH_SLASH_ENRAGED = 23;
-constexpr int32_t ATTACK_GLYPH_DASH = 21;
-constexpr int32_t ATTACK_GLYPH_BIG_SHOT = 152;
-constexpr int32_t ATTACK_BAT_BURST = 151;
 
 // Particle definitions.
-constexpr int32_t PARTICLE_GATHER = 21;
-constexpr int32_t PARTICLE_AURA = 22;
-constexpr int32_t PARTICLE_AURA_SPARK = 24;
-constexpr int32_t PARTICLE_RAGE_A = 26;
-constexpr int32_t PARTICLE_RAGE_GROUND = 27;
-constexpr int32_t PARTICLE_RAGE_B = 28;
-constexpr int32_t PARTICLE_DASH_GLOW = 29;
-constexpr int32_t PARTICLE_DASH_TRAIL = 30;
-constexpr int32_t PARTICLE_SHADOW = 83;
-constexpr int32_t PARTICLE_BURST_A = 87;
-constexpr int32_t PARTICLE_BURST_RING = 88;
-constexpr int32_t PARTICLE_BURST_B = 90;
 constexpr int32_t ATTACH_FOLLOW = 5;
 constexpr int32_t ATTACH_FOLLOW_CENTRE = 6;
 
@@ -118,9 +94,9 @@ void glyphPhase(Enemy& e) {
     if (e.variant == PHASE_ENRAGED) return;
     playDeVoice(1);
     const Vector3& at = e.position;
-    particlesAt(e, at.x, at.y + 3.0f, at.z, PARTICLE_RAGE_A, 1.5f);
-    particlesAt(e, at.x, at.y + 3.0f, at.z, PARTICLE_RAGE_B, 1.5f);
-    particlesAt(e, at.x, at.y, at.z, PARTICLE_RAGE_GROUND, 1.5f);
+    particlesAt(e, at.x, at.y + 3.0f, at.z, PARTICLE_AURA_RISING, 1.5f);
+    particlesAt(e, at.x, at.y + 3.0f, at.z, PARTICLE_AURA_CROWN, 1.5f);
+    particlesAt(e, at.x, at.y, at.z, PARTICLE_SHADOW_POOL, 1.5f);
     startCameraShake(32, 4, 4, 1.0f);
     playSoundEffect(SOUND_DARK_SOUL);
     e.variant = PHASE_ENRAGED;
@@ -136,19 +112,19 @@ void glyphAura(Enemy& e) {
 // The answer to a quick second hit: a blast around it, then sixty frames
 // out of reach.
 void glyphCounterBurst(Enemy& e) {
-    setMotion(e.motion, MOTION_BURST);
+    setMotion(e.motion, MOTION_GLYPH_BURST);
     e.busy = 1;
     const Vector3& at = e.position;
     if (aiFrames(e) == 4) {
-        particlesAt(e, at.x, at.y - 4.0f, at.z, PARTICLE_BURST_A, 1.5f);
-        particlesAt(e, at.x, at.y - 4.0f, at.z, PARTICLE_BURST_B, 1.5f);
+        particlesAt(e, at.x, at.y - 4.0f, at.z, PARTICLE_GREAT_BURST, 1.5f);
+        particlesAt(e, at.x, at.y - 4.0f, at.z, PARTICLE_GREAT_BURST_SPRAY, 1.5f);
         startCameraShake(10, 4, 4, 1.0f);
-        spawnEnemyAttack(e, ATTACK_GLYPH_BURST, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_BODY_BLOW, SIDE_PARTY);
         playSoundEffect(SOUND_QUAKE);
         startAfterimage(32);
-        particlesAt(e, at.x, at.y - 4.0f, at.z, PARTICLE_BURST_RING, 1.5f);
+        particlesAt(e, at.x, at.y - 4.0f, at.z, PARTICLE_GREAT_BURST_RING, 1.5f);
     }
-    if (aiFrames(e) == 8) particlesAt(e, at.x, at.y - 4.0f, at.z, PARTICLE_BURST_RING, 1.5f);
+    if (aiFrames(e) == 8) particlesAt(e, at.x, at.y - 4.0f, at.z, PARTICLE_GREAT_BURST_RING, 1.5f);
     guardFrames(e) = GLYPH_BURST_GUARD;
     if (aiFrames(e) >= 21) {
         toState(e, GLYPH_STALK);
@@ -238,19 +214,19 @@ void glyphDash(Enemy& e) {
     const Vector3& at = e.position;
     if (t == 1 || t == 20) {
         if (t == 1) e.velocity.x = e.velocity.z = 0.0f;
-        particlesAt(e, at.x, at.y, at.z, PARTICLE_GATHER, 1.0f);
-        particlesAt(e, at.x, at.y + 2.0f, at.z, PARTICLE_DASH_GLOW, 1.2f);
+        particlesAt(e, at.x, at.y, at.z, PARTICLE_DARK_MIST, 1.0f);
+        particlesAt(e, at.x, at.y + 2.0f, at.z, PARTICLE_FLASH, 1.2f);
     }
     if (t == 1) {
         setMotion(e.motion, MOTION_STAND);
-        setMotion(e.motion, MOTION_GATHER);
+        setMotion(e.motion, MOTION_GLYPH_GATHER);
         playSoundEffect(SOUND_RUSH_START);
         playDeVoice(2);
     }
     if (t < 10) turnEnemyTowardPlayer(e, 0.1f);
     if (t == 40) playSoundEffect(SOUND_THUNDER);
-    if (t == 50) spawnEnemyAttack(e, ATTACK_GLYPH_DASH, SIDE_PARTY);
-    if (t >= 50) setMotion(e.motion, MOTION_STRIKE);
+    if (t == 50) spawnEnemyAttack(e, ATTACK_LUNGE, SIDE_PARTY);
+    if (t >= 50) setMotion(e.motion, MOTION_ATTACK);
     if (t >= 50 && t < 60) {
         float sx = sinf(e.yaw), sz = cosf(e.yaw);
         e.velocity.x = GLYPH_DASH_SPEED * sx;
@@ -260,7 +236,7 @@ void glyphDash(Enemy& e) {
             float x = at.x - 20.0f * sx + (randomUnit() - 0.5f) * 3.0f;
             float y = at.y + 2.0f + (randomUnit() - 0.5f) * 3.0f;
             float z = at.z - 20.0f * sz + (randomUnit() - 0.5f) * 3.0f;
-            spawnEffect(&e, x, y, z, PARTICLE_DASH_TRAIL, 1.8f, -1, 0.0f, ATTACH_FOLLOW);
+            spawnEffect(&e, x, y, z, PARTICLE_STREAK, 1.8f, -1, 0.0f, ATTACH_FOLLOW);
         }
     }
     if (t == 85) toState(e, GLYPH_STALK);
@@ -271,7 +247,7 @@ void glyphBigShot(Enemy& e) {
     if (aiFrames(e) == 7) {
         playDeVoice(0);
         playSoundEffect(SOUND_SWING);
-        spawnEnemyAttack(e, ATTACK_GLYPH_BIG_SHOT, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_FAN_SPREAD, SIDE_PARTY);
     }
     if (aiFrames(e) == 148) toState(e, GLYPH_STALK);
 }
@@ -280,7 +256,7 @@ void glyphBigShot(Enemy& e) {
 void glyphDetonates(Enemy& e) {
     for (Enemy& bat : gEnemies) {
         if (bat.kind != KIND_BAT_YELLOW || (bat.state != ENEMY_ALIVE && bat.state != ENEMY_DYING)) continue;
-        spawnEnemyAttack(bat, ATTACK_BAT_BURST, SIDE_PARTY);
+        spawnEnemyAttack(bat, ATTACK_LINGERING_BURST, SIDE_PARTY);
         bat.state = ENEMY_FREE;
         bat.respawnTimer = 0;
         playSoundEffect(SOUND_SHATTER);
@@ -297,7 +273,7 @@ bool batKeepsWalls(int32_t c, bool enraged) {
 // Unseen, it crosses to the side of the arena away from the player, then
 // sends a swarm of dashing bats at her, one a frame.
 void glyphSwarm(Enemy& e) {
-    setMotion(e.motion, MOTION_SPECIAL);
+    setMotion(e.motion, MOTION_GLYPH_SPECIAL);
     e.busy = 1;
     const Vector3& at = e.position;
     if (crossedFrames(e) == 0) {
@@ -315,7 +291,7 @@ void glyphSwarm(Enemy& e) {
     e.alpha = 255;
     if (c == 2) playDeVoice(1);
     if (c < 40 && c % 8 == 0) {
-        particlesAt(e, at.x, at.y, at.z, PARTICLE_GATHER, 1.2f);
+        particlesAt(e, at.x, at.y, at.z, PARTICLE_DARK_MIST, 1.2f);
         particlesAt(e, at.x, at.y, at.z, PARTICLE_AURA, 1.0f);
     }
     if (c == 12) playSoundEffect(SOUND_POWER_GATHERS);
@@ -349,11 +325,6 @@ enum AlmaState : int32_t {
     ALMA_RETREAT = 5,
 };
 
-constexpr int32_t ATTACK_ALMA_BOLT = 160;
-constexpr int32_t ATTACK_ALMA_HEAVY_SHOT = 161;
-constexpr int32_t ATTACK_ALMA_RAPID_SHOT = 162;
-constexpr int32_t ATTACK_ALMA_VOLLEY = 163;
-constexpr int32_t ATTACK_ALMA_GREAT_SPELL = 156;
 
 // The line-up reach of each shot.
 constexpr float ALMA_SHOT_REACH[4] = {20.0f, 18.0f, 25.0f, 15.0f};
@@ -403,7 +374,7 @@ void almaBolts(Enemy& e) {
     if (t == 1 && oneTimeInEight()) playZoVoice(0);
     strikePose(e);
     if (t == 7 || t == 15 || t == 23 || t == 31) {
-        spawnEnemyAttack(e, ATTACK_ALMA_BOLT, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_OPPONENT_BOLT, SIDE_PARTY);
         playSoundEffect(SOUND_SHOT_RAPID);
     }
     if (t == 60) toState(e, ALMA_STALK);
@@ -414,7 +385,7 @@ void almaHeavyShot(Enemy& e) {
     if (t == 1) playVoice(ALMA_HEAVY_SHOT_VOICE);
     strikePose(e);
     if (t == 7) {
-        spawnEnemyAttack(e, ATTACK_ALMA_HEAVY_SHOT, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_OPPONENT_HEAVY_SHOT, SIDE_PARTY);
         playSoundEffect(SOUND_SHOT_LAUNCH);
     }
     if (t == 60) toState(e, ALMA_STALK);
@@ -425,7 +396,7 @@ void almaRapidShots(Enemy& e) {
     strikePose(e);
     if (t == 1 && oneTimeInEight()) playZoVoice(0);
     if (t == 7 || t == 11 || t == 15 || t == 19) {
-        spawnEnemyAttack(e, ATTACK_ALMA_RAPID_SHOT, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_OPPONENT_RAPID_SHOT, SIDE_PARTY);
         playSoundEffect(SOUND_SHOT_SMALL);
     }
     if (t == 43) toState(e, ALMA_STALK);
@@ -436,7 +407,7 @@ void almaVolley(Enemy& e) {
     strikePose(e);
     if (t == 1) playVoice(ALMA_HEAVY_SHOT_VOICE);
     if (t == 7 || t == 17 || t == 27 || t == 37) {
-        spawnEnemyAttack(e, ATTACK_ALMA_VOLLEY, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_OPPONENT_VOLLEY, SIDE_PARTY);
         playSoundEffect(SOUND_VOLLEY);
     }
     if (t == 63) toState(e, ALMA_STALK);
@@ -445,7 +416,7 @@ void almaVolley(Enemy& e) {
 // While the player is stunned: back across the arena to the side she is
 // not on, then the great spell. A retreat point too far off is given up.
 void almaRetreats(Enemy& e) {
-    setMotion(e.motion, MOTION_SPECIAL);
+    setMotion(e.motion, MOTION_GLYPH_SPECIAL);
     aiFrames(e)++;
     e.busy = 1;
     if (crossedFrames(e) == 0) {
@@ -469,9 +440,9 @@ void almaRetreats(Enemy& e) {
         playZoVoice(1);
         playVoice(ALMA_GREAT_SPELL_VOICE);   // over the picked line
     }
-    setMotion(e.motion, MOTION_GATHER);
+    setMotion(e.motion, MOTION_GLYPH_GATHER);
     if (c == 12) {
-        spawnEnemyAttack(e, ATTACK_ALMA_GREAT_SPELL, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_GREAT_SPELL, SIDE_PARTY);
         playSoundEffect(SOUND_POWER_GATHERS);
     }
     if (c == 230) toState(e, ALMA_STALK);

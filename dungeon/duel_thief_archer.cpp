@@ -47,24 +47,13 @@ constexpr float THIEF_RANGED_REACH = 12.0f;     // and a free line this long
 enum ThiefAttack : int32_t { THIEF_CHARGE = 0, THIEF_RANGED = 1, THIEF_CLOSE = 2, THIEF_FACE = 3 };
 enum ThiefState : int32_t { THIEF_APPROACH = 0, THIEF_BLOW = 1, THIEF_THROW = 2, THIEF_CHARGING = 3 };
 
-constexpr int32_t ATTACK_THIEF_BLOW = 16;
-constexpr int32_t ATTACK_THIEF_THROW = 83;
-constexpr int32_t ATTACK_THIEF_CHARGE = 21;
-constexpr int32_t EFFECT_CHARGE_SPARK = 5;
-constexpr int32_t EFFECT_CHARGE_STREAK = 115;
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_WALK = 1;
-constexpr int32_t MOTION_BLOW = 3;
-constexpr int32_t MOTION_RAISED = 4;
-constexpr int32_t MOTION_CROUCH = 5;
-constexpr int32_t MOTION_POSE = 6;
 
 // Three counted hits: a leap to a random point of the arena away from the
 // player. Nothing else runs until it lands.
 void thiefLeap(Enemy& e) {
     e.busy = 1;
-    setMotion(e.motion, MOTION_POSE);
+    setMotion(e.motion, MOTION_DUELIST_POSE);
     const Vector3& p = playerPosition();
     if (aiFrames(e) == 1) {
         e.velocity.y = THIEF_LEAP_LIFT;
@@ -146,7 +135,7 @@ void thiefApproach(Enemy& e, float dx, float dz) {
 }
 
 void thiefBlow(Enemy& e) {
-    setMotion(e.motion, aiFrames(e) <= 2 ? MOTION_STAND : MOTION_BLOW);
+    setMotion(e.motion, aiFrames(e) <= 2 ? MOTION_STAND : MOTION_ATTACK);
     if (aiFrames(e) == 7) {
         playReVoice(0);
         playSoundEffect(SOUND_SWING);
@@ -156,9 +145,9 @@ void thiefBlow(Enemy& e) {
 }
 
 void thiefThrow(Enemy& e) {
-    setMotion(e.motion, MOTION_CROUCH);
+    setMotion(e.motion, MOTION_DUELIST_CROUCH);
     if (aiFrames(e) == 12) {
-        spawnEnemyAttack(e, ATTACK_THIEF_THROW, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_THROW, SIDE_PARTY);
         playReVoice(0);
         playSoundEffect(SOUND_SWING);
     }
@@ -168,18 +157,18 @@ void thiefThrow(Enemy& e) {
 // Gathers, then rushes along its heading trailing sparks.
 void thiefCharge(Enemy& e) {
     int32_t t = aiFrames(e);
-    setMotion(e.motion, t <= 44 ? MOTION_POSE : MOTION_RAISED);
+    setMotion(e.motion, t <= 44 ? MOTION_DUELIST_POSE : MOTION_DUELIST_RAISED);
     if (t == 1) playReVoice(1);
     if (t >= 45 && t <= 64) {
         e.busy = 1;
         accelerateEnemy(e, 0.08f);
         float x = e.position.x + 3.0f * sinf(e.yaw), y = e.position.y + 1.5f, z = e.position.z + 3.0f * cosf(e.yaw);
-        if (t % 2 == 1) spawnEffectObject(nullptr, x, y, z, EFFECT_CHARGE_SPARK, 0.5f, 1);
-        spawnEffectObject(nullptr, x, y, z, EFFECT_CHARGE_STREAK, 0.3f, static_cast<int32_t>(e.yaw * 65536.0f));
+        if (t % 2 == 1) spawnEffectObject(nullptr, x, y, z, EFFECT_FLARE_SPARKS, 0.5f, 1);
+        spawnEffectObject(nullptr, x, y, z, EFFECT_DASH_STREAKS, 0.3f, static_cast<int32_t>(e.yaw * 65536.0f));
     }
     if (t == 50) {
         playSoundEffect(SOUND_SLAM);
-        spawnEnemyAttack(e, ATTACK_THIEF_CHARGE, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_LUNGE, SIDE_PARTY);
     }
     if (t == 65) e.busy = 0;
     if (t == 110) toState(e, THIEF_APPROACH);
@@ -198,10 +187,6 @@ constexpr int32_t KOBOLD_INTERVAL = 240;
 constexpr float KOBOLD_LIFT = 5.0f;
 constexpr int32_t KOBOLD_HOVER = 3;
 
-constexpr int32_t ATTACK_ARCHER_ARROW = 132;
-constexpr int32_t ATTACK_ARCHER_SKILL = 104;
-constexpr int32_t ATTACK_ARCHER_SHOT_A = 78;
-constexpr int32_t ATTACK_ARCHER_SHOT_B = 79;
 
 // The script's steps the archer follows (the dungeon-2 arena's).
 enum ArcherScript : int32_t {
@@ -280,16 +265,16 @@ void archerVoice(int32_t bout) {
 // walked up to in the first bout, her block broken in the later ones.
 void archerFires(Enemy& e, int32_t bout, float distance) {
     int32_t c = aiFrames(e) % ARCHER_FIRE_CYCLE;
-    if (c == 10) setMotion(e.motion, MOTION_RAISED);
+    if (c == 10) setMotion(e.motion, MOTION_DUELIST_RAISED);
     if (c == 50) setMotion(e.motion, MOTION_STAND);
     if (bout == 0 && c >= 26 && c <= 30) {
-        spawnEnemyAttack(e, ATTACK_ARCHER_ARROW, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_LOBBED_ARROW, SIDE_PARTY);
         if ((c - 26) % 2 == 0) playSoundEffect(SOUND_ARROW);
     } else if (bout == 1 && c >= 26 && c <= 35) {
-        spawnEnemyAttack(e, ATTACK_ARCHER_ARROW, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_LOBBED_ARROW, SIDE_PARTY);
         playSoundEffect(SOUND_ARROW);
     } else if (bout == 2 && (c == 26 || c == 34 || c == 42 || c == 50)) {
-        spawnEnemyAttack(e, ATTACK_ARCHER_SKILL, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_FALLING_STRIKE, SIDE_PARTY);
     }
     if (c == 26) archerVoice(bout);
     // With no block to hide in she counts as found.
@@ -350,16 +335,16 @@ void archerFights(Enemy& e, float z0) {
         if (wanderStep(e, 12.0f, 20, 0.025f, 5, 30, 0) && enemyOnGround(e)) {
             archerCounter(e) = aiFrames(e) = 0;
             aiState(e) = 1;
-            setMotion(e.motion, MOTION_BLOW);
+            setMotion(e.motion, MOTION_ATTACK);
         } else {
             motionBySpeed(e);
         }
     } else if (aiState(e) == 1) {
-        setMotion(e.motion, MOTION_BLOW);
+        setMotion(e.motion, MOTION_ATTACK);
         aiFrames(e)++;
         if (aiFrames(e) == 12) {
             playSoundEffect(SOUND_ARROW);
-            spawnEnemyAttack(e, (randomInt() & 1) ? ATTACK_ARCHER_SHOT_B : ATTACK_ARCHER_SHOT_A, SIDE_PARTY);
+            spawnEnemyAttack(e, (randomInt() & 1) ? ATTACK_ARROW_SPREAD : ATTACK_ARROW, SIDE_PARTY);
         }
         if (aiFrames(e) > 79) toState(e, 0);
     }

@@ -83,6 +83,87 @@ struct EnemyKind {
     int32_t dropItems[2];  // item ids, -1 none
 };
 extern EnemyKind gEnemyKinds[ENEMY_KIND_CAPACITY];
+
+// The enemy kinds the code names, by their row in gEnemyKinds.
+enum EnemyKindNumber : int32_t {
+    KIND_SLIME_GREEN = 0,
+    KIND_SLIME_RED = 1,
+    KIND_SLIME_BLUE = 2,
+    KIND_SLIME_YELLOW = 3,
+    KIND_SLIME_PINK = 4,
+    KIND_SLIME_IRON = 5,
+    KIND_BAT_YELLOW = 6,
+    KIND_BAT_GREEN = 7,
+    KIND_BAT_BLUE = 8,
+    KIND_BAT_RED = 9,
+    KIND_BEE_YELLOW = 10,
+    KIND_BEE_GREEN = 11,
+    KIND_BEE_RED = 12,
+    KIND_MUSHROOM_RED = 13,
+    KIND_MUSHROOM_VIOLET = 14,
+    KIND_KOBOLD = 16,
+    KIND_ROPER_GREEN = 17,
+    KIND_ROPER_RED = 18,
+    KIND_ROPER_BLUE = 19,
+    KIND_ROPER_YELLOW = 20,
+    KIND_ROPER_PINK = 21,
+    KIND_RABBIT = 22,
+    KIND_KING_SLIME = 23,
+    KIND_MOUSE_PANEL = 24,
+    KIND_DUEL_THIEF = 25,
+    KIND_STONE_TUNNY = 26,
+    KIND_DUEL_ARCHER = 27,
+    KIND_GLYPH = 28,
+    KIND_EVENT_CREATURE = 29,
+    KIND_WREN = 30,
+    KIND_WANDERER = 31,
+    KIND_PUMPKIN = 15,
+    KIND_WISP = 34,
+    KIND_GOLD_GOLEM = 35,
+    KIND_SILVER_GOLEM = 36,
+    KIND_BOMB_RED = 37,
+    KIND_BOMB_BLUE = 38,
+    KIND_BOMB_GREEN = 39,
+    KIND_BOMB_YELLOW = 40,
+    KIND_ALMA = 41,
+    KIND_HYDRA = 42,
+    KIND_FATHER = 43,
+    KIND_KNIGHT_BLUE = 44,
+    KIND_KNIGHT_GRAY = 45,
+    KIND_KNIGHT_GOLD = 46,
+    KIND_KNIGHT_GREEN = 47,
+    KIND_KNIGHT_RED = 48,
+    KIND_KING_KNIGHT = 49,
+    KIND_SKELETON_WHITE = 50,
+    KIND_SKELETON_GOLD = 51,
+    KIND_GHOST_O = 52,
+    KIND_GHOST_N = 53,
+    KIND_KING_BAT = 54,
+    KIND_KING_PUMPKIN = 55,
+    KIND_ROPER_LARGE_GREEN = 56,
+    KIND_ROPER_LARGE_RED = 57,
+    KIND_ROPER_LARGE_BLUE = 58,
+    KIND_MOUSE_BRAVE = 59,
+    KIND_MOUSE_TUNNY = 60,
+    KIND_GOLEM = 61,
+    KIND_GOLEM_RIGHT = 62,
+    KIND_GOLEM_LEFT = 63,
+    KIND_GOLEM_DARK = 64,
+    KIND_GOLEM_DARK_RIGHT = 65,
+    KIND_GOLEM_DARK_LEFT = 66,
+    KIND_CATERPILLAR = 67,
+    KIND_CRAB = 68,
+    KIND_CRAB_BLACK = 69,
+    KIND_JELLYFISH = 70,
+    KIND_JELLYFISH_RED = 71,
+    KIND_DEVIL_HAND = 72,
+    KIND_ARMGOLEM = 73,
+    KIND_ARMGOLEM_CORE = 74,
+    KIND_ARMGOLEM_RIGHT_HAND = 75,
+    KIND_ARMGOLEM_LEFT_HAND = 76,
+    KIND_PRIMEVAL_BODY = 77,
+    KIND_PRIMEVAL_FEATHER = 78,
+};
 // The compiled-in rows, the data files' stats and drops forgotten.
 void resetEnemyKinds();
 // The kind whose name is the longest beginning of the line (the first of
@@ -120,6 +201,12 @@ extern int32_t gWispDrops[SPAWN_DUNGEONS];   // per dungeon, -1 none
 void loadFloorEnemyLists();   // "data/enemylist.txt"
 // The lines of an enemy list file, after emptying every row and wisp drop.
 void parseFloorEnemyLists(const char* text, int32_t length);
+// Run at start-up once the tables are read: tells the player, in a box
+// naming the file, of an enemy list that gives a dungeon no enemy (a
+// missing, empty or zeroed "data/enemylist.txt": its boss floors would stand
+// empty and count as cleared at once), and of a model table that lacks a
+// part a golem's arm strikes from ("data/model.txt").
+void checkFightTables();
 
 // The floor conditions, from "data/snews.txt".
 constexpr int32_t CONDITION_DUNGEONS = 6;

@@ -20,8 +20,6 @@ constexpr float STUNNED_FLYER_LIFT = 0.75f;   // a hit flyer's vertical speed sh
 constexpr int32_t HOLDING_FLOOR = 99;          // the fixed floor whose script holds the wren and the alma
 constexpr int32_t AIM_TRIES = 20;
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_ATTACK = 3;
 
 // The hovering kobold.
 constexpr float HOVER_LANDING_HEIGHT = 2.0f;
@@ -29,10 +27,8 @@ constexpr float HOVER_TURN = 0.1f;
 constexpr int32_t HOVER_WAIT = 80;
 constexpr int32_t HOVER_SHOT_FRAME = 26;
 constexpr int32_t HOVER_SHOT_END = 91;
-constexpr int32_t ATTACK_HOVER_SHOT = 150;
 
 // The dashing bat.
-constexpr int32_t ATTACK_BAT_DASH = 153;
 constexpr float DASH_HEIGHT = 1.0f;
 constexpr int32_t DASH_FRAMES = 40;
 constexpr int32_t DASH_VANISH = 100;
@@ -285,7 +281,7 @@ void thinkKoboldHover(Enemy& e) {
     } else if (aiState(e) == 1) {
         aiFrames(e)++;
         if (aiFrames(e) == HOVER_SHOT_FRAME) {
-            spawnEnemyAttack(e, ATTACK_HOVER_SHOT, 1);
+            spawnEnemyAttack(e, ATTACK_LOBBED_SHOT, 1);
             playSoundEffect(SOUND_BOW);
         }
         if (aiFrames(e) == HOVER_SHOT_END) aiState(e) = aiFrames(e) = 0;
@@ -295,7 +291,7 @@ void thinkKoboldHover(Enemy& e) {
 void thinkBatDash(Enemy& e) {
     if (e.firstThink) {
         e.firstThink = 0;
-        spawnEnemyAttack(e, ATTACK_BAT_DASH, 1);
+        spawnEnemyAttack(e, ATTACK_DASH_BODY, 1);
         e.flying = e.noPlayerBlock = e.busy = e.neverDormant = 1;
     }
     e.position.y = DASH_HEIGHT;

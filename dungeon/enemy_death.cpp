@@ -23,10 +23,6 @@ constexpr int32_t HIT_FLASH = 30;
 constexpr int32_t SMALL_PICKUPS_MAX = 25;
 constexpr int32_t CONDITION_DOUBLE_EXP = 2;
 constexpr int32_t RESPAWN_FRAMES = 600;
-constexpr int32_t EFFECT_SET_BURST = 3;
-constexpr int32_t EFFECT_SET_BLAST = 12;
-constexpr int32_t BOMB_ATTACK = 18;
-constexpr int32_t ATTACK_HITS_ALL = 3;
 constexpr int32_t BOMB_BLAST_FRAME = 540;
 // The second kill of each of these two bosses in dungeon 1 always drops its
 // slot-0 item: {kind, first-kill flag, second-kill flag}.
@@ -192,7 +188,7 @@ void dyingBomb(Enemy& e) {
     playSoundEffect(SOUND_EXPLOSION);
     effectSetAt(e, e.position.x, e.position.y, e.position.z, EFFECT_SET_BLAST, 2.0f);
     startCameraShake(32, 4, 4, 1.0f);
-    spawnEnemyAttack(e, BOMB_ATTACK, ATTACK_HITS_ALL);
+    spawnEnemyAttack(e, ATTACK_DEATH_BLAST, ATTACK_SIDE_TRAP);
 }
 
 // The duel bosses' poses while the floor script plays their defeat.
@@ -319,7 +315,7 @@ void dyingMouse(Enemy& e, int32_t n) {
         if (n < 348) {
             float u = randomUnit();
             float u2 = randomUnit();
-            spawnEffectObject(&e, e.position.x + (u - 0.5f) * 5.0f, 0.5f, e.position.z + u2 * 6.0f, 69, 0.4f, 3);
+            spawnEffectObject(&e, e.position.x + (u - 0.5f) * 5.0f, 0.5f, e.position.z + u2 * 6.0f, EFFECT_DEATH_MOTES, 0.4f, 3);
         }
     }
     if (n == 500) freeEnemy(e);

@@ -173,8 +173,8 @@ void updateGolemArm(Enemy& e) {
             e.velocity.x = 0.4f * sinf(a);
             e.velocity.z = 0.4f * cosf(a);
             const Vector3& at = e.attachPos[isLeftArm(e.kind) ? 6 : 5];
-            spawnEffectObject(&e, at.x, at.y, at.z, 15, 0.8f, 1);
-            spawnEffectObject(&e, at.x, at.y, at.z, 2, 0.4f, 1);
+            spawnEffectObject(&e, at.x, at.y, at.z, EFFECT_IMPACT_SPRAY, 0.8f, 1);
+            spawnEffectObject(&e, at.x, at.y, at.z, EFFECT_HIT_SPARKS_THIN, 0.4f, 1);
         }
     }
     countDown(e.motion.whiteFlash);

@@ -17,7 +17,6 @@ FieldEventState gFieldEvents;
 namespace {
 
 constexpr int32_t STUN_FRAMES = 30;
-constexpr int32_t MOTION_STUNNED = 2;
 constexpr int32_t ACTION_FREE = 0;
 constexpr int32_t ACTION_STUNNED = 1;
 constexpr int32_t FLOOR_FLAG_WATER = 1;

@@ -39,9 +39,6 @@ constexpr int32_t BREAKABLE_COUNT = 6;       // entries 0..5, block ids 1..6
 constexpr float CRYSTAL_SCALE = 0.5f;
 constexpr float CRYSTAL_SINK = -5.0f;        // the crystal's height, held every frame
 constexpr float CRYSTAL_TURN = 0.025f;       // radians per spin
-constexpr int32_t SPARK_DEFINITION = 62;
-constexpr int32_t BURST_DEFINITION = 63;
-constexpr int32_t LIGHT_DEFINITION = 64;
 constexpr int32_t BOSS_WAITING = 8;          // the behaviours' waiting state
 constexpr int32_t DYING = ENEMY_DYING;
 constexpr int32_t FAIRY = 2;                 // member 2 is the fairy, member 1 the follower
@@ -316,7 +313,7 @@ void stateBurst() {
     if (t == 1) {
         startCameraShake(10, 16, 16, 1.0f);
         playSoundEffect(SOUND_ICE_PILLAR);
-        for (int32_t n = 0; n < 8; n++) spawnEffect(nullptr, -40.0f, 20.0f, -50.0f, BURST_DEFINITION, 1.0f, -1, 0.0f, 0);
+        for (int32_t n = 0; n < 8; n++) spawnEffect(nullptr, -40.0f, 20.0f, -50.0f, PARTICLE_BURST, 1.0f, -1, 0.0f, 0);
     }
     if (t == 30) {
         requestUnlessSurvival(EVENT_FINAL_BOSS_FALLS);
@@ -351,7 +348,7 @@ void stateAscent() {
         if (t % 2 == 0 && boss) {
             float r = randomUnit();
             spawnEffect(nullptr, boss->position.x, boss->position.y + 10.0f * r, boss->position.z - 1.0f,
-                        LIGHT_DEFINITION, 1.5f, -1, 0.0f, 0);
+                        PARTICLE_LIGHT, 1.5f, -1, 0.0f, 0);
         }
         if (t % 10 == 0) playSoundEffect(SOUND_CHIME);
     }
@@ -501,7 +498,7 @@ void spinFinalFloorBlock() {
         spark = n % 15 == 0;
     }
     const float* c = crystal();
-    if (spark) spawnEffect(nullptr, c[0], 5.0f, c[2] - 1.0f, SPARK_DEFINITION, 1.5f, -1, 0.0f, 0);
+    if (spark) spawnEffect(nullptr, c[0], 5.0f, c[2] - 1.0f, PARTICLE_SPARK, 1.5f, -1, 0.0f, 0);
     gFinalFloor.spinCount++;
     gBreakableObjects.yaw[CRYSTAL] += CRYSTAL_TURN;
 }

@@ -119,7 +119,7 @@ static float shakeDraw() { return (randomUnit() - 0.5f) * 0.5f; }
 static void raiseSwitch(FloorObject& object, int32_t f) {
     if (f == 30) {
         playSoundEffect(SOUND_SWITCH);
-        spawnEffectObject(nullptr, object.position.x, object.position.y, object.position.z, 46, 0.11f, 1);
+        spawnEffectObject(nullptr, object.position.x, object.position.y, object.position.z, EFFECT_RISING_FENCE, 0.11f, 1);
     }
     if (object.kind == FLOOR_OBJECT_MAGIC_CIRCLE) {
         // The circle never sinks or shakes: it opens out instead.
@@ -179,7 +179,7 @@ static bool fadeOpenedObject(FloorObject& object) {
     if (object.counter > 110) {
         float dz = shakeDraw();
         float dx = shakeDraw();
-        spawnEffectObject(nullptr, object.position.x + dx, object.position.y + 0.5f, object.position.z + dz, 14,
+        spawnEffectObject(nullptr, object.position.x + dx, object.position.y + 0.5f, object.position.z + dz, EFFECT_DUST_PUFF,
                           0.325f, 1);
     }
     return true;

@@ -262,7 +262,7 @@ static void placeGatesAndChests() {
 static void preFallSnow() {
     const Vector3& at = gParty.positions[0];
     for (int32_t i = 0; i < 200; ++i) {
-        spawnEffectObject(nullptr, at.x, at.y + 2.0f, at.z, 79, 1.0f, 1);
+        spawnEffectObject(nullptr, at.x, at.y + 2.0f, at.z, EFFECT_LEAVES, 1.0f, 1);
         updateEffectObjects();
     }
 }

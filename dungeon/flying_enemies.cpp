@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_ATTACK = 3;
-constexpr int32_t MOTION_SPIN = 4;
-constexpr int32_t MOTION_ROLL = 5;
 constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
 constexpr float LIFT_CLAMP = 0.1f;   // the fastest climb or sink of a flyer
 
@@ -38,39 +34,26 @@ void hover(Enemy& e) {
 void backToState0(Enemy& e) { aiState(e) = aiFrames(e) = 0; }
 
 // ---- Bats.
-constexpr int32_t ATTACK_BAT_SPIT = 31;
 
 // ---- Bees.
-constexpr int32_t ATTACK_BEE_STING = 17;
 constexpr int32_t BEE_CYCLE = 288;
 constexpr float BEE_RING = 5.0f;
 
 // ---- Bombs.
-constexpr int32_t ATTACK_BOMB_BLAST = 90;
 constexpr int32_t STATE_BOMB_WAIT = 8;
-constexpr int32_t EFFECT_FUSE_SPARK = 92;
-constexpr int32_t EFFECT_FUSE_SPARK_BLUE = 111;
-constexpr int32_t EFFECT_FUSE_SPARK_GREEN = 95;
 
 // ---- Pumpkins.
-constexpr int32_t ATTACK_PUMPKIN_DROP = 14;
-constexpr int32_t ATTACK_PUMPKIN_SPIN = 30;
-constexpr int32_t ATTACK_BODY = 10;
 constexpr float PUMPKIN_WAKE = 13.0f;
 constexpr float PUMPKIN_DROP_REACH = 4.0f;
 constexpr float BOUNCER_SPEED = 0.25f;
 constexpr float BOUNCER_HOMING = 20.0f;
 
 // ---- Ghosts.
-constexpr int32_t ATTACK_GHOST_O = 108;
-constexpr int32_t ATTACK_GHOST_N = 107;
 constexpr int32_t GHOST_FADE_STEP = 16;
 constexpr int32_t GHOST_TELEPORT_TRIES = 20;
 constexpr float GHOST_LEASH = 20.0f;
 
 // ---- The salamander.
-constexpr int32_t ATTACK_SALAMANDER_BODY = 20;
-constexpr int32_t PARTICLE_FLAME = 15;
 constexpr float SALAMANDER_LOSES_PLAYER = 30.0f;
 constexpr float SALAMANDER_LEASH = 35.0f;
 constexpr int32_t SALAMANDER_LIFE = 900;
@@ -92,9 +75,9 @@ void fuseSpark(Enemy& e) {
     float y = e.position.y + 2.0f;
     float z = e.position.z + r * cosf(dir + theta) - 0.4f * cosf(dir);
     if (e.kind == KIND_BOMB_GREEN) {
-        spawnEffectObject(nullptr, x, y - 0.8f * scale, z, EFFECT_FUSE_SPARK_GREEN, scale * 0.25f, 1);
+        spawnEffectObject(nullptr, x, y - 0.8f * scale, z, EFFECT_FUSE_FLASH, scale * 0.25f, 1);
     } else {
-        int32_t kind = e.kind == KIND_BOMB_BLUE ? EFFECT_FUSE_SPARK_BLUE : EFFECT_FUSE_SPARK;
+        int32_t kind = e.kind == KIND_BOMB_BLUE ? EFFECT_BURST_SPARKS : EFFECT_FUSE_SPARK;
         spawnEffectObject(nullptr, x, y, z, kind, scale * 0.125f, 1);
     }
 }
@@ -105,7 +88,7 @@ void ghostShot(Enemy& e) {
     aiFrames(e)++;
     setMotion(e.motion, MOTION_ATTACK);
     if (aiFrames(e) == 19) {
-        spawnEnemyAttack(e, old ? ATTACK_GHOST_O : ATTACK_GHOST_N, SIDE_PARTY);
+        spawnEnemyAttack(e, old ? ATTACK_GHOST_SHOT : ATTACK_GHOST_TRAP, SIDE_PARTY);
         if (old) playSoundEffect(SOUND_STRIKE);
     }
     if (aiFrames(e) == (old ? 71 : 51)) backToState0(e);
@@ -160,7 +143,7 @@ void thinkBat(Enemy& e) {
         int32_t c = ++aiFrames(e);
         setMotion(e.motion, c < 60 ? MOTION_ATTACK : MOTION_STAND);
         if (c == 26 && e.paralysis <= 0) {
-            spawnEnemyAttack(e, ATTACK_BAT_SPIT, SIDE_PARTY);
+            spawnEnemyAttack(e, ATTACK_SPIT, SIDE_PARTY);
             playSoundEffect(SOUND_SPIT);
         }
         if (c == 91) backToState0(e);
@@ -291,7 +274,7 @@ void thinkPumpkin(Enemy& e) {
                 playSoundEffect(SOUND_QUAKE);
             }
         } else if (e.position.y < ground + 2.5f) {
-            spawnEnemyAttack(e, ATTACK_PUMPKIN_DROP, SIDE_PARTY);
+            spawnEnemyAttack(e, ATTACK_BODY_BLOW, SIDE_PARTY);
         }
         if (c == 121) backToState0(e);
     }
@@ -314,10 +297,10 @@ void thinkPumpkinVariant1(Enemy& e) {
         float step = aiFrames(e) < 45 ? 0.01f : fmaxf(0.0f, 0.01f - static_cast<float>(aiFrames(e) - 45) * 0.001f);
         turnEnemyTowardPlayer(e, step);
         int32_t c = ++aiFrames(e);
-        if (c == 5) spawnEnemyAttack(e, ATTACK_PUMPKIN_SPIN, SIDE_PARTY);
+        if (c == 5) spawnEnemyAttack(e, ATTACK_PUMPKIN_BEAM, SIDE_PARTY);
         if (c == 110) backToState0(e);
     }
-    setMotion(e.motion, MOTION_SPIN);
+    setMotion(e.motion, MOTION_FLYER_SPIN);
 }
 
 void thinkPumpkinVariant2(Enemy& e) {
@@ -358,7 +341,7 @@ void thinkPumpkinVariant2(Enemy& e) {
         if (i % 2 == 0) v.z = -v.z;
         else v.x = -v.x;
     }
-    setMotion(e.motion, MOTION_ROLL);
+    setMotion(e.motion, MOTION_FLYER_ROLL);
     e.yaw += 0.25f;
     if (e.yaw > PI) e.yaw -= 2.0f * PI;
 }

@@ -105,11 +105,6 @@ constexpr int32_t LEAP_LANDING = 90;
 constexpr int32_t LEAP_END = 140;
 constexpr int32_t PAUSE_END = 120;
 
-constexpr int32_t ATTACK_GOLEM_BLOW = 14;
-constexpr int32_t EFFECT_SPARK = 2;
-constexpr int32_t EFFECT_GATHER = 44;
-constexpr int32_t EFFECT_SLAM_DUST = 50;
-constexpr int32_t EFFECT_LANDING_DUST = 51;
 constexpr int32_t AFTERIMAGE_FRAMES = 32;
 
 constexpr int32_t DEBUG_COLUMN = 30;
@@ -205,7 +200,7 @@ void runAction(Enemy& e, int32_t action, const ArmCheck& arms) {
             enterState(e, GOLEM_PUNCH);
         } else {
             enterState(e, GOLEM_SLAM);
-            spawnEffectObject(&e, e.position.x, e.position.y + 6.0f, e.position.z, EFFECT_GATHER, 2.0f, 1);
+            spawnEffectObject(&e, e.position.x, e.position.y + 6.0f, e.position.z, EFFECT_GATHERING_STREAKS, 2.0f, 1);
         }
         break;
     case ACTION_LEAP_AT_PLAYER:
@@ -263,7 +258,7 @@ int32_t golemSlam(Enemy& e) {
         playSoundEffect(SOUND_SLAM);
     }
     if (f == SLAM_DUST_FRAME)
-        spawnEffectObject(&e, e.position.x, e.position.y + 4.0f, e.position.z, EFFECT_SLAM_DUST, 1.5f, 1);
+        spawnEffectObject(&e, e.position.x, e.position.y + 4.0f, e.position.z, EFFECT_TWIN_RINGS, 1.5f, 1);
     int32_t strikes = f >= SLAM_STRIKE_FIRST && f <= SLAM_STRIKE_LAST ? STRIKE_RIGHT | STRIKE_LEFT : 0;
     if (f > SLAM_END) enterState(e, STATE_WALK);
     return strikes;
@@ -280,9 +275,9 @@ void golemLeap(Enemy& e) {
         e.velocity.z = LEAP_STEER * (to.z - e.position.z);
     }
     if (f == LEAP_DUST_A || f == LEAP_DUST_B)
-        spawnEffectObject(&e, e.position.x, e.position.y - 4.0f, e.position.z, EFFECT_LANDING_DUST, 1.0f, 4);
+        spawnEffectObject(&e, e.position.x, e.position.y - 4.0f, e.position.z, EFFECT_IMPACT_RINGS, 1.0f, 4);
     if (f == LEAP_LANDING) {
-        spawnEnemyAttack(e, ATTACK_GOLEM_BLOW, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_BODY_BLOW, SIDE_PARTY);
         startCameraShake(30, 4, 4, 1.0f);
         playSoundEffect(SOUND_QUAKE);
         startAfterimage(AFTERIMAGE_FRAMES);
@@ -299,9 +294,9 @@ void strikeWithArms(const Enemy& golem, int32_t strikes) {
             if (arm.state == ENEMY_FREE || !armOfSide(arm.kind, side)) continue;
             Vector3 kept = arm.position;
             arm.position = arm.attachPos[side];
-            spawnEnemyAttack(arm, ATTACK_GOLEM_BLOW, SIDE_PARTY);
+            spawnEnemyAttack(arm, ATTACK_BODY_BLOW, SIDE_PARTY);
             if (aiState(golem) == GOLEM_PUNCH)
-                spawnEffectObject(&arm, arm.position.x, golem.groundHeight, arm.position.z, EFFECT_SPARK, 0.1f, 2);
+                spawnEffectObject(&arm, arm.position.x, golem.groundHeight, arm.position.z, EFFECT_HIT_SPARKS_THIN, 0.1f, 2);
             arm.position = kept;
         }
     }
@@ -344,11 +339,6 @@ constexpr float STEER_PULL = 0.0097f;
 constexpr float STEER_KEEP = 0.97f;
 constexpr float LIFT_STEP = 0.05f;
 
-constexpr int32_t ATTACK_SPREAD = 152;
-constexpr int32_t ATTACK_LAUNCH = 164;
-constexpr int32_t ATTACK_RAIN = 70;
-constexpr int32_t ATTACK_HAND_SHOT = 136;
-constexpr int32_t EFFECT_SET_PILLAR = 2;
 constexpr int32_t SIXTHS = 6;
 
 // Where each pillar stands, in the arena model's units; pillarPoint maps
@@ -405,7 +395,7 @@ HoverAim armgolemStep(Enemy& e) {
         setEnemyMotion(e, ARMGOLEM_MOTION_HOVER);
         const Vector3& p = playerPosition();
         if (f == TRACK_SHOT) {
-            spawnEnemyAttack(e, ATTACK_SPREAD, SIDE_PARTY);
+            spawnEnemyAttack(e, ATTACK_FAN_SPREAD, SIDE_PARTY);
             playSoundEffect(SOUND_SPIT);
         }
         if (f == TRACK_END) {
@@ -416,7 +406,7 @@ HoverAim armgolemStep(Enemy& e) {
     }
     case ARMGOLEM_VOLLEY:
         if (f == VOLLEY_SHOT) {
-            spawnEnemyAttack(e, ATTACK_LAUNCH, SIDE_PARTY);
+            spawnEnemyAttack(e, ATTACK_AIMED_LOB, SIDE_PARTY);
             playSoundEffect(SOUND_SHOT_LAUNCH);
         }
         if (f == VOLLEY_END) enterState(e, ARMGOLEM_TRACK);
@@ -429,7 +419,7 @@ HoverAim armgolemStep(Enemy& e) {
             float theta = randomUnit() * (2.0f * PI);
             Vector3 kept = e.position;
             e.position = Vector3{ARENA_X + r * sinf(theta), 0.0f, ARENA_Z + r * cosf(theta)};
-            spawnEnemyAttack(e, ATTACK_RAIN, SIDE_PARTY);
+            spawnEnemyAttack(e, ATTACK_SLAM, SIDE_PARTY);
             e.position = kept;
         }
         if (f == RAIN_END) enterState(e, ARMGOLEM_TRACK);
@@ -568,7 +558,7 @@ void thinkArmgolemHand(Enemy& e) {
     int32_t f = aiFrames(e);
     if (f <= HAND_TURN_END) e.yaw = turnToward(e.yaw, right ? HAND_FACING : -HAND_FACING, HAND_TURN);
     if (f == HAND_SHOT && handFires(e.kind, handCycles(e) % HAND_PATTERN))
-        spawnEnemyAttack(e, ATTACK_HAND_SHOT, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_HAND_BEAM, SIDE_PARTY);
     if (f >= HAND_SPIN_FROM) e.yaw += (right ? HAND_SPIN : -HAND_SPIN) * handSpinWeight(f);
     if (f >= HAND_CYCLE) {
         aiFrames(e) = 0;

@@ -18,10 +18,6 @@ namespace {
 constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
 constexpr int32_t STATE_ENTRANCE = 8;
 constexpr int32_t ENTRANCE_FRAMES = 240;
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_WALK = 1;
-constexpr int32_t MOTION_ATTACK = 3;
-constexpr int32_t MOTION_SLAM = 5;
 
 // The kinds the kings call, in three runs: the bats, the ghosts and the
 // pumpkin, the knights.
@@ -49,14 +45,11 @@ constexpr float SLIME_PULL = 0.2f;
 constexpr float SLIME_SWALLOW_REACH = 3.0f;
 constexpr float SLIME_SWALLOW_HEIGHT = 2.0f;
 constexpr float SLIME_SWALLOW_GROWTH = 4.0f;
-constexpr int32_t EFFECT_SWALLOWED = 147;
 constexpr int32_t SLIME_SHRINK_PERIOD = 300;
 constexpr float SLIME_SHRINK_STEP = 1.34f;
-constexpr int32_t EFFECT_SHED = 14;
 constexpr int32_t SLIME_SUMMON_DUE = 10;
 constexpr int32_t SLIME_SUMMON_PERIOD = 600;
 constexpr int32_t HEAL_FLASH_DELAY = 30;
-constexpr int32_t ATTACK_STOMP = 14;
 
 // ---- The hovering kings.
 constexpr int32_t RHYTHM = 400;
@@ -68,21 +61,14 @@ constexpr float HOVER_TURN = 0.1f;
 constexpr float LIFT = 0.0095f;
 constexpr float SINK = 0.01f;
 constexpr float LIFT_CLAMP = 0.1f;
-constexpr int32_t ATTACK_SCREECH = 137;
 constexpr float GROUND_UNKNOWN = -1000.0f;   // no ground found under it yet
 constexpr int32_t BAT_SUMMON_DUE = 30;
-constexpr int32_t ATTACK_PUMPKIN_SPIT = 90;
 constexpr int32_t PUMPKIN_FADE_STEP = 4;
 constexpr float PUMPKIN_JUMP_SPAN = 15.0f;
 constexpr float PUMPKIN_JUMP_GAP = 8.0f;
 constexpr int32_t PUMPKIN_JUMP_TRIES = 20;
 
 // ---- The king knight.
-constexpr int32_t ATTACK_SWORD = 81;
-constexpr int32_t PARTICLE_SLAM_GATHER = 68;
-constexpr int32_t PARTICLE_SLAM_PILLAR = 66;
-constexpr int32_t PARTICLE_SLAM_RING = 67;
-constexpr int32_t PARTICLE_SLAM_DUST = 69;
 constexpr float SLAM_ANSWER_REACH = 5.0f;
 
 float flatDistance(float ax, float az, float bx, float bz) { return hypotf(ax - bx, az - bz); }
@@ -133,7 +119,7 @@ void swallow(Enemy& king, Enemy& s) {
     s.revives = 0;
     startCameraShake(8, 4, 4, 1.0f);
     playSoundEffect(SOUND_THUD);
-    spawnEffectObject(nullptr, s.position.x, s.position.y + 0.5f, s.position.z, EFFECT_SWALLOWED, 0.2f, king.index);
+    spawnEffectObject(nullptr, s.position.x, s.position.y + 0.5f, s.position.z, EFFECT_ENEMY_ORBS, 0.2f, king.index);
     // A flash 30 frames on, without healing.
     king.healAmount = -1;
     king.healTimer = HEAL_FLASH_DELAY;
@@ -173,7 +159,7 @@ void shrinkKingSlime(Enemy& e) {
     for (int32_t i = 0; i <= 9; i++) {
         float a = static_cast<float>(i) * (PI / 4.0f);
         spawnEffectObject(nullptr, e.position.x + 2.0f * sinf(a), e.position.y + 2.5f, e.position.z + 2.0f * cosf(a),
-                          EFFECT_SHED, 0.45f, 4);
+                          EFFECT_DUST_PUFF, 0.45f, 4);
     }
 }
 
@@ -207,7 +193,7 @@ void kingSlimeStomp(Enemy& e) {
         e.velocity.z = 0.025f * (p.z - e.position.z);
     }
     if (c == 31) {
-        spawnEnemyAttack(e, ATTACK_STOMP, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_BODY_BLOW, SIDE_PARTY);
         startCameraShake(30, 4, 4, 1.0f);
         playSoundEffect(SOUND_QUAKE);
         startAfterimage(16);
@@ -296,7 +282,7 @@ void summonPumpkinEscort(Enemy& e) {
     if (gRun.dungeonIndex == 4) cap = gFloorIndex < 10 ? 6 : 5;
     int32_t count = countKinds(KIND_GHOST_O, KIND_GHOST_N) + countKinds(KIND_PUMPKIN, KIND_PUMPKIN);
     if (count >= cap) {
-        spawnEnemyAttack(e, ATTACK_PUMPKIN_SPIT, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_BOMB_BLAST, SIDE_PARTY);
         playSoundEffect(SOUND_SPIT);
         return;
     }
@@ -344,7 +330,7 @@ void fadePumpkin(Enemy& e) {
 void kingKnightSlam(Enemy& e) {
     int32_t c = ++aiFrames(e);
     e.blocking = 0;
-    setMotion(e.motion, MOTION_SLAM);
+    setMotion(e.motion, MOTION_KING_SLAM);
     const Vector3& at = e.position;
     if (c == 1) {
         e.busy = 1;
@@ -354,7 +340,7 @@ void kingKnightSlam(Enemy& e) {
         spawnEffect(nullptr, at.x, at.y + 4.0f, at.z, PARTICLE_SLAM_PILLAR, 2.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
         spawnEffect(nullptr, at.x, at.y, at.z, PARTICLE_SLAM_RING, 1.5f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
         spawnEffect(nullptr, at.x, at.y, at.z, PARTICLE_SLAM_DUST, 1.5f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
-        spawnEnemyAttack(e, ATTACK_STOMP, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_BODY_BLOW, SIDE_PARTY);
         playSoundEffect(SOUND_THUNDER);
     }
     if (c - 1 == 100) {
@@ -481,7 +467,7 @@ void thinkKingKnight(Enemy& e) {
     case 1:
         ++aiFrames(e);
         setMotion(e.motion, MOTION_ATTACK);
-        if (aiFrames(e) == 25) spawnEnemyAttack(e, ATTACK_SWORD, SIDE_PARTY);
+        if (aiFrames(e) == 25) spawnEnemyAttack(e, ATTACK_SLASH_WAVE, SIDE_PARTY);
         if (aiFrames(e) - 1 == 90) enterState(e, 0);
         break;
     case 4:

@@ -103,13 +103,8 @@ RankMark decodeRankMark(int32_t mark) {
 
 // ---- The chest's item.
 
-constexpr int32_t CHEST_SPECIAL_A[22] = {12,   111,  211,  311,  411,  511,  611,  711,  1011, 1012, 1112,
-                                         1211, 1311, 1411, 1512, 1611, 1711, 2011, 2107, 2207, 2307, 2407};
-constexpr int32_t CHEST_SPECIAL_B[21] = {13,   113,  212,  313,  413,  513,  613,  713,  1014, 1113, 1213,
-                                         1313, 1413, 1513, 1613, 1713, 2108, 2208, 2308, 2412, 2413};
 constexpr int32_t PRIZE_DUNGEON = 1;
 constexpr int32_t PRIZE_FLOOR = 14;
-constexpr int32_t PRIZE_ITEM = 3013;
 constexpr int32_t TREASURE_FLOORS[2] = {29, 59};   // dungeon 5's hand-picked chests
 constexpr float SPECIAL_ROW_LEFT = -42.0f;
 constexpr float SPECIAL_ROW_RIGHT = -38.0f;
@@ -222,7 +217,7 @@ static int32_t rollChestTier() {
 static int32_t chooseChestItem(float x) {
     if (gRun.dungeonIndex == PRIZE_DUNGEON && gFloorIndex == PRIZE_FLOOR && !storyFlag(FLAG_PRIZE_CHEST_OPENED)) {
         runningGameState().storyFlags[FLAG_PRIZE_CHEST_OPENED] = 1;
-        return PRIZE_ITEM;
+        return ITEM_PRIZE;
     }
     if (isTreasureFloor()) return treasureItem(x);
     int32_t tier = rollChestTier();

@@ -28,15 +28,6 @@ enum MouseState : int32_t {
 };
 
 // The model's motions.
-constexpr int32_t MOTION_ENTRANCE_END = 0;
-constexpr int32_t MOTION_ROAM = 1;
-constexpr int32_t MOTION_BITE = 2;
-constexpr int32_t MOTION_DOUBLE_BITE = 3;
-constexpr int32_t MOTION_SPIN = 13;
-constexpr int32_t MOTION_MEAL = 14;
-constexpr int32_t MOTION_HEALED = 15;
-constexpr int32_t MOTION_DIZZY = 16;
-constexpr int32_t MOTION_LUNGE = 17;
 
 // Attack sub-modes.
 constexpr int32_t BITE = 0;
@@ -53,9 +44,9 @@ struct MouseKind {
     int32_t modeLengths[3];      // frames of sub-modes 0, 1 and 2
 };
 constexpr MouseKind MOUSE_KINDS[] = {
-    {KIND_MOUSE_PANEL, 1.5f, 0.02f, 2, {DOUBLE_BITE, BITE}, {MOTION_DOUBLE_BITE, MOTION_BITE}, {75, 114, 141}},
-    {KIND_MOUSE_BRAVE, 2.0f, 0.022f, 3, {DOUBLE_BITE, BITE}, {MOTION_DOUBLE_BITE, MOTION_BITE}, {60, 99, 141}},
-    {KIND_MOUSE_TUNNY, 3.0f, 0.025f, 4, {DOUBLE_BITE, LUNGING_BITE}, {MOTION_DOUBLE_BITE, MOTION_LUNGE}, {75, 114, 141}},
+    {KIND_MOUSE_PANEL, 1.5f, 0.02f, 2, {DOUBLE_BITE, BITE}, {MOTION_ATTACK, MOTION_MOUSE_BITE}, {75, 114, 141}},
+    {KIND_MOUSE_BRAVE, 2.0f, 0.022f, 3, {DOUBLE_BITE, BITE}, {MOTION_ATTACK, MOTION_MOUSE_BITE}, {60, 99, 141}},
+    {KIND_MOUSE_TUNNY, 3.0f, 0.025f, 4, {DOUBLE_BITE, LUNGING_BITE}, {MOTION_ATTACK, MOTION_MOUSE_LUNGE}, {75, 114, 141}},
 };
 
 const MouseKind& mouseKind(const Enemy& e) {
@@ -81,12 +72,6 @@ constexpr float AIM_TURN = 0.15708f;
 constexpr float MEAL_TURN = 0.0942478f;
 constexpr float MOUTH = 1.4f;
 constexpr int32_t ROAM_CONTACT_AFTER = 60;
-constexpr int32_t ATTACK_CONTACT = 15;
-constexpr int32_t ATTACK_BITE = 14;
-constexpr int32_t ATTACK_FAN_SHOT = 38;
-constexpr int32_t EFFECT_ENTRANCE = 68;
-constexpr int32_t EFFECT_BITE = 148;
-constexpr int32_t EFFECT_BURST = 67;
 constexpr int32_t FAN_SHOTS = 13;
 constexpr float FAN_SWING = 0.942478f;
 constexpr int32_t HEAL_POPUP = 1;
@@ -147,7 +132,7 @@ void aimShortOfPlayer(Enemy& e, float shortBy) {
 }
 
 void roam(Enemy& e) {
-    setEnemyMotion(e, MOTION_ROAM);
+    setEnemyMotion(e, MOTION_WALK);
     if (++mouseRoamFrames(e) > ROAM_CONTACT_AFTER) spawnEnemyAttack(e, ATTACK_CONTACT, SIDE_PARTY);
     if (aiFrames(e) == 0) {
         float r = randomUnit() * 5.0f + 7.0f;
@@ -196,7 +181,7 @@ void biteAhead(Enemy& e, float lunge) {
     Vector3 at = e.position;
     e.position.x += lunge * sinf(e.yaw);
     e.position.z += lunge * cosf(e.yaw);
-    spawnEnemyAttack(e, ATTACK_BITE, SIDE_PARTY);
+    spawnEnemyAttack(e, ATTACK_BODY_BLOW, SIDE_PARTY);
     e.position = at;
 }
 
@@ -204,7 +189,7 @@ void bite(Enemy& e) {
     if (aiFrames(e) < 20) e.yaw = turnToward(e.yaw, bearingToPlayer(e), AIM_TURN);
     int32_t c = ++aiFrames(e);
     int32_t mode = mouseAttackMode(e);
-    if (c == 22 || c == 51 || c == 95) spawnEffectObject(nullptr, e.position.x, e.position.y, e.position.z, EFFECT_BITE, 1.0f, 1);
+    if (c == 22 || c == 51 || c == 95) spawnEffectObject(nullptr, e.position.x, e.position.y, e.position.z, EFFECT_WEAPON_TRAIL, 1.0f, 1);
     bool snaps = c == 20 || (mode != BITE && c == 51) || (mode == LUNGING_BITE && c == 95);
     if (snaps) playSoundEffect(SOUND_SWING);
     if (c == 25 || (mode != BITE && c == 56)) biteAhead(e, mode == LUNGING_BITE ? 1.0f : 0.0f);
@@ -212,7 +197,7 @@ void bite(Enemy& e) {
         biteAhead(e, 2.0f);
         playSoundEffect(SOUND_QUAKE);
         spawnEffectObject(nullptr, e.position.x + 8.0f * sinf(e.yaw), e.position.y, e.position.z + 8.0f * cosf(e.yaw),
-                          EFFECT_BURST, 1.0f, 1);
+                          EFFECT_UPBURST, 1.0f, 1);
         startCameraShake(10, 4, 4, 1.0f);
         startAfterimage(30);
     }
@@ -239,7 +224,7 @@ void meal(Enemy& e) {
         accelerateEnemy(e, ROAM_SPEED);
         if (flatDistance(mouthX, mouthZ, m.position.x, m.position.z) < MOUTH) {
             aiFrames(e) = 1;
-            setEnemyMotion(e, MOTION_MEAL);
+            setEnemyMotion(e, MOTION_MOUSE_MEAL);
         }
         return;
     }
@@ -261,14 +246,14 @@ void meal(Enemy& e) {
 // Thirteen shots swept back and forth across +-0.94 rad.
 void spin(Enemy& e) {
     mouseMealMode(e) = 4;
-    if (aiFrames(e) == 0) setEnemyMotion(e, MOTION_SPIN);
+    if (aiFrames(e) == 0) setEnemyMotion(e, MOTION_MOUSE_SPIN);
     int32_t c = ++aiFrames(e);
     if (c < 15) e.yaw = turnToward(e.yaw, bearingToPlayer(e), AIM_TURN);
     int32_t k = (c - 40) / 8;
     if (c >= 40 && (c - 40) % 8 == 0 && k < FAN_SHOTS) {
         float yaw = e.yaw;
         e.yaw += FAN_SWING * sinf(static_cast<float>(k) * 7.85398f / static_cast<float>(FAN_SHOTS));
-        spawnEnemyAttack(e, ATTACK_FAN_SHOT, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_BOUNCING_BALL, SIDE_PARTY);
         e.yaw = yaw;
         if (k % 4 == 0) playSoundEffect(SOUND_SPIT);
     }
@@ -289,16 +274,16 @@ void dizzy(Enemy& e) {
     int32_t c = ++aiFrames(e);
     e.noDefence = 1;
     e.sizeFactor = 1.0f;
-    if (c == 1) setEnemyMotion(e, MOTION_DIZZY);
+    if (c == 1) setEnemyMotion(e, MOTION_MOUSE_DIZZY);
     if (c == 20) playSoundEffect(SOUND_HEAVY_LANDING);
     if (c == 120) endAftermath(e);
 }
 
 void healed(Enemy& e) {
     int32_t c = ++aiFrames(e);
-    if (c == 1) setEnemyMotion(e, MOTION_HEALED);
+    if (c == 1) setEnemyMotion(e, MOTION_MOUSE_HEALED);
     if (c == 11) {
-        spawnEffectObject(nullptr, e.position.x, e.position.y, e.position.z, EFFECT_BURST, 0.5f, 1);
+        spawnEffectObject(nullptr, e.position.x, e.position.y, e.position.z, EFFECT_UPBURST, 0.5f, 1);
         startCameraShake(30, 4, 4, 1.0f);
         playSoundEffect(SOUND_QUAKE);
         startAfterimage(32);
@@ -313,11 +298,11 @@ void healed(Enemy& e) {
 
 void entrance(Enemy& e) {
     int32_t c = ++aiFrames(e);
-    setEnemyMotion(e, c < 200 ? MOTION_SPIN : MOTION_ENTRANCE_END);
+    setEnemyMotion(e, c < 200 ? MOTION_MOUSE_SPIN : MOTION_STAND);
     if (c == 45) {
         playSoundEffect(SOUND_ROAR);
         startAfterimage(32);
-        spawnEffectObject(nullptr, e.position.x, e.position.y + 8.0f, e.position.z - 4.0f, EFFECT_ENTRANCE, 0.15f, 1);
+        spawnEffectObject(nullptr, e.position.x, e.position.y + 8.0f, e.position.z - 4.0f, EFFECT_GROWING_FLASH, 0.15f, 1);
     }
     if (c == 240) enterState(e, MOUSE_ROAM);
 }

@@ -165,7 +165,6 @@ constexpr int32_t RISE_FROM_AGE = 20;
 constexpr int32_t RISE_TO_AGE = 80;
 constexpr float RISE_STEP = 0.05f;
 constexpr int32_t RISE_INTO_BAG_AGE = 120;
-constexpr int32_t EFFECT_SPARKLE = 45;
 
 static bool isGem(const Pickup& p) { return p.kind <= PICKUP_GEM_LAST; }
 
@@ -218,7 +217,7 @@ static void fallAndLand(Pickup& p) {
 // An item out of a chest sparkles, rises and goes into the bag; true once
 // it has.
 static bool riseIntoBag(Pickup& p) {
-    if (p.age == RISE_SPARKLE_AGE) spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_SPARKLE, 0.15f, 1);
+    if (p.age == RISE_SPARKLE_AGE) spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_RISING_SPARKLES, 0.15f, 1);
     if (p.age > RISE_FROM_AGE && p.age < RISE_TO_AGE) p.y += RISE_STEP;
     if (p.age != RISE_INTO_BAG_AGE) return false;
     pickUpItem(p.kind, p.itemFlags, p.plus);

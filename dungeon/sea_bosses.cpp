@@ -28,16 +28,12 @@ constexpr int32_t SUMMON_POOL_LIMIT = 8;     // fewer records alive than this
 constexpr float SUMMON_RING = 12.0f;
 constexpr float SUMMON_CLEARANCE = 8.0f;
 constexpr int32_t SUMMON_TRIES = 20;
-constexpr int32_t MOTION_SUMMON = 10;        // slot 1 while it summons and fires
 constexpr float TENTACLE_REACH = 8.0f;
 constexpr int32_t TENTACLE_STRIKING = 3;
 constexpr int32_t TENTACLE_SOUND_AT = 44;
 constexpr int32_t TENTACLE_HIT_FROM = 41;
 constexpr int32_t TENTACLE_HIT_TO = 69;
 constexpr int32_t TENTACLE_REST_AT = 120;
-constexpr int32_t EFFECT_TENTACLE = 112;
-constexpr int32_t ATTACK_BLOW = 14;
-constexpr int32_t ATTACK_VOLLEY_SHOT = 70;
 constexpr int32_t VOLLEY_FROM = 500;
 constexpr int32_t VOLLEY_FIRST = 550;
 constexpr int32_t VOLLEY_SPAN = 280;
@@ -80,8 +76,8 @@ void stepTentacle(Enemy& e, int32_t t) {
     jellyfishSlotMotion(e, 2 + t) = 2 + t;
     if (frames == TENTACLE_SOUND_AT) playSoundEffect(SOUND_WHOOSH);
     if (frames >= TENTACLE_HIT_FROM && frames <= TENTACLE_HIT_TO) {
-        spawnEffectObject(nullptr, tip.x, tip.y, tip.z, EFFECT_TENTACLE, 0.6f, 1);
-        fireFrom(e, ATTACK_BLOW, tip, e.yaw);
+        spawnEffectObject(nullptr, tip.x, tip.y, tip.z, EFFECT_SPINNING_STAR, 0.6f, 1);
+        fireFrom(e, ATTACK_BODY_BLOW, tip, e.yaw);
     }
     if (frames == TENTACLE_REST_AT) {
         state = 0;
@@ -96,7 +92,7 @@ void fireVolley(Enemy& e, int32_t c) {
         if (c != VOLLEY_FIRST + k * VOLLEY_SPAN / n) continue;
         float d = 4.0f * (randomUnit() + 1.0f);
         float a = 2.0f * PI * randomUnit();
-        fireFrom(e, ATTACK_VOLLEY_SHOT, Vector3{ARENA_X + d * sinf(a), 0.0f, ARENA_Z + d * cosf(a)}, e.yaw);
+        fireFrom(e, ATTACK_SLAM, Vector3{ARENA_X + d * sinf(a), 0.0f, ARENA_Z + d * cosf(a)}, e.yaw);
     }
 }
 
@@ -118,11 +114,6 @@ constexpr int32_t STATE_SWEEP = 3;
 constexpr int32_t STATE_SPRAY = 4;
 constexpr int32_t STATE_VOLLEY = 5;
 constexpr int32_t STATE_KNOCKED_OVER = 6;
-constexpr int32_t ATTACK_BUBBLE = 43;
-constexpr int32_t ATTACK_SPRAY = 38;
-constexpr int32_t PARTICLE_BUBBLES = 82;    // an effect definition, not an effect object
-constexpr int32_t EFFECT_DUST_TRAIL = 78;
-constexpr int32_t EFFECT_DUST_BURST = 85;
 constexpr int32_t KNOCKED_HOLD = 30;         // the frame count is held at this or more
 constexpr int32_t KNOCKED_LYING = 180;       // the frame it starts to get up
 constexpr int32_t KNOCKED_UP = 120;
@@ -180,7 +171,7 @@ void crabPinch(Enemy& e, float d, float a) {
     bool left = aiState(e) == STATE_PINCH_LEFT;
     setEnemyMotion(e, left ? 4 : 5);
     if (c == 20) playSoundEffect(SOUND_CLAW_SNAP);
-    if (c >= 25 && c <= 39) fireFrom(e, ATTACK_BLOW, attachPoint(e, left ? CLAW_LEFT : CLAW_RIGHT), e.yaw);
+    if (c >= 25 && c <= 39) fireFrom(e, ATTACK_BODY_BLOW, attachPoint(e, left ? CLAW_LEFT : CLAW_RIGHT), e.yaw);
     if (c != (e.kind == KIND_CRAB_BLACK ? 110 : 130)) return;
     if ((randomInt() & 1) && d < IN_REACH && fabsf(a) < FACING_CONE) {
         aiState(e) = left ? STATE_PINCH_RIGHT : STATE_PINCH_LEFT;
@@ -204,8 +195,8 @@ void crabSweep(Enemy& e, float a) {
         playSoundEffect(SOUND_QUAKE);
     }
     if (c >= 75 && c <= 79) {
-        fireFrom(e, ATTACK_BLOW, attachPoint(e, CLAW_LEFT), e.yaw);
-        fireFrom(e, ATTACK_BLOW, attachPoint(e, CLAW_RIGHT), e.yaw);
+        fireFrom(e, ATTACK_BODY_BLOW, attachPoint(e, CLAW_LEFT), e.yaw);
+        fireFrom(e, ATTACK_BODY_BLOW, attachPoint(e, CLAW_RIGHT), e.yaw);
     }
     if (c == 95) {
         crabBackToWalk(e);
@@ -226,7 +217,7 @@ void crabShoot(Enemy& e) {
             if (c == 20) playSoundEffect(SOUND_BUBBLE_VOLLEY);
         } else if (c >= 51) {
             float jitter = (randomUnit() * 2.0f - 1.0f) * (PI / 20.0f);
-            fireFrom(e, ATTACK_SPRAY, e.position, e.yaw + jitter);
+            fireFrom(e, ATTACK_BOUNCING_BALL, e.position, e.yaw + jitter);
             if ((c - 51) % 4 == 0) playSoundEffect(SOUND_SPIT);
         }
     }
@@ -252,9 +243,9 @@ void crabKnockedOver(Enemy& e) {
         if (frames == KNOCKED_HOLD) {
             startCameraShake(30, 4, 4, 1.0f);
             e.velocity = Vector3{0.0f, THROW_SPEED, 0.0f};
-            knockedDust(e, EFFECT_DUST_BURST, 2.0f);
+            knockedDust(e, EFFECT_TURNING_SLICE, 2.0f);
         }
-        if (frames <= 139) knockedDust(e, EFFECT_DUST_TRAIL, 1.0f);
+        if (frames <= 139) knockedDust(e, EFFECT_SPLASH_DROPS, 1.0f);
         if (frames >= 31) setEnemyMotion(e, 8);
         if (frames > 39 && e.position.y <= 1.0f) {
             startCameraShake(30, 4, 4, 1.0f);
@@ -300,7 +291,7 @@ void thinkJellyfish(Enemy& e) {
     if (c >= 30 && c < 90) spin++;
     if (c >= 200 && c < 260) spin--;
     e.yaw += 0.001f * (float)spin;
-    jellyfishSlotMotion(e, 1) = (c >= 150 && c < 250) || c >= 500 ? MOTION_SUMMON : 0;
+    jellyfishSlotMotion(e, 1) = (c >= 150 && c < 250) || c >= 500 ? MOTION_JELLYFISH_SUMMON : 0;
     if (c == SUMMON_AT && enemiesAlive() < SUMMON_POOL_LIMIT) summonRopers(e);
     if (spin < FAST_SPIN) {
         stepTentacle(e, 0);

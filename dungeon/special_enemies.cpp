@@ -13,11 +13,7 @@
 
 namespace {
 
-constexpr int32_t MOTION_STAND = 0;
 constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
-constexpr int32_t ATTACK_BODY = 10;
-constexpr int32_t ATTACK_MINION_BODY = 11;
-constexpr int32_t ATTACK_GOLEM_SHOT = 31;
 
 // ---- The orbiting minions.
 constexpr float ORBIT_RADIUS = 10.0f;
@@ -25,7 +21,6 @@ constexpr int32_t ORBIT_BREATH = 300;   // frames to shrink the full radius (it 
 constexpr int32_t ORBIT_TURN_BACK = 280;
 
 // ---- The mushrooms.
-constexpr int32_t EFFECT_DUST = 14;
 constexpr int32_t BURROW_CYCLE = 140;
 constexpr int32_t BURROW_DIVE = 40;
 constexpr int32_t BURROW_NEW_SPOT = 60;
@@ -72,7 +67,7 @@ bool refreshGround(Enemy& e) {
 // Dust where it is going to come up.
 void riseDust(Enemy& e, int32_t c) {
     if (c > 90 && c < 120)
-        spawnEffectObject(nullptr, e.aiFloat[0], e.groundHeight, e.aiFloat[2], EFFECT_DUST, 0.15f, 1);
+        spawnEffectObject(nullptr, e.aiFloat[0], e.groundHeight, e.aiFloat[2], EFFECT_DUST_PUFF, 0.15f, 1);
 }
 
 // Deep under the ground it is held there, out of sight and reach.
@@ -105,7 +100,7 @@ void pickSurfacingSpot(Enemy& e) {
 void golemVolley(Enemy& e, bool whileParalysed) {
     for (int32_t f : VOLLEY_FRAMES) {
         if (aiFrames(e) != f || (!whileParalysed && e.paralysis > 0)) continue;
-        spawnEnemyAttack(e, ATTACK_GOLEM_SHOT, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_SPIT, SIDE_PARTY);
         playSoundEffect(SOUND_SPIT);
     }
 }
@@ -120,7 +115,7 @@ bool sameCluster(const Enemy& a, const Enemy& b) {
 void thinkOrbitingMinion(Enemy& e) {
     if (e.firstThink) {
         e.firstThink = 0;
-        spawnEnemyAttack(e, ATTACK_MINION_BODY, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_SLIME_BODY, SIDE_PARTY);
     }
     // The ring of eight breathes in and out while it turns.
     float r = ORBIT_RADIUS - static_cast<float>(aiFrames(e)) * ORBIT_RADIUS / static_cast<float>(ORBIT_BREATH);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_WALK = 1;
 constexpr float MEETING_REACH = 3.0f;
 
 // The event creature's four meetings, each counted in its own story flag;

@@ -24,7 +24,6 @@ constexpr int32_t RERADO = 1;                  // the adventurer who senses trap
 constexpr int32_t TRAP_HIT_COOLDOWN = 60;
 constexpr float WALL_PROBE_HEIGHT = 0.5f;
 
-constexpr int32_t EFFECT_SPARKLE = 14;
 constexpr int32_t SPARKLE_RING = 16;
 constexpr float GAS_REACH = 12.0f;
 constexpr int32_t SLEEP_FRAMES = 180;
@@ -56,7 +55,7 @@ static void sparkleRing(float x, float z) {
         float px = x + d * sinf(a), pz = z + d * cosf(a);
         pz += (randomUnit() - 0.5f) * 0.5f;
         px += (randomUnit() - 0.5f) * 0.5f;
-        spawnEffectObject(nullptr, px, 0.5f, pz, EFFECT_SPARKLE, 0.75f, 1);
+        spawnEffectObject(nullptr, px, 0.5f, pz, EFFECT_DUST_PUFF, 0.75f, 1);
     }
 }
 

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_STAND = 0;
-constexpr int32_t MOTION_WALK = 1;
-constexpr int32_t MOTION_ATTACK = 3;
 constexpr int32_t SIDE_PARTY = 1;   // the enemies' attacks hit the party
 
 // A charge along the heading of the stretch, which is not re-aimed: with
@@ -24,8 +21,6 @@ void chargeStep(Enemy& e, int32_t first, int32_t last, float a) {
 }
 
 // ---- Slimes.
-constexpr int32_t ATTACK_SLIME_BODY = 11;
-constexpr int32_t ATTACK_SLIME_SPIT = 31;
 constexpr float SLIME_HOP = 0.3f;
 constexpr float SLIME_LUNGE_LEAP = 0.5f;
 constexpr float SLIME_LUNGE_ACCELERATION = 0.03f;
@@ -72,18 +67,16 @@ void slimeSpit(Enemy& e) {
     int32_t c = ++aiFrames(e);
     if (c == 2 || c == 17) e.velocity.y = SLIME_HOP;
     if (c == 5 || c == 20) {
-        spawnEnemyAttack(e, ATTACK_SLIME_SPIT, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_SPIT, SIDE_PARTY);
         playSoundEffect(SOUND_SPIT);
     }
     if (c == 30) aiState(e) = aiFrames(e) = 0;
 }
 
 // ---- The wander-and-charge kinds.
-constexpr int32_t ATTACK_CHARGE = 12;
 constexpr int32_t STATE_RETURN_HOME = 8;
 
 // ---- Knights.
-constexpr int32_t ATTACK_KNIGHT_CHARGE = 13;
 constexpr int32_t STATE_BLOCK_RECOIL = 4;
 constexpr int32_t BLOCK_RECOIL_FRAMES = 20;
 
@@ -113,15 +106,12 @@ constexpr int32_t DODGE_FRAMES_OF_ATTACK = 20;
 constexpr int32_t STATE_DODGE = 2;
 
 // ---- The mushroom.
-constexpr int32_t ATTACK_MUSHROOM_BODY = 10;
 constexpr int32_t MUSHROOM_STRETCH = 40;
 constexpr int32_t MUSHROOM_STRETCHES = 6;
 constexpr int32_t MUSHROOM_GROUNDED_HOP = 8;   // it hops on the grounded frame after this many
 
 // ---- Ropers.
-constexpr int32_t ATTACK_ROPER_BODY = 19;
 constexpr float AMBUSH_DISTANCE = 18.0f;
-constexpr int32_t PARTICLE_GLOW = 15;
 
 struct RoperSteps {
     float walk;
@@ -140,9 +130,6 @@ RoperSteps roperSteps(int32_t kind) {
 }
 
 // ---- Kobolds.
-constexpr int32_t ATTACK_KOBOLD_LUNGE = 21;
-constexpr int32_t ATTACK_ARROW = 86;
-constexpr int32_t PARTICLE_LUNGE = 91;
 constexpr int32_t SQUAD_MEMBERS = 3;
 constexpr int32_t VOLLEY_PERIOD = 120;
 constexpr int32_t VOLLEY_AIM = 30;
@@ -192,7 +179,7 @@ void thinkKoboldSquad(Enemy& e) {
     }
     setMotion(e.motion, c % VOLLEY_PERIOD >= VOLLEY_AIM ? MOTION_ATTACK : MOTION_STAND);
     if (c % VOLLEY_PERIOD == VOLLEY_SHOT && e.paralysis <= 0) {
-        spawnEnemyAttack(e, ATTACK_ARROW, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_KOBOLD_THROW, SIDE_PARTY);
         playSoundEffect(SOUND_BOW);
     }
     bool hit = false;
@@ -328,7 +315,7 @@ void thinkRabbit(Enemy& e) {
 void thinkMushroom(Enemy& e) {
     if (e.firstThink) {
         e.firstThink = 0;
-        spawnEnemyAttack(e, ATTACK_MUSHROOM_BODY, SIDE_PARTY);
+        spawnEnemyAttack(e, ATTACK_BODY, SIDE_PARTY);
     }
     if (aiState(e) == 0) {
         setMotion(e.motion, MOTION_STAND);
@@ -410,7 +397,7 @@ void thinkRoper(Enemy& e) {
             }
             if (d >= 30 && d < 180 && walkStretches(e) % 4 == 0) {
                 float y = e.position.y + randomUnit() + 0.5f;
-                spawnEffect(nullptr, e.position.x, y, e.position.z, PARTICLE_GLOW, 0.5f, EFFECT_LIFETIME_DEFAULT,
+                spawnEffect(nullptr, e.position.x, y, e.position.z, PARTICLE_FLAME, 0.5f, EFFECT_LIFETIME_DEFAULT,
                             0.0f, EFFECT_ATTACH_FREE);
             }
         }
@@ -439,13 +426,13 @@ void thinkKobold(Enemy& e) {
         }
     } else if (aiState(e) == 1 && archer) {
         if (++aiFrames(e) == 26 && e.paralysis <= 0) {
-            spawnEnemyAttack(e, ATTACK_ARROW, SIDE_PARTY);
+            spawnEnemyAttack(e, ATTACK_KOBOLD_THROW, SIDE_PARTY);
             playSoundEffect(SOUND_BOW);
         }
         if (aiFrames(e) == 91) aiState(e) = aiFrames(e) = 0;
     } else if (aiState(e) == 1) {
         if (++aiFrames(e) == 20) {
-            spawnEnemyAttack(e, ATTACK_KOBOLD_LUNGE, SIDE_PARTY);
+            spawnEnemyAttack(e, ATTACK_LUNGE, SIDE_PARTY);
             playSoundEffect(SOUND_LUNGE);
         }
         chargeStep(e, 15, 35, 0.05f);
@@ -454,7 +441,7 @@ void thinkKobold(Enemy& e) {
             // Dust ahead of the blade.
             float x = e.position.x + 2.0f * sinf(e.yaw) + (randomUnit() - 0.5f) * 0.2f;
             float z = e.position.z + 2.0f * cosf(e.yaw) + (randomUnit() - 0.5f) * 0.2f;
-            spawnEffect(nullptr, x, e.position.y + 1.5f, z, PARTICLE_LUNGE, 0.5f, EFFECT_LIFETIME_DEFAULT, 0.0f,
+            spawnEffect(nullptr, x, e.position.y + 1.5f, z, PARTICLE_LUNGE_DUST, 0.5f, EFFECT_LIFETIME_DEFAULT, 0.0f,
                         EFFECT_ATTACH_FREE);
         }
         if (aiFrames(e) == 91) aiState(e) = aiFrames(e) = 0;

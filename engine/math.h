@@ -5,8 +5,13 @@
 // may run on any thread.
 #pragma once
 
-// Every angle of the game is kept in single precision.
+// Every angle of the game is kept in single precision; these are its only
+// definitions of the circle's constants.
 constexpr float PI = 3.14159265358979f;
+constexpr float TWO_PI = 2.0f * PI;
+constexpr float HALF_PI = PI / 2.0f;
+// The tools synthesise their sounds and movie in double precision.
+constexpr double PI_DOUBLE = 3.14159265358979323846;
 
 struct Vector3 {
     float x, y, z;

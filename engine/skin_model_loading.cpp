@@ -18,6 +18,7 @@
 #include "engine/textures.h"
 #include "platform/log.h"
 #include "platform/thread.h"
+#include "platform/window.h"
 #include "platform/xfile.h"
 
 namespace {
@@ -394,11 +395,18 @@ int32_t loadMeshHierarchy(SkinModel* model) {
 
 }  // namespace
 
+// The player is told of a skinned model that cannot be loaded as of a static
+// one (engine/meshes.cpp): a box with the path, which a loader thread hands
+// to the main thread. Without it a boss would fight on undrawn, told only on
+// the terminal.
+static const char OPEN_ERROR_CAPTION[] = "File Opne Error";
+
 int32_t loadSkinModel(SkinModel* model, const char* path, int32_t whiteMaterials, int32_t shaderSet) {
     // The device makes its skinning programs at the first skinned draw.
     model->shaderSet = shaderSet;
     if (strlen(path) >= sizeof model->path) {
         logLine("model %.64s...: the path is too long", path);
+        showMessageBox(path, OPEN_ERROR_CAPTION, MESSAGE_BOX_OK);
         return SKIN_LOAD_FAILED;
     }
     snprintf(model->path, sizeof model->path, "%s", path);
@@ -407,12 +415,14 @@ int32_t loadSkinModel(SkinModel* model, const char* path, int32_t whiteMaterials
     meshModelFolder(path, gSkinModelState.modelTextureFolder, MODEL_TEXTURE_FOLDER_SIZE);
     model->whiteMaterials = whiteMaterials;
     int32_t result = loadMeshHierarchy(model);
-    if (result == SKIN_LOAD_OK) {
-        if (threadIsMain() && model->device)
-            applySkinningStates(model->device, *model->data);
-        else
-            model->statesPending = 1;
+    if (result != SKIN_LOAD_OK) {
+        showMessageBox(path, OPEN_ERROR_CAPTION, MESSAGE_BOX_OK);
+        return result;
     }
+    if (threadIsMain() && model->device)
+        applySkinningStates(model->device, *model->data);
+    else
+        model->statesPending = 1;
     return result;
 }
 

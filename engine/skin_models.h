@@ -164,7 +164,8 @@ extern SkinModelState gSkinModelState;
 void constructSkinModel(SkinModel* model);
 void attachModelDevice(SkinModel* model, uint32_t baseTime, GfxDevice* device);
 // skin_model_loading.cpp. Returns SKIN_LOAD_OK or a failure code; a failed
-// load keeps the previous data and shows nothing.
+// load keeps the previous data and shows "File Opne Error" with the path,
+// as a static mesh's does.
 int32_t loadSkinModel(SkinModel* model, const char* path, int32_t whiteMaterials, int32_t shaderSet);
 void releaseSkinModel(SkinModel* model);
 // times and times2: one millisecond time per animation in list order (the

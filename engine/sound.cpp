@@ -52,7 +52,9 @@ int32_t gBossMusicFlag;
 static void resetMusicState();
 
 constexpr double LEVEL_ANGLE = 1.2566371;    // level 0 would sit two fifths of a half turn from level 9
-constexpr double QUARTER_TURN = 1.5707964;
+// Kept: the fade curve's quarter turn as written, to float digits; the
+// double pi / 2 moves some fades' volumes by one.
+constexpr double FADE_QUARTER_TURN = 1.5707964;
 constexpr int32_t MUSIC_KEEP = -1;           // a choice that leaves the music as it plays
 constexpr int32_t MUSIC_UPDATE_ENDS = -3;    // a choice that ends the update: no change, no fade step
 
@@ -86,7 +88,7 @@ int32_t fadeVolume(int32_t level, int32_t direction, int32_t frame, int32_t fram
     if (level <= 0) return AUDIO_VOLUME_SILENT;
     if (frames < 1) frames = 1;
     int32_t step = direction == MUSIC_FADE_OUT ? frame : frames - frame;
-    double angle = step * QUARTER_TURN / frames;
+    double angle = step * FADE_QUARTER_TURN / frames;
     return truncateVolume(std::cos(angle) * levelCurve(level) * 9600.0 - 9600.0);
 }
 

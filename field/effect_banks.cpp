@@ -54,6 +54,15 @@ void sanitizeEffectDefinition(EffectDefinition& d) {
     // asks for is never seen, as a bank that holds it expects.
     if (d.type < 0) d.type = 0;
     if (d.appearMode < 0 || d.appearMode > EFFECT_APPEAR_MODE_MAX) d.appearMode = 0;
+    // The times within what the editor can set; a particle's age starts at
+    // minus its place in the emission times the appear time, so a huge or
+    // infinite one would not fit it.
+    const EffectDefinition defaults = defaultEffectDefinition();
+    if (!(d.appearTime >= 0.0f && d.appearTime <= EFFECT_APPEAR_TIME_MAX)) d.appearTime = defaults.appearTime;
+    if (d.vanishTime < -1) d.vanishTime = defaults.vanishTime;
+    if (d.vanishSpread < 0) d.vanishSpread = defaults.vanishSpread;
+    if (d.alphaRiseTime < 0) d.alphaRiseTime = defaults.alphaRiseTime;
+    if (d.alphaFallTime < 0) d.alphaFallTime = defaults.alphaFallTime;
 }
 
 void sanitizeEffectSet(EffectSet& s) {
@@ -122,12 +131,18 @@ void readEffectNames(const char* path) {
     parseEffectNames(file.bytes.get(), file.length);
 }
 
-// Writes through path + ".tmp", flushed and renamed over path; the old file
+// The temporary a replacing write goes through: path + ".tmp".
+using TemporaryPath = char[300];
+static bool temporaryPathOf(const char* path, TemporaryPath& temp) {
+    return snprintf(temp, sizeof temp, "%s.tmp", path) < (int)sizeof temp;
+}
+
+// Writes through the temporary, flushed and renamed over path; the old file
 // stays whole when any step fails.
 template <typename Write>
 static bool writeReplacing(const char* path, const char* mode, Write write) {
-    char temp[300];
-    if (snprintf(temp, sizeof temp, "%s.tmp", path) >= (int)sizeof temp) return false;
+    TemporaryPath temp;
+    if (!temporaryPathOf(path, temp)) return false;
     FILE* file = fopen(temp, mode);
     if (!file) return false;
     bool ok = write(file);
@@ -212,6 +227,18 @@ bool writeEffectBank(int32_t bank) {
     writeDefinitionDump(dump, bank);
     writeSetDump(EFFECT_SET_DUMP_PATH, bank);
     return true;
+}
+
+void removeStaleEffectBankTemporaries() {
+    TemporaryPath temp;
+    for (int32_t bank = 0; bank < EFFECT_BANK_COUNT; bank++) {
+        for (const char* format : {EFFECT_BANK_PATH_FORMAT, EFFECT_DEFINITION_DUMP_FORMAT}) {
+            char path[32];
+            snprintf(path, sizeof path, format, (int)(bank + 1));
+            if (temporaryPathOf(path, temp)) remove(temp);
+        }
+    }
+    if (temporaryPathOf(EFFECT_SET_DUMP_PATH, temp)) remove(temp);
 }
 
 void parseDefinitionDump(const char* text, int32_t length) {

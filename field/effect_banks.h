@@ -30,8 +30,9 @@ void resetEffectBanks();
 // behind it, bytes beyond are ignored. The records are made sound after.
 void applyEffectBankImage(int32_t bank, const uint8_t* bytes, int32_t length);
 // A record as the game may use it: the name terminated, and the image row,
-// the type, the drawing method, the fade target and the set's definition
-// numbers within their ranges (an out-of-range value takes its default).
+// the type, the fade target, the times (as the editor bounds them) and the
+// set's definition numbers within their ranges (an out-of-range value takes
+// its default).
 void sanitizeEffectDefinition(EffectDefinition& d);
 void sanitizeEffectSet(EffectSet& s);
 

@@ -56,7 +56,7 @@ static void stepDefinitionValue(EffectDefinition& d, int32_t row, int32_t step) 
     case 5: d.initialSpeed += 0.01f * s; break;
     case 6: d.acceleration = atLeast(d.acceleration + 0.01f * s, 0.0f); break;
     case 7: d.gravity += 0.001f * s; break;
-    case 8: d.appearTime = within(d.appearTime + 0.1f * s, 0.0f, 100.0f); break;
+    case 8: d.appearTime = within(d.appearTime + 0.1f * s, 0.0f, EFFECT_APPEAR_TIME_MAX); break;
     case 9: d.vanishTime = atLeast(d.vanishTime + step, -1); break;
     case 10: d.vanishSpread = atLeast(d.vanishSpread + step, 0); break;
     case 11: d.initialSize += 0.1f * s; break;

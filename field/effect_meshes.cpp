@@ -6,6 +6,7 @@
 
 #include "engine/colours.h"
 #include "engine/device.h"
+#include "engine/math.h"
 #include "field/effect_batch.h"
 #include "field/field.h"
 
@@ -54,7 +55,6 @@ GfxTexture* gTextureCache = nullptr;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
 
 // The four corners of a quad.
 struct Corners {

@@ -8,6 +8,7 @@
 
 struct AttackObject;
 struct EffectObject;
+class GfxDevice;
 
 // The groups of attack-object sprites: shot picture added, effect picture
 // added, effect picture darkening.
@@ -19,6 +20,46 @@ enum EffectSpriteGroup : int32_t { EFFECT_SPRITES_SHOT = 0, EFFECT_SPRITES_EFFEC
 // kinds by its row; the caller has bound the group's picture and blending.
 void drawAttackSprites(int32_t group, int32_t count);
 void drawEffectSprites(int32_t group, int32_t count);
+
+// ---- The effect objects' picture rules, as the effect-object table names
+// them: one sprite group's drawing of one object (slot its pool index).
+void drawGroundRings(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawShockRings(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawProjectileStreak(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawSparkle(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawPrizeSwarm(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawFence(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawTwinRings(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawPaleRingSlice(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawRingSlice(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawSpiralBand(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawSkillArch(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawSnowFlake(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawEnemyOrb(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawRisingFlame(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawBubble(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawGroundWave(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawWeaponTrail(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawLongStreak(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawConvergedStreak(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawGatheringStreak(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawChargeSpark(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawUpburst(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawGuardSpark(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawGlowSprite(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawFlare(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawShotBurst(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawObjectGlow(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawEmber(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawConvergingSpark(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawFallingGlow(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawImpactFlash(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawGrowingFlash(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawHeroGroundStar(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawSkillEmitter(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawTwinStar(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawRisingSparkle(GfxDevice* d, const EffectObject& o, int32_t slot);
+void drawSmokePuff(GfxDevice* d, const EffectObject& o, int32_t slot);
 
 // ---- The rules, pure.
 

@@ -94,6 +94,48 @@ enum EffectAttachKind : int32_t {
     EFFECT_ATTACH_ENEMY = 6,            // follows the enemy
 };
 
+// The effect definitions (the particle emitters of the effect banks) the
+// code starts by number, named for what the game shows with them.
+enum EffectDefinitionNumber : int32_t {
+    PARTICLE_BLAST_CORE = 1,         // 1..3 together: a blast, a burst object, a body bursting
+    PARTICLE_BLAST_SPRAY = 2,
+    PARTICLE_BLAST_DUST = 3,
+    PARTICLE_CIRCLE_GLOW = 5,
+    PARTICLE_FLAME = 15,
+    PARTICLE_DARK_MIST = 21,
+    PARTICLE_AURA = 22,
+    PARTICLE_AURA_SPARK = 24,
+    PARTICLE_AURA_RISING = 26,
+    PARTICLE_SHADOW_POOL = 27,
+    PARTICLE_AURA_CROWN = 28,
+    PARTICLE_FLASH = 29,
+    PARTICLE_STREAK = 30,
+    PARTICLE_LEVEL_UP = 33,
+    PARTICLE_CIRCLE = 38,
+    PARTICLE_SPARK = 62,
+    PARTICLE_BURST = 63,
+    PARTICLE_LIGHT = 64,
+    PARTICLE_SLAM_PILLAR = 66,       // 66..69: a heavy slam
+    PARTICLE_SLAM_RING = 67,
+    PARTICLE_SLAM_GATHER = 68,
+    PARTICLE_SLAM_DUST = 69,
+    PARTICLE_BUBBLES = 82,
+    PARTICLE_SHADOW = 83,
+    PARTICLE_GREAT_BURST = 87,       // 87, 88, 90: a great spell's burst
+    PARTICLE_GREAT_BURST_RING = 88,
+    PARTICLE_GREAT_BURST_SPRAY = 90,
+    PARTICLE_LUNGE_DUST = 91,
+};
+// The effect sets (timed groups of definitions) the code starts by number.
+enum EffectSetNumber : int32_t {
+    EFFECT_SET_PILLAR = 2,
+    EFFECT_SET_BURST = 3,
+    EFFECT_SET_BLAST = 12,
+    EFFECT_SET_SHOWCASE_SPARKLE = 59,   // an item shown at the counter
+    EFFECT_SET_SHOWCASE_BURST = 61,
+    EFFECT_SET_DAY_SCORE = 100,         // the day score's sparkle
+};
+
 // A lifetime of 0 or less means the definition's own; spawners pass this.
 constexpr int32_t EFFECT_LIFETIME_DEFAULT = -1;
 
@@ -111,6 +153,132 @@ void spawnEffectSet(const void* owner, float x, float y, float z, int32_t set, f
 // instances run.
 void spawnScreenEffectSet(float px, float py, int32_t set, float scale, int32_t lifetime, int32_t attachKind);
 
+// The effect objects' kinds, named for what each shows; the kinds the
+// spawner knows have a recipe, and every kind's step, picture and recipe are
+// one row of the effect-object table. The tumbling debris kinds come in runs
+// that share one rule; a run is named by its ends.
+enum EffectObjectKind : int32_t {
+    EFFECT_HIT_SPARKS = 1,              // a burst of round sparks flying out
+    EFFECT_HIT_SPARKS_THIN = 2,         // the same burst drawn as thin streaks
+    EFFECT_HIT_SPARKS_WIDE = 3,         // the same burst drawn as wide streaks
+    EFFECT_SHOT_FLASH = 4,              // a spinning glow that fades out
+    EFFECT_FLARE_SPARKS = 5,            // drifting, turning flares (a dash, a charge)
+    EFFECT_PARTY_ORB_1 = 6,             // 6..9: orbs that fly from the camera's side to the party
+    EFFECT_PARTY_ORB_2 = 7,
+    EFFECT_PARTY_ORB_3 = 8,
+    EFFECT_PARTY_ORB_4 = 9,
+    EFFECT_DRIFTING_STAR = 10,
+    EFFECT_DRIFTING_GOLD = 11,
+    EFFECT_DRIFTING_GLOW = 12,
+    EFFECT_DUST_PUFF = 14,              // a grey puff of dust or smoke
+    EFFECT_IMPACT_SPRAY = 15,           // eight fast fragments of an impact
+    EFFECT_DROPLETS = 16,               // falling drops; a count of ten or more throws them higher
+    EFFECT_RIPPLE = 17,                 // a ring drifting on water
+    EFFECT_OBJECT_PIECE = 18,           // 18..20 ride on a floor object and fall once it is hit
+    EFFECT_OBJECT_GLOW = 19,
+    EFFECT_OBJECT_GROUND_GLOW = 20,
+    EFFECT_GRASS_BURST = 21,
+    EFFECT_LEAF_BURST = 22,
+    EFFECT_WIND = 24,                   // gusts drifting across the view
+    EFFECT_IMPACT_FLASH = 25,
+    EFFECT_STUN_MARK = 26,              // rides on a held enemy, then bursts into a spark
+    EFFECT_SMOKE = 27,
+    EFFECT_SHOT_BURST = 28,             // a ring spreading where a shot ends
+    EFFECT_SHOT_COMPANION = 29,         // keeps beside an attack object
+    EFFECT_QUICK_FENCE = 30,            // a ring of panels rising fast
+    EFFECT_SPARKLE = 31,                // a fading sparkle beside the fairy or a customer
+    EFFECT_SKILL_EMITTER = 32,          // makes skill arches while the skill runs
+    EFFECT_SKILL_ARCH = 33,
+    EFFECT_RISING_TWIN_STAR = 34,
+    EFFECT_HERO_GROUND_STAR = 35,
+    EFFECT_STILL_MARK = 36,
+    EFFECT_DEBRIS_A_FIRST = 37,         // tumbling debris, 37..40
+    EFFECT_DEBRIS_A_LAST = 40,
+    EFFECT_GUARD_SPARKS = 41,
+    EFFECT_GUARD_GLOW = 42,
+    EFFECT_STAGE_DUST = 43,             // a puff in the stage's smoke colour
+    EFFECT_GATHERING_STREAKS = 44,      // streaks closing in on a point
+    EFFECT_RISING_SPARKLES = 45,
+    EFFECT_RISING_FENCE = 46,           // a ring of panels rising slowly around a floor object
+    EFFECT_TWIN_RINGS = 50,             // two spinning ring slices
+    EFFECT_IMPACT_RINGS = 51,           // ring slices flung around an impact
+    EFFECT_CONVERGING_SPARK = 52,       // closes in on the controlled character, then leaves a streak
+    EFFECT_CONVERGED_STREAK = 53,
+    EFFECT_FALLING_GLOW = 54,
+    EFFECT_DEBRIS_B_FIRST = 55,         // tumbling debris, 55..58
+    EFFECT_DEBRIS_B_LAST = 58,
+    EFFECT_MAGENTA_SMOKE = 59,
+    EFFECT_SINKING_TWIN_STAR = 60,
+    EFFECT_SPIRAL_BAND = 61,
+    EFFECT_PALE_RING_SLICE = 62,
+    EFFECT_EMBERS = 63,                 // rising embers around the camera
+    EFFECT_BROAD_STREAKS = 64,
+    EFFECT_SKILL_RING = 65,             // pulsing rings at the controlled character's feet
+    EFFECT_GROUND_WAVE = 66,
+    EFFECT_UPBURST = 67,                // streaks shooting up in a circle
+    EFFECT_GROWING_FLASH = 68,
+    EFFECT_DEATH_MOTES = 69,            // motes rising where an enemy fell
+    EFFECT_DEBRIS_C_FIRST = 70,         // tumbling debris, 70..73
+    EFFECT_DEBRIS_C_LAST = 73,
+    EFFECT_ORBITING_MARK = 74,
+    EFFECT_TURNING_MARK_HELD = 75,      // turns until its second word's time has passed
+    EFFECT_TURNING_MARK = 76,
+    EFFECT_RED_RING_SLICE = 77,
+    EFFECT_SPLASH_DROPS = 78,
+    EFFECT_LEAVES = 79,                 // leaves falling through the view
+    EFFECT_OWNER_SHADOW = 80,           // a shadow copied from its owner
+    EFFECT_WIDE_RING_SLICE = 81,
+    EFFECT_STRIPE_STREAKS = 82,
+    EFFECT_LONG_STREAKS = 83,
+    EFFECT_BRIEF_MARK = 84,
+    EFFECT_TURNING_SLICE = 85,
+    EFFECT_BUBBLES = 86,                // bubbles rising around the camera
+    EFFECT_DARK_RING_SLICE = 87,
+    EFFECT_SNOW = 88,                   // flakes falling, or rising, through the view
+    EFFECT_PALE_SMOKE = 89,
+    EFFECT_RISING_FLAME = 90,
+    EFFECT_FUSE_SPARK = 92,
+    EFFECT_HANGING_STREAK = 93,
+    EFFECT_WIDENING_STREAKS = 94,
+    EFFECT_FUSE_FLASH = 95,
+    EFFECT_LASTING_MARK = 96,           // stays until the pools are cleared
+    EFFECT_PULSE_RINGS = 97,
+    EFFECT_CHARGE_RING = 98,            // pulses at the feet while a charge is held
+    EFFECT_CHARGE_SPARK = 99,           // closes in on the controlled character from where it starts
+    EFFECT_SPARKLE_LARGE = 100,
+    EFFECT_SPARKLE_FLASH = 101,
+    EFFECT_NARROW_STREAKS = 102,
+    EFFECT_RISING_SMOKE = 103,
+    EFFECT_SPARKLE_SLOW = 104,
+    EFFECT_LONG_STREAK = 105,
+    EFFECT_GATHERING_SPARKLE = 108,
+    EFFECT_OBJECT_MOTES = 109,
+    EFFECT_PRIZE_SWARM = 110,           // a swarm that drops a pickup
+    EFFECT_BURST_SPARKS = 111,
+    EFFECT_SPINNING_STAR = 112,
+    EFFECT_FAST_DRIFT = 113,
+    EFFECT_FADING_PULSE_RINGS = 114,
+    EFFECT_DASH_STREAKS = 115,          // streaks left behind along a heading
+    EFFECT_FALLING_ROCK = 116,
+    EFFECT_TETHER_ORBS = 117,           // orbs homing on an enemy
+    EFFECT_RED_SMOKE = 118,
+    EFFECT_PILLAR_STREAKS = 119,
+    EFFECT_ENEMY_CHARGE_SPARK = 120,    // closes in on an enemy
+    EFFECT_DRIFTING_ROCK = 121,
+    EFFECT_DEBRIS_D_FIRST = 122,        // tumbling debris, 122..132
+    EFFECT_DEBRIS_D_LAST = 132,
+    EFFECT_DEBRIS_E_FIRST = 134,        // tumbling debris, 134..144
+    EFFECT_DEBRIS_E_LAST = 144,
+    EFFECT_WATER_SPRAY = 145,
+    EFFECT_REPORT_CONFETTI = 146,       // the day's report showers coins
+    EFFECT_ENEMY_ORBS = 147,            // orbs homing on an enemy
+    EFFECT_WEAPON_TRAIL = 148,          // the spline trail of a boss's weapon
+    EFFECT_ROCK_FOUNTAIN = 150,
+    EFFECT_ICE_FOUNTAIN = 151,
+    EFFECT_DRAIN_ORBS = 152,            // orbs homing on the controlled character
+    EFFECT_OBJECT_KIND_LIMIT = 153,     // kinds are below this
+};
+
 // The hard-coded effect objects; free while kind is -1. The spawner
 // (spawnEffectObject) fills them, updateEffectObjects moves and ends them by
 // kind, the effect passes draw them.
@@ -121,7 +289,7 @@ struct EffectObject {
     float velocity[3];   // per-tick motion; for some kinds a spin rate or a direction
     float angles[3];     // about x, y, z
     float offset[3];     // from a followed anchor; kinds 69 and 109 push up by its y
-    int32_t kind;        // 1..152; -1 free
+    int32_t kind;        // EffectObjectKind; -1 free
     int32_t frame;       // ticks since spawn; negative while it waits
     float scale;         // size, and the factor of a scaled step
     int32_t variant;
@@ -130,6 +298,32 @@ struct EffectObject {
     const void* owner;
     float ownerMatrix[EFFECT_OWNER_MATRIX_WORDS];   // a matrix and a value copied from the owner (kind 80)
 };
+
+
+// One row per effect-object kind: its step each tick, its drawing in each
+// sprite group of the world effect pass, and its start. A kind's every rule
+// is read here; the steps are in field/, the recipes in adventurers/.
+enum EffectSpawnCount : int32_t {
+    SPAWN_FIXED = 0,          // fixedCount objects per request
+    SPAWN_COUNT = 1,          // the request's count of them (none below 1)
+    SPAWN_AT_LEAST_ONE = 2,   // the count, but at least one
+};
+class GfxDevice;
+using EffectObjectStep = bool (*)(EffectObject& o);   // true when it ends
+using EffectObjectPicture = void (*)(GfxDevice* d, const EffectObject& o, int32_t slot);
+using EffectObjectRecipe = void (*)(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
+struct EffectObjectRow {
+    EffectObjectStep step;             // null: the trail pass moves it
+    EffectObjectPicture shotPicture;   // null: not drawn in that group
+    EffectObjectPicture effectPicture;
+    EffectObjectPicture smokePicture;
+    EffectSpawnCount countRule;
+    int32_t fixedCount;
+    EffectObjectRecipe recipe;         // null: no request starts it
+};
+// The row of a kind; a kind without one (or outside the kinds) only counts
+// its frames, is drawn by no sprite group and has no recipe.
+const EffectObjectRow& effectObjectRow(int32_t kind);
 
 void updateEffectObjects();   // once per tick
 // Frees the particles, effect sets, effect objects, number popups and
@@ -287,6 +481,10 @@ void releaseAllTextures();
 // the bank file was written; 0 after telling the player it was not (the old
 // file stays).
 int32_t saveEffectBank(int32_t bank);
+// At start-up: the temporaries a save cut off (the game killed while it
+// wrote) left beside the bank files and the dumps are removed; the files
+// themselves are whole, old or new.
+void removeStaleEffectBankTemporaries();
 
 // The field's master tables, each read from its text file by loadIndexFiles
 // at start-up, in the order loadIndexFiles keeps.

@@ -14,6 +14,7 @@ constexpr int32_t EFFECT_COUNT = EFFECT_BANK_COUNT * EFFECT_BANK_SIZE;
 constexpr int32_t EFFECT_NAME_SIZE = 100;   // 99 characters and the terminator
 constexpr int32_t EFFECT_SET_SLOTS = 7;
 constexpr int32_t EFFECT_APPEAR_MODE_MAX = 2;
+constexpr float EFFECT_APPEAR_TIME_MAX = 100.0f;   // ticks between one emission's particles
 constexpr int32_t EFFECT_IMAGE_ROWS = 999;   // rows of the effect image table
 
 // "ef/effect%d.dat" with the bank number + 1.

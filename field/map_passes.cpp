@@ -25,8 +25,6 @@ const int32_t SHOP_TABLE_TYPES[10] = {3, 4, 4, 4, 3, 4, 3, 3, 3, 3};
 namespace {
 
 constexpr float MAP_SCALE = 0.2f;
-constexpr float QUARTER_TURN = 1.5707964f;
-constexpr float HALF_TURN = 3.1415927f;
 
 // Binds texture t for a pass; the water frame only once per pass.
 void bindMapTexture(int32_t t, bool shop, bool* waterBound) {
@@ -115,7 +113,7 @@ void drawDungeonPass(int32_t pass) {
                 if (!mesh) continue;
                 Matrix4 world = matrixScaling(-MAP_SCALE, MAP_SCALE, MAP_SCALE);
                 if (cell.blockId >= 0)
-                    world = matrixMultiply(world, matrixRotationY(-(float)cell.rotation * QUARTER_TURN));
+                    world = matrixMultiply(world, matrixRotationY(-(float)cell.rotation * HALF_PI));
                 world = matrixMultiply(world, matrixTranslation(-40.0f * (float)c, 0.0f, -40.0f * (float)r));
                 drawModelSubsets(*mesh, t, world, false);
             }
@@ -140,7 +138,7 @@ Matrix4 groupBMatrix(int32_t i, int32_t type, int32_t vendingKey) {
     float yaw = gPlacedBlocks.yaw[slot];
     Matrix4 world = matrixScaling(-MAP_SCALE, MAP_SCALE, MAP_SCALE);
     for (int32_t k = vendingTurnArounds(type, vendingKey, yaw, at[0]); k > 0; --k) {
-        world = matrixMultiply(world, matrixRotationY(HALF_TURN));
+        world = matrixMultiply(world, matrixRotationY(PI));
         world = matrixMultiply(world, matrixTranslation(0.0f, 0.0f, 2.0f));
     }
     world = matrixMultiply(world, matrixRotationY(yaw));
@@ -244,7 +242,7 @@ int32_t vendingModel(int32_t type, int32_t vendingKey) {
 int32_t vendingTurnArounds(int32_t type, int32_t vendingKey, float yaw, float x) {
     if (type != 4 || (vendingKey & ~63) != VENDING_TURNED_DEFINITION * 64) return 0;
     if (yaw == 0.0f) return 1;
-    if (yaw == QUARTER_TURN) return x > 5.0f ? 2 : 1;
+    if (yaw == HALF_PI) return x > 5.0f ? 2 : 1;
     return x > 5.0f ? 1 : 0;
 }
 

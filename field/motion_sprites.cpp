@@ -5,6 +5,7 @@
 #include "engine/archive.h"
 #include "engine/colours.h"
 #include "engine/device.h"
+#include "engine/math.h"
 #include "engine/motion_files.h"
 #include "engine/scene_pictures.h"
 #include "engine/screen_mapping.h"
@@ -15,7 +16,6 @@ const int32_t MOTION_DIRECTION_MIRROR[MOTION_DIRECTION_COUNT] = {1, 1, 1, 1, 1, 
 
 namespace {
 
-constexpr float HALF_PI = 1.5707964f;
 constexpr uint32_t PURPLE_TINT = 0x009F209F;
 
 uint32_t bigEndian32(const uint8_t* p) {

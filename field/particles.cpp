@@ -8,6 +8,7 @@
 #include "adventurers/adventurers.h"
 #include "dungeon/dungeon.h"
 #include "engine/device.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/screen_mapping.h"
 #include "field/effect_banks.h"
@@ -22,8 +23,6 @@ EffectSetInstance gEffectSetInstances[EFFECT_SET_INSTANCE_COUNT];
 
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
-constexpr float HALF_PI = 1.5707964f;
 
 // Truncated toward zero, held to the int range (the banks' floats are
 // outside bytes).
@@ -418,14 +417,15 @@ void updateParticles() {
             if (homes(p)) arrived = homeOnGauge(p, i);
             p.size += p.sizeGrowth;
         }
-        ++p.age;
+        // An ageless particle's age stops at its maximum rather than wrap.
+        if (p.age < INT32_MAX) ++p.age;
         if (arrived) {
             endParticle(p);
             startGaugeShake();
             continue;
         }
         if (homes(p) || p.lifetime == -1) continue;
-        if (p.age - p.lifeExtra >= p.lifetime || p.size <= 0.0f) endParticle(p);
+        if ((int64_t)p.age - p.lifeExtra >= p.lifetime || p.size <= 0.0f) endParticle(p);
     }
 }
 

@@ -172,6 +172,8 @@ StartupResult startupApp(const char* gameDir) {
     prepareSkinnedModels();
     traceStep("loadIndexFiles");
     loadIndexFiles();
+    checkFightTables();
+    removeStaleEffectBankTemporaries();
     traceStep("initGlyphCache");
     initGlyphCache();
     traceStep("initSound");

@@ -275,13 +275,28 @@ static bool replaceFile(const char* path, const char* bytes, size_t n, mode_t mo
     return ok;
 }
 
-static void put(char* out, size_t& n, const char* bytes, size_t count) {
+// The new file's bytes as they are put together, within the room worked out
+// for them. A copy that would not fit (an offset into the old file gone
+// wrong) is refused and marks the whole as failed, rather than writing past
+// the buffer.
+struct ProfileOut {
+    char* bytes;
+    size_t length;
+    size_t capacity;
+    bool overflowed;
+};
+
+static void put(ProfileOut& out, const char* bytes, size_t count) {
     if (count == 0) return;   // bytes may be null (no old file)
-    memcpy(out + n, bytes, count);
-    n += count;
+    if (count > out.capacity - out.length) {
+        out.overflowed = true;
+        return;
+    }
+    memcpy(out.bytes + out.length, bytes, count);
+    out.length += count;
 }
 
-static void putText(char* out, size_t& n, const char* text) { put(out, n, text, strlen(text)); }
+static void putText(ProfileOut& out, const char* text) { put(out, text, strlen(text)); }
 
 static bool hasLineBreak(const char* text) { return strpbrk(text, "\r\n") != nullptr; }
 
@@ -299,8 +314,8 @@ bool profileWriteString(const char* path, const char* section, const char* key, 
     // one holding a single key.
     if (read == READ_FAILED) return false;
     size_t total = (size_t)oldSize + added;
-    char* out = total <= (size_t)PROFILE_MAX_BYTES ? (char*)malloc(total) : nullptr;
-    if (!out) {
+    char* buffer = total <= (size_t)PROFILE_MAX_BYTES ? (char*)malloc(total) : nullptr;
+    if (!buffer) {
         free(old);
         errno = total <= (size_t)PROFILE_MAX_BYTES ? ENOMEM : EFBIG;
         return false;
@@ -314,38 +329,38 @@ bool profileWriteString(const char* path, const char* section, const char* key, 
     int32_t firstBreak = old ? findBreak(old, oldSize, 0, breakLength) : 0;
     if (breakLength == 1) br = old[firstBreak] == '\r' ? "\r" : "\n";
 
-    size_t n = 0;
+    ProfileOut out = {buffer, 0, total, false};
     int32_t resume = oldSize;
     if (spot.keyFound) {
-        put(out, n, old, (size_t)spot.valueStart);
-        if (spot.needsEquals) putText(out, n, "=");
-        putText(out, n, value);
+        put(out, old, (size_t)spot.valueStart);
+        if (spot.needsEquals) putText(out, "=");
+        putText(out, value);
         resume = spot.valueEnd;
     } else if (spot.sectionFound) {
-        put(out, n, old, (size_t)spot.sectionTail);
-        if (spot.tailNeedsBreak) putText(out, n, br);
-        putText(out, n, key);
-        putText(out, n, "=");
-        putText(out, n, value);
-        putText(out, n, br);
+        put(out, old, (size_t)spot.sectionTail);
+        if (spot.tailNeedsBreak) putText(out, br);
+        putText(out, key);
+        putText(out, "=");
+        putText(out, value);
+        putText(out, br);
         resume = spot.sectionTail;
     } else {
-        put(out, n, old, (size_t)oldSize);
-        if (oldSize > 0 && old[oldSize - 1] != '\n' && old[oldSize - 1] != '\r') putText(out, n, br);
-        putText(out, n, "[");
-        putText(out, n, section);
-        putText(out, n, "]");
-        putText(out, n, br);
-        putText(out, n, key);
-        putText(out, n, "=");
-        putText(out, n, value);
-        putText(out, n, br);
+        put(out, old, (size_t)oldSize);
+        if (oldSize > 0 && old[oldSize - 1] != '\n' && old[oldSize - 1] != '\r') putText(out, br);
+        putText(out, "[");
+        putText(out, section);
+        putText(out, "]");
+        putText(out, br);
+        putText(out, key);
+        putText(out, "=");
+        putText(out, value);
+        putText(out, br);
     }
-    if (resume < oldSize) put(out, n, old + resume, (size_t)(oldSize - resume));
+    if (resume < oldSize) put(out, old + resume, (size_t)(oldSize - resume));
 
-    bool ok = replaceFile(path, out, n, mode);
-    int error = errno;
-    free(out);
+    bool ok = !out.overflowed && replaceFile(path, buffer, out.length, mode);
+    int error = out.overflowed ? EFBIG : errno;
+    free(buffer);
     free(old);
     errno = error;
     return ok;

@@ -26,8 +26,6 @@ void threadJoin(WorkerThread& worker) {
     if (worker.thread.joinable()) worker.thread.join();
 }
 
-bool threadJoinable(const WorkerThread& worker) { return worker.thread.joinable(); }
-
 void threadMarkMain() { sMainThread = std::this_thread::get_id(); }
 bool threadIsMain() { return std::this_thread::get_id() == sMainThread; }
 

@@ -17,7 +17,6 @@ extern int32_t gThreadStartRefusals;
 bool threadStart(WorkerThread& worker, void (*fn)(void*), void* arg);
 // Waits for the thread to finish; does nothing when none was started.
 void threadJoin(WorkerThread& worker);
-bool threadJoinable(const WorkerThread& worker);
 bool threadIsMain();      // true on the thread that called threadMarkMain
 void threadMarkMain();
 

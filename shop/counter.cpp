@@ -43,8 +43,6 @@ constexpr int32_t LEVEL_UP_FLASH_TICKS = 79;
 constexpr int32_t INFO_FRAME_MAX = 60;
 constexpr int32_t INFO_SPARKLE_FROM = 38;
 constexpr int32_t INFO_BURST_FRAME = 29;
-constexpr int32_t EFFECT_SHOWCASE_SPARKLE = 59;
-constexpr int32_t EFFECT_SHOWCASE_BURST = 61;
 constexpr float ITEM_SHOWN_X = 304.0f;
 constexpr float ITEM_SHOWN_Y = 128.0f;
 constexpr int32_t BONUS_ROW_TICKS = 60;
@@ -117,11 +115,11 @@ static void stepItemShown() {
     if (c.infoFrame >= INFO_SPARKLE_FROM && c.showcaseItem && c.dayTimer % 2 == 0 && !gSEasyDisp) {
         float x = ITEM_SHOWN_X + 64.0f * (randomUnit() - 0.5f);
         float y = ITEM_SHOWN_Y + 64.0f * (randomUnit() - 0.5f);
-        spawnScreenEffectSet(x, y, EFFECT_SHOWCASE_SPARKLE, 0.8f, EFFECT_LIFETIME_DEFAULT, EFFECT_ATTACH_FREE);
+        spawnScreenEffectSet(x, y, EFFECT_SET_SHOWCASE_SPARKLE, 0.8f, EFFECT_LIFETIME_DEFAULT, EFFECT_ATTACH_FREE);
     }
     if (c.infoFrame >= INFO_FRAME_MAX) return;
     if (c.infoFrame == INFO_BURST_FRAME && c.showcaseItem && !gSEasyDisp)
-        spawnScreenEffectSet(ITEM_SHOWN_X, ITEM_SHOWN_Y, EFFECT_SHOWCASE_BURST, 1.0f, EFFECT_LIFETIME_DEFAULT,
+        spawnScreenEffectSet(ITEM_SHOWN_X, ITEM_SHOWN_Y, EFFECT_SET_SHOWCASE_BURST, 1.0f, EFFECT_LIFETIME_DEFAULT,
                              EFFECT_ATTACH_FREE);
     if (++c.infoFrame == 2) playSoundEffect(SOUND_ITEM_SHOWN);
 }

@@ -31,7 +31,6 @@ enum CommentRow : int32_t {
     COMMENT_OTHERS = -4,
 };
 
-constexpr int32_t LESSON_ITEM_ID = 2;         // the sword every lesson shows
 constexpr int32_t LESSON_BUYING = 1;          // its price branch has its own bands
 constexpr int32_t SWAP_TICKS = 32;            // the customer slides out and back in
 constexpr int32_t TUTORIAL_LIST = 2;          // listOpenPending: the tutorial's fixed list
@@ -78,10 +77,10 @@ void say(const TutorialStep& row, int32_t slot) {
 
 void showLessonItem() {
     CounterState& c = gCounter;
-    c.itemKey = makeItemKey(LESSON_ITEM_ID, 0, 0);
+    c.itemKey = makeItemKey(ITEM_LESSON_SWORD, 0, 0);
     formatCounterItemName(c.itemKey);   // the lesson's lines name it
     c.infoFrame = 1;
-    int32_t row = findItemDef(LESSON_ITEM_ID);
+    int32_t row = findItemDef(ITEM_LESSON_SWORD);
     c.unitPrice = c.basePrice = c.counterPrice = row >= 0 ? gItemDefinitions[row].price : 0;
     c.rememberedPrice = -1;
     c.round = 0;

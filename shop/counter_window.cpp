@@ -171,7 +171,7 @@ void drawBonusNumber(float x, float y, int32_t value, int32_t kind, int32_t alph
 // --- the windows -----------------------------------------------------------------
 
 constexpr int32_t SIDE_TITLE_SPLIT = 10;        // longer titles take two lines
-constexpr int32_t ITEM_TEXT_FRAME = 38;         // the item panel's texts appear
+constexpr int32_t PANEL_TEXT_FRAME = 38;         // the item panel's texts appear
 constexpr int32_t PRICE_CONTENT_SLIDE = 10;     // the price panel's digits appear
 constexpr int32_t NAME_PLATE_SLIDE = 8;
 constexpr int32_t BONUS_MIRROR_FRAME = 29;
@@ -240,7 +240,7 @@ static void drawItemPanel(const CounterState& c) {
     bindSpriteTexture(gShopModeTexture);
     addGrown(304.0f, 120.0f, 176.0f, 176.0f, s, s, SHOPMODE_ITEM_WINDOW, gShopModeTexture, greyArgb(255, grey));
     flushSprites();
-    if (k < ITEM_TEXT_FRAME) return;
+    if (k < PANEL_TEXT_FRAME) return;
     int32_t row = findItemDisplayRow(c.itemKey);
     if (row < 0) return;
     const ItemDefinition& def = gItemDefinitions[row];

@@ -152,7 +152,6 @@ constexpr int32_t SHAKE_AFTER_END = 90;
 constexpr int32_t LEAVE_AFTER_END = 100;
 constexpr int32_t SHAKE_TICKS = 16;
 constexpr int32_t PANEL_INPUT_FROM = 47;
-constexpr int32_t EFFECT_COIN_SHOWER = 146;
 
 // Whose camera values the report's view is measured from.
 constexpr float REPORT_DISTANCE = 36.0f;
@@ -321,7 +320,7 @@ static bool paidInFull() { return gDayReport.payEndFrame > 0 && !gDayReport.paid
 static void celebrate() {
     gReportMusicFlag = 1;
     float x = (randomUnit() - 0.5f) * 20.0f;
-    spawnEffectObject(nullptr, x, 10.0f, 20.0f, EFFECT_COIN_SHOWER, 0.2f, 1);
+    spawnEffectObject(nullptr, x, 10.0f, 20.0f, EFFECT_REPORT_CONFETTI, 0.2f, 1);
 }
 
 static void runPayment() {
@@ -388,7 +387,7 @@ void updateDayReport() {
 
 constexpr int32_t INTRO_END = 150;
 constexpr int32_t TOWN_PHASES = 4;
-constexpr int32_t ITEM_INFO_FROM_SCREEN = 2;
+constexpr int32_t INFO_FROM_SCREEN = 2;
 
 void startItemChoice() {
     settleBagOnReturn();
@@ -524,7 +523,7 @@ static void runChoiceColumn() {
     int32_t key = ch.cursor > 0 ? ch.chosenItems[ch.cursor - 1] : ITEM_KEY_NONE;
     showItemInfo(key);
     if ((pressed() & BUTTON_SUB) && key != ITEM_KEY_NONE) {
-        openItemInfo(ITEM_INFO_FROM_SCREEN);
+        openItemInfo(INFO_FROM_SCREEN);
         playSoundEffect(SOUND_INFO_POPUP);
         return;
     }

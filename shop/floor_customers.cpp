@@ -9,6 +9,7 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "engine/device.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/settings.h"
@@ -23,8 +24,6 @@ const CustomerModel CUSTOMER_MODELS[] = {
 };
 const int32_t CROWD_MODEL_ROWS[CROWD_WALKER_COUNT] = {0, 1, 6, 7, 9, 8};
 
-constexpr float TWO_PI = 6.2831855f;
-constexpr float PI_F = 3.1415927f;
 constexpr int32_t SPAWN_EVERY = 30;
 constexpr int32_t TARGET_TRIES = 30;
 constexpr int32_t STEP_TICKS = 20;         // a step lasts stepDelay + 20 ticks
@@ -34,10 +33,7 @@ constexpr int32_t BROWSE_TICKS_NO_MODEL = 60;
 constexpr float VELOCITY_MAX = 0.1f;
 constexpr float TICK_MOVE_MAX = 0.2f;
 constexpr int32_t STRAIGHT_LOOK_MAX = 10;  // cells looked along a row or column
-constexpr int32_t MOTION_IDLE = 0;
-constexpr int32_t MOTION_WALK = 1;
 constexpr int32_t SPARKLE_MODEL = 66;
-constexpr int32_t SPARKLE_EFFECT_KIND = 31;
 constexpr int32_t CROWD_WARM_UP_STEPS = 180;
 constexpr int32_t CROWD_PAUSE_TICKS = 180;
 constexpr int32_t CROWD_MOTION_STAND = 0;
@@ -62,7 +58,7 @@ float shopCellX(int32_t gx) { return 2.0f * (float)gx - 9.0f; }
 float shopCellZ(int32_t gy) { return 2.0f * (float)gy - 7.0f; }
 
 int32_t spriteDirectionOf(float dx, float dz) {
-    float turn = (std::atan2(dx, dz) + gCamera.yaw + PI_F / 8.0f) / TWO_PI * 8.0f + 8.0f;
+    float turn = (std::atan2(dx, dz) + gCamera.yaw + PI / 8.0f) / TWO_PI * 8.0f + 8.0f;
     int32_t d = (int32_t)turn % 8;
     return d < 0 ? d + 8 : d;
 }
@@ -116,7 +112,7 @@ void placeAtShopDoor(CustomerSlot& slot, int32_t slotNumber) {
     slot.stepsTaken = 0;
     slot.turnRight = slotNumber % 2;
     slot.motion = MotionState{};
-    setMotion(slot.motion, MOTION_IDLE);
+    setMotion(slot.motion, MOTION_STAND);
 }
 
 int32_t spawnCustomer(int32_t modelRow) {
@@ -270,7 +266,7 @@ void moveCustomer(CustomerSlot& slot) {
         }
         break;
     default: {
-        setMotion(slot.motion, MOTION_IDLE);
+        setMotion(slot.motion, MOTION_STAND);
         slot.velX = slot.velZ = 0.0f;
         int32_t side = slot.shelfSide >= 0 && slot.shelfSide < 4 ? slot.shelfSide : 0;
         slot.motion.direction = spriteDirectionOf(SHELF_SIDE_DIRECTIONS[side][0], SHELF_SIDE_DIRECTIONS[side][1]);
@@ -308,7 +304,7 @@ void updateCustomers() {
         if (model >= 0) advanceMotion(slot.motion, model, 1.0f);
         if (model == SPARKLE_MODEL && gFieldTicks % 4 == 0)
             spawnEffectObject(nullptr, slot.x + 0.6f * std::sin(slot.heading), slot.y + 3.6f,
-                              slot.z + 0.6f * std::cos(slot.heading), SPARKLE_EFFECT_KIND, 0.1f, 1);
+                              slot.z + 0.6f * std::cos(slot.heading), EFFECT_SPARKLE, 0.1f, 1);
     }
 }
 

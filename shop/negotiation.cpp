@@ -16,7 +16,6 @@
 #include "shop/trends.h"
 
 constexpr int32_t RECENT_SALES_FROM_DAY = 9;
-constexpr int32_t EFFECT_SET_DAY_SCORE = 100;   // the score's sparkle
 
 // trunc(factor × price): the single-precision factor and the price, in double.
 static int32_t scaled(float factor, int32_t price) {

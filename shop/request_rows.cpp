@@ -2,10 +2,12 @@
 
 #include "engine/game_folder.h"
 #include "engine/text_data.h"
+#include "platform/log.h"
 #include "platform/window.h"
 #include "shop/item_db.h"
 #include "shop/table_lines.h"
 #include "shop/text_fields.h"
+#include "shop/visitor_wishes.h"
 
 RequestRow gRequestRows[REQUEST_ROW_MAX];
 int32_t gOrderRequestCount;
@@ -39,6 +41,13 @@ void parseRequestTable(const char* text, int32_t length) {
         const char* v = lineValue(line, "LV:");
         if (v) {
             level = parseTextInt(v, line.end);
+            // A level outside 1..5 is one no relationship reaches: its rows
+            // are never asked for, as the rows before any level.
+            if (level < 1 || level > REQUEST_RANKS) {
+                logLine("data/oder.txt: LV:%d is no level 1..%d; its rows are never asked for", (int)level,
+                        (int)REQUEST_RANKS);
+                level = 0;
+            }
             continue;
         }
         if (limit.full(gOrderRequestCount, REQUEST_ROW_MAX)) continue;

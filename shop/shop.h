@@ -57,6 +57,24 @@ enum ItemCategoryFlag : int32_t {
 
 // One row of the item database, filled once at start-up from "data/item.txt"
 // and read-only afterwards.
+// The items the code names, by item id (the item table's own numbers).
+enum ItemNumber : int32_t {
+    ITEM_LESSON_SWORD = 2,         // the sword every counter lesson shows
+    ITEM_ZOZE_WEAPON = 714,        // fires a random shot of the weapon shots
+    ITEM_SPEED_SMALL = 2408,       // worn: walks a little faster
+    ITEM_SPEED_LARGE = 2409,
+    ITEM_SURE_FOOTING = 2411,      // worn: no slipping on ice
+    ITEM_BROKEN = 2501,            // the remains a broken charm leaves
+    ITEM_CURE = 2504,              // clears every ailment
+    ITEM_EMERGENCY_HEAL = 2505,
+    ITEM_SP_REFILL = 2506,
+    ITEM_HALF_SP = 2507,           // skills cost half
+    ITEM_TRAP_GUARD = 2508,
+    ITEM_LUCK = 2509,
+    ITEM_REVIVE = 2510,
+    ITEM_PRIZE = 3013,             // the prize chest's item
+};
+
 struct ItemDefinition {
     int32_t valid;           // 1 once the row's line was parsed
     int32_t price;           // base price in gold; -1 in a category's unidentified-name row

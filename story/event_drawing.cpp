@@ -21,7 +21,7 @@ EventSheets gEventSheets;
 
 namespace {
 
-constexpr float EVENT_FOV = 3.14159265f / 4.0f;
+constexpr float EVENT_FOV = PI / 4.0f;
 constexpr float EVENT_FAR = 59000.0f;
 constexpr float EVENT_EYE_Z = 5000.0f;
 constexpr SpriteSource SYSTEM_WHITE = {1, 1, 7, 7};

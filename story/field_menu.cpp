@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
@@ -16,6 +15,7 @@
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
+#include "engine/math.h"
 #include "engine/overlay_screen.h"
 #include "engine/render_states.h"
 #include "engine/scene_pictures.h"
@@ -35,7 +35,6 @@
 FieldMenuState gFieldMenu;
 GameState gGameStateBackup[2];
 
-constexpr float PI_F = std::numbers::pi_v<float>;
 constexpr int32_t CHOICE_TICKS = 15;
 constexpr int32_t PAGE_SLIDE_MAX = 10;
 constexpr int32_t EXIT_FADE_AT = 15;
@@ -718,7 +717,7 @@ static void drawEntryColumn() {
             float k = (float)m.pageSlide / (float)PAGE_SLIDE_MAX;
             x += (32.0f - x) * k;
             y += (-8.0f - y) * k;
-            if (m.choiceCounter > 0) grey = (int32_t)(128.0f * std::sin(PI_F * (float)m.choiceCounter / 15.0f));
+            if (m.choiceCounter > 0) grey = (int32_t)(128.0f * std::sin(PI * (float)m.choiceCounter / 15.0f));
         }
         float left = (float)PAUSE_LABEL_LEFT + (chosen ? LABEL_WIDTH : 0.0f);
         float top = LABEL_ROW * (float)m.entryIds[i];
@@ -946,7 +945,7 @@ void drawSlotListPage() {
     drawSaveSlotList(x, m.slotCursor, m.slotTop, m.scrollByThree, m.scrollByOne, flash);
     if (m.saveCounter <= 0) return;
     float width = 280.0f * (float)std::min(m.saveCounter, 30) / 30.0f;
-    int32_t grey = m.saveCounter > 30 ? 127 + (int32_t)(128.0f * std::sin(PI_F * (float)(m.saveCounter - 30) / 30.0f)) : 255;
+    int32_t grey = m.saveCounter > 30 ? 127 + (int32_t)(128.0f * std::sin(PI * (float)(m.saveCounter - 30) / 30.0f)) : 255;
     int32_t alpha = m.saveCounter >= 53 ? std::clamp(1919 - 32 * m.saveCounter, 0, 255) : 255;
     bindSpriteTexture(gItemWindowTexture);
     addSpriteRect(x + 180.0f, 96.0f + 140.0f * (float)(m.slotCursor - m.slotTop), width, 40.0f, SAVE_BAND, gItemWindowTexture,

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "engine/input.h"
+#include "engine/math.h"
 #include "engine/save_file.h"
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
@@ -15,7 +15,6 @@
 
 int32_t gSlotListCount;
 
-constexpr float PI_F = std::numbers::pi_v<float>;
 constexpr float PAGE_WIDTH = 640.0f;
 constexpr float TEXT_SCALE = 0.8f;
 constexpr int32_t DAY_NUMBER_MAX = 9999;
@@ -116,7 +115,7 @@ SlotRowLook slotRowLook(bool underCursor, bool dimmed, int32_t listFrame, int32_
     if (!underCursor) return SlotRowLook{dimmed ? 32 : 95, 200, dimmed ? 64 : 95, 200};
     int32_t plate = 159 + (int32_t)(32.0f * std::sin(0.1f * (float)listFrame));
     if (dimmed) plate -= 64;
-    int32_t flashGrey = flash > 0 ? (int32_t)(128.0f * std::sin(PI_F * (float)flash / 30.0f)) : 0;
+    int32_t flashGrey = flash > 0 ? (int32_t)(128.0f * std::sin(PI * (float)flash / 30.0f)) : 0;
     int32_t text = dimmed ? 64 : 127 + flashGrey;
     return SlotRowLook{std::clamp(plate + flashGrey, 0, 255), 255, std::clamp(text, 0, 255), 255};
 }
@@ -197,7 +196,7 @@ static void drawSavedGame(float px, float py, const GameState& game, uint32_t co
     addSpriteRect(px + 80.0f, py + 16.0f, 288.0f, 128.0f, SUMMARY_PLATE, gItemWindowTexture, colour);
     if (game.playMode == PLAY_MODE_ENDLESS) addSpriteRect(px + 544.0f, py + 32.0f, 96.0f, 96.0f, ENDLESS_MARK, gItemWindowTexture, colour);
     flushSprites();
-    drawRotatedQuad(px + 132.0f, py + 88.0f, PI_F / 2.0f - PI_F / 3.0f * (float)game.dayPhase, DIAL_HAND_CORNERS, DIAL_HAND_UV,
+    drawRotatedQuad(px + 132.0f, py + 88.0f, PI / 2.0f - PI / 3.0f * (float)game.dayPhase, DIAL_HAND_CORNERS, DIAL_HAND_UV,
                     colour);
     int32_t day = shownDayNumber(game.date);
     drawSlotNumber(dayNumberX(px, day), py + 92.0f, day, false, colour);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/colours.h"
 #include "engine/device.h"
 #include "engine/dialogs.h"
 #include "engine/input.h"
+#include "engine/math.h"
 #include "engine/movie.h"
 #include "engine/render_states.h"
 #include "engine/scene_pictures.h"
@@ -23,7 +23,6 @@
 
 TitleState gTitle;
 
-constexpr float PI_F = std::numbers::pi_v<float>;
 constexpr int32_t SCANNED_CLEARED = 1;
 constexpr int32_t SCANNED_CARD = 2;
 constexpr char NEW_GAME_PLUS_NOTICE[] = "Please choose a file for New Game+ data.";
@@ -51,8 +50,8 @@ int32_t titleMenuPictureCell(int32_t code) {
 
 int32_t titleEntryGrey(bool selected, int32_t choiceCounter, int32_t frameCounter) {
     if (!selected) return 95;
-    int32_t grey = 159 + (int32_t)(128.0f * std::sin(PI_F * (float)choiceCounter / 15.0f)) +
-                   (int32_t)(32.0f * std::sin(2.0f * PI_F * (float)(frameCounter % 45) / 45.0f));
+    int32_t grey = 159 + (int32_t)(128.0f * std::sin(PI * (float)choiceCounter / 15.0f)) +
+                   (int32_t)(32.0f * std::sin(2.0f * PI * (float)(frameCounter % 45) / 45.0f));
     return grey > 255 ? 255 : grey;
 }
 
@@ -445,7 +444,7 @@ static void drawSurvivalPopup(float slide) {
          gSaveWindowTexture, greyArgb(255, 127));
     flushSprites();
     int32_t alpha = (int32_t)(255.0f * k);
-    int32_t chosen = 127 + (int32_t)(64.0f * std::sin(PI_F * (float)t.survivalChosenCounter / 15.0f));
+    int32_t chosen = 127 + (int32_t)(64.0f * std::sin(PI * (float)t.survivalChosenCounter / 15.0f));
     for (int32_t i = 0; i < 2; ++i)
         drawTextCentered(cx, 264.0f + 32.0f * (float)i, SURVIVAL_LABELS[i], greyArgb(alpha, i == t.survivalChoice ? chosen : 96),
                          1.0f);

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/math.h"
+
 namespace {
 
 constexpr uint32_t OUTLINE = 0xFF141018;
 constexpr uint32_t EYE_WHITE = 0xFFF8F8F0;
-constexpr float PI_F = 3.14159265f;
 
 enum class Family { SLIME, BAT, BEE, MUSHROOM, PUMPKIN, KOBOLD, ROPER, RABBIT, WREN, SALAMANDER, GOLEM, BOMB, KNIGHT,
                     SKELETON, GHOST, APPARITION, FEATHER };
@@ -110,7 +111,7 @@ void tentacle(Canvas& c, float x0, float y0, float x1, float y1, float phase, fl
     float px = x0, py = y0;
     for (int32_t i = 1; i <= SEGMENTS; ++i) {
         float t = (float)i / SEGMENTS;
-        float off = wave * std::sin(t * PI_F * 1.5f + phase) * t;
+        float off = wave * std::sin(t * PI * 1.5f + phase) * t;
         float qx = x0 + dx * t + nx * off, qy = y0 + dy * t + ny * off;
         stroke(c, px, py, qx, qy, r0 + (r1 - r0) * t, argb);
         px = qx;
@@ -122,7 +123,7 @@ void tentacle(Canvas& c, float x0, float y0, float x1, float y1, float phase, fl
 void star(Canvas& c, float cx, float cy, float outer, float inner, uint32_t argb) {
     Point p[16];
     for (int32_t i = 0; i < 16; ++i) {
-        float a = (float)i * PI_F / 8, r = i % 2 ? inner : outer;
+        float a = (float)i * PI / 8, r = i % 2 ? inner : outer;
         p[i] = {cx + r * std::sin(a), cy - r * std::cos(a)};
     }
     shape(c, p, 16, argb);
@@ -304,7 +305,7 @@ void kobold(Canvas& c, const Pose& p, uint32_t fur) {
 // A lump with one great eye on tentacles that wave by turns.
 void roper(Canvas& c, const Pose& p, uint32_t body) {
     uint32_t dark = darker(body, 0.3f);
-    float phase = p.step ? PI_F : 0.0f;
+    float phase = p.step ? PI : 0.0f;
     for (int32_t i = 0; i < 5; ++i)
         tentacle(c, 20 + 6 * (float)i, 68, 8 + 12 * (float)i, 91, phase + (float)i, 4, 4, 2, dark);
     tentacle(c, 16, 52, 7, p.step ? 70.0f : 30.0f, phase, 3, 4, 2, dark);
@@ -504,7 +505,7 @@ void ghost(Canvas& c, const Pose& p, uint32_t sheet) {
     ellipse(c, 32, 36 + bob, 20, 20, sheet);
     for (int32_t x = 8; x < 56; ++x) {
         float fx = (float)x + 0.5f;
-        float bottom = 80 + bob + 5 * std::sin((fx + phase) * 2 * PI_F / 13);
+        float bottom = 80 + bob + 5 * std::sin((fx + phase) * 2 * PI / 13);
         for (int32_t y = (int32_t)(36 + bob); y < (int32_t)bottom; ++y) {
             float half = 20 + ((float)y - 36 - bob) * 0.1f;
             if (std::fabs(fx - 32) <= half) set(c, x, y, sheet);
@@ -540,7 +541,7 @@ void feather(Canvas& c, const Pose& p, uint32_t vane) {
     Point edge[18];   // up the right side, down the left
     for (int32_t i = 0; i < 9; ++i) {
         float t = (float)i / 8, y = 88 - 78 * t, x = 32 + sway * t * t;
-        float w = 13 * std::sin(PI_F * (0.1f + 0.9f * t));
+        float w = 13 * std::sin(PI * (0.1f + 0.9f * t));
         edge[i] = {x + w, y};
         edge[17 - i] = {x - w, y};
     }

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/math.h"
 #include "tools/skinned_shapes.h"
 
 namespace golem_shapes {
@@ -24,7 +25,6 @@ namespace golem_shapes {
 constexpr uint32_t TICKS_PER_FRAME = 80;   // key ticks of 1/4800 s per game frame
 constexpr int32_t LAST_FRAME = 2460;       // past the last motion range of either family
 constexpr int32_t KEY_STEP = 10;
-constexpr float TAU = 6.2831853f;
 
 // Where f lies in [a, b): 0..1, clamped.
 inline float span(float f, float a, float b) {
@@ -33,7 +33,7 @@ inline float span(float f, float a, float b) {
     return (f - a) / (b - a);
 }
 inline float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
-inline float wave(float f, float from, float period) { return sinf((f - from) / period * TAU); }
+inline float wave(float f, float from, float period) { return sinf((f - from) / period * TWO_PI); }
 
 // The motion ranges of the golems (frames): 0 walk 20-139, 1 right punch
 // 200-336, 2 left punch 500-636, 3 rising 360-479, 4 and 5 staggers
@@ -126,7 +126,7 @@ inline GolemPose golemPose(float f) {
 // sits, in the chest's space, and how it bobs.
 constexpr int32_t GOLEM_ROCKS = 13;
 inline void rockPlace(int32_t k, float f, float drop, float out[3]) {
-    float a = (float)k / GOLEM_ROCKS * TAU;
+    float a = (float)k / GOLEM_ROCKS * TWO_PI;
     float bob = 5.0f * sinf(f * 0.05f + (float)k);
     out[0] = 62.0f * sinf(a);
     out[1] = 30.0f + 18.0f * cosf(2.0f * a) + bob - drop * (120.0f + 6.0f * (float)k);

@@ -15,13 +15,13 @@
 
 #include "adventurers/adventurers_files.h"
 #include "dungeon/dungeon_files.h"
+#include "engine/math.h"
 #include "field/field_files.h"
 #include "shop/shop_files.h"
 #include "engine/sound.h"
 #include "story/story_files.h"
 
 constexpr int32_t RATE = 22050;
-constexpr double PI = 3.14159265358979323846;
 // Peaks, leaving room to mix: the music at -6 dBFS, the effects, heard over
 // it at a higher option level as a rule, at about -10.
 constexpr double MUSIC_PEAK = 0.5;
@@ -116,7 +116,7 @@ static void addNote(std::vector<double>& out, bool wrap, int64_t start, double h
         // The last 20 ms close to zero, so no note ends with a step.
         double left = (double)(length - i) / RATE;
         if (left < 0.02) envelope *= left / 0.02;
-        double phase = 2.0 * PI * hz * t;
+        double phase = 2.0 * PI_DOUBLE * hz * t;
         double tone = std::sin(phase) + brightness * std::sin(2.0 * phase) + brightness * 0.4 * std::sin(3.0 * phase);
         out[at] += amplitude * envelope * tone;
     }
@@ -229,18 +229,18 @@ static std::vector<double> makeEffect(const EffectShape& shape) {
         for (int64_t i = 0; i < noteLength; ++i) {
             double t = (double)i / noteLength;
             double hz = ratio * shape.startHz * std::pow(shape.endHz / shape.startHz, t);
-            phase += 2.0 * PI * hz / RATE;
+            phase += 2.0 * PI_DOUBLE * hz / RATE;
             double v;
             switch (shape.wave) {
             case WAVE_SINE: v = std::sin(phase); break;
-            case WAVE_TRIANGLE: v = 2.0 / PI * std::asin(std::sin(phase)); break;
+            case WAVE_TRIANGLE: v = 2.0 / PI_DOUBLE * std::asin(std::sin(phase)); break;
             case WAVE_SOFT_SQUARE: v = std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5; break;
             case WAVE_BELL: v = std::sin(phase) + 0.4 * std::sin(2.76 * phase) * std::exp(-6.0 * t); break;
             default: {
                 // Noise through a one-pole filter that follows the pitch.
                 seed = seed * 1103515245u + 12345u;
                 double white = (double)(seed >> 8) / (double)(1u << 24) * 2.0 - 1.0;
-                double k = std::fmin(1.0, 2.0 * PI * hz / RATE);
+                double k = std::fmin(1.0, 2.0 * PI_DOUBLE * hz / RATE);
                 lowpassed += k * (white - lowpassed);
                 v = 2.0 * lowpassed;
             }
@@ -261,8 +261,8 @@ static std::vector<double> makeEffect(const EffectShape& shape) {
 struct Formant {
     double y1 = 0.0, y2 = 0.0;
     double step(double x, double hz, double bandwidth) {
-        double r = std::exp(-PI * bandwidth / RATE);
-        double y = x + 2.0 * r * std::cos(2.0 * PI * hz / RATE) * y1 - r * r * y2;
+        double r = std::exp(-PI_DOUBLE * bandwidth / RATE);
+        double y = x + 2.0 * r * std::cos(2.0 * PI_DOUBLE * hz / RATE) * y1 - r * r * y2;
         y2 = y1;
         y1 = y;
         return y * (1.0 - r);
@@ -278,10 +278,10 @@ static std::vector<double> makeVoice(double basePitch, double seconds) {
     for (size_t i = 0; i < out.size(); ++i) {
         double t = (double)i / RATE;
         double glide = std::fmin(1.0, std::fmax(0.0, (t - 0.18) / 0.12));   // "a" to "i"
-        double pitch = basePitch * (1.0 + 0.08 * glide) * (1.0 + 0.012 * std::sin(2.0 * PI * 5.5 * t));
+        double pitch = basePitch * (1.0 + 0.08 * glide) * (1.0 + 0.012 * std::sin(2.0 * PI_DOUBLE * 5.5 * t));
         phase += pitch / RATE;
         if (phase >= 1.0) phase -= 1.0;
-        double source = (phase < 0.12 ? std::sin(PI * phase / 0.12) : 0.0) - 0.12 * 2.0 / PI;
+        double source = (phase < 0.12 ? std::sin(PI_DOUBLE * phase / 0.12) : 0.0) - 0.12 * 2.0 / PI_DOUBLE;
         double v = f1.step(source, 850.0 + (310.0 - 850.0) * glide, 90.0) * 1.0 +
                    f2.step(source, 1250.0 + (2600.0 - 1250.0) * glide, 110.0) * 0.6 +
                    f3.step(source, 2900.0 + (3300.0 - 2900.0) * glide, 160.0) * 0.3;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/math.h"
+
 struct MovieShape {
     int32_t width;
     int32_t height;
@@ -50,7 +52,6 @@ inline uint32_t moviePatternArgb(const MovieShape& s, int32_t frame, int32_t x, 
 // One sample of the chord, -1..1, the same on both sides.
 inline float moviePatternSample(const MovieShape& s, int64_t sample) {
     double t = (double)sample / s.audioRate;
-    constexpr double TWO_PI = 6.283185307179586;
-    double chord = 0.2 * std::sin(TWO_PI * 220.0 * t) + 0.15 * std::sin(TWO_PI * 330.0 * t);
+    double chord = 0.2 * std::sin((2.0 * PI_DOUBLE) * 220.0 * t) + 0.15 * std::sin((2.0 * PI_DOUBLE) * 330.0 * t);
     return (float)(chord * moviePatternFade(s, t));
 }

@@ -15,6 +15,7 @@
 #include "dungeon/dungeon_state.h"
 #include "engine/device.h"
 #include "engine/loaders.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/screen_mapping.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr float PI_F = 3.14159265f;
 constexpr int32_t TARGET_KIND = 0;
 constexpr int32_t CRAB_KIND = 68;
 constexpr int32_t VUROR = 0;
@@ -76,7 +76,7 @@ protected:
     // The field camera above the origin, looking down at it.
     static void lookAtOrigin() {
         gCamera.view = matrixLookAtRH({0.0f, 60.0f, 60.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
-        gCamera.projection = matrixPerspectiveFovRH(PI_F / 4.0f, 4.0f / 3.0f, 1.0f, 2000.0f);
+        gCamera.projection = matrixPerspectiveFovRH(PI / 4.0f, 4.0f / 3.0f, 1.0f, 2000.0f);
         cacheViewProjection();
     }
 
@@ -178,9 +178,9 @@ TEST_F(HitResolutionEnemy, DamageIsHalfTheAttackLessAQuarterOfTheDefenceThenMult
     };
     const Case CASES[] = {
         {"front", 0.0f, 0, 15},
-        {"side", PI_F / 2.0f, 0, 18},          // x 1.2
-        {"behind", PI_F, 0, 22},               // x 1.5
-        {"behind while busy", PI_F, 1, 27},    // x 1.2 = 18, then x 1.5 = 27
+        {"side", PI / 2.0f, 0, 18},          // x 1.2
+        {"behind", PI, 0, 22},               // x 1.5
+        {"behind while busy", PI, 1, 27},    // x 1.2 = 18, then x 1.5 = 27
     };
     for (const Case& c : CASES) {
         resetGameState();
@@ -253,8 +253,8 @@ TEST_F(HitResolutionEnemy, ACrabIsHurtOnlyFromTheFrontUnlessTurnedOver) {
         bool hurt;
     };
     const Case CASES[] = {
-        {0.0f, 0, true}, {0.25f * PI_F, 0, true}, {0.35f * PI_F, 0, false},
-        {PI_F, 0, false}, {PI_F, 1, true},
+        {0.0f, 0, true}, {0.25f * PI, 0, true}, {0.35f * PI, 0, false},
+        {PI, 0, false}, {PI, 1, true},
     };
     for (const Case& c : CASES) {
         resetGameState();
@@ -355,12 +355,12 @@ TEST_F(HitResolutionPlayer, ReachGuardStunAndHitStopOfTheControlledCharacter) {
     };
     // The object moves along -z toward the character; she faces it at heading 0.
     const Case CASES[] = {
-        {"in reach", 13, 1.9f, PI_F / 2.0f, VUROR, 1, 30, 30, 4},
-        {"out of reach", 13, 2.1f, PI_F / 2.0f, VUROR, 0, 0, 0, 0},
-        {"heavy blow", 14, 1.0f, PI_F / 2.0f, VUROR, 1, 30, 70, 4},
+        {"in reach", 13, 1.9f, PI / 2.0f, VUROR, 1, 30, 30, 4},
+        {"out of reach", 13, 2.1f, PI / 2.0f, VUROR, 0, 0, 0, 0},
+        {"heavy blow", 14, 1.0f, PI / 2.0f, VUROR, 1, 30, 70, 4},
         {"guarded rock", 86, 1.0f, 0.0f, VUROR, 2, 15, 0, 4},
-        {"rock from the side", 86, 1.0f, PI_F / 2.0f, VUROR, 1, 30, 30, 4},
-        {"rush", 160, 1.0f, PI_F / 2.0f, VUROR, 1, 4, 0, 2},
+        {"rock from the side", 86, 1.0f, PI / 2.0f, VUROR, 1, 30, 30, 4},
+        {"rush", 160, 1.0f, PI / 2.0f, VUROR, 1, 4, 0, 2},
         {"Rerado cannot guard a rock", 86, 1.0f, 0.0f, 1, 1, 30, 30, 4},
     };
     for (const Case& c : CASES) {
@@ -392,7 +392,7 @@ TEST_F(HitResolutionPlayer, ReachGuardStunAndHitStopOfTheControlledCharacter) {
 
 TEST_F(HitResolutionPlayer, VurorParriesAnArrowHeadOnAndIsHitFromTheSide) {
     gParty.positions[0] = {0.0f, 0.0f, 0.0f};
-    for (float facing : {0.0f, PI_F / 2.0f}) {
+    for (float facing : {0.0f, PI / 2.0f}) {
         gParty.invincibility = 0;
         gParty.facing = facing;
         AttackObject& a = object(81, ATTACK_SIDE_ENEMY, {0.0f, 1.0f, 1.0f});
@@ -463,7 +463,7 @@ TEST_F(HitResolutionPlayer, DamageTakenIsWholeNumbersWithEachConditionOnTheTrunc
         gChosenAdventurer = VUROR;
         gParty.hp = 100.0f;
         gParty.positions[0] = {0.0f, 0.0f, 0.0f};
-        gParty.facing = PI_F / 2.0f;   // side on: no guard
+        gParty.facing = PI / 2.0f;   // side on: no guard
         gParty.totals[1] = c.def;
         gParty.totals[3] = c.mdef;
         gParty.berserkTimer = c.berserk;
@@ -500,7 +500,7 @@ TEST_F(HitResolutionPlayer, AMovingObjectPushesAlongItsPathAndOnlyAStillOnePushe
         gChosenAdventurer = VUROR;
         gParty.hp = 100.0f;
         gParty.positions[0] = {0.0f, 0.0f, 0.0f};
-        gParty.facing = PI_F / 2.0f;
+        gParty.facing = PI / 2.0f;
         AttackObject& rock = object(44, ATTACK_SIDE_TRAP, {-1.0f, 1.0f, 0.0f});
         rock.velocity = c.velocity;
         ASSERT_EQ(resolveAttackHit(rock), 1) << c.what;
@@ -537,7 +537,7 @@ TEST_F(AttackObjectKinds, TheHeldBeamHitsAgainEveryFiveTicksWhileTheActionLasts)
     gParty.positions[0] = {0.0f, 0.0f, 0.0f};
     gParty.actionState = 2;
     gParty.totals[0] = 40;
-    Enemy& e = enemyAt(-0.4f, 1.8f, PI_F);
+    Enemy& e = enemyAt(-0.4f, 1.8f, PI);
     AttackObject& beam = object(114, ATTACK_SIDE_PARTY, {0.0f, 1.0f, 0.0f});
     beam.yaw = 0.0f;
     std::vector<int32_t> hitAges;

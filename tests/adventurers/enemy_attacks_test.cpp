@@ -14,6 +14,7 @@
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr float PI_F = 3.14159265f;
 constexpr float LOB_PITCH = 0.19739556f;   // atan2(0.1, 0.5)
 constexpr int32_t PLAIN_KIND = 0;
 constexpr int32_t BAT_BLUE = 8;
@@ -99,26 +99,26 @@ const ShapeCase SHAPE_CASES[] = {
     {10, PLAIN_KIND, {10.0f, 2.0f, -5.0f}, {0, 0, 0}, 0, 0, 0, 1, 1, 0},
     {15, PLAIN_KIND, {10.0f, 2.0f, -5.0f}, {0, 0, 0}, 0, 0, 0, 1, 0.2f, 0},
     {18, PLAIN_KIND, {10.0f, 2.0f, -5.0f}, {0, 0, 0}, 0, 0, 0, 1, 3, 0},
-    {12, PLAIN_KIND, {10.0f, 2.0f, -5.0f}, {0, 0, 0}, 0, PI_F / 2, 0, 1, 1, 0},
-    {156, PLAIN_KIND, {10.0f, 2.0f, -5.0f}, {0, 0, 0}, 0, PI_F / 2, 0, 1.8f, 1, 0},
-    {90, PLAIN_KIND, {10.0f, 2.25f, -5.0f}, {0, 0, 0}, LOB_PITCH, PI_F / 2, 20, 1, 1, 0},
+    {12, PLAIN_KIND, {10.0f, 2.0f, -5.0f}, {0, 0, 0}, 0, PI / 2, 0, 1, 1, 0},
+    {156, PLAIN_KIND, {10.0f, 2.0f, -5.0f}, {0, 0, 0}, 0, PI / 2, 0, 1.8f, 1, 0},
+    {90, PLAIN_KIND, {10.0f, 2.25f, -5.0f}, {0, 0, 0}, LOB_PITCH, PI / 2, 20, 1, 1, 0},
     {30, PLAIN_KIND, {10.0f, 3.0f, -5.0f}, {0, 0, -2}, 0, 0, 0, 1, 1, 0},
     {158, PLAIN_KIND, {10.0f, 3.0f, -5.0f}, {0, 0, -2}, 0, 0, 0, 1.8f, 10, 0},
-    {81, PLAIN_KIND, {10.3f, 2.7f, -5.0f}, {0.5f, 0, 0}, 0, PI_F / 2, 0.5f, 1, 1, 1},
-    {83, PLAIN_KIND, {10.3f, 2.08f, -5.0f}, {0.5f, 0, 0}, 0, PI_F / 2, 0.5f, 1, 1, 0},
-    {108, PLAIN_KIND, {10.6f, 3.5f, -5.0f}, {0.2f, 0, 0}, LOB_PITCH, PI_F / 2, 1, 1, 1, 0},
+    {81, PLAIN_KIND, {10.3f, 2.7f, -5.0f}, {0.5f, 0, 0}, 0, PI / 2, 0.5f, 1, 1, 1},
+    {83, PLAIN_KIND, {10.3f, 2.08f, -5.0f}, {0.5f, 0, 0}, 0, PI / 2, 0.5f, 1, 1, 0},
+    {108, PLAIN_KIND, {10.6f, 3.5f, -5.0f}, {0.2f, 0, 0}, LOB_PITCH, PI / 2, 1, 1, 1, 0},
     // The crystal shard starts three of its steps ahead; the golems throw it
     // from 1.5 ahead.
-    {31, PLAIN_KIND, {10.3f, 3.5f, -5.0f}, {0.1f, 0, 0}, LOB_PITCH, PI_F / 2, 20, 1, 1, 1},
-    {31, BAT_BLUE, {10.42f, 3.5f, -5.0f}, {0.14f, 0, 0}, LOB_PITCH, PI_F / 2, 20, 1, 1, 1},
-    {31, GOLD_GOLEM, {11.5f, 3.5f, -5.0f}, {0.2f, 0, 0}, LOB_PITCH, PI_F / 2, 20, 1, 1, 1},
+    {31, PLAIN_KIND, {10.3f, 3.5f, -5.0f}, {0.1f, 0, 0}, LOB_PITCH, PI / 2, 20, 1, 1, 1},
+    {31, BAT_BLUE, {10.42f, 3.5f, -5.0f}, {0.14f, 0, 0}, LOB_PITCH, PI / 2, 20, 1, 1, 1},
+    {31, GOLD_GOLEM, {11.5f, 3.5f, -5.0f}, {0.2f, 0, 0}, LOB_PITCH, PI / 2, 20, 1, 1, 1},
 };
 
 TEST_F(EnemyAttackSpawn, KindsStartFromTheSpritesFacingOrTheModelsYaw) {
     for (const ShapeCase& c : SHAPE_CASES) {
         resetAttackObjects();
         resetEnemyPool();
-        Enemy& e = thrower({10.0f, 2.0f, -5.0f}, 2, PI_F, c.enemyKind);
+        Enemy& e = thrower({10.0f, 2.0f, -5.0f}, 2, PI, c.enemyKind);
         spawnEnemyAttack(e, c.kind, ATTACK_SIDE_ENEMY);
         std::string what = "kind " + std::to_string(c.kind) + " of enemy kind " + std::to_string(c.enemyKind);
         ASSERT_EQ(liveObjects(), 1) << what;
@@ -187,7 +187,7 @@ TEST_F(EnemyAttackSpawn, ArrowsFanOutFromTheSpritesFacing) {
     int32_t serial = gCombat.attackSerial;
     spawnEnemyAttack(e, 79, ATTACK_SIDE_ENEMY);
     ASSERT_EQ(liveObjects(), 3);
-    const float yaws[3] = {PI_F / 2.0f, PI_F / 2.0f - 0.18f, PI_F / 2.0f + 0.18f};
+    const float yaws[3] = {PI / 2.0f, PI / 2.0f - 0.18f, PI / 2.0f + 0.18f};
     for (int32_t i = 0; i < 3; ++i) {
         const AttackObject& a = gAttackObjects[i];
         std::string what = "arrow " + std::to_string(i);
@@ -205,7 +205,7 @@ TEST_F(EnemyAttackSpawn, ArrowsFanOutFromTheSpritesFacing) {
     resetAttackObjects();
     spawnEnemyAttack(e, 78, ATTACK_SIDE_ENEMY);
     EXPECT_EQ(liveObjects(), 1);
-    EXPECT_FLOAT_EQ(gAttackObjects[0].yaw, PI_F / 2.0f);
+    EXPECT_FLOAT_EQ(gAttackObjects[0].yaw, PI / 2.0f);
 }
 
 TEST_F(EnemyAttackSpawn, SpreadsCarryTheirOrdinals) {
@@ -249,7 +249,7 @@ TEST_F(EnemyAttackSpawn, LobbedStoneSpeedFollowsTheLeadersDistance) {
             EXPECT_GE(horizontalSpeed(a), c.least - 1e-6f) << what;
             EXPECT_LT(horizontalSpeed(a), c.most + 1e-6f) << what;
             EXPECT_EQ(a.velocity.y, 0.4f) << what;
-            EXPECT_NEAR(a.yaw, PI_F / 2.0f, 0.15f + 1e-6f) << what;   // toward the leader, give or take
+            EXPECT_NEAR(a.yaw, PI / 2.0f, 0.15f + 1e-6f) << what;   // toward the leader, give or take
             expectNear(a.position, {0.0f, 4.0f, 0.0f}, what + " start");
             EXPECT_EQ(a.scale, 0.5f) << what;
         }
@@ -296,12 +296,12 @@ TEST_F(EnemyAttackSpawn, AimedGolemShotKeepsOutOfTheConeAhead) {
         Vector3 leader;
         float least, most;   // of the yaw the shot leaves at
     };
-    const float edge = 0.8f * PI_F;
+    const float edge = 0.8f * PI;
     const Case CASES[] = {
         {"along +x", {start.x + 20.0f, 0.0f, start.z}, edge, edge},
         {"along -x", {start.x - 20.0f, 0.0f, start.z}, -edge, -edge},
         {"ahead, a little right", {start.x + 5.0f, 0.0f, start.z + 20.0f}, edge, edge},
-        {"along -z", {start.x, 0.0f, start.z - 20.0f}, PI_F - 0.1f, PI_F + 0.1f},
+        {"along -z", {start.x, 0.0f, start.z - 20.0f}, PI - 0.1f, PI + 0.1f},
         {"right above", {start.x, 5.0f, start.z}, 0.0f, 0.0f},   // the sprite's facing, 0, stays
     };
     for (const Case& c : CASES) {
@@ -316,7 +316,7 @@ TEST_F(EnemyAttackSpawn, AimedGolemShotKeepsOutOfTheConeAhead) {
             std::string what = std::string(c.name) + " seed " + std::to_string(seed);
             expectNear(a.position, start, what + " start");
             // -pi and pi are the same heading.
-            float yaw = (c.least > 0.0f && a.yaw < 0.0f) ? a.yaw + 2.0f * PI_F : a.yaw;
+            float yaw = (c.least > 0.0f && a.yaw < 0.0f) ? a.yaw + 2.0f * PI : a.yaw;
             EXPECT_GE(yaw, c.least - 1e-5f) << what;
             EXPECT_LE(yaw, c.most + 1e-5f) << what;
             expectNear(a.velocity, {0.15f * sinf(a.yaw), 0.35f, 0.15f * cosf(a.yaw)}, what + " velocity");
@@ -338,7 +338,7 @@ TEST_F(EnemyAttackSpawn, GolemShotsLeaveFromTheHandOneATickApart) {
         Enemy& e = thrower({5.0f, 0.0f, 5.0f}, c.direction, 0.0f);
         spawnEnemyAttack(e, 163, ATTACK_SIDE_ENEMY);
         ASSERT_EQ(liveObjects(), 8) << "direction " << c.direction;
-        float f = (float)c.direction * PI_F / 4.0f;
+        float f = (float)c.direction * PI / 4.0f;
         for (int32_t i = 0; i < 8; ++i) {
             const AttackObject& a = gAttackObjects[i];
             std::string what = "direction " + std::to_string(c.direction) + " bubble " + std::to_string(i);
@@ -348,7 +348,7 @@ TEST_F(EnemyAttackSpawn, GolemShotsLeaveFromTheHandOneATickApart) {
                        what + " origin");
             EXPECT_EQ(a.age, -i) << what;
             EXPECT_EQ(a.variant, i > 0 ? 1 : 0) << what;   // only the first drops fire
-            EXPECT_NEAR(a.yaw, f + 0.015f * (float)(i - 4) * PI_F, 1e-5f) << what;
+            EXPECT_NEAR(a.yaw, f + 0.015f * (float)(i - 4) * PI, 1e-5f) << what;
             EXPECT_NEAR(horizontalSpeed(a), 0.25f, 1e-6f) << what;
             EXPECT_EQ(a.power, 0.5f) << what;
             EXPECT_EQ(a.wallCheck, 1) << what;
@@ -435,8 +435,8 @@ TEST_F(EnemyAttackPool, AFullPoolDropsTheRestOfARequest) {
     EXPECT_EQ(liveObjects(), ATTACK_OBJECT_POOL_SIZE);
     EXPECT_EQ(gCombat.attackSerial, serial + 2);
     // The first two arrows of the fan are the ones made.
-    EXPECT_FLOAT_EQ(gAttackObjects[ATTACK_OBJECT_POOL_SIZE - 2].yaw, PI_F / 2.0f);
-    EXPECT_FLOAT_EQ(gAttackObjects[ATTACK_OBJECT_POOL_SIZE - 1].yaw, PI_F / 2.0f - 0.18f);
+    EXPECT_FLOAT_EQ(gAttackObjects[ATTACK_OBJECT_POOL_SIZE - 2].yaw, PI / 2.0f);
+    EXPECT_FLOAT_EQ(gAttackObjects[ATTACK_OBJECT_POOL_SIZE - 1].yaw, PI / 2.0f - 0.18f);
 
     spawnEnemyAttack(e, 160, ATTACK_SIDE_ENEMY);
     spawnTrapAttack(140, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -466,7 +466,7 @@ TEST_F(EnemyAttackTrap, ArrowFliesAlongItsAngle) {
     for (int32_t k = 0; k < 16; ++k) EXPECT_EQ(a.orientation.m[k], turned.m[k]) << "matrix element " << k;
 
     resetAttackObjects();
-    spawnTrapAttack(140, 0.0f, 0.0f, 0.0f, PI_F / 2.0f);
+    spawnTrapAttack(140, 0.0f, 0.0f, 0.0f, PI / 2.0f);
     expectNear(gAttackObjects[0].velocity, {0.2f, 0.0f, 0.0f}, "velocity at pi/2");
 }
 

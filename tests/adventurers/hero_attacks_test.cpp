@@ -17,6 +17,7 @@
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/stage_index.h"
 #include "game/state_registry.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr float PI_F = 3.14159265f;
 constexpr float EPS = 1e-5f;
 constexpr int32_t TARGET_KIND = 0;
 constexpr int32_t BUSY_KIND = 1;   // fills a pool record only
@@ -34,7 +34,7 @@ constexpr int32_t BUSY_KIND = 1;   // fills a pool record only
 const Vector3 LEADER = {10.0f, 2.0f, -4.0f};
 constexpr float HEADING = 0.3f;
 constexpr int32_t SPRITE = 2;
-constexpr float S8 = PI_F / 2.0f;
+constexpr float S8 = PI / 2.0f;
 
 Vector3 dirOf(float t) { return {sinf(t), 0.0f, cosf(t)}; }
 
@@ -95,7 +95,7 @@ protected:
     }
     // The fan kinds' start: ahead of the sprite, moved off her middle.
     static Vector3 fanStart(float reach, int32_t direction) {
-        Vector3 p = vec3Add(LEADER, vec3Scale(dirOf(direction * PI_F / 4.0f), reach));
+        Vector3 p = vec3Add(LEADER, vec3Scale(dirOf(direction * PI / 4.0f), reach));
         p.y += 1.3f;
         if (direction == 0) p.x -= 0.41f;
         else if (direction == 4) p.x += 0.41f;
@@ -201,7 +201,7 @@ TEST_F(HeroAttackMelee, BoxesAndPushesFollowTheHeadingWithTheirKindsPower) {
         EXPECT_FLOAT_EQ(a.power, c.power) << "kind " << c.kind;
         EXPECT_EQ(a.hitRadius, c.hitRadius) << "kind " << c.kind;
         EXPECT_EQ(a.wallCheck, c.wallCheck) << "kind " << c.kind;
-        float roll = c.roll == SPIN ? r * 2.0f * PI_F : c.roll == TILT ? (r - 0.5f) * PI_F / 2.0f : 0.0f;
+        float roll = c.roll == SPIN ? r * 2.0f * PI : c.roll == TILT ? (r - 0.5f) * PI / 2.0f : 0.0f;
         EXPECT_NEAR(a.roll, roll, EPS) << "kind " << c.kind;
     }
 }
@@ -250,7 +250,7 @@ TEST_F(HeroAttackMelee, TheThiefsSwingFromACloneStartsThereAtHalfPower) {
 // The volley spreads 0, -0.18, +0.18, -0.36, +0.36 around the sprite's
 // angle; the widest one also shoots three arrows backward.
 TEST_F(HeroAttackArrows, VolleysSpreadAroundTheSpriteAngleAndTheLastFlyBackward) {
-    const float OFFSETS[8] = {0.0f, -0.18f, 0.18f, -0.36f, 0.36f, PI_F, PI_F + 0.18f, PI_F - 0.18f};
+    const float OFFSETS[8] = {0.0f, -0.18f, 0.18f, -0.36f, 0.36f, PI, PI + 0.18f, PI - 0.18f};
     gCombat.attackSerial = 100;
     spawnHeroAttack(gParty, 166, -1);
     for (int32_t i = 0; i < 8; ++i) {
@@ -345,7 +345,7 @@ TEST_F(HeroAttackMagic, TheMagiciansShotsStartAheadOfTheSprite) {
         const AttackObject& a = gAttackObjects[i];
         EXPECT_VEC_NEAR(a.position, at, "object " << i);
         EXPECT_VEC_NEAR(a.velocity, vec3Scale(dirOf(S8), 0.1f), "object " << i);
-        EXPECT_NEAR(a.yaw, (float)i * 2.0f * PI_F / 10.0f, EPS) << "tenths of a turn: " << i;
+        EXPECT_NEAR(a.yaw, (float)i * 2.0f * PI / 10.0f, EPS) << "tenths of a turn: " << i;
         EXPECT_EQ(a.wallCheck, 1);
     }
     resetAttackObjects();
@@ -381,7 +381,7 @@ TEST_F(HeroAttackStrike, TheRainsShotsCountInSlotOrder) {
         float speed = sqrtf(a.velocity.x * a.velocity.x + a.velocity.z * a.velocity.z);
         EXPECT_GE(speed, 0.04f - EPS);
         EXPECT_LT(speed, 0.12f);
-        EXPECT_LE(std::fabs(a.yaw - S8), PI_F / 2.0f);
+        EXPECT_LE(std::fabs(a.yaw - S8), PI / 2.0f);
     }
     EXPECT_EQ(gAttackObjects[40].kind, 0);
 }
@@ -405,7 +405,7 @@ TEST_F(HeroAttackStrike, AimsAtTheEnemyOfTheStrikeOrdinalOrFallsNearTheLeader) {
     seedRandom(99);
     spawnHeroAttack(gParty, 104, -1);
     const AttackObject& a = gAttackObjects[0];
-    float rho = (r[0] + 0.5f) * 4.0f, theta = r[1] * 2.0f * PI_F;
+    float rho = (r[0] + 0.5f) * 4.0f, theta = r[1] * 2.0f * PI;
     Vector3 start = vec3Add(LEADER, vec3Scale(dirOf(theta), rho));
     start.y += 20.0f;
     EXPECT_VEC_NEAR(a.position, start, "start above the leader");
@@ -426,7 +426,7 @@ TEST_F(HeroAttackStrike, AimsAtTheEnemyOfTheStrikeOrdinalOrFallsNearTheLeader) {
     seedRandom(99);
     spawnHeroAttack(gParty, 104, -1);
     const AttackObject& miss = gAttackObjects[0];
-    Vector3 near = vec3Add(LEADER, vec3Scale(dirOf(r[3] * 2.0f * PI_F), (r[2] + 0.5f) * 8.0f));
+    Vector3 near = vec3Add(LEADER, vec3Scale(dirOf(r[3] * 2.0f * PI), (r[2] + 0.5f) * 8.0f));
     EXPECT_VEC_NEAR(miss.origin, near, "the fall point");
     float dx = miss.origin.x - LEADER.x, dz = miss.origin.z - LEADER.z;
     EXPECT_GE(sqrtf(dx * dx + dz * dz), 4.0f - EPS);
@@ -444,7 +444,7 @@ TEST_F(HeroAttackFan, StartsAheadOfTheSpriteShiftedByItsFacing) {
         const AttackObject& a = gAttackObjects[0];
         EXPECT_VEC_NEAR(a.position, fanStart(1.2f, direction), "direction " << direction);
         EXPECT_VEC_NEAR(a.origin, fanStart(0.8f, direction), "direction " << direction);
-        float yaw = direction * PI_F / 4.0f;
+        float yaw = direction * PI / 4.0f;
         EXPECT_VEC_NEAR(a.velocity, (Vector3{0.24f * sinf(yaw), 0.1f, 0.24f * cosf(yaw)}), "direction " << direction);
         resetAttackObjects();
         spawnHeroAttack(gParty, 121, -1);
@@ -459,7 +459,7 @@ TEST_F(HeroAttackFan, TheBackShotFansOutBehindFourTicksApart) {
     spawnHeroAttack(gParty, 124, -1);
     for (int32_t i = 0; i < 5; ++i) {
         const AttackObject& a = gAttackObjects[i];
-        float yaw = S8 - PI_F + TURNS[i] * PI_F;
+        float yaw = S8 - PI + TURNS[i] * PI;
         EXPECT_NEAR(a.yaw, yaw, EPS) << i;
         EXPECT_EQ(a.age, -4 * i) << i;
         EXPECT_NEAR(a.velocity.x, 0.3f * sinf(yaw), EPS) << i;
@@ -487,7 +487,7 @@ TEST_F(HeroAttackFan, TheHeldChargeMovesTheSpreadPattern) {
         for (int32_t i = 0; i < 4; ++i) {
             const AttackObject& a = gAttackObjects[i];
             float u = (float)(c.m[i] % 8 - 4), v = (float)(c.m[i] / 8);
-            float yaw = S8 + (0.0125f * v + 0.05f * u) * PI_F;
+            float yaw = S8 + (0.0125f * v + 0.05f * u) * PI;
             EXPECT_NEAR(a.yaw, yaw, EPS) << "charge " << c.charge << " object " << i;
             EXPECT_NEAR(a.velocity.x, 0.18f * sinf(yaw), EPS) << "charge " << c.charge << " object " << i;
             EXPECT_EQ(a.velocity.y, 0.0f);
@@ -502,7 +502,7 @@ TEST_F(HeroAttackFan, TheHeldChargeMovesTheSpreadPattern) {
     resetAttackObjects();
     gParty.holdCharge = 0;
     spawnHeroAttack(gParty, 118, -1);
-    EXPECT_NEAR(gAttackObjects[0].yaw, S8 - 0.04f * PI_F, EPS);
+    EXPECT_NEAR(gAttackObjects[0].yaw, S8 - 0.04f * PI, EPS);
     EXPECT_EQ(gAttackObjects[0].variant, 0);
     EXPECT_EQ(gAttackObjects[7].variant, 1);
     resetAttackObjects();
@@ -581,7 +581,7 @@ TEST_F(HeroAttackFan, TheScatterShotsDrawRollThenAngleThenRise) {
     for (int32_t i = 0; i < 4; ++i) {
         const AttackObject& a = gAttackObjects[i];
         float yaw = S8 + (r[3 * i + 1] - 0.5f) * 0.3f;
-        EXPECT_NEAR(a.roll, r[3 * i] * 2.0f * PI_F, EPS) << i;
+        EXPECT_NEAR(a.roll, r[3 * i] * 2.0f * PI, EPS) << i;
         EXPECT_NEAR(a.yaw, yaw, EPS) << i;
         float rise = i == 3 ? 0.0f : r[3 * i + 2] * 0.01f - 0.1f;
         EXPECT_VEC_NEAR(a.velocity, (Vector3{0.5f * sinf(yaw), rise, 0.5f * cosf(yaw)}), "object " << i);
@@ -597,7 +597,7 @@ TEST_F(HeroAttackFan, TheScatterShotsDrawRollThenAngleThenRise) {
         spawnHeroAttack(gParty, c.kind, -1);
         const AttackObject& a = gAttackObjects[0];
         float yaw = S8 + (r[1] - 0.5f) * c.spread;
-        EXPECT_NEAR(a.roll, r[0] * 2.0f * PI_F, EPS) << c.kind;
+        EXPECT_NEAR(a.roll, r[0] * 2.0f * PI, EPS) << c.kind;
         EXPECT_NEAR(a.yaw, yaw, EPS) << c.kind;
         EXPECT_VEC_NEAR(a.velocity, (Vector3{c.speed * sinf(yaw), 0.0f, c.speed * cosf(yaw)}), "kind " << c.kind);
         EXPECT_FLOAT_EQ(a.power, c.power) << c.kind;

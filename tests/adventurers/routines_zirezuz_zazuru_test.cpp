@@ -10,6 +10,7 @@
 
 #include "adventurers/action_routines.h"
 #include "adventurers/zazuru_actions.h"
+#include "engine/math.h"
 #include "engine/sprites.h"
 #include "field/field_state.h"
 #include "tests/adventurers/collision_room.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr float PI_F = 3.14159265f;
 
 using RoutineZirezuz = RoutineActionStage;
 using RoutineZazuru = RoutineActionStage;
@@ -40,7 +40,7 @@ TEST_F(RoutineZirezuz, AReleaseAtFortyFourCastsTheShortBoltAndAtFortyFiveTheChar
             EXPECT_EQ(gParty.motions[0].motion, 4);
         }
         EXPECT_EQ(gParty.holdCharge, charge);
-        EXPECT_FLOAT_EQ(gParty.facing, PI_F / 2.0f) << "the pad turns her while charging";
+        EXPECT_FLOAT_EQ(gParty.facing, PI / 2.0f) << "the pad turns her while charging";
         EXPECT_EQ(soundFrames(371).size(), 1u) << "at 10 charge ticks";
         EXPECT_EQ(soundFrames(353).size(), charge == 45 ? 1u : 0u) << "full at 45";
         log.clear();
@@ -203,7 +203,7 @@ TEST_F(RoutineZirezuz, TheBarrageTurnsWithThePadFromFrameFive) {
     for (int32_t f = 1; f <= 4; ++f) tick(BUTTON_LEFT);
     EXPECT_EQ(gParty.facing, 0.0f);
     tick(BUTTON_LEFT);
-    EXPECT_FLOAT_EQ(gParty.facing, PI_F / 2.0f);
+    EXPECT_FLOAT_EQ(gParty.facing, PI / 2.0f);
 }
 
 // The warp: she rises from 10, the screen fades out from 30 and in from 60,
@@ -348,7 +348,7 @@ TEST_F(RoutineZazuru, SheWalksWhileDrawing) {
     choose(ZAZURU);
     pressAttack();
     for (int32_t i = 0; i < 3; ++i) tick(BUTTON_CONFIRM | BUTTON_LEFT);
-    EXPECT_FLOAT_EQ(gParty.facing, PI_F / 2.0f);
+    EXPECT_FLOAT_EQ(gParty.facing, PI / 2.0f);
     EXPECT_GT(gParty.velocity.x, 0.1f);
     EXPECT_EQ(gParty.motions[0].motion, 1) << "walking";
     EXPECT_EQ(gParty.holdCharge, 3);
@@ -552,7 +552,7 @@ TEST_F(RoutineWarp, TheDrawPicksAmongTheFarOpenRoomsInRowMajorOrder) {
         open(2, 1);
         seedRandom(seed);
         int32_t k = randomInt() % 3;
-        float turn = (float)(randomInt() & 3) * (PI_F / 2.0f);
+        float turn = (float)(randomInt() & 3) * (PI / 2.0f);
         seedRandom(seed);
         warpToRandomCell();
         seen[k]++;
@@ -567,7 +567,7 @@ TEST_F(RoutineWarp, AWallTurnsTheStepAQuarterTurn) {
     randomInt();   // the room's draw
     int32_t q = randomInt() & 3;
     // A wall 2.5 from the centre of room (0, 0) across direction q.
-    float ax = std::sin((float)q * PI_F / 2.0f), az = std::cos((float)q * PI_F / 2.0f);
+    float ax = std::sin((float)q * PI / 2.0f), az = std::cos((float)q * PI / 2.0f);
     float cx = 2.5f * ax, cz = 2.5f * az;   // the wall's middle
     float sx = 5.0f * az, sz = -5.0f * ax;  // along it
     RoomQuad wall = {{{cx - sx, 0, cz - sz}, {cx - sx, 3, cz - sz}, {cx + sx, 3, cz + sz}, {cx + sx, 0, cz + sz}}, "gake"};
@@ -578,7 +578,7 @@ TEST_F(RoutineWarp, AWallTurnsTheStepAQuarterTurn) {
     gParty.positions[0].z = -40.0f;
     seedRandom(8);
     warpToRandomCell();
-    float turn = (float)(q + 1) * (PI_F / 2.0f);
+    float turn = (float)(q + 1) * (PI / 2.0f);
     expectPartyAt(5.0f * std::sin(turn), 5.0f * std::cos(turn));
 }
 

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "dungeon/dungeon.h"
 #include "dungeon/enemies.h"
+#include "dungeon/loot_odds.h"
 #include "engine/archive.h"
 #include "platform/window.h"
 #include "shop/shop.h"
@@ -78,6 +81,17 @@ TEST_F(SampleDataLoot, EveryItemAnEnemyOrAWispDropsIsInTheItemTable) {
         }
     }
     EXPECT_GT(drops, 40);
+}
+
+// The chests that hand out items by their ids (the deepest floors' lists
+// and the story's prize) give only items of the table, with a worth; so do
+// the picks by marks, which walk the table itself. An id the table lacks
+// left such a chest empty, with a line in the log.
+TEST_F(SampleDataLoot, EveryItemAChestHandsOutByItsIdIsInTheItemTable) {
+    std::vector<int32_t> ids(std::begin(CHEST_SPECIAL_A), std::end(CHEST_SPECIAL_A));
+    ids.insert(ids.end(), std::begin(CHEST_SPECIAL_B), std::end(CHEST_SPECIAL_B));
+    ids.push_back(PRIZE_ITEM);
+    for (int32_t id : ids) EXPECT_TRUE(worthSomething(id)) << "chest item " << id;
 }
 
 // A chest of tier t gives an item marked for rank t + 1, weighted by its

@@ -521,7 +521,9 @@ TEST(ArchiveLzw, DictionaryFreezesAtCode4095) {
     codes.push_back(257);
     codes.push_back(4095);
     codes.push_back(258);
-    std::string want = "x" + std::string(3839, 'y') + "xy" + "yy" + "yy";
+    std::string want = "x";
+    want.append(3839, 'y');
+    want += "xy" "yy" "yy";
     EXPECT_EQ(decodeLzwText(lzwCodes(codes)), want);
 }
 

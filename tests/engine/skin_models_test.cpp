@@ -94,7 +94,15 @@ protected:
     DeviceScope device;
 };
 
-class SkinModelLoading : public SkinModelFolder {};
+class SkinModelLoading : public SkinModelFolder {
+protected:
+    // The boxes shown since before: want of them, each a "File Opne Error".
+    static void expectOpenErrorBoxes(int32_t before, int32_t want, const char* what) {
+        ASSERT_EQ(gHeadlessMessageBoxes.total - before, want) << what;
+        for (int32_t i = before; i < gHeadlessMessageBoxes.total; i++)
+            EXPECT_STREQ(gHeadlessMessageBoxes.boxes[i].caption, "File Opne Error") << what;
+    }
+};
 
 TEST_F(SkinModelLoading, ChildFramesFollowTheFirstChildInReverseAndAnimationsRunBackwards) {
     XFileScene scene = {};
@@ -177,8 +185,10 @@ TEST_F(SkinModelLoading, MalformedAnimationsFailAndKeepThePreviousModel) {
     for (const AnimationCase& c : ANIMATION_CASES) {
         XFileScene scene = untextured(chestScene());
         c.change(scene);
+        int32_t boxesBefore = gHeadlessMessageBoxes.total;
         int32_t result = load(scene);
         EXPECT_EQ(result, c.want) << c.what;
+        expectOpenErrorBoxes(boxesBefore, result == SKIN_LOAD_OK ? 0 : 1, c.what);
         if (result == SKIN_LOAD_OK) {
             EXPECT_EQ(model.data->containers.size(), 1u) << c.what;
             EXPECT_GE(findModelFrame(*model.data, "futa"), 0) << c.what;
@@ -191,7 +201,6 @@ TEST_F(SkinModelLoading, MalformedAnimationsFailAndKeepThePreviousModel) {
             door = model.data.get();
         }
     }
-    EXPECT_EQ(gHeadlessMessageBoxes.total, 0) << "a failed load shows nothing";
 }
 
 struct NumberCase {
@@ -212,32 +221,43 @@ const NumberCase NUMBER_CASES[] = {
 
 // A finite but absurd number would turn the bones, and the body points the
 // collision takes from them, into infinities: such a model is refused like a
-// damaged file, silently, and the previous one stays.
+// damaged file, told like one, and the previous one stays.
 TEST_F(SkinModelLoading, NumbersBeyondAnyModelAreRefused) {
     ASSERT_EQ(load(untextured(doorScene())), SKIN_LOAD_OK);
     for (const NumberCase& c : NUMBER_CASES) {
         const SkinModelData* before = model.data.get();
         XFileScene scene = untextured(c.boneRow ? boneRow(2, "b") : chestScene());
         c.change(scene);
+        int32_t boxesBefore = gHeadlessMessageBoxes.total;
         int32_t result = load(scene);
         EXPECT_EQ(result, c.want) << c.what;
+        expectOpenErrorBoxes(boxesBefore, result == SKIN_LOAD_OK ? 0 : 1, c.what);
         if (result != SKIN_LOAD_OK) {
             EXPECT_EQ(model.data.get(), before) << c.what << ": the previous model stays";
         } else {
             EXPECT_TRUE(std::isfinite(model.data->radius)) << c.what;
         }
     }
-    EXPECT_EQ(gHeadlessMessageBoxes.total, 0) << "a failed load shows nothing";
 }
 
-TEST_F(SkinModelLoading, DamagedOrMissingFilesAndBadPathsFail) {
+// Each failure is told to the player as a static mesh's is: "File Opne
+// Error" with the path (a boss whose body is missing would otherwise fight
+// on undrawn, told only on the terminal).
+TEST_F(SkinModelLoading, DamagedOrMissingFilesAndBadPathsFailAndAreTold) {
     std::string text = xfileWriteText(untextured(chestScene()));
     folder.write("xfile/cut.x", text.substr(0, text.size() / 2));
+    const std::string longPath(300, 'a');
     EXPECT_EQ(loadSkinModel(&model, "xfile/cut.x", 0, 0), SKIN_LOAD_BAD_FILE);
     EXPECT_EQ(loadSkinModel(&model, "xfile/none.x", 0, 0), SKIN_LOAD_FAILED);
     EXPECT_EQ(loadSkinModel(&model, "x", 0, 0), SKIN_LOAD_FAILED);
-    EXPECT_EQ(loadSkinModel(&model, std::string(300, 'a').c_str(), 0, 0), SKIN_LOAD_FAILED);
+    EXPECT_EQ(loadSkinModel(&model, longPath.c_str(), 0, 0), SKIN_LOAD_FAILED);
     EXPECT_EQ(model.data, nullptr);
+    const std::string paths[] = {"xfile/cut.x", "xfile/none.x", "x", longPath};
+    ASSERT_EQ(gHeadlessMessageBoxes.total, 4);
+    for (int32_t i = 0; i < 4; i++) {
+        EXPECT_STREQ(gHeadlessMessageBoxes.boxes[i].caption, "File Opne Error") << paths[i];
+        EXPECT_EQ(gHeadlessMessageBoxes.boxes[i].text, paths[i]);
+    }
 }
 
 TEST_F(SkinModelLoading, TheTextureFolderIsTheDirectoryOfThePath) {

@@ -2,8 +2,11 @@
 // lists, saving a bank with its dumps, and reading the dumps back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,50 @@ TEST_F(EffectBank, DamagedRecordsAreMadeSound) {
     EXPECT_EQ(set.effect[0], -1);
     EXPECT_EQ(set.effect[1], EFFECT_COUNT - 1);
     EXPECT_EQ(set.effect[2], -1);
+}
+
+// The times are ranged as the editor ranges them; one outside takes its
+// default. A particle's age starts at minus its place in the emission times
+// the appear time, so a huge or infinite appear time would not fit it.
+TEST_F(EffectBank, TimesOutsideTheEditorsLimitsTakeTheirDefaults) {
+    struct TimeCase {
+        float appearTime;
+        int32_t vanishTime, vanishSpread, alphaRiseTime, alphaFallTime;
+        float wantAppearTime;
+        int32_t wantVanishTime, wantVanishSpread, wantAlphaRiseTime, wantAlphaFallTime;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const TimeCase CASES[] = {
+        {3e9f, -2, -1, -1, -5, 0.0f, 24, 0, 0, 8},
+        {inf, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, 0.0f, 24, 0, 0, 8},
+        {-inf, -1, 0, 0, 0, 0.0f, -1, 0, 0, 0},
+        {std::nanf(""), 5, 3, 2, 1, 0.0f, 5, 3, 2, 1},
+        {-0.1f, 0, 0, 0, 0, 0.0f, 0, 0, 0, 0},
+        {100.5f, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 0.0f, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+        {100.0f, 24, 0, 0, 8, 100.0f, 24, 0, 0, 8},
+        {2.5f, 24, 0, 0, 8, 2.5f, 24, 0, 0, 8},
+    };
+    resetEffectBanks();
+    for (size_t i = 0; i < std::size(CASES); i++) {
+        EffectDefinition& d = gEffectBanks.definitions[i];
+        d.appearTime = CASES[i].appearTime;
+        d.vanishTime = CASES[i].vanishTime;
+        d.vanishSpread = CASES[i].vanishSpread;
+        d.alphaRiseTime = CASES[i].alphaRiseTime;
+        d.alphaFallTime = CASES[i].alphaFallTime;
+    }
+    folder.write("ef/effect1.dat", bankImage(0, EFFECT_BANK_FILE_BYTES));
+    resetEffectBanks();
+    loadEffectBanks();
+    for (size_t i = 0; i < std::size(CASES); i++) {
+        const EffectDefinition& d = gEffectBanks.definitions[i];
+        const TimeCase& c = CASES[i];
+        EXPECT_EQ(d.appearTime, c.wantAppearTime) << "case " << i;
+        EXPECT_EQ(d.vanishTime, c.wantVanishTime) << "case " << i;
+        EXPECT_EQ(d.vanishSpread, c.wantVanishSpread) << "case " << i;
+        EXPECT_EQ(d.alphaRiseTime, c.wantAlphaRiseTime) << "case " << i;
+        EXPECT_EQ(d.alphaFallTime, c.wantAlphaFallTime) << "case " << i;
+    }
 }
 
 TEST_F(EffectBank, NameListLinesNameTheDefinitionTheirNumberGives) {

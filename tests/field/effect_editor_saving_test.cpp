@@ -14,6 +14,7 @@
 #include "game/window_proc.h"
 #include "platform/window.h"
 #include "tests/harness/harness.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -93,6 +94,34 @@ TEST(EffectEditorSaving, AFailedSaveSaysSoAndLeavesTheOldFiles) {
     EXPECT_STREQ(gHeadlessMessageBoxes.boxes[1].text, "ef/effect3.dat");
     EXPECT_EQ(fileBytes("ef/effect3.dat"), oldBank);
     EXPECT_EQ(fileBytes("ef/effect3.idx"), oldDump);
+    harnessShutdown();
+}
+
+// A save cut off (the game killed while it wrote) leaves temporaries beside
+// the bank file and the dumps it was replacing. The files themselves are
+// whole, old or new; the next start-up removes the temporaries and keeps
+// the files.
+TEST(EffectEditorSaving, TheNextStartRemovesTheTemporariesOfASaveCutOff) {
+    namespace fs = std::filesystem;
+    TempFolder folder("effect_temporaries");
+    for (const fs::directory_entry& entry : fs::directory_iterator(TOLLI_GAME_DATA_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name != "tollivand") fs::create_symlink(entry.path(), folder.file(name));
+    }
+    const std::string bank(EFFECT_BANK_FILE_BYTES, '\0');
+    folder.write("ef/effect2.dat", bank);
+    folder.write("ef/effect2.idx", "/dump\n");
+    const char* const TEMPORARIES[] = {"ef/effect1.dat.tmp", "ef/effect2.dat.tmp", "ef/effect2.idx.tmp",
+                                       "ef/effect4.idx.tmp", "effect_set.idx.tmp"};
+    for (const char* temporary : TEMPORARIES) folder.write(temporary, "cut off");
+    folder.write("ef/notes.tmp", "not a save's");
+    HarnessOptions options;
+    options.gameDir = folder.path().c_str();
+    ASSERT_EQ(harnessBoot(options), STARTUP_OK);
+    for (const char* temporary : TEMPORARIES) EXPECT_FALSE(fs::exists(folder.file(temporary))) << temporary;
+    EXPECT_EQ(fileBytes(folder.file("ef/effect2.dat").c_str()), bank);
+    EXPECT_EQ(fileBytes(folder.file("ef/effect2.idx").c_str()), "/dump\n");
+    EXPECT_TRUE(fs::exists(folder.file("ef/notes.tmp")));
     harnessShutdown();
 }
 

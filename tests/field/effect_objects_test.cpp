@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "field/effect_meshes.h"
@@ -250,6 +251,21 @@ TEST_F(EffectObjectMarks, FollowTheLivePools) {
     EXPECT_EQ(gWorldDraw.effectCounts.effectObjects, 0);
     EXPECT_EQ(gWorldDraw.effectCounts.attackObjects, 0);
     EXPECT_EQ(gWorldDraw.effectCounts.pickups, 0);
+}
+
+// Every kind a request can start has its own step in its row, so it leaves
+// the pool again; only the lasting mark stays until the pools are cleared,
+// and the trail is moved and ended by the trail pass.
+TEST_F(EffectObjectTicks, EveryKindARequestStartsEndsByItsRow) {
+    for (int32_t kind = 0; kind < EFFECT_OBJECT_KIND_LIMIT; ++kind) {
+        const EffectObjectRow& row = effectObjectRow(kind);
+        if (!row.recipe || kind == EFFECT_LASTING_MARK || kind == EFFECT_WEAPON_TRAIL) continue;
+        resetEffects(1);
+        spawnEffectObject(nullptr, 0.0f, 0.0f, 0.0f, kind, 1.0f, 2);
+        ASSERT_GT(gEffectObjectsInUse, 0) << "kind " << kind;
+        for (int32_t tick = 0; tick < 1300 && gEffectObjectsInUse > 0; ++tick) updateEffectObjects();
+        EXPECT_EQ(gEffectObjectsInUse, 0) << "kind " << kind;
+    }
 }
 
 }  // namespace

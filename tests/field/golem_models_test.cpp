@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
@@ -57,6 +60,69 @@ TEST_F(GolemSampleModels, EveryGolemModelAndCrystalLoadsWithItsTextures) {
         releaseMesh(&crystal);
     }
     EXPECT_EQ(gHeadlessMessageBoxes.total, boxesBefore) << "no model or texture is missing";
+}
+
+// The game folder links its top-level folders to the sample data. This
+// makes each folder on the way to a file (relative to the game folder) a
+// folder of its own holding links to what the linked one held, so the file
+// can be taken away or replaced without touching the sample data; the
+// destructor puts the top-level link back.
+class OwnCopyOfPath {
+public:
+    OwnCopyOfPath(const std::filesystem::path& gameDir, const std::filesystem::path& file)
+        : top(gameDir / *file.begin()), topTarget(std::filesystem::read_symlink(top)) {
+        namespace fs = std::filesystem;
+        fs::path at = gameDir;
+        for (const fs::path& part : file.parent_path()) {
+            at /= part;
+            fs::path linked = fs::read_symlink(at);
+            fs::remove(at);
+            fs::create_directory(at);
+            for (const fs::directory_entry& entry : fs::directory_iterator(linked))
+                fs::create_symlink(entry.path(), at / entry.path().filename());
+        }
+    }
+    ~OwnCopyOfPath() {
+        std::filesystem::remove_all(top);   // links are removed, never followed
+        std::filesystem::create_symlink(topTarget, top);
+    }
+
+private:
+    std::filesystem::path top, topTarget;
+};
+
+// A part of the armgolem whose file is gone, or damaged, is told to the
+// player when its floor's enemies load, with the path, as a missing static
+// mesh is (it used to go to the terminal only, and the part fought undrawn).
+TEST_F(GolemSampleModels, AMissingOrDamagedArmgolemPartIsToldWhenItsFloorLoads) {
+    namespace fs = std::filesystem;
+    const char hand[] = "armgolem_right_hand";
+    const int32_t kind = findEnemyKindAt(hand, hand + strlen(hand));
+    ASSERT_GE(kind, 0);
+    const char* path = enemyModelFile(gEnemyKinds[kind].modelNumber);
+    ASSERT_NE(path, nullptr);
+    auto boxesOfALoad = [kind] {
+        int32_t before = gHeadlessMessageBoxes.total;
+        int32_t flags[ENEMY_KIND_CAPACITY] = {};
+        flags[kind] = 1;
+        loadEnemyKindResources(flags);
+        releaseEnemyModels();
+        return gHeadlessMessageBoxes.total - before;
+    };
+    {
+        OwnCopyOfPath own(gHarness.gameDir, path);
+        fs::path file = fs::path(gHarness.gameDir) / path;
+        for (bool damaged : {false, true}) {
+            SCOPED_TRACE(damaged ? "damaged" : "missing");
+            fs::remove(file);
+            if (damaged) std::ofstream(file, std::ios::binary) << "xof 0303txt 0032\nFrame body {";
+            int32_t at = gHeadlessMessageBoxes.total;
+            ASSERT_EQ(boxesOfALoad(), 1);
+            EXPECT_STREQ(gHeadlessMessageBoxes.boxes[at].caption, "File Opne Error");
+            EXPECT_STREQ(gHeadlessMessageBoxes.boxes[at].text, path);
+        }
+    }
+    EXPECT_EQ(boxesOfALoad(), 0) << "the part is back";
 }
 
 TEST_F(GolemSampleModels, TheRightFistHangsWhileWalkingAndPunchesAhead) {

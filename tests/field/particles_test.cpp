@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "adventurers/adventurers_state.h"
@@ -215,6 +216,29 @@ TEST_F(ParticleTicks, OutlandishBankValuesStayWithinRange) {
         spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, 6, 1.0f, -1, 0.0f, 0);
         EXPECT_EQ(gParticles[0].age, 0) << appear;
         EXPECT_GT(gParticles[1].age, INT32_MIN) << appear;
+    }
+}
+
+// A bank file's appear time of 3e9 or infinity is no time a particle can
+// wait: loaded, the definition's particles appear at once and end by age, a
+// spread's extra ticks and all. Stepping them is what overflowed the age.
+TEST_F(ParticleTicks, ParticlesOfABankWithHugeTimesAppearAndEnd) {
+    const float appearTimes[] = {3e9f, std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(), -3e9f};
+    for (float appear : appearTimes) {
+        clearEffectPools();
+        EffectDefinition image[EFFECT_BANK_SIZE];
+        for (EffectDefinition& d : image) d = defaultEffectDefinition();
+        image[6].count = 8;
+        image[6].appearTime = appear;
+        image[6].vanishTime = 10;
+        image[6].vanishSpread = 5;
+        applyEffectBankImage(0, reinterpret_cast<const uint8_t*>(image), (int32_t)sizeof image);
+        spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, 6, 1.0f, -1, 0.0f, 0);
+        ASSERT_EQ(liveParticles(), 8) << appear;
+        for (int32_t k = 0; k < 8; ++k) EXPECT_EQ(gParticles[k].age, 0) << appear << " particle " << k;
+        for (int32_t t = 0; t < 14; ++t) updateParticles();
+        EXPECT_EQ(liveParticles(), 0) << appear;
     }
 }
 

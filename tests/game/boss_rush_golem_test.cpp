@@ -35,8 +35,6 @@ constexpr int32_t OBSIDIAN_TOWER_COURSE = 3;
 // The course plays dungeon 5's floors from 38, one battle a floor.
 constexpr int32_t BOSS_RUSH_DUNGEON = 5;
 constexpr int32_t COURSE_FIRST_FLOOR = 38;
-constexpr int32_t KIND_SILVER_GOLEM = 36, KIND_KING_BAT = 54, KIND_KING_PUMPKIN = 55, KIND_GOLEM = 61,
-                  KIND_GOLEM_RIGHT = 62, KIND_GOLEM_LEFT = 63, KIND_JELLYFISH = 70;
 constexpr int32_t WAIT_LIMIT = 3000;
 constexpr int32_t W = 640;
 constexpr int32_t H = 480;

@@ -36,7 +36,6 @@ constexpr int32_t DEEPEST_DUNGEON = 4;
 constexpr int32_t FINAL_FLOOR = 99;
 constexpr float SWING_REACH = 3.5f;
 // The boss's body; its core and two hands ride and fight beside it.
-constexpr int32_t KIND_ARMGOLEM = 73;
 
 Enemy* nearestAlive(int32_t kindFrom, int32_t kindTo) {
     Enemy* best = nullptr;
@@ -297,11 +296,6 @@ void adventurerAtLevel(GameState& game) {
     game.storyFlags[FLAG_ADVENTURER_AVAILABLE + FINAL_ADVENTURER] = 1;
 }
 
-constexpr int32_t KIND_GLYPH = 28;
-constexpr int32_t KIND_CRAB = 68;
-constexpr int32_t KIND_CRAB_BLACK = 69;
-constexpr int32_t KIND_JELLYFISH_RED = 71;
-constexpr int32_t KIND_DEVIL_HAND = 72;
 constexpr int32_t TENTACLE_TIPS[2] = {1, 2};   // the jellyfish's attach points, where it is hit
 
 // The nearer of the jellyfish's two tentacle tips, the only places a blow

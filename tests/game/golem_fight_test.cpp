@@ -31,7 +31,6 @@ constexpr int32_t ADVENTURER = 0;
 constexpr int32_t LEVEL = 15;
 constexpr int32_t OBSIDIAN_TOWER = 3;
 constexpr int32_t GOLEM_FLOOR = 19;
-constexpr int32_t KIND_GOLEM = 61;
 constexpr int32_t FIGHT_TICK_LIMIT = 12000;
 constexpr float SWING_REACH = 5.0f;   // the golem's body is some 4 across
 

@@ -27,6 +27,7 @@
 #include "story/story_state.h"
 #include "tests/harness/harness.h"
 #include "tests/temp_folder.h"
+#include "tests/test_files.h"
 #include "tools/archive_writer.h"
 
 static std::vector<std::string> traceSteps() {
@@ -153,9 +154,13 @@ TEST(ShellStartup, TheTablesReportAtTheirOwnStepThoughReadBesideTheDriversStart)
     options.gameDir = folder.path().c_str();
     ASSERT_EQ(harnessBoot(options), STARTUP_OK);
     EXPECT_EQ(traceSteps(), STARTUP_STEPS);
-    ASSERT_EQ(gHeadlessMessageBoxes.count, 2);
+    // The index has no enemy lists and no model table either: each is told
+    // once the tables are read.
+    ASSERT_EQ(gHeadlessMessageBoxes.count, 4);
     EXPECT_STREQ(gHeadlessMessageBoxes.boxes[0].text, "data/enemy.txt line 1: No Such Thing");
-    EXPECT_STREQ(gHeadlessMessageBoxes.boxes[1].caption, "bmp/system.bmp");
+    EXPECT_EQ(std::string(gHeadlessMessageBoxes.boxes[1].text).rfind("data/enemylist.txt ", 0), 0u);
+    EXPECT_EQ(std::string(gHeadlessMessageBoxes.boxes[2].text).rfind("data/model.txt ", 0), 0u);
+    EXPECT_STREQ(gHeadlessMessageBoxes.boxes[3].caption, "bmp/system.bmp");
     harnessShutdown();
 
     gfxRecordingSetFailures(true, false);
@@ -165,6 +170,75 @@ TEST(ShellStartup, TheTablesReportAtTheirOwnStepThoughReadBesideTheDriversStart)
     ASSERT_EQ(gHeadlessMessageBoxes.count, 1);
     EXPECT_STREQ(gHeadlessMessageBoxes.boxes[0].caption, "error");
     harnessShutdown();
+}
+
+// Once the tables are read, an enemy list that gives a dungeon no enemy (its
+// boss floors would stand empty and count as cleared at once) and a model
+// table that lacks a golem arm's fist or shoulder (its blows would come from
+// nowhere) are each told in a box that names the file; the sample's own
+// tables bring none.
+TEST(ShellStartup, FightTablesThatLeaveFloorsEmptyOrArmsPartlessAreTold) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(TOLLI_SOURCE_DIR) / "sampledata/data";
+    const std::string items = readTextFile(data / "item.txt");
+    const std::string lists = readTextFile(data / "enemylist.txt");
+    const std::string models = readTextFile(data / "model.txt");
+    std::string noShoulders = models;
+    for (const char* line : {"05:kata_r\n", "06:kata_l\n"})
+        for (size_t at; (at = noShoulders.find(line)) != std::string::npos;) noShoulders.erase(at, strlen(line));
+    struct Case {
+        const char* what;
+        const std::string* lists;   // null: no such entry
+        std::string models;
+        const char* want;           // the box's text, up to its first space; null: no box
+    };
+    const std::string emptyLists, zeroedLists(lists.size(), '\0'), cutLists = lists.substr(0, lists.find("DungeonNum_4"));
+    const Case CASES[] = {
+        {"the sample's tables", &lists, models, nullptr},
+        {"no enemy list", nullptr, models, "data/enemylist.txt gives no enemy to dungeon 1 2 3 4 5 6:"},
+        {"an empty enemy list", &emptyLists, models, "data/enemylist.txt gives no enemy to dungeon 1 2 3 4 5 6:"},
+        {"a zeroed enemy list", &zeroedLists, models, "data/enemylist.txt gives no enemy to dungeon 1 2 3 4 5 6:"},
+        {"an enemy list cut before dungeon 4", &cutLists, models, "data/enemylist.txt gives no enemy to dungeon 4 5 6:"},
+        {"a model table cut before the arms", &lists, models.substr(0, models.find("no:4")),
+         "data/model.txt names no fist or shoulder for the golem's arms (model 4 5 7 8)."},
+        {"a model table whose arms have no shoulder", &lists, noShoulders,
+         "data/model.txt names no fist or shoulder for the golem's arms (model 4 5 7 8)."},
+    };
+    // The archive's files are written for each case (so they are not links
+    // into the sample's folder); the game's pictures are copied back over
+    // the picture pack it writes.
+    TempFolder folder("fight_tables");
+    for (const fs::directory_entry& entry : fs::directory_iterator(TOLLI_GAME_DATA_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name != "tollivand" && name != "bin" && name != "lnkdata.bin" && name != "bmpdata.bin")
+            fs::create_symlink(entry.path(), folder.file(name));
+    }
+    HarnessOptions options = recordingOptions();
+    options.gameDir = folder.path().c_str();
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.what);
+        ArchiveBuilder archive;
+        std::string error;
+        auto add = [&](const char* name, const std::string& text) {
+            ASSERT_TRUE(addIndexEntry(archive, name, (const uint8_t*)text.data(), text.size(), error)) << error;
+        };
+        add("data/item.txt", items);
+        if (c.lists) add("data/enemylist.txt", *c.lists);
+        add("data/model.txt", c.models);
+        ASSERT_TRUE(writeArchiveFiles(archive, folder.path(), false, error)) << error;
+        fs::copy_file(std::string(TOLLI_GAME_DATA_DIR) + "/bmpdata.bin", folder.file("bmpdata.bin"),
+                      fs::copy_options::overwrite_existing);
+        ASSERT_EQ(harnessBoot(options), STARTUP_OK);
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i < gHeadlessMessageBoxes.count; i++) texts.push_back(gHeadlessMessageBoxes.boxes[i].text);
+        harnessShutdown();
+        if (!c.want) {
+            EXPECT_TRUE(texts.empty()) << texts[0];
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].substr(0, strlen(c.want)), c.want);
+    }
 }
 
 // A game folder whose first archive volume lost all but its first bytes:

@@ -342,7 +342,6 @@ constexpr int32_t FINAL_DUNGEON = 4;
 constexpr int32_t FINAL_FLOOR = 99;
 constexpr int32_t FINAL_FIGHT = 10;
 constexpr int32_t FINAL_FALLEN = 13;
-constexpr int32_t KIND_ARMGOLEM = 73;
 constexpr float CORRIDOR_X = -40.0f;
 constexpr float CORRIDOR_END_Z = -50.0f;
 // The armgolem keeps some 7 in front of her and a few up: her blows reach

@@ -424,8 +424,6 @@ bool gGrows = false;
 // A crab turns aside every blow but those on the middle of its face, and
 // its bulk pushes her off: she goes round to stand before it and strikes
 // from there, as a player who has seen her blows glance off does.
-constexpr int32_t KIND_CRAB = 68;
-constexpr int32_t KIND_CRAB_BLACK = 69;
 constexpr float CRAB_STAND = 4.0f;           // before its face, where its push leaves her
 constexpr float CRAB_STRIKE_REACH = 5.0f;    // she strikes its face from this near
 constexpr float CRAB_FACE = 0.25f * PI;      // she is before it within this of its heading

@@ -1,6 +1,7 @@
 #include "tests/layering/layering_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,51 @@ std::string bareNumberFault(const std::string& file, const std::string& line) {
     return {};
 }
 
+// The kind families that have their enum, by the prefix their names share;
+// a .cpp file names a kind of these only through the enum.
+struct KindFamily {
+    const char* prefix;
+    const char* owner;
+};
+const KindFamily KIND_FAMILIES[] = {
+    {"EFFECT_SET_", "an effect set; name it in EffectSetNumber, field/field.h"},
+    {"EFFECT_", "an effect-object kind; name it in EffectObjectKind, field/field.h"},
+    {"PARTICLE_", "an effect definition; name it in EffectDefinitionNumber, field/field.h"},
+    {"ATTACK_", "an attack kind; name it in AttackKind, adventurers/adventurers.h"},
+    {"KIND_", "an enemy kind; name it in EnemyKindNumber, dungeon/dungeon.h"},
+    {"ITEM_", "an item; name it in ItemNumber, shop/shop.h"},
+    {"MOTION_", "a motion number; name it in MotionNumber, adventurers/adventurers.h"},
+};
+
+// The circle's constants, defined once in engine/math.h.
+const char* const MATH_CONSTANT_NAMES[] = {"PI", "PI_F", "TWO_PI", "HALF_PI", "PI_DOUBLE", "TAU", "QUARTER_TURN", "HALF_TURN"};
+
+std::string perFileConstantFault(const std::string& file, const std::string& line) {
+    if (line.find("constexpr") == std::string::npos && line.find("const ") == std::string::npos &&
+        line.find("#define") == std::string::npos)
+        return {};
+    static const std::regex DEFINITION(
+        R"re(^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr|const)\s+([A-Za-z_][A-Za-z0-9_:]*)\s+([A-Z][A-Z0-9_]*)\s*=\s*(.*)$)re");
+    static const std::regex MACRO(R"re(^\s*#\s*define()\s+([A-Z][A-Z0-9_]*)\s+(.*)$)re");
+    static const std::regex INTEGER_TYPE(R"re(^(int|u?int(8|16|32|64)_t)$)re");
+    static const std::regex PI_VALUE(R"re(^\(?\s*((3\.14159|6\.28318|1\.570796)[0-9]*f\b|std::numbers::pi|M_PI))re");
+    static const std::regex SIZE_NAME(R"re(_(LIMIT|SIZE|SLACK|COUNT)$)re");
+    std::smatch match;
+    if (!std::regex_search(line, match, DEFINITION) && !std::regex_search(line, match, MACRO)) return {};
+    const std::string type = match[1].str(), name = match[2].str(), value = match[3].str();
+    if (file != "engine/math.h") {
+        for (const char* math : MATH_CONSTANT_NAMES)
+            if (name == math) return "a second definition of " + name + "; use engine/math.h";
+        if (std::regex_search(value, PI_VALUE)) return "a second definition of a multiple of pi; use engine/math.h";
+    }
+    if (firstFolder(file) == "tests" || !endsWith(file, ".cpp") || !std::regex_search(type, INTEGER_TYPE) ||
+        std::regex_search(name, SIZE_NAME))
+        return {};
+    for (const KindFamily& family : KIND_FAMILIES)
+        if (name.compare(0, strlen(family.prefix), family.prefix) == 0) return std::string("a per-file constant for ") + family.owner;
+    return {};
+}
+
 std::vector<std::string> checkBareNumbers(const std::string& root) {
     std::vector<std::string> faults;
     for (const std::string& file : sourceFiles(root)) {
@@ -133,6 +179,7 @@ std::vector<std::string> checkBareNumbers(const std::string& root) {
         std::string line;
         for (int32_t n = 1; std::getline(in, line); ++n) {
             std::string why = bareNumberFault(file, line);
+            if (why.empty()) why = perFileConstantFault(file, line);
             if (!why.empty()) faults.push_back(file + ":" + std::to_string(n) + ": " + why);
         }
     }

@@ -19,8 +19,13 @@ std::vector<std::string> checkLayering(const std::string& root);
 std::string layeringFault(const std::string& file, const std::string& header);
 
 // The numbers several parts share (sounds, story flags, events, an enemy's
-// behaviour words) are read by name outside the tests: one line per bare
-// use, "file:line: why".
+// behaviour words) are read by name outside the tests, the kinds are named
+// only by their family's enum, and the circle's constants are defined once:
+// one line per fault, "file:line: why".
 std::vector<std::string> checkBareNumbers(const std::string& root);
 // Why one line of a file spells a shared number bare; empty when it does not.
 std::string bareNumberFault(const std::string& file, const std::string& line);
+// Why one line of a file defines a number that has its one name elsewhere: a
+// .cpp's own constant for a kind whose family has its enum, or the circle's
+// constants anywhere but engine/math.h; empty when it does not.
+std::string perFileConstantFault(const std::string& file, const std::string& line);

@@ -87,3 +87,38 @@ TEST(SharedNumbers, EachLineIsJudged) {
     for (const LineCase& c : LINE_CASES)
         EXPECT_EQ(bareNumberFault(c.file, c.line).empty(), !c.bare) << c.file << ": " << c.line;
 }
+
+struct ConstantCase {
+    const char* file;
+    const char* line;
+    bool fault;
+};
+const ConstantCase CONSTANT_CASES[] = {
+    {"dungeon/traps.cpp", "constexpr int32_t EFFECT_SPARKLE = 14;", true},   // a kind the enum names
+    {"dungeon/traps.cpp", "spawnEffectObject(nullptr, x, y, z, EFFECT_DUST_PUFF, 0.75f, 1);", false},
+    {"field/effect_banks.cpp", "constexpr int32_t EFFECT_TEXT_LIMIT = 4 * 1024 * 1024;", false},   // a size
+    {"field/field.h", "    EFFECT_DUST_PUFF = 14,", false},
+    {"tools/makesounds.cpp", "constexpr double EFFECT_PEAK = 0.3;", false},   // not a kind
+    {"shop/counter.cpp", "static constexpr int32_t EFFECT_SET_SHOWCASE = 59;", true},
+    {"dungeon/walking_enemies.cpp", "constexpr int32_t PARTICLE_GLOW = 15;", true},
+    {"dungeon/golems.cpp", "constexpr int32_t ATTACK_SPREAD = 152;", true},
+    {"adventurers/enemy_attacks.cpp", "constexpr int32_t KIND_GOLD_GOLEM = 35;", true},
+    {"adventurers/attack_kinds.cpp", "constexpr int32_t ATTACK_KIND_LIMIT = 256;", false},
+    {"adventurers/bag.cpp", "constexpr int32_t ITEM_LUCK = 2509;", true},
+    {"shop/counter.cpp", "constexpr float ITEM_SHOWN_X = 304.0f;", false},
+    {"dungeon/mouse_bosses.cpp", "constexpr int32_t MOTION_MEAL = 14;", true},
+    {"tests/field/effect_objects_test.cpp", "constexpr int32_t EFFECT_KIND = 14;", false},   // a test pins numbers
+    {"field/effect_objects.cpp", "constexpr float PI = 3.1415927f;", true},
+    {"story/title.cpp", "static constexpr float PI_F = std::numbers::pi_v<float>;", true},
+    {"story/event_drawing.cpp", "constexpr float EVENT_FOV = 3.14159265f / 4.0f;", true},
+    {"tools/movie_pattern.h", "    constexpr double TWO_PI = 6.283185307179586;", true},
+    {"tests/platform/mixer_test.cpp", "#define PI 3.14159", true},
+    {"engine/math.h", "constexpr float TWO_PI = 2.0f * PI;", false},   // the one definition
+    {"engine/sound.cpp", "constexpr double FADE_QUARTER_TURN = 1.5707964;", false},   // not pi / 2 in double
+    {"field/effect_sprites.cpp", "float a = 2.0f * PI * (float)j / 9.0f;", false},
+};
+
+TEST(SharedNumbers, PerFileConstantsAreJudged) {
+    for (const ConstantCase& c : CONSTANT_CASES)
+        EXPECT_EQ(perFileConstantFault(c.file, c.line).empty(), !c.fault) << c.file << ": " << c.line;
+}

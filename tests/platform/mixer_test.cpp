@@ -13,10 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/math.h"
 #include "platform/clock.h"
 #include "tests/temp_folder.h"
 
-constexpr double PI = 3.14159265358979323846;
 
 // A RIFF WAVE file of interleaved values in -1..1.
 struct WavLayout {
@@ -55,7 +55,7 @@ static std::vector<uint8_t> makeWav(const WavLayout& layout, const std::vector<d
 static std::vector<double> sineFrames(int32_t channels, int32_t rate, double hz, int32_t frames, double amplitude) {
     std::vector<double> v;
     for (int32_t i = 0; i < frames; ++i) {
-        double s = amplitude * std::sin(2.0 * PI * hz * i / rate);
+        double s = amplitude * std::sin(2.0 * PI_DOUBLE * hz * i / rate);
         v.push_back(s);
         if (channels == 2) v.push_back(-s);
     }
@@ -86,7 +86,7 @@ TEST(MixerWav, DecodesPcmLayoutsAtAnyRateToTheDeviceRate) {
         // Past the last source frame the sound holds it; that tail is not a sine.
         double worst = 0.0;
         for (int32_t i = 0; (int64_t)i * inFrames <= (int64_t)(inFrames - 1) * s.frames; ++i) {
-            double want = 0.8 * std::sin(2.0 * PI * 441.0 * i / c.to);
+            double want = 0.8 * std::sin(2.0 * PI_DOUBLE * 441.0 * i / c.to);
             worst = std::fmax(worst, std::fabs(s.samples[i * c.channels] / 32768.0 - want));
             if (c.channels == 2) worst = std::fmax(worst, std::fabs(s.samples[i * 2 + 1] / 32768.0 + want));
         }
@@ -276,7 +276,7 @@ TEST_F(Mixer, ALoopingSegmentLoopsWithoutGapOrClick) {
     double worst = 0.0;
     int64_t worstAt = 0;
     for (size_t i = 0; i < out.size() / 2; ++i) {
-        double err = std::fabs(out[2 * i] - 0.5 * std::sin(2.0 * PI * 441.0 * (double)i / 48000.0));
+        double err = std::fabs(out[2 * i] - 0.5 * std::sin(2.0 * PI_DOUBLE * 441.0 * (double)i / 48000.0));
         if (err > worst) worst = err, worstAt = (int64_t)i;
         ASSERT_EQ(out[2 * i], out[2 * i + 1]) << i;
     }

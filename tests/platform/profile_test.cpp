@@ -92,11 +92,15 @@ const IntCase INT_CASES[] = {
 
 TEST_F(SettingsProfile, IntegersReadLikeTheWindowsReader) {
     std::string file = "[n]\r\n";
-    for (size_t i = 0; i < std::size(INT_CASES); ++i) file += "k" + std::to_string(i) + "=" + INT_CASES[i].value + "\r\n";
+    for (size_t i = 0; i < std::size(INT_CASES); ++i) {
+        file += 'k';
+        file += std::to_string(i) + "=" + INT_CASES[i].value + "\r\n";
+    }
     file += "bare\r\n";
     writeIni(file);
     for (size_t i = 0; i < std::size(INT_CASES); ++i) {
-        std::string key = "k" + std::to_string(i);
+        std::string key = "k";
+        key += std::to_string(i);
         EXPECT_EQ(readInt("n", key.c_str(), 77), INT_CASES[i].want) << "value [" << INT_CASES[i].value << "]";
     }
     EXPECT_EQ(readInt("n", "bare", 77), 77);   // a line without '='

@@ -53,10 +53,12 @@ constexpr int32_t PLACE_GUILD = 0, PLACE_MARKET = 1;
 class MarketStockTest : public EconomyTest {
 protected:
     static std::string stockLine(int32_t day) {
-        std::string line = "day " + std::to_string(day) + " |";
+        std::string line = "day ";
+        line += std::to_string(day) + " |";
         for (int32_t r = 0; r < 9; r++) {
             const MarketStockEntry& e = game().marketStock[r];
-            line += " " + std::to_string(e.stock) + "/" + std::to_string(e.counter);
+            line += ' ';
+            line += std::to_string(e.stock) + "/" + std::to_string(e.counter);
         }
         return line;
     }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/archive.h"
+#include "platform/log.h"
 #include "platform/window.h"
 #include "shop/customer_types.h"
 #include "shop/fusion_recipes.h"
@@ -266,9 +267,37 @@ TEST_F(ShopTablesTest, RequestRowsTakeCodeOrCategoryName) {
     EXPECT_STREQ(box(1).caption, UNKNOWN_CATEGORY_SJIS);
 }
 
+// A level outside 1..5 (the lowest int among them, whose rank would be
+// one below it) gives its rows no rank any customer has, and is told.
+TEST_F(ShopTablesTest, RequestLevelsOutsideOneToFiveGiveRowsNoRank) {
+    std::string text =
+        "LV:-2147483648\nlowest,o,Wepn\n"
+        "LV:5\ntop,o,Wepn\n"
+        "LV:0\nnone,o,Wepn\n"
+        "LV:6\nabove,o,Wepn\n"
+        "LV:99999999999\nhuge,o,Wepn\n"
+        "LV:1\nfirst,o,Wepn\n";
+    std::string logged;
+    static std::string* sLogged;
+    sLogged = &logged;
+    logSetSink([](const char* line) { *sLogged += std::string(line) + "\n"; });
+    parseRequestTable(text.data(), len(text));
+    logSetSink(nullptr);
+    ASSERT_EQ(gOrderRequestCount, 6);
+    const int32_t wantRanks[6] = {-1, 4, -1, -1, -1, 0};
+    for (int32_t r = 0; r < 6; r++) EXPECT_EQ(gRequestRows[r].rank, wantRanks[r]) << gRequestRows[r].name;
+    for (const char* level : {"LV:-2147483648 ", "LV:0 ", "LV:6 ", "LV:2147483647 "})
+        EXPECT_NE(logged.find(std::string("data/oder.txt: ") + level), std::string::npos) << level << "\n" << logged;
+    EXPECT_EQ(logged.find("LV:5 "), std::string::npos) << logged;
+    EXPECT_EQ(boxes(), 0);
+}
+
 TEST_F(ShopTablesTest, TooManyRequestRowsAreDropped) {
     std::string text;
-    for (int32_t i = 0; i < REQUEST_ROW_MAX + 5; i++) text += "r" + std::to_string(i) + ",o,Wepn\n";
+    for (int32_t i = 0; i < REQUEST_ROW_MAX + 5; i++) {
+        text += 'r';
+        text += std::to_string(i) + ",o,Wepn\n";
+    }
     parseRequestTable(text.data(), len(text));
     EXPECT_EQ(gOrderRequestCount, REQUEST_ROW_MAX);
     EXPECT_STREQ(gRequestRows[REQUEST_ROW_MAX - 1].name, "r199");
@@ -559,12 +588,16 @@ TEST_F(ShopTablesFolder, SampleTablesLoadWithoutMessages) {
         ADD_FAILURE() << gHeadlessMessageBoxes.boxes[i].caption << ": " << gHeadlessMessageBoxes.boxes[i].text;
     EXPECT_EQ(boxes(), 0);
 
-    // Items: each category opens with its placeholder row and its cells run
-    // on, also in rows the table's end adds to a category met before; the
-    // ids the game names exist.
+    // Items: each category opens with its placeholder row, its later rows
+    // (also those the table's end adds to a category met before) climb in
+    // cell, and each cell lies on its category's icon sheet, which is only as
+    // high as its count of rows asks (the deepest floors' treasures keep the
+    // ids their chests hand out, so a category's cells may skip); the ids the
+    // game names exist.
     ASSERT_GE(gItemDefinitionCount, 60);
     int32_t categories = 0;
     int32_t lastCell[ITEM_CATEGORY_COUNT];
+    int32_t rowsOf[ITEM_CATEGORY_COUNT] = {};
     for (int32_t& cell : lastCell) cell = -1;
     for (int32_t r = 0; r < gItemDefinitionCount; r++) {
         const ItemDefinition& d = gItemDefinitions[r];
@@ -575,11 +608,16 @@ TEST_F(ShopTablesFolder, SampleTablesLoadWithoutMessages) {
             EXPECT_EQ(d.iconCell, 0) << d.id;
             EXPECT_EQ(d.price, -1) << d.id;
         } else {
-            EXPECT_EQ(d.iconCell, lastCell[d.category] + 1) << d.id;
+            EXPECT_GT(d.iconCell, lastCell[d.category]) << d.id;
             EXPECT_GE(d.price, 0) << d.id;
         }
         lastCell[d.category] = d.iconCell;
+        ++rowsOf[d.category];
         EXPECT_NE(d.name[0], 0) << d.id;
+    }
+    for (int32_t c = 0; c < ITEM_CATEGORY_COUNT; c++) {
+        int32_t sheetRows = std::max(2, (rowsOf[c] + 7) / 8);
+        EXPECT_LT(lastCell[c], sheetRows * 8) << "category " << c << "'s last icon lies below its sheet";
     }
     EXPECT_GE(categories, 8);
     const int32_t NAMED_IDS[] = {

@@ -71,7 +71,10 @@ std::string describe(const EventCommand& c) {
 // The compiled steps, joined by spaces.
 std::string compiledSteps() {
     std::string out;
-    for (int32_t i = 0; i < gEventScriptCounts.steps; i++) out += (i ? " " : "") + describe(gEventCommands[i]);
+    for (int32_t i = 0; i < gEventScriptCounts.steps; i++) {
+        if (i) out += ' ';
+        out += describe(gEventCommands[i]);
+    }
     return out;
 }
 
@@ -108,7 +111,10 @@ protected:
     std::string boxText(int32_t i) const { return gHeadlessMessageBoxes.boxes[i].text; }
     std::string allBoxes() const {
         std::string out;
-        for (int32_t i = 0; i < gHeadlessMessageBoxes.count; i++) out += "[" + caption(i) + "|" + boxText(i) + "]";
+        for (int32_t i = 0; i < gHeadlessMessageBoxes.count; i++) {
+            out += '[';
+            out += caption(i) + "|" + boxText(i) + "]";
+        }
         return out;
     }
 
