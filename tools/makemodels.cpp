@@ -183,7 +183,7 @@ void caveCell(Model& m, const char* open) {
     int32_t rock = m.material("iwa", 0.8f, 0.8f, 0.85f, "cave_floor.bmp");
     m.floor(-HALF, -HALF, HALF, HALF, 0.0f, rock);
     int32_t wall = m.material("gake", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
-    int32_t top = m.material("iwa_ue", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
+    int32_t top = m.material("iwa_ue", 0.7f, 0.7f, 0.75f, "cave_top.bmp");
     const float t = 10.0f, h = CAVE_WALL_HEIGHT;
     if (!strchr(open, 'n')) m.wall(-HALF, 0, HALF - t, HALF, h, HALF, wall, top);
     if (!strchr(open, 's')) m.wall(-HALF, 0, -HALF, HALF, h, -HALF + t, wall, top);
@@ -206,7 +206,7 @@ void caveCell(Model& m, const char* open) {
 void closedRoom(Model& m, float x0, float z0, float x1, float z1, int32_t floorMaterial) {
     m.floor(x0, z0, x1, z1, 0.0f, floorMaterial);
     int32_t wall = m.material("gake", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
-    int32_t top = m.material("iwa_ue", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
+    int32_t top = m.material("iwa_ue", 0.7f, 0.7f, 0.75f, "cave_top.bmp");
     const float t = 10.0f, h = CAVE_WALL_HEIGHT;
     m.wall(x0, 0, z1 - t, x1, h, z1, wall, top);
     m.wall(x0, 0, z0, x1, h, z0 + t, wall, top);
@@ -597,6 +597,9 @@ bool writeTextures(const fs::path& data) {
         {"xfile/floor/yuka_ita2.bmp", 0xFFA87448, 0xFF90603A, 8},
         {"xfile/cave/cave_floor.bmp", 0xFF5A5450, 0xFF4E4844, 16},
         {"xfile/cave/cave_wall.bmp", 0xFF45403C, 0xFF3A3632, 8},
+        // The walls' tops, seen from the camera above: near black, so a wall
+        // reads as a wall beside the floor's lighter checker.
+        {"xfile/cave/cave_top.bmp", 0xFF1C1814, 0xFF24201A, 4},
         {"xfile/cave/water_cave.bmp", 0xFF305080, 0xFF385A8C, 16},
         // Snow in a blue-grey the floor light does not wash out to white.
         {"xfile/cave/yuki_cave.bmp", 0xFFC4D0DE, 0xFFB2C0D0, 16},

@@ -117,12 +117,16 @@ const PictureFile PICTURES[] = {
          // The floors lay it at size 0.5, so the picture's half-width is
          // about 3 units and the prompt opens within 1 of the centre: the
          // bright pad (radius 20 of 64) is where to stand.
+         // A bright ring, gold round white, that no floor's grey or colour
+         // is near: the way on is seen from across its room.
          Canvas c = makeCanvas(128, 128, KEY);
-         flatDisc(c, 64, 64, 60, 0xFF6040C0);
-         flatDisc(c, 64, 64, 48, KEY);
-         flatDisc(c, 64, 64, 20, 0xFF6040C0);
-         flatDisc(c, 64, 64, 16, 0xFFA890F0);
-         flatDisc(c, 64, 64, 6, 0xFFF0E8FF);
+         flatDisc(c, 64, 64, 62, 0xFFFFC030);
+         flatDisc(c, 64, 64, 56, 0xFFFFF4C8);
+         flatDisc(c, 64, 64, 50, 0xFFFFC030);
+         flatDisc(c, 64, 64, 44, KEY);
+         flatDisc(c, 64, 64, 22, 0xFFFFC030);
+         flatDisc(c, 64, 64, 16, 0xFFFFF4C8);
+         flatDisc(c, 64, 64, 6, 0xFFFFFFFF);
          return c;
      }},
     {"bmp/dungeon_clear.tga", 512, 512, [] { return drawPlates(512, 512, 512, 256, "CLEAR", 0); }},

@@ -8,6 +8,7 @@
 // bar's plate, the minimap's tiles and its dots are there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,6 +65,32 @@ bool edgesClear(const Picture& p, const Box& b) {
     for (int32_t y = b.top; y < b.bottom; ++y)
         if (p.alpha(b.left, y) > 32 || p.alpha(b.right - 1, y) > 32) return false;
     return true;
+}
+
+// Floor rather than the dark ground.
+bool lit(uint32_t argb) {
+    int32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return (argb >> 24) > 128 && r + g + b > 3 * 64;
+}
+
+// The largest of two colours' channel differences.
+int32_t difference(uint32_t a, uint32_t b) {
+    int32_t most = 0;
+    for (int32_t shift : {16, 8, 0}) {
+        int32_t d = (int32_t)((a >> shift) & 0xFF) - (int32_t)((b >> shift) & 0xFF);
+        most = std::max(most, d < 0 ? -d : d);
+    }
+    return most;
+}
+
+// A pixel of a 48-texel minimap tile drawn 16 pixels across: the mean of
+// the 3 x 3 texels it covers.
+uint32_t shown(const Picture& m, int32_t x0, int32_t y0, int32_t px, int32_t py) {
+    int32_t sum[3] = {};
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 3; ++x)
+            for (int32_t k = 0; k < 3; ++k) sum[k] += (int32_t)((m.at(x0 + 3 * px + x, y0 + 3 * py + y) >> (16 - 8 * k)) & 0xFF);
+    return 0xFF000000u | (uint32_t)(sum[0] / 9) << 16 | (uint32_t)(sum[1] / 9) << 8 | (uint32_t)(sum[2] / 9);
 }
 
 bool bright(uint32_t argb) {
@@ -244,8 +271,11 @@ TEST_F(SamplePictures, TheFloorPlateNamesEveryDungeon) {
 }
 
 // Each tile opens toward the sides its shape and turn link, and only those:
-// the middle of each side is the pale floor where a corridor leaves, the
-// dark ground elsewhere; both block sets alike. The dots are opaque.
+// the middle of each side is the floor where a corridor leaves, the dark
+// ground elsewhere; both block sets alike. Seen at the size the HUD draws a
+// tile (16 pixels, a texel in three), the room's middle 8 pixels are floor,
+// a pale wall line round it, and every dot's colour stands out on the floor
+// as the floor does on the ground. The dots are opaque.
 TEST_F(SamplePictures, TheMinimapTilesOpenTowardTheirLinkedSides) {
     Picture m = readPicture("bmp/map.bmp");
     ASSERT_EQ(m.width, 256);
@@ -265,10 +295,20 @@ TEST_F(SamplePictures, TheMinimapTilesOpenTowardTheirLinkedSides) {
                 for (int32_t side = 0; side < 4; ++side) {
                     bool open = clockwise[(side - turn + 4) % 4] != 0;
                     uint32_t c = m.at(x0 + probes[side][0], y0 + probes[side][1]);
-                    EXPECT_EQ(bright(c), open) << "set " << set << " shape " << shape << " turn " << turn << " side " << side;
+                    EXPECT_EQ(lit(c), open) << "set " << set << " shape " << shape << " turn " << turn << " side " << side;
                 }
-                EXPECT_TRUE(bright(m.at(x0 + t / 2, y0 + t / 2))) << "the room of shape " << shape;
-                EXPECT_FALSE(bright(m.at(x0 + 2, y0 + 2))) << "the ground of shape " << shape;
+                EXPECT_TRUE(lit(m.at(x0 + t / 2, y0 + t / 2))) << "the room of shape " << shape;
+                EXPECT_FALSE(lit(m.at(x0 + 2, y0 + 2))) << "the ground of shape " << shape;
+                // At 16 pixels: the room's middle 8 floor, its corner a wall.
+                const uint32_t floor = shown(m, x0, y0, 8, 8);
+                for (int32_t py = 4; py < 12; ++py)
+                    for (int32_t px = 4; px < 12; ++px)
+                        EXPECT_LT(difference(shown(m, x0, y0, px, py), floor), 24)
+                            << "set " << set << " shape " << shape << " turn " << turn << ": pixel " << px << ", " << py;
+                EXPECT_TRUE(bright(shown(m, x0, y0, 3, 3))) << "set " << set << " shape " << shape << ": the wall";
+                EXPECT_GE(difference(floor, shown(m, x0, y0, 0, 0)), 64) << "set " << set << ": floor and ground";
+                for (uint32_t dot : {0xFFFFFFFFu, 0xFFFF0000u, 0xFFFF7FFFu, 0xFF00FFFFu, 0xFFFFFF00u})
+                    EXPECT_GE(difference(floor, dot), 120) << "set " << set << ": the dot " << std::hex << dot;
             }
     for (int32_t dot = 0; dot < 4; ++dot)
         EXPECT_TRUE(bright(m.at((int32_t)MAP_DOT_PLAYER.left + 8 * dot + 4, (int32_t)MAP_DOT_PLAYER.top + 4))) << "dot " << dot;

@@ -19,6 +19,7 @@
 #include "story/story_state.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/fight_driver.h"
+#include "tests/harness/floor_sight.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -269,7 +270,10 @@ Vector3 wayPoint(const Vector3& goal) {
 
 // ---- A floor, played.
 
-enum GoalKind { GOAL_NONE, GOAL_ENEMY, GOAL_CHEST, GOAL_ITEM, GOAL_GATE_TO_OPEN, GOAL_CIRCLE, GOAL_RETURN, GOAL_STAGED, GOAL_MEET };
+enum GoalKind {
+    GOAL_NONE, GOAL_ENEMY, GOAL_CHEST, GOAL_ITEM, GOAL_GATE_TO_OPEN, GOAL_CIRCLE, GOAL_RETURN, GOAL_STAGED, GOAL_MEET,
+    GOAL_LOOK   // a newcomer's walk to a room she has not looked over
+};
 
 struct Goal {
     GoalKind kind = GOAL_NONE;
@@ -307,9 +311,78 @@ struct Nearest {
     }
 };
 
+// A newcomer's trip (noviceExpedition): she acts only on what she has seen
+// on the screen, and looks through the rooms for the rest.
+bool gNewcomer = false;
+constexpr float NEWCOMER_LOW_HP_SHARE = 1.0f / 3.0f;
+constexpr float ROOM_SIGHT_REACH = 30.0f;      // rooms farther than this are not looked for on the screen
+constexpr int32_t ROOM_LOOK_TICKS = 900;       // a room she cannot get into is given up after this long
+struct Sighting {
+    bool circle = false, gate = false;         // the floor's ways, once seen
+    uint8_t looked[MAP_GRID_SIZE][MAP_GRID_SIZE] = {};   // [row][col]: rooms looked over
+    Cell heading;                              // the room she is on her way to look over
+    int32_t headingTicks = 0;
+};
+Sighting gSighting;
+
 bool hpLow() {
     int32_t most = chosenMaxHp();
-    return most > 0 && gParty.hp < LOW_HP_SHARE * (float)most;
+    return most > 0 && gParty.hp < (gNewcomer ? NEWCOMER_LOW_HP_SHARE : LOW_HP_SHARE) * (float)most;
+}
+
+// The nearest room by the way she has not looked over yet: a room is looked
+// over once its middle has been on the screen in the open. When every room
+// she can reach has been, and lookAgain, she looks them over again (the way
+// on may show only once the floor's enemies are beaten); false when none is
+// left to look over.
+bool roomToLookOver(Cell& room, bool lookAgain) {
+    const Vector3& at = gParty.positions[0];
+    for (int32_t r = 0; r < MAP_GRID_SIZE; ++r)
+        for (int32_t c = 0; c < MAP_GRID_SIZE; ++c) {
+            const Vector3 middle = cellMiddle(Cell{c, r}, at.y);
+            if (!gSighting.looked[r][c] && isRoom(Cell{c, r}) && distanceTo(middle) < ROOM_SIGHT_REACH &&
+                inPlayersSight(middle))
+                gSighting.looked[r][c] = 1;
+        }
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        int32_t best = NO_WAY;
+        for (int32_t r = 0; r < MAP_GRID_SIZE; ++r)
+            for (int32_t c = 0; c < MAP_GRID_SIZE; ++c) {
+                const int32_t steps = gRooms.steps[r][c];
+                if (steps < 0 || gSighting.looked[r][c] || steps >= best) continue;
+                best = steps;
+                room = Cell{c, r};
+            }
+        if (best == NO_WAY) {
+            if (!lookAgain) return false;
+            for (auto& row : gSighting.looked)
+                for (uint8_t& looked : row) looked = 0;
+            continue;
+        }
+        // A room whose middle she does not see in a long while is passed over.
+        if (room.col == gSighting.heading.col && room.row == gSighting.heading.row) {
+            if (++gSighting.headingTicks > ROOM_LOOK_TICKS) {
+                gSighting.looked[room.row][room.col] = 1;
+                gSighting.headingTicks = 0;
+            }
+        } else {
+            gSighting.heading = room;
+            gSighting.headingTicks = 0;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The thing is hers to go for: any, for a player who knows the floor; what
+// is on the screen, for a newcomer.
+bool seen(const Vector3& p) { return !gNewcomer || inPlayersSight(p); }
+
+// A way on or home, once the newcomer has had it on the screen.
+const FloorObject* sightedWay(const FloorObject* way, bool& sighted) {
+    if (!gNewcomer || !way) return way;
+    if (!sighted) sighted = inPlayersSight(way->position);
+    return sighted ? way : nullptr;
 }
 
 const FloorObject* findObject(int32_t kind) {
@@ -382,15 +455,31 @@ constexpr int32_t KIND_STORY_CREATURE = 29;
 
 bool creatureToMeet(const Enemy& e) { return e.state == ENEMY_ALIVE && e.kind == KIND_STORY_CREATURE && creatureMet(e) == 0; }
 
+// A newcomer with nothing in sight to fight or take: the rooms she has not
+// looked over first, then the way she has seen (home by a gate, else on).
+Goal newcomerWayOn(const FloorObject* gate, const FloorObject* circle, bool wantsHome) {
+    Cell room;
+    const bool wayKnown = gate || circle;
+    if ((!wayKnown || !hpLow()) && roomToLookOver(room, !wayKnown))
+        return Goal{GOAL_LOOK, cellMiddle(room, gParty.positions[0].y)};
+    if (gate && (wantsHome || !circle))
+        return Goal{gate->state == FLOOR_OBJECT_ACTIVE ? GOAL_RETURN : GOAL_GATE_TO_OPEN, gate->position,
+                    bodyOf(*gate)};
+    if (circle) return Goal{GOAL_CIRCLE, circle->position};
+    return Goal{};
+}
+
 Goal chooseGoal(bool wantsHome) {
     Nearest enemy, chest, item, creature;
     for (const Enemy& e : gEnemies) {
         if (gMeetsCreature && creatureToMeet(e)) creature.offer(e.position, 0.0f, &e);
-        else if (e.state == ENEMY_ALIVE) enemy.offer(e.position, 0.0f, &e);
+        else if (e.state == ENEMY_ALIVE && seen(e.position)) enemy.offer(e.position, 0.0f, &e);
     }
     if (creature.found) return Goal{GOAL_MEET, creature.at, 0.0f, creature.enemy};
-    const FloorObject* gate = findObject(FLOOR_OBJECT_RETURN_GATE);
-    const FloorObject* circle = findObject(FLOOR_OBJECT_MAGIC_CIRCLE);
+    const FloorObject* gate = sightedWay(findObject(FLOOR_OBJECT_RETURN_GATE), gSighting.gate);
+    const FloorObject* circle = sightedWay(findObject(FLOOR_OBJECT_MAGIC_CIRCLE), gSighting.circle);
+    // A newcomer low on HP stops fighting and makes for the way she knows,
+    // or looks for one.
     const bool hurries = ((gPace == EXPEDITION_HURRIES && !gGrows) || gGivenUp) && (gate || circle);
     const bool fightsNear = hurries && !gGivenUp && enemy.rooms == 0 && enemy.distance < HURRY_FIGHT_REACH;
     if (enemy.found && (!hurries || fightsNear))
@@ -398,15 +487,18 @@ Goal chooseGoal(bool wantsHome) {
     for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
         const FloorObject& o = gFloorObjects[i];
         bool chestKind = o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_TRAP_CHEST;
-        if (chestKind && o.state == FLOOR_OBJECT_IDLE && o.hitPoints != -1) chest.offer(o.position, bodyOf(o));
+        if (chestKind && o.state == FLOOR_OBJECT_IDLE && o.hitPoints != -1 && seen(o.position))
+            chest.offer(o.position, bodyOf(o));
     }
     const bool bagFull = isBagFull() || hurries;   // in a hurry she takes nothing
     if (chest.found && !bagFull) return Goal{GOAL_CHEST, chest.at, chest.body};
     if (!bagFull) {
         for (const Pickup& p : gPickups)
-            if (p.kind >= PICKUP_ITEM_FIRST && p.state != PICKUP_RISING) item.offer(Vector3{p.x, p.y, p.z});
+            if (p.kind >= PICKUP_ITEM_FIRST && p.state != PICKUP_RISING && seen(Vector3{p.x, p.y, p.z}))
+                item.offer(Vector3{p.x, p.y, p.z});
         if (item.found) return Goal{GOAL_ITEM, item.at};
     }
+    if (gNewcomer) return newcomerWayOn(gate, circle, wantsHome);
     if (gate && (wantsHome || !circle))
         return Goal{gate->state == FLOOR_OBJECT_ACTIVE ? GOAL_RETURN : GOAL_GATE_TO_OPEN, gate->position,
                     bodyOf(*gate)};
@@ -497,7 +589,7 @@ uint16_t steer(FloorPlay& f, bool wantsHome) {
     } else if (f.goal.kind == GOAL_ITEM) {
         if (distance > PICKUP_REACH) buttons = padToward(aim.x, aim.z);
         else if (gParty.nearestPickup >= 0 && !f.swung && gParty.actionState == 0) buttons = BUTTON_CONFIRM;
-    } else if (f.goal.kind == GOAL_MEET) {
+    } else if (f.goal.kind == GOAL_MEET || f.goal.kind == GOAL_LOOK) {
         buttons = padToward(aim.x, aim.z);
     } else if (gRun.gatePrompt < 0) {
         // Its question was answered no while she passed: out of its reach
@@ -528,6 +620,9 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
     bool joined = false, clear = false;
     int32_t alive = countEnemies(ENEMY_ALIVE), lastBeaten = 0;
     gGivenUp = false;
+    gSighting = Sighting{};
+    const int32_t noted = result.floorsPassed;   // this floor's place among the trip's
+    if (noted < EXPEDITION_FLOORS_NOTED) result.wayFoundTicks[noted] = -1;
     const bool grows = onLastRow();
     gGrows = grows;
     for (; f.ticks < FLOOR_TICK_LIMIT; ++f.ticks) {
@@ -553,6 +648,9 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
             if (staged.any) buttons = padToward(staged.at.x, staged.at.z);
         }
         f.swung = (buttons & BUTTON_CONFIRM) != 0;
+        if (gNewcomer && noted < EXPEDITION_FLOORS_NOTED && result.wayFoundTicks[noted] < 0 &&
+            (gSighting.circle || gSighting.gate))
+            result.wayFoundTicks[noted] = f.ticks;
         holdButtons(buttons, 1);
         if (countEnemies(ENEMY_ALIVE) == 0 && countEnemies(ENEMY_DYING) == 0 && gRun.floorIntroTimer == 0) clear = true;
         // The enemies left out of her reach: no one beaten in a long while.
@@ -632,7 +730,7 @@ ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace, bool
     gPace = pace;
     gMeetsCreature = meetsCreature;
     gWantedDungeon = dungeon;
-    ExpeditionResult result{false, 0, 0, false};
+    ExpeditionResult result{false, 0, 0, false, 0, {}};
     const int32_t storedBefore = runningGameState().storageCount;
     const bool departed = departure();
     gWantedDungeon = EXPEDITION_NEWEST_DUNGEON;
@@ -645,6 +743,7 @@ ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace, bool
         ++played;
         if (end == FLOOR_STUCK) return result;
         if (end == RUN_ENDED) break;
+        ++result.floorsPassed;
         if (!waitUntil([] { return !isSceneLoading(); })) return result;
     }
     result.defeated = gRun.runEndState == RUN_DEFEATED;
@@ -653,5 +752,12 @@ ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace, bool
         return result;
     }
     result.itemsFound = runningGameState().storageCount - storedBefore;
+    return result;
+}
+
+ExpeditionResult noviceExpedition(int32_t dungeon, int32_t maxFloors) {
+    gNewcomer = true;
+    const ExpeditionResult result = scriptedExpedition(maxFloors, EXPEDITION_CLEARS, false, dungeon);
+    gNewcomer = false;
     return result;
 }

@@ -18,11 +18,17 @@
 #pragma once
 #include <cstdint>
 
+constexpr int32_t EXPEDITION_FLOORS_NOTED = 8;
 struct ExpeditionResult {
     bool entered;            // a run began in a dungeon
     int32_t floorsCleared;   // floors left with none of their enemies alive
     int32_t itemsFound;      // items she came home with, into storage
     bool defeated;           // the run ended with her beaten
+    int32_t floorsPassed;    // floors left by their way on, to the next floor
+    // A newcomer's trip: on each floor played, in turn, the ticks from its
+    // start until she first had its way on (the magic circle or a return
+    // gate) on the screen; -1 when she never had.
+    int32_t wayFoundTicks[EXPEDITION_FLOORS_NOTED];
 };
 
 // From the town map with the player free to choose: to the guild to hire (or
@@ -43,6 +49,16 @@ enum ExpeditionPace { EXPEDITION_CLEARS, EXPEDITION_HURRIES };
 constexpr int32_t EXPEDITION_NEWEST_DUNGEON = -1;
 ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace = EXPEDITION_CLEARS, bool meetsCreature = false,
                                     int32_t dungeon = EXPEDITION_NEWEST_DUNGEON, bool homeOnceMet = false);
+// A newcomer's trip (tests/harness/novice_player.h): the guild's first
+// adventurer, with the gear she was hired in, into the dungeon at its first
+// row. On the floors she fights the nearest enemy she has on the screen
+// (swinging, never dodging), opens the chests and picks up what she sees,
+// looks the rooms over for the rest and only then takes the way on she has
+// seen; below a third of her HP she stops fighting and makes for the way
+// she has seen, or looks for one. She knows nothing of a floor she has not
+// had on the screen. Home past maxFloors by the first return gate she finds,
+// or beaten.
+ExpeditionResult noviceExpedition(int32_t dungeon, int32_t maxFloors);
 // Its first half: from the town map to the guild, an adventurer hired and
 // out into the newest open dungeon at the row after her deepest floor; true
 // once the screen has left for a floor.

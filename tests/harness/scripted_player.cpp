@@ -381,6 +381,13 @@ bool keepsMood(int32_t key) {
 
 bool forShelves(int32_t key) { return forSale(key) && keepsMood(key); }
 
+// Another player's judgement, where she has one at that point.
+const PlayerJudgement* judgement() { return sOptions ? sOptions->judgement : nullptr; }
+template <typename Hook>
+Hook judged(Hook PlayerJudgement::* entry) {
+    return judgement() ? judgement()->*entry : nullptr;
+}
+
 int32_t purseFor(const ItemDefinition& item);
 
 // What a good is likely to fetch at the counter, for choosing among goods:
@@ -501,8 +508,10 @@ SetOut setOutOn(int32_t x, int32_t z, bool (*wanted)(int32_t key)) {
     }
     // The haggler fills a place with what will fetch most; a passive player
     // who keeps nothing back takes what the list shows first.
-    const bool pointed =
-        sOptions->haggle ? pointAtDearest(wanted) : followsStory() ? pointAtFirst(wanted) : pointAtAnItem(wanted);
+    const bool pointed = judged(&PlayerJudgement::setsOut) ? pointAtAnItem(wanted)
+                         : sOptions->haggle                 ? pointAtDearest(wanted)
+                         : followsStory()                   ? pointAtFirst(wanted)
+                                                            : pointAtAnItem(wanted);
     if (!pointed) {
         tapButtons(BUTTON_CANCEL, 20);
         return LIST_EMPTY;
@@ -524,7 +533,8 @@ bool stockShelves() {
     for (int32_t z = 0; z < FRONT_ROWS && game().storageCount > 0; ++z) {
         for (int32_t x = 0; x < SHOP_GRID_COLUMNS && game().storageCount > 0; ++x) {
             if (!shelfCell(x, z) || game().shelves[z][x] != ITEM_KEY_NONE) continue;
-            const SetOut out = setOutOn(x, z, forShelves);
+            const auto setsOut = judged(&PlayerJudgement::setsOut);
+            const SetOut out = setOutOn(x, z, setsOut ? setsOut : forShelves);
             if (out == SET_OUT_FAILED) return false;
             if (out == LIST_EMPTY) return true;
         }
@@ -736,7 +746,28 @@ bool buyWare(int32_t entry, int32_t quantity) {
     for (int32_t q = 1; q < quantity && gMarket.confirm.quantity < quantity; ++q) tapButtons(BUTTON_UP, 1);
     const int32_t money = game().money;
     tapButtons(BUTTON_CONFIRM, 14);
-    return game().money < money;
+    const bool boughtIt = game().money < money;
+    if (boughtIt && judged(&PlayerJudgement::bought))
+        judgement()->bought(gItemList.entries[entry].key, (money - game().money) / quantity);
+    return boughtIt;
+}
+
+// The wares another player chose, as many of each as the list holds and
+// the money spared pays.
+bool buyJudgedWares() {
+    int32_t entries[ITEM_LIST_ENTRY_MAX], quantities[ITEM_LIST_ENTRY_MAX];
+    const int32_t n = judgement()->chooseWares(entries, quantities, ITEM_LIST_ENTRY_MAX);
+    for (int32_t i = 0; i < n; ++i) {
+        const ItemListEntry& e = gItemList.entries[entries[i]];
+        const int32_t unit = marketBuyPrice(e.key);
+        int32_t quantity = quantities[i];
+        if (quantity > e.count) quantity = e.count;
+        if (unit > 0 && quantity > spareMoney() / unit) quantity = spareMoney() / unit;
+        if (quantity <= 0) continue;
+        if (!buyWare(entries[i], quantity) && sRun->failure[0]) return false;
+    }
+    tapButtons(BUTTON_CANCEL, 2);
+    return true;
 }
 
 // Buys what the shelves will want with what can be spared: a few of each
@@ -745,6 +776,7 @@ bool buyWares() {
     if (gMarket.menuCodes[gMarket.menuCursor] != MARKET_BUY) return failed("the market's menu is not on Buy");
     tapButtons(BUTTON_CONFIRM, MARKET_OPEN_FRAMES + ITEM_LIST_SLIDE_TICKS + 1);
     if (!isItemListOpen()) return failed("the wares' list did not open");
+    if (judged(&PlayerJudgement::chooseWares)) return buyJudgedWares();
     int32_t chosen[ITEM_LIST_PAGE_MAX];
     const int32_t kinds = chooseWares(chosen, ITEM_LIST_PAGE_MAX);
     int32_t wanted = STOCK_PER_PLACE * shelfPlaces() - shelvedStock() - storedCount(storedStock);
@@ -928,7 +960,9 @@ int32_t priceToAsk() {
     const CounterState& c = gCounter;
     const int32_t offer = c.offer > 0 ? c.offer : 1;
     // The lessons want the visitor's own offer; the passive player takes it.
-    if (storyFlag(FLAG_STORY_TUTORIAL) || !sOptions->haggle) return offer;
+    if (storyFlag(FLAG_STORY_TUTORIAL)) return offer;
+    if (judged(&PlayerJudgement::askPrice)) return judgement()->askPrice();
+    if (!sOptions->haggle) return offer;
     const bool last = c.round >= patience();
     // With a customer she courts she haggles only to draw his offer (a
     // seller's ask) to the fair price, and deals at it, which wins the most
@@ -1108,6 +1142,9 @@ bool playShopPhase() {
         const bool listOpen = isItemListOpen();
         holdButtons(gEventReady != 0 ? (tick % 2 ? BUTTON_CONFIRM : 0) : counterButtons(tick), 1);
         if (before == COUNTER_DEAL && gCounter.state != COUNTER_DEAL) ++sRun->deals;
+        if (before != COUNTER_DEAL && gCounter.state == COUNTER_DEAL && gCounter.mode == COUNTER_SELLER &&
+            judged(&PlayerJudgement::bought))
+            judgement()->bought(gCounter.itemKey, gCounter.counterPrice);
         if (listOpen && !isItemListOpen()) ++sRequestTries;
         if (before == COUNTER_OFFER_ITEM && gCounter.state == COUNTER_ASK_PRICE) {
             sRequestTries = 0;
@@ -1235,7 +1272,9 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
     const int32_t onHand = shelvedStock() + storedCount(storedStock);
     // Low: fewer goods than one and a half shelves' worth, or a purse that
     // has outgrown half of what they are worth (the stock grows with it).
-    const bool lowStock = 2 * onHand < 3 * shelfPlaces() || 2 * spareMoney() > stockWorth();
+    const auto wantsMarket = judged(&PlayerJudgement::wantsMarket);
+    const bool lowStock =
+        wantsMarket ? wantsMarket() : 2 * onHand < 3 * shelfPlaces() || 2 * spareMoney() > stockWorth();
     // The first day's evening and the next morning are the story's.
     const bool firstDay = sRun->dayCount == 0;
     // A trip leaves at noon; only a new game's first day keeps her home (a
@@ -1263,8 +1302,10 @@ bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
         // The brew's bat wings and slime liver drop from the bats and slimes
         // of the first dungeon's floors: she goes there for what she lacks.
         const bool forIngredients = ingredientsMissing();
+        const auto ownTrip = judged(&PlayerJudgement::expedition);
         const ExpeditionResult result =
-            forIngredients ? scriptedExpedition(INGREDIENT_TRIP_FLOORS, EXPEDITION_CLEARS, true, INGREDIENT_DUNGEON)
+            ownTrip ? ownTrip()
+            : forIngredients ? scriptedExpedition(INGREDIENT_TRIP_FLOORS, EXPEDITION_CLEARS, true, INGREDIENT_DUNGEON)
                 : creatureDue() ? scriptedExpedition(CREATURE_TRIP_FLOORS, sOptions->expeditionPace, true,
                                                      EXPEDITION_NEWEST_DUNGEON, true)
                                 : scriptedExpedition(sOptions->expeditionFloors, sOptions->expeditionPace, sOptions->followsStory);

@@ -19,6 +19,30 @@
 #include "adventurers/adventurers.h"
 #include "tests/harness/scripted_expedition.h"
 
+// Where another player judges for herself (tests/harness/novice_player.h):
+// each entry that is not null stands in for the scripted player's own
+// judgement at that point; the pad work around it stays the scripted
+// player's.
+struct PlayerJudgement {
+    // A stored good she sets out on an empty shelf place (the list's first
+    // such is taken).
+    bool (*setsOut)(int32_t key);
+    // On a free shop floor before noon, no market trip made today: the
+    // shelves want goods from the market.
+    bool (*wantsMarket)();
+    // On the market's open Buy list: the entries to buy, in order, and how
+    // many of each; their count (at most max).
+    int32_t (*chooseWares)(int32_t* entries, int32_t* quantities, int32_t max);
+    // A good bought, at the market or from a seller at the counter, at the
+    // price each.
+    void (*bought)(int32_t key, int32_t price);
+    // The price entered at the counter now (outside the lessons).
+    int32_t (*askPrice)();
+    // The day's trip, from the town map with the guild open: into the
+    // dungeon and home again.
+    ExpeditionResult (*expedition)();
+};
+
 // How the player plays. The defaults are the good player's.
 struct ScriptedPlayerOptions {
     // Haggle: ask just under the customer's walk-out price, then come down
@@ -57,6 +81,9 @@ struct ScriptedPlayerOptions {
     // The run also ends once this holds (null: never), on the town map: the
     // player stays there when she finds it holding on her way out or home.
     bool (*until)() = nullptr;
+    // Another player's judgement where it is her own (null: the scripted
+    // player's throughout).
+    const PlayerJudgement* judgement = nullptr;
 };
 
 constexpr int32_t SCRIPTED_DAYS_MAX = 64;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "shop/market.h"
 #include "shop/negotiation.h"
 #include "shop/story_visits.h"
+#include "shop/tutorial_scripts.h"
 #include "story/story.h"
 #include "tests/temp_folder.h"
 
@@ -33,6 +35,7 @@ constexpr int32_t LINE_KIND_UNUSED = 11;
 constexpr int32_t SEEDS = 24;
 constexpr int32_t FURNISHINGS_FIRST = 5000;   // floors, walls, vending machines, counters, rugs
 constexpr int32_t WEEK_OF_POINTS = 30;
+constexpr int32_t LESSON_GOOD_ID = 2;   // the broad sword every counter lesson shows
 
 // The real tables of the game folder, read from its packed archive.
 class CampaignTables : public EconomyTest {
@@ -101,7 +104,55 @@ int32_t sellAtCounter(int32_t type, int32_t id, int32_t base, bool haggle) {
     }
 }
 
+// Lower case, <BR> taken for a space: the words a lesson's window shows.
+std::string shownWords(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (strncmp(p, "<BR>", 4) == 0) {
+            out += ' ';
+            p += 3;
+        } else {
+            out += (char)tolower((unsigned char)*p);
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+// Every gold figure a counter lesson's lines quote is the price the item
+// table gives a good the lesson names (by its name, or the sword every
+// lesson shows), so the lesson teaches the prices the counter then judges.
+TEST_F(EconomyMargins, EveryGoldFigureALessonQuotesIsInTheItemTable) {
+    loadTutorialScripts();
+    int32_t quoted = 0;
+    for (int32_t lesson = 0; lesson < TUTORIAL_LESSON_COUNT; lesson++) {
+        std::string words;
+        for (const TutorialStep& step : gTutorialScripts[lesson]) {
+            if (step.command == TUTORIAL_END) break;
+            if (step.command == TUTORIAL_SHOPKEEPER_SAYS || step.command == TUTORIAL_CUSTOMER_SAYS)
+                words += shownWords(step.text) + ' ';
+        }
+        for (size_t at = words.find(" gold"); at != std::string::npos; at = words.find(" gold", at + 1)) {
+            size_t from = at;
+            while (from > 0 && (isdigit((unsigned char)words[from - 1]) || words[from - 1] == ',')) --from;
+            std::string digits;
+            for (size_t i = from; i < at; i++)
+                if (words[i] != ',') digits += words[i];
+            if (digits.empty()) continue;
+            const int32_t figure = std::stoi(digits);
+            ++quoted;
+            bool found = false;
+            for (int32_t r = 0; r < gItemDefinitionCount && !found; r++) {
+                const ItemDefinition& d = gItemDefinitions[r];
+                const bool named = d.id == LESSON_GOOD_ID || (d.name[0] && words.find(shownWords(d.name)) != std::string::npos);
+                found = named && d.price == figure;
+            }
+            EXPECT_TRUE(found) << "lesson " << lesson + 1 << " quotes " << figure << " gold";
+        }
+    }
+    EXPECT_GT(quoted, 0) << "the lessons quote the sword's worth";
+}
 
 // The adventurers (types 2 to 9), who come when the story calls them and
 // start its visits, and the quest's regular (type 19): each is in the table

@@ -1,0 +1,34 @@
+// tests/harness/novice_player.h: a newcomer who plays the first weeks of a
+// new game by the pad, beside the scripted player (tests/harness/
+// scripted_player.h), whose pad work it shares. It knows only what the
+// screen shows a new player: the prices the market and the lists show, the
+// visitor's offers, the debt on the guild's notice and its own HP. It follows
+// the lessons, sets out what it bought (the storage list's first good),
+// asks a fixed markup over what it paid and takes the first counter-offer
+// above its cost, buys again at the market once the shelves run empty (two
+// of a kind, the dearest its money spread over the kinds pays), and twice a
+// week takes the guild's first adventurer into the first dungeon
+// (noviceExpedition in tests/harness/scripted_expedition.h). Nothing here
+// draws a random number, so a run repeats to its checksum.
+#pragma once
+#include <cstdint>
+
+#include "tests/harness/scripted_player.h"
+
+// The newcomer's habits, for the tests that quote them.
+constexpr float NOVICE_MARKUP = 2.0f;            // asked over what a good cost
+constexpr int32_t NOVICE_TRIP_EVERY_DAYS = 4;   // into the dungeon twice a week
+constexpr int32_t NOVICE_TRIP_FLOORS = 5;       // the first dungeon's floors, to its way home
+constexpr int32_t NOVICE_DUNGEON = 0;
+
+// Its trips, as they came home.
+constexpr int32_t NOVICE_TRIPS_MAX = 16;
+struct NoviceTrips {
+    ExpeditionResult trips[NOVICE_TRIPS_MAX];
+    int32_t count = 0;
+};
+
+// Plays, on a game booted to its title, New Game and then day after day
+// until the report of lastDate has closed or a payment fell short; the
+// trips made into trips when given.
+ScriptedPlayerRun playNoviceGame(int32_t lastDate, NoviceTrips* trips = nullptr);
