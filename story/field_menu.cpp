@@ -363,14 +363,6 @@ static int32_t& equipSlotKey(int32_t adventurer, int32_t slot) {
     return runningGameState().adventurers[adventurer].equipment[slot];
 }
 
-// The bag's empty entries close up; the others keep their order.
-static void packBag() {
-    int32_t kept = 0;
-    for (int32_t i = 0; i < gBagCapacity; ++i)
-        if (gBag[i] != ITEM_KEY_NONE) gBag[kept++] = gBag[i];
-    for (int32_t i = kept; i < gBagCapacity; ++i) gBag[i] = ITEM_KEY_NONE;
-}
-
 static int32_t statSum(int32_t key) {
     int32_t totals[ITEM_STAT_COUNT] = {};
     getItemStats(key, totals);
@@ -385,11 +377,11 @@ void sortBagByStats() {
             if (key == ITEM_KEY_NONE || (key & ITEM_KEY_UNIDENTIFIED) || !canEquip(a, s, key)) continue;
             int32_t& worn = equipSlotKey(a, s);
             if (statSum(key) <= statSum(worn)) continue;
-            gBag[i] = worn;
+            putInBag(i, worn);
             worn = key;
         }
     }
-    packBag();
+    closeUpBag(gBagCapacity);
 }
 
 static void updateEquipPage() {
@@ -455,7 +447,7 @@ static void updateEquipPage() {
             int32_t old = equipSlotKey(a, slot);
             equipSlotKey(a, slot) = key;
             replaceSelectedListItem(old);
-            packBag();
+            closeUpBag(gBagCapacity);
             setItemListEquipTarget(-1, -1);
             openItemList(ITEM_LIST_BAG, 0);
         }
