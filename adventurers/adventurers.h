@@ -655,6 +655,14 @@ void removeBagItem(int32_t c);
 // The first capacity entries rearranged: identified items first in the item
 // list's order, the unidentified after them; empty entries keep their places.
 void rearrangeBag(int32_t capacity);
+// The pause menu opens: no thrown-away item waits.
+void clearUsedItems();
+// An item thrown away in the pause menu waits to be scattered as a pickup.
+void queueUsedItem(int32_t key);
+// Items thrown away in the menu during a dungeon run wait for the dungeon
+// control to scatter them as pickups: each call hands over the next one's
+// key and forgets it; -1 when none waits.
+int32_t takeMenuUsedItem();
 
 // ---- Voices without tiring repeats. pickShuffledK returns 0..K-1 from the
 // shared K-clip bag: each value three times in every 3K picks, the order

@@ -33,6 +33,7 @@ int32_t gBagCapacity;
 int32_t gBagAtDeparture[BAG_SIZE];
 int32_t gBrokenItemTimer;
 int32_t gBrokenItemKey = ITEM_KEY_NONE;
+UsedItemQueue gUsedItems;
 
 int32_t bagCapacityForLevel(int32_t merchantLevel) {
     if (merchantLevel >= 39) return 35;
@@ -70,6 +71,8 @@ void resetBagState() {
     for (int32_t& key : gBagAtDeparture) key = ITEM_KEY_NONE;
     gBrokenItemTimer = 0;
     gBrokenItemKey = ITEM_KEY_NONE;
+    gUsedItems = UsedItemQueue{};
+    for (int32_t& key : gUsedItems.menuUsedItems) key = -1;
 }
 
 // The run's adventurer; null when gChosenAdventurer names none, who then
@@ -373,4 +376,30 @@ void rearrangeBag(int32_t capacity) {
             if (swap) std::swap(gBag[i], gBag[j]);
         }
     }
+}
+
+void clearUsedItems() {
+    for (int32_t& key : gUsedItems.menuUsedItems) key = -1;
+    gUsedItems.menuItemUsed = 0;
+}
+
+void queueUsedItem(int32_t key) {
+    gUsedItems.menuItemUsed = 1;
+    for (int32_t& used : gUsedItems.menuUsedItems)
+        if (used == -1) {
+            used = key;
+            break;
+        }
+}
+
+int32_t takeMenuUsedItem() {
+    if (gUsedItems.menuItemUsed != 1) return -1;
+    for (int32_t& key : gUsedItems.menuUsedItems) {
+        if (key == -1) continue;
+        int32_t taken = key;
+        key = -1;
+        return taken;
+    }
+    gUsedItems.menuItemUsed = 0;
+    return -1;
 }

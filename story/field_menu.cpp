@@ -59,20 +59,7 @@ constexpr SpriteSource SAVE_BAND = {704.0f, 896.0f, 984.0f, 936.0f};
 
 void resetFieldMenuState() {
     gFieldMenu = FieldMenuState{};
-    for (int32_t& key : gFieldMenu.menuUsedItems) key = -1;
     memset(gGameStateBackup, 0, sizeof gGameStateBackup);
-}
-
-int32_t takeMenuUsedItem() {
-    if (gFieldMenu.menuItemUsed != 1) return -1;
-    for (int32_t& key : gFieldMenu.menuUsedItems) {
-        if (key == -1) continue;
-        int32_t taken = key;
-        key = -1;
-        return taken;
-    }
-    gFieldMenu.menuItemUsed = 0;
-    return -1;
 }
 
 void backupGameState(int32_t n) {
@@ -128,8 +115,7 @@ void openFieldMenu() {
     listAvailableAdventurers();
     buildEntries();
     hidePointer();
-    for (int32_t& key : m.menuUsedItems) key = -1;
-    m.menuItemUsed = 0;
+    clearUsedItems();
     refreshSkillUnlocks();
     buildCollection(0);
 }
@@ -265,12 +251,7 @@ static void refuse(bool discard) {
 static void throwAway(int32_t key) {
     FieldMenuState& m = gFieldMenu;
     playSoundEffect(SOUND_CONFIRM);
-    m.menuItemUsed = 1;
-    for (int32_t& used : m.menuUsedItems)
-        if (used == -1) {
-            used = key;
-            break;
-        }
+    queueUsedItem(key);
     removeSelectedListItem();
     startDiscardMessage();
     m.messageShown = 1;
