@@ -88,6 +88,11 @@ void resetAdventurerRecords(GameState& game, bool startLevels);
 // game): the next level, its stats, full HP and SP; at the highest level
 // only the excess experience is dropped and HP and SP refilled.
 void levelUp(AdventurerRecord& record);
+// The adventurer 0..7 the departure screen hires for the run.
+void chooseAdventurer(int32_t adventurer);
+// Opens the skill slots of each adventurer that the level reached allows
+// (the slot order too), for every adventurer of the running game.
+void refreshSkillUnlocks();
 
 // A modal "system" box "<text> <value>" for a content error found in play.
 void showDebugMessage(const char* text, int32_t value);
@@ -320,6 +325,96 @@ void moveFollowers();
 // The party's tick when nobody controls it.
 void updateIdleParty();
 
+// ---- The party's services: what a floor start, a stage script, a trap or
+// the shop does to the party, its follower and the player's control
+// (adventurers/party_services.cpp). Member 0 is the leader, 1 the follower,
+// 2 the fairy.
+// A floor starts: the members in a row back from start, member 0 at leader,
+// still and facing PI, every motion and status afresh, drawn whole.
+void placePartyAtStart(const Vector3& start, const Vector3& leader);
+// Each member's model (motion table), -1 absent.
+void setPartyModels(int32_t leader, int32_t follower, int32_t fairy);
+// A run starts with member 0's HP and SP full.
+void fillLeaderGauges(float hp, float sp);
+// The gem pick-up queue empty.
+void clearGemQueue();
+// The yaw the party's view turns to; the pad's headings are measured from it.
+void turnPartyViewTo(float yaw);
+// The party faces angle (radians; x moves by its sine, z by its cosine).
+void faceParty(float angle);
+// Member k turns to sprite direction 0..7 (2 and 6 the side views).
+void turnMember(int32_t k, int32_t direction);
+// Every member turns to sprite direction 0..7.
+void turnParty(int32_t direction);
+// Member k switches to motion id.
+void setMemberMotion(int32_t k, int32_t id);
+// Every member switches to motion id.
+void setPartyMotion(int32_t id);
+// Member k stands at the point, still and facing the camera.
+void lineUpMember(int32_t k, float x, float y, float z);
+// Member k at (x + dx k, y, z + dz k) for every member, the party facing 0.
+void lineUpParty(float x, float y, float z, float dx, float dz);
+// The party facing 0, member k at (x + step k, y, z - step k + zOffset); motions untouched.
+void placePartyOnly(float x, float y, float z, float step, float zOffset);
+// Member k stands at the point.
+void placeMember(int32_t k, const Vector3& at);
+// The follower and the fairy walk in formation beside and behind member 0, facing the camera.
+void formUpBehindLeader();
+// Member k steps along z.
+void walkMemberZ(int32_t k, float step);
+// Member k sinks by step; its new height.
+float lowerMember(int32_t k, float step);
+// The fairy, while shown, flies step along z until she reaches z and vanishes.
+void flyFairyInto(float z, float step);
+// Member k drawn again at full width.
+void showMember(int32_t k);
+// Member k hidden (width 0).
+void hideMember(int32_t k);
+// Member k's drawn width and height (<= 0 hides).
+void sizeMember(int32_t k, float width, float height);
+// The follower, the fairy and the camera stop where they are.
+void freezeParty();
+// The follower, the fairy and the camera move again.
+void releaseParty();
+// Member 0 stands still.
+void stopLeader();
+// Member 0 drifts along z at v per tick (a scripted walk).
+void driftLeaderZ(float v);
+// Member 0 kept within x left..right and z no less than back.
+void holdLeaderInCorridor(float left, float right, float back);
+// Member 0 kept within z low..high.
+void holdLeaderZ(float low, float high);
+// Member 0 stunned for ticks, in the stunned motion.
+void stunLeader(int32_t ticks);
+// Member 0's HP down to 0.
+void emptyLeaderHp();
+// Member 0 back at the point facing heading, free and no longer stunned.
+void returnLeaderTo(const Vector3& at, float heading);
+// Member 0 suffers the ailment (0..PARTY_AILMENT_COUNT - 1) for ticks.
+void afflictLeader(int32_t ailment, int32_t ticks);
+// Member 0 cannot be hurt for ticks.
+void makeLeaderInvincible(int32_t ticks);
+// Member 0 takes no new hit for ticks.
+void holdLeaderHits(int32_t ticks);
+// A trap chest is sensed near member 0: no prompt, the warning count starts.
+void warnOfTrapChest();
+// The party as the owner of drops and effects it makes.
+const void* partyOwner();
+// The point the follower walks to when set walking.
+void aimFollowerWalk(const Vector3& point);
+// The follower walks to its point instead of following member 0.
+void startFollowerWalk();
+// The follower follows member 0 again.
+void stopFollowerWalk();
+// The follower walks to the point.
+void walkFollowerTo(const Vector3& point);
+// A warp trap sprang: the warp sequence starts.
+void startWarp();
+// Every attack object free, serials by pool index (the effects' reset).
+void freeAttackObjects();
+// The shop floor back to the heroine walking.
+void letHeroineWalk();
+
 // ---- Attack objects: every swing, shot, beam, falling rock and grab of the
 // field, of either side, in one fixed pool (free when the kind is 0). The
 // spawners fill a record taken with allocAttackObject; updateAttackObjects
@@ -533,6 +628,41 @@ int32_t useFood(int32_t key, int32_t* hpGain, int32_t* spGain);
 // The value the item window shows: the maximum-HP gain applied (the bonus
 // stops at 200), 30 for the attack and defence buffs, else 0.
 int32_t useMedicine(int32_t key);
+// On return from the dungeon: the items that belong to the adventurer leave
+// the bag, her own equipment goes in, and the saved equipment sets return.
+// The item choice runs it first.
+void settleBagOnReturn();
+// The bag's services for the departure screen, the item list, the field
+// menu, the title and the day's end.
+// The usable entries become those of a merchant of this level.
+void sizeBagForLevel(int32_t merchantLevel);
+// Every entry of the bag and of its departure packing empty.
+void unpackDepartureBag();
+// The empty entries among the first ones close up; the others keep their order.
+void closeUpBag(int32_t entries);
+// key into the bag's entry, in place of what was there.
+void putInBag(int32_t entry, int32_t key);
+// The departure screen packs key into the entry (taken from storage).
+void packForDeparture(int32_t entry, int32_t key);
+// Every item of the bag back to storage, the bag empty.
+void returnBagToStorage();
+// Strikes the key off the departure packing; false when it was not there.
+bool strikeFromDeparture(int32_t key);
+// Every item in the bag identified (a run that came home).
+void identifyBag();
+// Takes the c-th non-empty entry (c from 1) out; the later ones move up.
+void removeBagItem(int32_t c);
+// The first capacity entries rearranged: identified items first in the item
+// list's order, the unidentified after them; empty entries keep their places.
+void rearrangeBag(int32_t capacity);
+// The pause menu opens: no thrown-away item waits.
+void clearUsedItems();
+// An item thrown away in the pause menu waits to be scattered as a pickup.
+void queueUsedItem(int32_t key);
+// Items thrown away in the menu during a dungeon run wait for the dungeon
+// control to scatter them as pickups: each call hands over the next one's
+// key and forgets it; -1 when none waits.
+int32_t takeMenuUsedItem();
 
 // ---- Voices without tiring repeats. pickShuffledK returns 0..K-1 from the
 // shared K-clip bag: each value three times in every 3K picks, the order

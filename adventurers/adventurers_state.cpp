@@ -44,7 +44,7 @@ static const StateRow ROWS[] = {
     stateRow<gAttackObjects, gCombat>("attack objects", resetAttackObjects, hashAttackObjects),
     stateRow<gShopFloor>("shop floor", resetShopFloorBootState, hashShopFloor),
     stateRow<gShopAtmosphere, gShopGrid, gShopPlacement>("shop grid", resetShopGridState, hashShopGrid),
-    stateRow<gBag, gBagCapacity, gBagAtDeparture, gBrokenItemTimer, gBrokenItemKey>(
+    stateRow<gBag, gBagCapacity, gBagAtDeparture, gBrokenItemTimer, gBrokenItemKey, gUsedItems>(
         "bag", resetBagState, hashWords<gBag, gBagCapacity, gBagAtDeparture, gBrokenItemTimer, gBrokenItemKey>),
     stateRow<gBalloon>("balloon", resetBalloonState, nullptr),
     stateRow<gVoiceBags>("voice bags", resetVoiceBags, hashWords<gVoiceBags>),

@@ -62,8 +62,18 @@ extern int32_t gBagAtDeparture[BAG_SIZE];
 // A worn item that broke: ticks since (0 none) until its announcement, and its key.
 extern int32_t gBrokenItemTimer;
 extern int32_t gBrokenItemKey;
+// Items thrown away in the pause menu during a dungeon run, handed to the
+// dungeon control by takeMenuUsedItem: 20 keys, -1 empty; the flag is 1
+// while any are waiting.
+constexpr int32_t MENU_USED_ITEMS_MAX = 20;
+struct UsedItemQueue {
+    int32_t menuUsedItems[MENU_USED_ITEMS_MAX];
+    int32_t menuItemUsed;
+};
+extern UsedItemQueue gUsedItems;
 // Back to the values a fresh process starts with: empty, all 38 usable,
-// nothing packed at departure, no broken item pending.
+// nothing packed at departure, no broken item pending, no thrown-away item
+// waiting.
 void resetBagState();
 
 // ---- The shuffle bags the voice pickers draw from: bag k - 2 holds 3k

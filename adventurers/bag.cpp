@@ -11,6 +11,8 @@
 #include "field/field.h"
 #include "shop/shop.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int32_t MEDICINE_FIRST = 4101;       // 4101..4107 raise the maximum HP
@@ -22,6 +24,8 @@ constexpr int32_t CONDITION_HEARTY = 13;       // food counts double
 constexpr int32_t CONDITION_POOR_APPETITE = 14;   // food counts half
 constexpr int32_t PICKUP_COIN_FIRST = 4;      // pickup kinds 0..3 are gems
 
+bool isUnidentified(int32_t key) { return (key & ITEM_KEY_UNIDENTIFIED) != 0; }
+
 }  // namespace
 
 int32_t gBag[BAG_SIZE];
@@ -29,6 +33,7 @@ int32_t gBagCapacity;
 int32_t gBagAtDeparture[BAG_SIZE];
 int32_t gBrokenItemTimer;
 int32_t gBrokenItemKey = ITEM_KEY_NONE;
+UsedItemQueue gUsedItems;
 
 int32_t bagCapacityForLevel(int32_t merchantLevel) {
     if (merchantLevel >= 39) return 35;
@@ -66,6 +71,8 @@ void resetBagState() {
     for (int32_t& key : gBagAtDeparture) key = ITEM_KEY_NONE;
     gBrokenItemTimer = 0;
     gBrokenItemKey = ITEM_KEY_NONE;
+    gUsedItems = UsedItemQueue{};
+    for (int32_t& key : gUsedItems.menuUsedItems) key = -1;
 }
 
 // The run's adventurer; null when gChosenAdventurer names none, who then
@@ -285,4 +292,114 @@ void pickUpNearest() {
     }
     pickUpItem(p.kind, p.itemFlags, p.plus);
     freePickup(p);
+}
+
+void settleBagOnReturn() {
+    int32_t capacity = gBagCapacity < BAG_SIZE ? gBagCapacity : BAG_SIZE;
+    for (int32_t i = 0; i < capacity; ++i)
+        if (gBag[i] != ITEM_KEY_NONE && (gBag[i] & ITEM_KEY_POSSESSED)) gBag[i] = ITEM_KEY_NONE;
+    int32_t chosen = gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT ? 0 : gChosenAdventurer;
+    const AdventurerRecord& adventurer = runningGameState().adventurers[chosen];
+    for (int32_t key : adventurer.equipment) {
+        if (key == ITEM_KEY_NONE || (key & ITEM_KEY_POSSESSED)) continue;
+        // Mended: an item that found no room in the bag was dropped when the
+        // saved equipment came back; it goes to storage instead.
+        if (!addToBag(key, BAG_SIZE)) addItemToStorage(key);
+    }
+    restoreEquipment();
+}
+
+void sizeBagForLevel(int32_t merchantLevel) {
+    gBagCapacity = bagCapacityForLevel(merchantLevel);
+}
+
+void unpackDepartureBag() {
+    for (int32_t i = 0; i < BAG_SIZE; ++i) gBag[i] = gBagAtDeparture[i] = ITEM_KEY_NONE;
+}
+
+void closeUpBag(int32_t entries) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < entries; ++i)
+        if (gBag[i] != ITEM_KEY_NONE) gBag[kept++] = gBag[i];
+    for (int32_t i = kept; i < entries; ++i) gBag[i] = ITEM_KEY_NONE;
+}
+
+void putInBag(int32_t entry, int32_t key) {
+    gBag[entry] = key;
+}
+
+void packForDeparture(int32_t entry, int32_t key) {
+    gBag[entry] = key;
+    gBagAtDeparture[entry] = key;
+}
+
+void returnBagToStorage() {
+    for (int32_t& key : gBag) {
+        if (key != ITEM_KEY_NONE) addItemToStorage(key);
+        key = ITEM_KEY_NONE;
+    }
+}
+
+bool strikeFromDeparture(int32_t key) {
+    for (int32_t& departed : gBagAtDeparture) {
+        if (departed != ITEM_KEY_NONE && departed == key) {
+            departed = ITEM_KEY_NONE;
+            return true;
+        }
+    }
+    return false;
+}
+
+void identifyBag() {
+    for (int32_t& key : gBag) {
+        if (key != ITEM_KEY_NONE) key &= ~ITEM_KEY_UNIDENTIFIED;
+    }
+}
+
+void removeBagItem(int32_t c) {
+    int32_t seen = 0;
+    for (int32_t i = 0; i < BAG_SIZE; i++) {
+        if (gBag[i] == ITEM_KEY_NONE || ++seen != c) continue;
+        for (int32_t j = i; j < BAG_SIZE - 1; j++) gBag[j] = gBag[j + 1];
+        gBag[BAG_SIZE - 1] = ITEM_KEY_NONE;
+        return;
+    }
+}
+
+void rearrangeBag(int32_t capacity) {
+    for (int32_t i = 0; i < capacity; i++) {
+        if (gBag[i] == ITEM_KEY_NONE) continue;
+        for (int32_t j = i + 1; j < capacity; j++) {
+            if (gBag[j] == ITEM_KEY_NONE) continue;
+            bool swap = isUnidentified(gBag[i]) ? !isUnidentified(gBag[j])
+                                                : !isUnidentified(gBag[j]) && itemListSortKey(gBag[j]) < itemListSortKey(gBag[i]);
+            if (swap) std::swap(gBag[i], gBag[j]);
+        }
+    }
+}
+
+void clearUsedItems() {
+    for (int32_t& key : gUsedItems.menuUsedItems) key = -1;
+    gUsedItems.menuItemUsed = 0;
+}
+
+void queueUsedItem(int32_t key) {
+    gUsedItems.menuItemUsed = 1;
+    for (int32_t& used : gUsedItems.menuUsedItems)
+        if (used == -1) {
+            used = key;
+            break;
+        }
+}
+
+int32_t takeMenuUsedItem() {
+    if (gUsedItems.menuItemUsed != 1) return -1;
+    for (int32_t& key : gUsedItems.menuUsedItems) {
+        if (key == -1) continue;
+        int32_t taken = key;
+        key = -1;
+        return taken;
+    }
+    gUsedItems.menuItemUsed = 0;
+    return -1;
 }

@@ -16,6 +16,11 @@ int32_t gChosenAdventurer;
 int32_t gSkillCounts[ADVENTURER_COUNT];
 int32_t gSkillSlots[ADVENTURER_COUNT][SKILL_SLOTS];
 
+const SkillUnlockRow gSkillUnlockLevels[ADVENTURER_COUNT] = {
+    {2, {0, 9}},          {3, {0, 9, 19}},     {5, {0, 4, 9, 24, 29}}, {4, {0, 4, 19, 24}},
+    {3, {0, 9, 19}},      {4, {0, 9, 19, 29}}, {3, {0, 9, 19}},        {1, {0}},
+};
+
 void resetPartyState() {
     gParty = PartyState{};
     gChosenAdventurer = 0;
@@ -101,6 +106,28 @@ void levelUp(AdventurerRecord& r) {
         refillAndGlow(r);
     }
     refreshSkillUnlocks();
+}
+
+void chooseAdventurer(int32_t adventurer) {
+    gChosenAdventurer = adventurer;
+}
+
+void refreshSkillUnlocks() {
+    GameState& game = runningGameState();
+    for (int32_t a = 0; a < ADVENTURER_COUNT; ++a) {
+        AdventurerRecord& adventurer = game.adventurers[a];
+        const SkillUnlockRow& row = gSkillUnlockLevels[a];
+        int32_t open = 0;
+        for (int32_t s = 0; s < SKILL_SLOTS; ++s) {
+            adventurer.skillUnlocked[s] = 1;
+            gSkillSlots[a][s] = s;
+            if (s < row.count && adventurer.level >= row.levels[s]) ++open;
+        }
+        gSkillCounts[a] = open;
+    }
+    // Dedar's second and third skills trade places.
+    gSkillSlots[6][1] = 2;
+    gSkillSlots[6][2] = 1;
 }
 
 void showDebugMessage(const char* text, int32_t value) {

@@ -13,3 +13,10 @@ constexpr int32_t LEVEL_ONE_NEXT_EXP = 300;   // experience that ends level 1
 // Puts an adventurer back at the start of a level with the chara row's
 // level-1 stats and no experience (a new game, a Survival reset).
 void resetAdventurerStats(AdventurerRecord& a, const CharaRecord& c, int32_t level);
+
+// Skill slots open per adventurer, by 0-based level thresholds.
+struct SkillUnlockRow {
+    int32_t count;
+    int32_t levels[SKILL_SLOTS];
+};
+extern const SkillUnlockRow gSkillUnlockLevels[ADVENTURER_COUNT];

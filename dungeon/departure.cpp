@@ -212,8 +212,8 @@ void initDepartureScreen() {
     g.resumeLocation = 1;
     resetSequenceTimer();
 
-    gBagCapacity = bagCapacityForLevel(g.merchantLevel);
-    for (int32_t i = 0; i < BAG_SIZE; ++i) gBag[i] = gBagAtDeparture[i] = ITEM_KEY_NONE;
+    sizeBagForLevel(g.merchantLevel);
+    unpackDepartureBag();
 
     d = DepartureScreenState{};
     d.adventurerMode = 1;
@@ -257,20 +257,12 @@ static void toTownMap() {
     hideItemList();
 }
 
-// Empty entries out, the order kept.
-static void compactBag() {
-    int32_t filled = 0;
-    for (int32_t i = 0; i < BAG_SIZE; ++i)
-        if (gBag[i] != ITEM_KEY_NONE) gBag[filled++] = gBag[i];
-    for (int32_t i = filled; i < BAG_SIZE; ++i) gBag[i] = ITEM_KEY_NONE;
-}
-
 static void depart() {
     GameState& g = game();
     const DepartureScreenState& d = gDepartureScreen;
     if (d.dungeonCursor == 3 && d.floorCursor == 0 && !storyFlag(FLAG_TOWER_FIRST_BLOCK))
         setStoryFlag(FLAG_TOWER_STORY_FLOOR, 1);
-    compactBag();
+    closeUpBag(BAG_SIZE);
     gRun.floorTime = 0;
     gShopDayPhase = 0;
     beginExpedition();
@@ -292,7 +284,7 @@ static void finishLeave() {
     GameState& g = game();
     int32_t a = departureCursorAdventurer();
     if (a >= 0) {
-        gChosenAdventurer = a;
+        chooseAdventurer(a);
         recomputeAdventurerTotals();
     }
     gRun.bossRushCourse = gRun.bossRushBattle = -1;
@@ -310,10 +302,7 @@ static void finishLeave() {
         g.lastDeparture[2] = d.floorCursor;
     }
     if (d.leaveMode == DEPARTURE_TO_TOWN) {
-        for (int32_t& key : gBag) {
-            if (key != ITEM_KEY_NONE) addItemToStorage(key);
-            key = ITEM_KEY_NONE;
-        }
+        returnBagToStorage();
         toTownMap();
     } else if (a >= 0) {
         depart();
@@ -488,8 +477,7 @@ static void stepStorageChoice() {
     int32_t key = getSelectedListItemKey();
     int32_t old = gBag[entry];
     if (old != ITEM_KEY_NONE) addItemToStorage(old);
-    gBag[entry] = key;
-    gBagAtDeparture[entry] = key;
+    packForDeparture(entry, key);
     if (key != ITEM_KEY_NONE) removeStorageKey(key);
     openItemList(ITEM_LIST_SHELF, 0);
     backToBagList();

@@ -290,14 +290,14 @@ void archerFires(Enemy& e, int32_t bout, float distance) {
 // other blocks burst and she walks off to the next room; after the last she
 // turns to fight.
 void archerExposed(Enemy& e, int32_t bout, float z0) {
-    gParty.invincibility = ARCHER_HELD_INVINCIBILITY;
+    makeLeaderInvincible(ARCHER_HELD_INVINCIBILITY);
     int32_t t = gFloorScript.sequenceTimer;
     if (bout < 2) {
         clearBossArena(e, t);
         if (t >= ARCHER_LEAVES_AT) {
             e.noWallCheck = 0;
             gFieldCamera.cameraFixedOn = 0;
-            gFollower.autoWalk = 0;
+            stopFollowerWalk();
             setMotion(e.motion, MOTION_WALK);
             steerToArenaLine(e);
             if (e.position.z < z0 + ARCHER_WALK_OUT) {

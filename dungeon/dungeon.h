@@ -32,12 +32,6 @@ void startFloor();
 void finishFloorStart();
 // A run starts: readies the adventurer and the loot odds.
 void beginExpedition();
-// Unlocks the chosen adventurer's skills that the level reached allows.
-void refreshSkillUnlocks();
-// On return from the dungeon: the items that belong to the adventurer leave
-// the bag, her own equipment goes in, and the saved equipment sets return.
-// The item choice runs it first.
-void settleBagOnReturn();
 // The shelves the current stage's layout placed (its group B blocks); the
 // vending sales try only those.
 int32_t countPlacedShelves();

@@ -44,7 +44,7 @@ int32_t weakEnemyShare(int32_t n, const Enemy& e) {
 }
 
 void sprayGem(const Enemy& e, int32_t callerWord) {
-    sprayDropsRandomPlus(&gParty, e.position.x, e.position.y + 0.5f, e.position.z, pickDropKind(), 1, 1.0f, 0,
+    sprayDropsRandomPlus(partyOwner(), e.position.x, e.position.y + 0.5f, e.position.z, pickDropKind(), 1, 1.0f, 0,
                          callerWord);
 }
 
@@ -67,7 +67,7 @@ void effectSetAt(Enemy& e, float x, float y, float z, int32_t set, float scale) 
 
 void slowMotionAndGuard(int32_t slowMotion, int32_t invincibility) {
     gRun.slowMotionTimer = slowMotion;
-    gParty.invincibility = invincibility;
+    makeLeaderInvincible(invincibility);
 }
 
 // Fades alpha by step; below 0 the record is freed. True once freed.
@@ -98,7 +98,7 @@ bool dropKindItem(Enemy& e, int32_t slot) {
         int32_t row = findItemDef(id);
         if (row >= 0 && runningGameState().merchantLevel + 1 < gItemDefinitions[row].si) flag = randomInt() & 1;
     }
-    sprayDropsRandomPlus(&gParty, e.centre.x, e.centre.y, e.centre.z, id + PICKUP_ITEM_FIRST, 1, 0.0f, flag, 0);
+    sprayDropsRandomPlus(partyOwner(), e.centre.x, e.centre.y, e.centre.z, id + PICKUP_ITEM_FIRST, 1, 0.0f, flag, 0);
     return true;
 }
 
@@ -106,7 +106,7 @@ void dropRandomItem(Enemy& e, int32_t add, int32_t cap) {
     int32_t v = static_cast<int32_t>(static_cast<float>(gFloorIndex + 2 * gRun.dungeonIndex) / 3.0f) + add;
     if (v > cap) v = cap;
     int32_t id = RANDOM_DROP_IDS[randomInt() % (v + 1)];
-    sprayDropsRandomPlus(&gParty, e.centre.x, e.centre.y, e.centre.z, id + PICKUP_ITEM_FIRST, 1, 0.0f, 0, 0);
+    sprayDropsRandomPlus(partyOwner(), e.centre.x, e.centre.y, e.centre.z, id + PICKUP_ITEM_FIRST, 1, 0.0f, 0, 0);
 }
 
 bool forcedDrop(const Enemy& e) {

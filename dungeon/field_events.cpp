@@ -17,8 +17,6 @@ FieldEventState gFieldEvents;
 namespace {
 
 constexpr int32_t STUN_FRAMES = 30;
-constexpr int32_t ACTION_FREE = 0;
-constexpr int32_t ACTION_STUNNED = 1;
 constexpr int32_t FLOOR_FLAG_WATER = 1;
 
 bool hasFallen() {
@@ -41,9 +39,7 @@ int32_t runningMaxHp() {
 }
 
 void holdStunned() {
-    gParty.actionState = ACTION_STUNNED;
-    gParty.stunTimer = STUN_FRAMES;
-    setMotion(gParty.motions[0], MOTION_STUNNED);
+    stunLeader(STUN_FRAMES);
 }
 
 }  // namespace
@@ -76,7 +72,7 @@ void checkFallOut() {
         bool spared = gRun.runEndTimer > 0 || gRun.gatePrompt > 0 || gParty.invincibility > 0;
         bool doubled = gRun.dungeonIndex == 5 && gRun.bossRushBattle < 0;
         applyDamageToPlayer(spared ? 0 : fallDamage(runningMaxHp(), doubled));
-        if (gParty.hp < 0.0f) gParty.hp = 0.0f;
+        if (gParty.hp < 0.0f) emptyLeaderHp();
         gFieldEvents.fallTimer = FALL_FRAMES;
     }
     if (gFieldEvents.fallTimer <= 0) return;
@@ -84,14 +80,11 @@ void checkFallOut() {
     holdStunned();
     if (gFieldEvents.fallTimer > 0) return;
     if (gParty.hp <= 0.0f) {
-        gParty.hp = 0.0f;
+        emptyLeaderHp();
         if (gRun.runEndState == RUN_GOES_ON) gRun.runEndState = RUN_DEFEATED;
         return;
     }
-    gParty.positions[0] = gFloorPlan.floorStartPos;
-    gParty.facing = gFloorStart.floorStartHeading;
-    gParty.actionState = ACTION_FREE;
-    gParty.stunTimer = 0;
+    returnLeaderTo(gFloorPlan.floorStartPos, gFloorStart.floorStartHeading);
     gFieldCamera.cameraReset = 1;
 }
 

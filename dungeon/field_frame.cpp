@@ -122,7 +122,7 @@ void leaveThroughGate() {
 
 void answerGate(int32_t answer) {
     if (answer == 1) {
-        gParty.velocity = Vector3{0.0f, 0.0f, 0.0f};
+        stopLeader();
         if (!gRun.gateIsReturn) {
             gRun.gatePrompt = GATE_PROMPT_LEAVING;
             if (gFloorIndex == 98 && !storyFlag(FLAG_FLOOR_99_EVENT)) {
@@ -187,7 +187,7 @@ void bumpRunCounter() {
 
 void runRunEnd() {
     gRun.playerControl = PLAYER_LOCKED;
-    gFollower.autoWalk = 0;
+    stopFollowerWalk();
     int32_t before = gRun.runEndTimer;
     if (gRun.runEndTimer == RUN_END_VOICE_FRAME && gRun.runEndState == RUN_DEFEATED) {
         const char* voice = defeatVoice(gChosenAdventurer);

@@ -91,18 +91,6 @@ void freeRemembered(int32_t index) {
     if (Enemy* e = remembered(index)) e->state = ENEMY_FREE;
 }
 
-void lineUpMember(int32_t k, float x, float y, float z) {
-    gParty.positions[k] = Vector3{x, y, z};
-    setMotion(gParty.motions[k], 0);
-    gParty.motions[k].direction = 0;
-}
-
-// Member k at (x + dx k, y, z + dz k), sprite direction 0, the party facing 0.
-void lineUpParty(float x, float y, float z, float dx, float dz) {
-    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) lineUpMember(k, x + dx * (float)k, y, z + dz * (float)k);
-    gParty.facing = 0.0f;
-}
-
 float* crystal() { return gBreakableObjects.position[CRYSTAL]; }
 
 void spawnCoin(float distance, float angle, int32_t kind) {
@@ -179,17 +167,11 @@ void stateLookAhead() {
 
 void stateFormationWalk() {
     gRun.playerControl = PLAYER_SCRIPTED_WALK;
-    Vector3* at = gParty.positions;
-    at[FOLLOWER_MEMBER].x = at[0].x - 1.0f;
-    at[FOLLOWER_MEMBER].z = at[0].z + 2.0f;
-    at[FAIRY].x = at[0].x + 1.0f;
-    at[FAIRY].z = at[FOLLOWER_MEMBER].z;
-    gParty.motions[FOLLOWER_MEMBER].direction = 0;
-    gParty.motions[FAIRY].direction = 0;
-    if (at[0].z <= -55.0f) return;
+    formUpBehindLeader();
+    if (gParty.positions[0].z <= -55.0f) return;
     requestUnlessSurvival(EVENT_FINAL_APPROACH);
     nextState(3);
-    gParty.velocity = Vector3{};
+    stopLeader();
 }
 
 void stateCoinStream() {
@@ -204,15 +186,8 @@ void stateCoinStream() {
         for (int32_t index : {gFinalFloor.wrenIndex, gFinalFloor.almaIndex})
             if (Enemy* e = remembered(index)) e->yaw = 0.0f;
         if (t < 120) {
-            float& z = gParty.positions[FAIRY].z;
-            if (gParty.memberScales[FAIRY] > 0.0f) {
-                z += 0.2f;
-                if (z >= crystal()[2]) {
-                    z = crystal()[2];
-                    gParty.memberScales[FAIRY] = 0.0f;
-                }
-            }
-            gParty.frozen = 1;
+            flyFairyInto(crystal()[2], 0.2f);
+            freezeParty();
         }
     }
     if (t >= 31 && t <= 119) {
@@ -266,11 +241,10 @@ void stateFightStart() {
     if (t == 30) startBanner(BANNER_LENGTH, 0);
     if (t == 240) playAdventurerStartVoice();
     if (t < 240) return;
-    gFollower.autoWalkTarget = AUTO_WALK_POINT;
-    gFollower.autoWalk = 1;
+    walkFollowerTo(AUTO_WALK_POINT);
     for (int32_t index : gFinalFloor.partIndex)
         if (Enemy* e = remembered(index)) aiState(*e) = 0;
-    gParty.frozen = 0;
+    releaseParty();
     gFieldCamera.cameraMode = CAMERA_WIDEST;
     nextState(FIGHT_STATE);
 }
@@ -296,14 +270,14 @@ void stateBossDown() {
         freeRemembered(gFinalFloor.partIndex[2]);
         freeRemembered(gFinalFloor.partIndex[3]);
         lineUpParty(-42.0f, 0.0f, -57.0f, 1.5f, 1.5f);
-        gFollower.autoWalk = 0;
+        stopFollowerWalk();
         if (Enemy* wren = remembered(gFinalFloor.wrenIndex)) {
             wren->position.x = gParty.positions[FOLLOWER_MEMBER].x + 2.0f;
             wren->position.z = gParty.positions[FOLLOWER_MEMBER].z;
             wren->yaw = 0.0f;
         }
         scriptedCamera(Vector3{-40.0f, 8.5f, -50.0f}, Vector3{-40.0f, 6.0f, -75.0f});
-        gParty.frozen = 1;
+        freezeParty();
     }
     if (t == 360) nextState(20);
 }
@@ -366,14 +340,14 @@ void stateAscent() {
         freeRemembered(gFinalFloor.partIndex[1]);
     }
     if (t == 440) {
-        gParty.positions[FAIRY] = Vector3{-40.0f, 20.0f, -45.0f};
-        gParty.motions[FAIRY].direction = 4;
-        gParty.memberScales[FAIRY] = 1.0f;
+        placeMember(FAIRY, Vector3{-40.0f, 20.0f, -45.0f});
+        turnMember(FAIRY, 4);
+        showMember(FAIRY);
         gFinalFloor.apparitionIndex = spawnRemembered(-38.0f, 20.0f, -45.0f, KIND_PRIMEVAL_BODY, false, 0.0f);
     }
     if (t >= 440) {
-        float& y = gParty.positions[FAIRY].y;
-        if (y > 5.0f) y -= 0.05f;
+        float y = gParty.positions[FAIRY].y;
+        if (y > 5.0f) y = lowerMember(FAIRY, 0.05f);
         if (Enemy* body = remembered(gFinalFloor.apparitionIndex)) body->position.y = y;
     }
     if (t == 710) {
@@ -394,9 +368,8 @@ void stateFarewell() {
     int32_t t = timer();
     Enemy* wren = remembered(gFinalFloor.wrenIndex);
     Enemy* body = remembered(gFinalFloor.apparitionIndex);
-    float& fairyY = gParty.positions[FAIRY].y;
-    if (fairyY > 1.5f) {
-        fairyY -= 0.05f;
+    if (gParty.positions[FAIRY].y > 1.5f) {
+        float fairyY = lowerMember(FAIRY, 0.05f);
         if (body) body->position.y = fairyY;
     }
     if (t < 60) {
@@ -406,23 +379,23 @@ void stateFarewell() {
         gFieldCamera.cameraEye.z += 0.2f;
     }
     if (gParty.positions[FOLLOWER_MEMBER].z < -47.0f) {
-        gParty.positions[FOLLOWER_MEMBER].z += 0.15f;
+        walkMemberZ(FOLLOWER_MEMBER, 0.15f);
         if (wren) {
             wren->position.z += 0.15f;
             setMotion(wren->motion, 1);
         }
-        gParty.velocity.z = 0.005f;
-        setMotion(gParty.motions[FOLLOWER_MEMBER], 1);
+        driftLeaderZ(0.005f);
+        setMemberMotion(FOLLOWER_MEMBER, 1);
         gRun.playerControl = PLAYER_SCRIPTED_WALK;
     } else {
-        setMotion(gParty.motions[0], 0);
-        setMotion(gParty.motions[FOLLOWER_MEMBER], 0);
+        setMemberMotion(0, 0);
+        setMemberMotion(FOLLOWER_MEMBER, 0);
         if (wren) setMotion(wren->motion, 0);
     }
     if (t == 200) gFinalFloor.almaIndex = spawnRemembered(-45.0f, 0.0f, -46.5f, KIND_ALMA, true, PI / 2.0f);
     if (t == 205) {
-        gParty.facing = -PI / 2.0f;
-        for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) gParty.motions[k].direction = 6;
+        faceParty(-PI / 2.0f);
+        turnParty(6);
         for (Enemy* e : {wren, body}) {
             if (!e) continue;
             e->motion.direction = 6;
@@ -470,8 +443,8 @@ void setupFinalFloor() {
         timer() = 130;
         b.alive[CRYSTAL] = 0;
         gFinalFloor.wrenIndex = spawnRemembered(-38.0f, 0.0f, -46.0f, KIND_WREN, true, -PI / 2.0f);
-        gParty.memberScales[FAIRY] = 0.0f;
-        gParty.frozen = 1;
+        hideMember(FAIRY);
+        freezeParty();
         return;
     }
     lineUpParty(-40.0f, 0.0f, -73.0f, 1.0f, -1.0f);
@@ -507,9 +480,7 @@ void updateFinalFloor() {
     spinFinalFloorBlock();
     gFloorPlan.floorStartPos = START_POINT;
     if (state() < FIGHT_STATE) {
-        Vector3& leader = gParty.positions[0];
-        leader.x = std::clamp(leader.x, CORRIDOR_LEFT, CORRIDOR_RIGHT);
-        leader.z = std::max(leader.z, CORRIDOR_BACK);
+        holdLeaderInCorridor(CORRIDOR_LEFT, CORRIDOR_RIGHT, CORRIDOR_BACK);
     }
     crystal()[1] = CRYSTAL_SINK;
     gRun.playerControl = PLAYER_LOCKED;

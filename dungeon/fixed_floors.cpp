@@ -39,27 +39,6 @@ bool survival() { return runningGameState().playMode == PLAY_MODE_SURVIVAL; }
 
 const Vector3& floorStart() { return gFloorPlan.floorStartPos; }
 
-// Member k stands at the point, still and facing the camera.
-void lineUpMember(int32_t k, float x, float y, float z) {
-    gParty.positions[k] = Vector3{x, y, z};
-    setMotion(gParty.motions[k], 0);
-    gParty.motions[k].direction = 0;
-}
-
-// Member k at (x + dx k, y, z + dz k) for every member.
-void lineUpParty(float x, float y, float z, float dx, float dz) {
-    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
-        lineUpMember(k, x + dx * (float)k, y, z + dz * (float)k);
-    gParty.facing = 0.0f;
-}
-
-// The entrance floors place the members without touching their motions.
-void placePartyOnly(float x, float y, float z, float step, float zOffset) {
-    gParty.facing = 0.0f;
-    for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
-        gParty.positions[k] = Vector3{x + step * (float)k, y, z - step * (float)k + zOffset};
-}
-
 Enemy* spawnWaitingBoss(float x, float y, float z, int32_t kind) {
     Enemy* e = spawnEnemy(x, y, z, kind);
     if (e) aiState(*e) = BOSS_WAITING;
@@ -153,7 +132,7 @@ void placeFloorEntrances(int32_t mode) {
         const Vector3 from = {-40.0f, 0.3f, -40.0f};
         int32_t k = 0;
         while (k < 9 && !segmentFree(from, -22.0f - (float)k, -41.0f)) k++;
-        gFollower.autoWalkTarget = Vector3{-22.0f - (float)k, 0.0f, -41.0f};
+        aimFollowerWalk(Vector3{-22.0f - (float)k, 0.0f, -41.0f});
         gFieldCamera.cameraFixedOn = 1;
         gFieldCamera.cameraMode = CAMERA_WIDE;
         gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
@@ -253,7 +232,7 @@ void setupFloorDungeon3() {
         const Vector3& s = floorStart();
         for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
             lineUpMember(k, s.x + (float)k, s.y, s.z + 5.0f - (float)k);
-        gParty.facing = 0.0f;
+        faceParty(0.0f);
         buildBreakables(1, 3);
         gFloorGrid.singleBlockFloor = 1;
     } else if (gFloorIndex == 19) {
@@ -350,9 +329,9 @@ void setupArmGolemFloor() {
     const Vector3 s = floorStart();
     for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
         lineUpMember(k, s.x + (float)k, s.y, s.z - 5.0f - (float)k);
-    gParty.facing = 0.0f;
+    faceParty(0.0f);
     gFieldCamera.cameraMode = CAMERA_WIDEST;
-    gFollower.autoWalkTarget = Vector3{-40.0f, 0.0f, -73.0f};
+    aimFollowerWalk(Vector3{-40.0f, 0.0f, -73.0f});
     gFloorPlan.floorStartPos = Vector3{-40.0f, 0.0f, -60.0f};
 }
 
@@ -423,15 +402,14 @@ void runEntranceEffect(int32_t length) {
     gRun.playerControl = PLAYER_LOCKED;
     gFieldCamera.cameraMode = CAMERA_SCRIPTED;
     for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) {
-        gParty.motions[k].direction = 0;
+        turnMember(k, 0);
         float fade = 0.0f, size = 1.0f;
         if (t >= 350) {
             float f = (float)(t - 350) * 0.1f;
             fade = std::min(1.0f, f);
             size = std::max(1.0f, 2.0f - f);
         }
-        gParty.memberScales[k] = fade;
-        gParty.memberScales[PARTY_MEMBER_COUNT + k] = size;
+        sizeMember(k, fade, size);
     }
     Vector3 target = {gParty.positions[0].x, 5.0f, gParty.positions[0].z};
     float phase = std::min(0.0f, (float)t * (PI / 2.0f) / 350.0f - PI / 2.0f);
@@ -465,7 +443,7 @@ void updateBossFloorSequence(int32_t revealGates) {
         if (t == INTRO_FRAMES) playAdventurerStartVoice();
         if (t >= INTRO_FRAMES) {
             gRun.playerControl = PLAYER_FREE;
-            gFollower.autoWalk = 1;
+            startFollowerWalk();
             gFieldCamera.cameraMode = CAMERA_WIDE;
         }
     }
@@ -474,7 +452,7 @@ void updateBossFloorSequence(int32_t revealGates) {
             triggerSwitchCut(0);
             triggerSwitchCut(1);
         }
-        gFollower.autoWalk = 0;
+        stopFollowerWalk();
         gBossMusicFlag = 0;
         nextState(1);
     }
@@ -519,13 +497,13 @@ void runEndOfBattle(int32_t fadeAt, int32_t after, float z, int32_t next) {
     if (t == fadeAt) startFadeOut(0, 120);
     if (t <= after || !isFadeOutDone()) return;
     gFieldCamera.cameraFixedOn = 0;
-    gFollower.autoWalk = 0;
+    stopFollowerWalk();
     const Vector3& s = floorStart();
     for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) {
         lineUpMember(k, s.x, s.y, z - 1.5f * (float)k);
-        gParty.motions[k].direction = 6;
+        turnMember(k, 6);
     }
-    gParty.facing = -PI / 2.0f;
+    faceParty(-PI / 2.0f);
     nextState(next);
     startFadeIn(0, 30);
 }
@@ -573,8 +551,7 @@ void runDuelThiefFloor() {
                 gFloorObjects[chest].state = FLOOR_OBJECT_HIDDEN;
                 gFloorObjects[chest].position.y -= 0.5f;
             }
-            gFollower.autoWalkTarget = Vector3{-27.0f, 0.0f, -41.0f};
-            gFollower.autoWalk = 1;
+            walkFollowerTo(Vector3{-27.0f, 0.0f, -41.0f});
             gFieldCamera.cameraFixedOn = 1;
             gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
             startBanner(BANNER_FRAMES, 0);
@@ -704,20 +681,18 @@ void updateGardenBossFloor(int32_t noStory) {
     case 3:
         gRun.playerControl = PLAYER_LOCKED;
         if (t == 1) {
-            gFollower.autoWalk = 1;
+            startFollowerWalk();
             gFieldCamera.cameraFixedOn = 1;
-            gFollower.autoWalkTarget = Vector3{-24.0f, 0.0f, base - 20.0f};
+            aimFollowerWalk(Vector3{-24.0f, 0.0f, base - 20.0f});
             gFieldCamera.cameraMode = CAMERA_WIDE;
             gFieldCamera.cameraFixedPoint = Vector3{-40.0f, 0.0f, base - 15.0f};
             dropGardenBlocks(base);
         }
         if (settleGardenBlocks()) nextState(4);
         break;
-    case 5: {
-        float& z = gParty.positions[0].z;
-        z = std::clamp(z, base - 32.2f, base + 1.8f);
+    case 5:
+        holdLeaderZ(base - 32.2f, base + 1.8f);
         break;
-    }
     case 6:
         if (t < 120) gRun.playerControl = PLAYER_LOCKED;
         else gFieldCamera.cameraMode = CAMERA_FOLLOW;
@@ -831,8 +806,7 @@ void runTowerTop() {
 // The walk into the arena, its banner and music, and its fixed view made
 // ready; each floor says when the camera turns to that view.
 void startArenaFight(float walkZ) {
-    gFollower.autoWalkTarget = Vector3{-24.0f, 0.0f, walkZ};
-    gFollower.autoWalk = 1;
+    walkFollowerTo(Vector3{-24.0f, 0.0f, walkZ});
     gFieldCamera.cameraFixedOn = 2;
     gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
     gBossMusicFlag = 1;

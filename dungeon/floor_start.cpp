@@ -28,11 +28,6 @@
 
 FloorStartState gFloorStart;
 
-const SkillUnlockRow gSkillUnlockLevels[ADVENTURER_COUNT] = {
-    {2, {0, 9}},          {3, {0, 9, 19}},     {5, {0, 4, 9, 24, 29}}, {4, {0, 4, 19, 24}},
-    {3, {0, 9, 19}},      {4, {0, 9, 19, 29}}, {3, {0, 9, 19}},        {1, {0}},
-};
-
 // Motion-table slots of the controlled character by adventurer; the heroine
 // is slot 0 and the fairy slot 1.
 constexpr int32_t ADVENTURER_MOTION_SLOTS[ADVENTURER_COUNT] = {3, 27, 28, 30, 40, 31, 41, 42};
@@ -66,26 +61,6 @@ bool floorTimeResets(int32_t dungeon, int32_t floor, int32_t bossRushCourse, int
     return floor % 5 == 0;
 }
 
-void refreshSkillUnlocks() {
-    GameState& game = runningGameState();
-    for (int32_t a = 0; a < ADVENTURER_COUNT; ++a) {
-        AdventurerRecord& adventurer = game.adventurers[a];
-        const SkillUnlockRow& row = gSkillUnlockLevels[a];
-        int32_t open = 0;
-        for (int32_t s = 0; s < SKILL_SLOTS; ++s) {
-            adventurer.skillUnlocked[s] = 1;
-            gSkillSlots[a][s] = s;
-            if (s < row.count && adventurer.level >= row.levels[s]) ++open;
-        }
-        gSkillCounts[a] = open;
-    }
-    // Dedar's second and third skills trade places.
-    gSkillSlots[6][1] = 2;
-    gSkillSlots[6][2] = 1;
-}
-
-
-
 // Level ground at (x, z): the highest floor under a probe from 0.5 above
 // lies within 0.5 of height 0.
 static bool groundIsLevel(float x, float y, float z) {
@@ -115,7 +90,7 @@ static void resetRunWords() {
     gFieldCamera.cameraOffsets = CameraOffsets{};
     gFieldCamera.cameraFixedOn = 0;
     gFieldCamera.cameraMode = CAMERA_FOLLOW;
-    gFollower.autoWalk = 0;
+    stopFollowerWalk();
     for (int32_t& seen : gLayoutCells.floorCellSeen) seen = 0;
     resetFloorControl();
     resetFairyWander();
@@ -143,24 +118,11 @@ static void resetRunWords() {
     gRun.bossCutFade = 1.0f;
 }
 
+// The leader stands on the first level ground about the start.
 static void placeParty() {
-    gParty.velocity = Vector3{};
-    for (int32_t i = 0; i < PARTY_MEMBER_COUNT; ++i)
-        gParty.positions[i] = Vector3{gFloorPlan.floorStartPos.x - 1.5f * (float)i, gFloorPlan.floorStartPos.y,
-                                      gFloorPlan.floorStartPos.z};
-    settleOnGround(gParty.positions[0], &gParty.positions[0]);
-    gParty.facing = PI;
-    // Each member's motion and status start over, drawn whole and opaque.
-    for (MotionState& motion : gParty.motions) motion = MotionState{};
-    for (float& scale : gParty.memberScales) scale = 1.0f;
-    gParty.leaderAlpha = 255;
-    gParty.strikeOrdinal = -1;
-    gParty.nearestPickup = -1;
-    gParty.actionState = 0;
-    gParty.actionFrame = 0;
-    gParty.hopTimer = 0;
-    gParty.airTicks = 0;
-    gParty.frozen = 0;
+    Vector3 leader = {};
+    settleOnGround(gFloorPlan.floorStartPos, &leader);
+    placePartyAtStart(gFloorPlan.floorStartPos, leader);
 }
 
 static void placeShopFurniture(int32_t code) {
@@ -187,16 +149,16 @@ static void enterShopStage(int32_t code) {
     // The shop is seen from across the counter: the pad's headings and the
     // shop's prompts are measured from this yaw.
     gCamera.yaw = PI;
-    gParty.cameraYawTarget = PI;
+    turnPartyViewTo(PI);
     placeShopFurniture(code);
     const GameState& game = runningGameState();
     if (game.departedFlag == 0) {
         placePlayerAtEntrance(0);
-        gParty.facing = PI / 2.0f;
+        faceParty(PI / 2.0f);
     } else {
         placePlayerAtEntrance(1);
-        gParty.facing = game.shopSize == 0 ? -PI / 2.0f : 0.0f;
-        for (MotionState& motion : gParty.motions) setMotion(motion, game.shopSize == 0 ? 2 : 1);
+        faceParty(game.shopSize == 0 ? -PI / 2.0f : 0.0f);
+        setPartyMotion(game.shopSize == 0 ? 2 : 1);
     }
 }
 
@@ -276,7 +238,7 @@ void startFloor() {
         startCameraShake(0, 0, 0, 0.0f);
     // A floor is seen from behind its start; the shop turns this round below.
     gCamera.yaw = 0.0f;
-    gParty.cameraYawTarget = 0.0f;
+    turnPartyViewTo(0.0f);
     resetRunWords();
     if (floorTimeResets(gRun.dungeonIndex, gFloorIndex, gRun.bossRushCourse, gRun.bossRushBattle)) gRun.floorTime = 0;
     for (int32_t i = 0; i < PLACED_SLOT_COUNT; ++i) {
@@ -288,9 +250,8 @@ void startFloor() {
 
     bool shop = isShopStage(gCurrentStage);
     int32_t adventurer = gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT ? 0 : gChosenAdventurer;
-    gParty.models[0] = shop ? HEROINE_MOTION_SLOT : ADVENTURER_MOTION_SLOTS[adventurer];
-    gParty.models[1] = shop ? -1 : HEROINE_MOTION_SLOT;
-    gParty.models[2] = FAIRY_MOTION_SLOT;
+    setPartyModels(shop ? HEROINE_MOTION_SLOT : ADVENTURER_MOTION_SLOTS[adventurer], shop ? -1 : HEROINE_MOTION_SLOT,
+                   FAIRY_MOTION_SLOT);
 
     generateFloor();
     gFloorStart.floorTimeLimit = floorTimeLimit(gRun.dungeonIndex, gFloorPlan.roomCount);
@@ -341,15 +302,12 @@ void finishFloorStart() {
 
 void beginExpedition() {
     recomputeAdventurerTotals();
-    gParty.models[0] = HEROINE_MOTION_SLOT;
-    gParty.models[1] = 3;
-    gParty.models[2] = FAIRY_MOTION_SLOT;
+    setPartyModels(HEROINE_MOTION_SLOT, 3, FAIRY_MOTION_SLOT);
     GameState& game = runningGameState();
     recomputeLevelStats(game);
     int32_t chosen = gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT ? 0 : gChosenAdventurer;
     AdventurerRecord& adventurer = game.adventurers[chosen];
-    gParty.hp = (float)(adventurer.hpBase + adventurer.hpBonus);
-    gParty.sp = (float)(adventurer.spBase + adventurer.spBonus);
+    fillLeaderGauges((float)(adventurer.hpBase + adventurer.hpBonus), (float)(adventurer.spBase + adventurer.spBonus));
     gRun.equipPrompt = 0;
     int32_t previous = getExpForLevel(adventurer.level);
     int32_t next = getExpForLevel(adventurer.level + 1);
@@ -359,7 +317,7 @@ void beginExpedition() {
     gHud.expShown = (float)game.merchantExp;
     refreshSkillUnlocks();
     // Gem pick-up waits for the last queue slot to be empty.
-    for (int32_t& slot : gParty.gemQueue) slot = -1;
+    clearGemQueue();
     gFloorStart.expeditionStart = 1;
     updateDropOdds(1, 0);
     updateChestTierOdds(1, 0);
@@ -370,21 +328,6 @@ bool countDownFloorTime(int32_t frames, int32_t restart) {
     if (gFloorStart.floorTimeLimit >= 0) return false;
     gFloorStart.floorTimeLimit = restart;
     return true;
-}
-
-void settleBagOnReturn() {
-    int32_t capacity = gBagCapacity < BAG_SIZE ? gBagCapacity : BAG_SIZE;
-    for (int32_t i = 0; i < capacity; ++i)
-        if (gBag[i] != ITEM_KEY_NONE && (gBag[i] & ITEM_KEY_POSSESSED)) gBag[i] = ITEM_KEY_NONE;
-    int32_t chosen = gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT ? 0 : gChosenAdventurer;
-    const AdventurerRecord& adventurer = runningGameState().adventurers[chosen];
-    for (int32_t key : adventurer.equipment) {
-        if (key == ITEM_KEY_NONE || (key & ITEM_KEY_POSSESSED)) continue;
-        // Mended: an item that found no room in the bag was dropped when the
-        // saved equipment came back; it goes to storage instead.
-        if (!addToBag(key, BAG_SIZE)) addItemToStorage(key);
-    }
-    restoreEquipment();
 }
 
 int32_t countPlacedShelves() { return gPlacedBlocks.countB; }

@@ -5,21 +5,13 @@
 // loading sign (the shop entry and the town map call it directly).
 //
 // beginExpedition readies the adventurer and the loot odds when a run
-// starts, refreshSkillUnlocks derives the skill slots from the levels, and
-// settleBagOnReturn sorts the bag out when a run ends.
+// starts.
 #pragma once
 #include <cstdint>
 
 #include "adventurers/adventurers.h"
 #include "dungeon/dungeon.h"
 #include "engine/adventurer_record.h"
-
-// Skill slots open per adventurer, by 0-based level thresholds.
-struct SkillUnlockRow {
-    int32_t count;
-    int32_t levels[SKILL_SLOTS];
-};
-extern const SkillUnlockRow gSkillUnlockLevels[ADVENTURER_COUNT];
 
 constexpr int32_t FLOOR_INTRO_FRAMES = 200;
 constexpr int32_t FLOOR_BANNER_FRAMES = 180;

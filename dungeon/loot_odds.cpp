@@ -233,7 +233,7 @@ int32_t rollChestLoot(float x, float y, float z) {
         return 0;
     }
     int32_t kind = id + PICKUP_ITEM_FIRST;
-    if (dropPickup(&gParty, x, y + 0.5f, z, kind)) return 1;
+    if (dropPickup(partyOwner(), x, y + 0.5f, z, kind)) return 1;
     // No pickup slot is free: the item goes into the bag at once.
     return pickUpItem(kind, 0, 0);
 }

@@ -107,7 +107,7 @@ static void releaseOrbitingSlimes(float x, float z) {
 
 static void sleepGas(float x, float z) {
     sparkleRing(x, z);
-    if (horizontalDistance(gParty.positions[0], x, z) <= GAS_REACH) gParty.ailmentTimers[AILMENT_SLOW] = SLEEP_FRAMES;
+    if (horizontalDistance(gParty.positions[0], x, z) <= GAS_REACH) afflictLeader(AILMENT_SLOW, SLEEP_FRAMES);
     for (Enemy& e : gEnemies) {
         bool standing = e.state == ENEMY_ALIVE || (e.state == ENEMY_DYING && e.kicked);
         if (!standing || e.dormancy != ENEMY_AWAKE || e.busy) continue;
@@ -139,12 +139,12 @@ int32_t triggerTrap(float x, float z, int32_t kind) {
     case 6: sleepGas(x, z); break;
     case 8:
         sparkleRing(x, z);
-        gParty.ailmentTimers[AILMENT_SLIPPERY] = SLICK_FRAMES;
+        afflictLeader(AILMENT_SLIPPERY, SLICK_FRAMES);
         break;
     case 9: dropBomb(x, z); break;
     case 10:
         sparkleRing(x, z);
-        gDungeonControl.warpTimer = 1;
+        startWarp();
         break;
     default: break;
     }
@@ -158,8 +158,7 @@ static void senseTrapChests() {
     for (const FloorObject& o : gFloorObjects) {
         if (o.kind != FLOOR_OBJECT_TRAP_CHEST || o.state == FLOOR_OBJECT_HIDDEN) continue;
         if (horizontalDistance(c, o.position.x, o.position.z) >= TRAP_CHEST_SENSE) continue;
-        gParty.promptKind = 0;
-        gParty.hitCounter = 1;
+        warnOfTrapChest();
     }
 }
 
@@ -174,7 +173,7 @@ void checkTrapProximity() {
         if (!trap.armed && !isFloorConditionActive(CONDITION_TRAPS_ARMED)) continue;
         if (horizontalDistance(c, trap.position.x, trap.position.z) > TRAP_REACH) continue;
         if (triggerTrap(trap.position.x, trap.position.z, trap.kind)) {
-            gParty.hitCooldown = TRAP_HIT_COOLDOWN;
+            holdLeaderHits(TRAP_HIT_COOLDOWN);
             playVoice(TRAP_VOICE);
         }
         trap.kind = 0;   // a trap springs once; a blocked one is spent as well

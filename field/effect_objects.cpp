@@ -123,10 +123,7 @@ void resetEffects(int32_t all) {
     clearEffectPools();
     for (EffectObject& e : gEffectObjects) e.kind = -1;
     gEffectObjectsInUse = 0;
-    for (int32_t i = 0; i < ATTACK_OBJECT_POOL_SIZE; ++i) {
-        gAttackObjects[i].kind = 0;
-        gAttackObjects[i].serial = i;
-    }
+    freeAttackObjects();
     for (NumberPopup& popup : gNumberPopups) popup.timer = 0;
     if (all)
         for (Pickup& p : gPickups) freePickup(p);

@@ -368,7 +368,7 @@ static void finishPhase() {
         gShopDayPhase = 1;
         enterShop();
     } else {
-        gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
+        letHeroineWalk();
         placeShopkeeperBehindCounter();
         if (!tutorial && game.date >= MARKET_DAYS_FROM && randomInt() % 3 == 0) {
             advanceMarketDay();

@@ -111,17 +111,6 @@ int32_t reportRank(int32_t points) {
 
 // --- the bag and the day's growth ----------------------------------------------------
 
-// Strikes the key off the departure bag; false when it was not there.
-static bool strikeFromDeparture(int32_t key) {
-    for (int32_t& departed : gBagAtDeparture) {
-        if (departed != ITEM_KEY_NONE && departed == key) {
-            departed = ITEM_KEY_NONE;
-            return true;
-        }
-    }
-    return false;
-}
-
 void returnBagToStock() {
     for (int32_t key : gBag) {
         if (key == ITEM_KEY_NONE) continue;
@@ -396,9 +385,7 @@ void startItemChoice() {
     r.leaving = 0;
     r.wholeBag = 0;
     if (r.runOutcome > RUN_DEFEATED) {
-        for (int32_t& key : gBag) {
-            if (key != ITEM_KEY_NONE) key &= ~ITEM_KEY_UNIDENTIFIED;
-        }
+        identifyBag();
     }
     r.intro = 1;
     gItemChoice.cursor = 0;

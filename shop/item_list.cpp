@@ -271,17 +271,6 @@ int32_t getSelectedListItemCount() {
 
 static int32_t bagCapacity() { return std::clamp(gBagCapacity, 0, BAG_SIZE); }
 
-// Takes the c-th non-empty bag entry (c from 1) out; the later ones move up.
-static void removeBagItem(int32_t c) {
-    int32_t seen = 0;
-    for (int32_t i = 0; i < BAG_SIZE; i++) {
-        if (gBag[i] == ITEM_KEY_NONE || ++seen != c) continue;
-        for (int32_t j = i; j < BAG_SIZE - 1; j++) gBag[j] = gBag[j + 1];
-        gBag[BAG_SIZE - 1] = ITEM_KEY_NONE;
-        return;
-    }
-}
-
 void removeSelectedListItem() {
     ItemListState& s = gItemList;
     int32_t e = selectedEntry();
@@ -307,7 +296,7 @@ int32_t replaceSelectedListItem(int32_t key) {
     int32_t old = s.entries[e].key;
     s.entries[e] = ItemListEntry{key, key == ITEM_KEY_NONE ? 0 : 1};
     int32_t bagIndex = s.cursor[s.page] - 1;
-    if (bagIndex >= 0 && bagIndex < bagCapacity()) gBag[bagIndex] = key;
+    if (bagIndex >= 0 && bagIndex < bagCapacity()) putInBag(bagIndex, key);
     return old;
 }
 
@@ -415,25 +404,13 @@ void placeListCursor() { glidePointerTo(LIST_POINTER_X, cursorRowY()); }
 
 // --- input ----------------------------------------------------------------
 
-void rearrangeBag(int32_t* bag, int32_t capacity) {
-    for (int32_t i = 0; i < capacity; i++) {
-        if (bag[i] == ITEM_KEY_NONE) continue;
-        for (int32_t j = i + 1; j < capacity; j++) {
-            if (bag[j] == ITEM_KEY_NONE) continue;
-            bool swap = isUnidentified(bag[i]) ? !isUnidentified(bag[j])
-                                               : !isUnidentified(bag[j]) && itemListSortKey(bag[j]) < itemListSortKey(bag[i]);
-            if (swap) std::swap(bag[i], bag[j]);
-        }
-    }
-}
-
 static int32_t confirmPressed(int32_t allowConfirm) {
     ItemListState& s = gItemList;
     int32_t p = s.page;
     if (s.type == ITEM_LIST_BAG && s.cursor[p] == 0) {
         playSoundEffect(SOUND_INFO_POPUP);
         int32_t capacity = bagCapacity();
-        rearrangeBag(gBag, capacity);
+        rearrangeBag(capacity);
         for (int32_t i = 0; i < capacity; i++)
             s.entries[1 + i] = ItemListEntry{gBag[i], gBag[i] == ITEM_KEY_NONE ? 0 : 1};
         return ITEM_LIST_REARRANGED;

@@ -27,10 +27,3 @@ void setInfoPriceFactor(float factor);
 
 // The pointer on the cursor row: at once, or gliding.
 void snapListCursor();
-
-// The list's sort key of an item: by category, then sort number, then key;
-// an unidentified key sorts as if its id were 16 higher, without its flags.
-int32_t itemListSortKey(int32_t key);
-// The bag's rearrangement: identified items first in sort-key order, the
-// unidentified after them; empty entries keep their places.
-void rearrangeBag(int32_t* bag, int32_t capacity);

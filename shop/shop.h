@@ -128,6 +128,9 @@ void getItemStats(int32_t itemKey, int32_t totals[ITEM_STAT_COUNT]);
 const TextureSlot& itemIconSheet(int32_t category);
 // The rows of the loaded item table as the icon sheets see them.
 void loadedItemIconRows(ItemIconRow rows[ITEM_ICON_ROW_MAX]);
+// The item list's sort key of an item: by category, then sort number, then
+// key; an unidentified key sorts as if its id were 16 higher, without its flags.
+int32_t itemListSortKey(int32_t key);
 
 // ---- Storage --------------------------------------------------------------
 

@@ -281,8 +281,8 @@ void faceStoryVisitor() {
     const Vector3& p = gParty.positions[0];
     float dx = v.x - p.x, dz = v.z - p.z;
     if (dx == 0.0f && dz == 0.0f) return;
-    gParty.motions[0].direction = spriteDirectionOf(dx, dz);
-    gParty.facing = std::atan2(dx, dz);
+    turnMember(0, spriteDirectionOf(dx, dz));
+    faceParty(std::atan2(dx, dz));
 }
 
 void startStoryVisit() {
@@ -307,9 +307,9 @@ void startStoryVisit() {
 // The heroine and the fairy turn to each other once the visitors are gone.
 static void facePartyToEachOther() {
     bool right = gParty.positions[FAIRY_MEMBER].x > gParty.positions[0].x;
-    gParty.motions[0].direction = right ? 6 : 2;
-    gParty.motions[FAIRY_MEMBER].direction = right ? 2 : 6;
-    gParty.facing = right ? 1.5707964f : -1.5707964f;
+    turnMember(0, right ? 6 : 2);
+    turnMember(FAIRY_MEMBER, right ? 2 : 6);
+    faceParty(right ? 1.5707964f : -1.5707964f);
 }
 
 static void endStoryVisit() {

@@ -59,20 +59,7 @@ constexpr SpriteSource SAVE_BAND = {704.0f, 896.0f, 984.0f, 936.0f};
 
 void resetFieldMenuState() {
     gFieldMenu = FieldMenuState{};
-    for (int32_t& key : gFieldMenu.menuUsedItems) key = -1;
     memset(gGameStateBackup, 0, sizeof gGameStateBackup);
-}
-
-int32_t takeMenuUsedItem() {
-    if (gFieldMenu.menuItemUsed != 1) return -1;
-    for (int32_t& key : gFieldMenu.menuUsedItems) {
-        if (key == -1) continue;
-        int32_t taken = key;
-        key = -1;
-        return taken;
-    }
-    gFieldMenu.menuItemUsed = 0;
-    return -1;
 }
 
 void backupGameState(int32_t n) {
@@ -128,8 +115,7 @@ void openFieldMenu() {
     listAvailableAdventurers();
     buildEntries();
     hidePointer();
-    for (int32_t& key : m.menuUsedItems) key = -1;
-    m.menuItemUsed = 0;
+    clearUsedItems();
     refreshSkillUnlocks();
     buildCollection(0);
 }
@@ -265,12 +251,7 @@ static void refuse(bool discard) {
 static void throwAway(int32_t key) {
     FieldMenuState& m = gFieldMenu;
     playSoundEffect(SOUND_CONFIRM);
-    m.menuItemUsed = 1;
-    for (int32_t& used : m.menuUsedItems)
-        if (used == -1) {
-            used = key;
-            break;
-        }
+    queueUsedItem(key);
     removeSelectedListItem();
     startDiscardMessage();
     m.messageShown = 1;
@@ -363,14 +344,6 @@ static int32_t& equipSlotKey(int32_t adventurer, int32_t slot) {
     return runningGameState().adventurers[adventurer].equipment[slot];
 }
 
-// The bag's empty entries close up; the others keep their order.
-static void packBag() {
-    int32_t kept = 0;
-    for (int32_t i = 0; i < gBagCapacity; ++i)
-        if (gBag[i] != ITEM_KEY_NONE) gBag[kept++] = gBag[i];
-    for (int32_t i = kept; i < gBagCapacity; ++i) gBag[i] = ITEM_KEY_NONE;
-}
-
 static int32_t statSum(int32_t key) {
     int32_t totals[ITEM_STAT_COUNT] = {};
     getItemStats(key, totals);
@@ -385,11 +358,11 @@ void sortBagByStats() {
             if (key == ITEM_KEY_NONE || (key & ITEM_KEY_UNIDENTIFIED) || !canEquip(a, s, key)) continue;
             int32_t& worn = equipSlotKey(a, s);
             if (statSum(key) <= statSum(worn)) continue;
-            gBag[i] = worn;
+            putInBag(i, worn);
             worn = key;
         }
     }
-    packBag();
+    closeUpBag(gBagCapacity);
 }
 
 static void updateEquipPage() {
@@ -455,7 +428,7 @@ static void updateEquipPage() {
             int32_t old = equipSlotKey(a, slot);
             equipSlotKey(a, slot) = key;
             replaceSelectedListItem(old);
-            packBag();
+            closeUpBag(gBagCapacity);
             setItemListEquipTarget(-1, -1);
             openItemList(ITEM_LIST_BAG, 0);
         }

@@ -134,7 +134,7 @@ static void setUpSavedGame(GameState& game) {
     // Levels index tables and enter the experience arithmetic.
     repairMerchantLevel(game);
     repairAdventurerLevels(game);
-    gBagCapacity = bagCapacityForLevel(game.merchantLevel);
+    sizeBagForLevel(game.merchantLevel);
     emptyBag();
     returnKeptBag(game.keptBag);
     returnKeptBag(game.keptBag2);

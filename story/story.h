@@ -256,10 +256,6 @@ void drawStatCompare(float x, float y, int32_t slot, int32_t adventurer, int32_t
 // Moves the best bag items the chosen adventurer can equip into the
 // equipment, then packs the bag.
 void sortBagByStats();
-// Items thrown away in the menu during a dungeon run wait for the dungeon
-// control to scatter them as pickups: each call hands over the next one's
-// key and forgets it; -1 when none waits.
-int32_t takeMenuUsedItem();
 
 // ---- The adventurers, the calendar and the message windows
 

@@ -134,14 +134,8 @@ extern GameEndState gGameEnd;
 
 // ---- The pause menu
 
-// Items thrown away in the menu during a dungeon run, handed to the dungeon
-// control by takeMenuUsedItem: 20 keys, -1 empty; the flag is 1 while any
-// are waiting.
-constexpr int32_t MENU_USED_ITEMS_MAX = 20;
 constexpr int32_t FIELD_MENU_ENTRY_MAX = 8;
 struct FieldMenuState {
-    int32_t menuUsedItems[MENU_USED_ITEMS_MAX];
-    int32_t menuItemUsed;
     int32_t entryIds[FIELD_MENU_ENTRY_MAX];   // FieldMenuEntry in column order
     int32_t entryCount;
     int32_t entrySpacing;     // 12 x (11 - entryCount)

@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "story/story.h"
-#include "story/story_state.h"
+#include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
 
 namespace {
 
 class MenuUsedItems : public ::testing::Test {
 protected:
-    void SetUp() override { resetFieldMenuState(); }
-    void TearDown() override { resetFieldMenuState(); }
+    void SetUp() override { resetBagState(); }
+    void TearDown() override { resetBagState(); }
 };
 
 std::vector<int32_t> takeAll() {
@@ -22,25 +22,25 @@ std::vector<int32_t> takeAll() {
 }
 
 TEST_F(MenuUsedItems, HandsOverEachWaitingKeyOnceInSlotOrder) {
-    gFieldMenu.menuUsedItems[2] = 0x1234;
-    gFieldMenu.menuUsedItems[7] = 0x0040;
-    gFieldMenu.menuUsedItems[MENU_USED_ITEMS_MAX - 1] = 0x0ff1;
-    gFieldMenu.menuItemUsed = 1;
+    gUsedItems.menuUsedItems[2] = 0x1234;
+    gUsedItems.menuUsedItems[7] = 0x0040;
+    gUsedItems.menuUsedItems[MENU_USED_ITEMS_MAX - 1] = 0x0ff1;
+    gUsedItems.menuItemUsed = 1;
     EXPECT_EQ(takeAll(), (std::vector<int32_t>{0x1234, 0x0040, 0x0ff1}));
-    for (int32_t key : gFieldMenu.menuUsedItems) EXPECT_EQ(key, -1);
-    EXPECT_EQ(gFieldMenu.menuItemUsed, 0);
+    for (int32_t key : gUsedItems.menuUsedItems) EXPECT_EQ(key, -1);
+    EXPECT_EQ(gUsedItems.menuItemUsed, 0);
     EXPECT_EQ(takeMenuUsedItem(), -1);
 }
 
 TEST_F(MenuUsedItems, KeysWaitOnlyWhileTheFlagIsSet) {
-    gFieldMenu.menuUsedItems[0] = 0x0100;
+    gUsedItems.menuUsedItems[0] = 0x0100;
     EXPECT_EQ(takeMenuUsedItem(), -1);
-    EXPECT_EQ(gFieldMenu.menuUsedItems[0], 0x0100);
-    gFieldMenu.menuItemUsed = 1;
+    EXPECT_EQ(gUsedItems.menuUsedItems[0], 0x0100);
+    gUsedItems.menuItemUsed = 1;
     EXPECT_EQ(takeMenuUsedItem(), 0x0100);
-    EXPECT_EQ(gFieldMenu.menuItemUsed, 1);   // cleared by the call that finds none left
+    EXPECT_EQ(gUsedItems.menuItemUsed, 1);   // cleared by the call that finds none left
     EXPECT_EQ(takeMenuUsedItem(), -1);
-    EXPECT_EQ(gFieldMenu.menuItemUsed, 0);
+    EXPECT_EQ(gUsedItems.menuItemUsed, 0);
 }
 
 }   // namespace
