@@ -92,7 +92,7 @@ void checkFallOut() {
     gParty.facing = gFloorStart.floorStartHeading;
     gParty.actionState = ACTION_FREE;
     gParty.stunTimer = 0;
-    gFieldCamera.cameraReset = 1;
+    snapCamera();
 }
 
 void resetFieldEventState() {
