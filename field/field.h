@@ -325,6 +325,12 @@ struct EffectObjectRow {
 // The row of a kind; a kind without one (or outside the kinds) only counts
 // its frames, is drawn by no sprite group and has no recipe.
 const EffectObjectRow& effectObjectRow(int32_t kind);
+// Starts effect objects of kind at a point in the first free records: a
+// fixed number per kind, or for some kinds count of them (none for a count
+// below 1, at least one for the smoke and dust kinds); for others count is
+// carried into the objects' words. A full pool starts fewer; a kind without
+// a recipe starts nothing and is logged.
+void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kind, float scale, int32_t count);
 
 void updateEffectObjects();   // once per tick
 // Frees the particles, effect sets, effect objects, number popups and
