@@ -536,13 +536,7 @@ int32_t findHomingTarget(AttackObject& a, float maxSpeed, float maxSteer, float 
 int32_t resolveAttackHit(AttackObject& a);
 
 // ---- Effect objects: the hard-coded visual effects (dust, splashes,
-// sparks) started by the field's figures.
-// Starts effect objects of kind at a point in the first free records: a
-// fixed number per kind, or for some kinds count of them (none for a count
-// below 1, at least one for the smoke and dust kinds); for others count is
-// carried into the objects' words. A full pool starts fewer; a kind without
-// a recipe starts nothing and is logged.
-void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kind, float scale, int32_t count);
+// sparks) started by the field's figures; field/'s spawner fills each record.
 // The effect objects' start recipes, as the effect-object table names them:
 // each fills one fresh record (its kind, place and scale already set) as the
 // made-th object of a request with that scale and count.

@@ -179,11 +179,11 @@ bool runWarp(PartyState& party) {
     if (t == 35) playSoundEffect(SOUND_WARP);
     if (t == 60) warpToRandomCell();
     if (t >= 30 && t < 60) {
-        if (gWorldDraw.skillCountdown < 30) gWorldDraw.skillCountdown++;
-    } else if (t >= 60 && gWorldDraw.skillCountdown > 0) {
-        gWorldDraw.skillCountdown--;
+        deepenWorldFade();
+    } else if (t >= 60) {
+        liftWorldFade();
     }
-    if (t >= 60 && t <= 109) gFieldCamera.cameraReset = 1;
+    if (t >= 60 && t <= 109) snapCamera();
     if (t >= 120) gDungeonControl.warpTimer = 0;
     if (party.invincibility < 60) party.invincibility = 60;
     int32_t side = party.sideFacing;

@@ -1,9 +1,9 @@
-// adventurers/effect_spawner.cpp: spawnEffectObject, the start state of the
-// field's hard-coded effect objects, and the start recipes the effect-object
-// table names for each kind: where each object starts, how it moves off and
-// turns, how long it waits, and its per-kind words (how many objects one
-// request makes is the kind's row too). The random draws run in the
-// recipe's order, one object after the other, so every run repeats.
+// adventurers/effect_spawner.cpp: the start recipes the effect-object table
+// names for each kind of the field's hard-coded effect objects: where each
+// object starts, how it moves off and turns, how long it waits, and its
+// per-kind words (how many objects one request makes is the kind's row too).
+// The random draws run in the recipe's order, one object after the other, so
+// every run repeats.
 #include <cmath>
 
 #include "adventurers/adventurers.h"
@@ -12,7 +12,6 @@
 #include "engine/math.h"
 #include "engine/random.h"
 #include "field/field.h"
-#include "platform/log.h"
 
 namespace {
 
@@ -341,38 +340,3 @@ void startPuff(EffectObject& o, float, int32_t, int32_t, const void*) {
 }
 
 void startAsPlaced(EffectObject&, float, int32_t, int32_t, const void*) {}
-
-
-void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kind, float scale, int32_t count) {
-    const EffectObjectRow& row = effectObjectRow(kind);
-    int32_t wanted = row.fixedCount;
-    if (row.countRule == SPAWN_COUNT) wanted = count;
-    if (row.countRule == SPAWN_AT_LEAST_ONE) wanted = count > 1 ? count : 1;
-    if (!row.recipe) {
-        logLine("spawnEffectObject: effect kind %d has no recipe; nothing started", kind);
-        return;
-    }
-    // A full pool has no record to give, so none is looked for.
-    if (gEffectObjectsInUse >= EFFECT_OBJECT_POOL_SIZE) return;
-    int32_t made = 0;
-    for (EffectObject& o : gEffectObjects) {
-        if (made >= wanted) return;
-        if (o.kind != -1) continue;
-        ++gEffectObjectsInUse;
-        o.owner = owner;
-        o.position[0] = x;
-        o.position[1] = y;
-        o.position[2] = z;
-        // A freed record still holds its last object's words; none of them
-        // may leak into the new one.
-        for (int32_t a = 0; a < 3; ++a) o.velocity[a] = o.angles[a] = o.offset[a] = 0.0f;
-        o.frame = 0;
-        o.variant = o.paramA = o.paramB = 0;
-        o.kind = kind;
-        o.scale = scale;
-        row.recipe(o, scale, count, made, owner);
-        ++made;
-    }
-    // Every record was looked at and is in use, whatever the count said.
-    gEffectObjectsInUse = EFFECT_OBJECT_POOL_SIZE;
-}

@@ -182,11 +182,8 @@ void stepNightTalk() {
 void panShopCamera(bool atOnce) {
     float goalZ = 4.0f - 0.05f * (float)gFieldTicks;
     if (goalZ < -9.0f) goalZ = -9.0f;
-    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
-    if (atOnce) {
-        gFieldCamera.cameraTarget.x = -4.0f;
-        gFieldCamera.cameraTarget.z = goalZ;
-    }
+    holdScriptedCamera();
+    if (atOnce) aimCameraAt(-4.0f, goalZ);
     placeShopCamera(-4.0f, goalZ, 0.3f);
 }
 
@@ -200,13 +197,13 @@ void stepEventPan() {
     if (gFieldTicks > 301 && isFadeOutDone()) {
         startFadeIn(0, 17);
         setStoryFlag(FLAG_EVENT_9_1_DUE, 0);
-        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        cameraFollowPlayer();
     }
 }
 
 void stepLeaveForDungeon() {
     gFieldTicks++;
-    gFieldCamera.cameraReset = 1;
+    snapCamera();
     for (int32_t& model : gParty.models) model = -1;
     panShopCamera(gFieldTicks == 1);
     if (gFieldTicks == 301) requestEvent(EVENT_SHOP_WHILE_AWAY.major, EVENT_SHOP_WHILE_AWAY.minor, 1);
@@ -527,13 +524,7 @@ void closeShopBalloon() {
 void playRandomVoice(const char* const* paths, int32_t count) { playVoice(paths[randomInt() % count]); }
 
 void placeShopCamera(float goalX, float goalZ, float elevationScale) {
-    gFieldCamera.cameraTarget.x += (goalX - gFieldCamera.cameraTarget.x) * 0.2f;
-    gFieldCamera.cameraTarget.z += (goalZ - gFieldCamera.cameraTarget.z) * 0.2f;
-    float distance = gFieldCamera.cameraDistance + gFieldCamera.cameraOffsets.distance;
-    float elevation = (gFieldCamera.cameraElevation + gFieldCamera.cameraOffsets.elevation) * elevationScale;
-    gFieldCamera.cameraEye.x = gFieldCamera.cameraTarget.x + std::sin(gCamera.yaw) * distance;
-    gFieldCamera.cameraEye.y = gFieldCamera.cameraTarget.y + elevation;
-    gFieldCamera.cameraEye.z = gFieldCamera.cameraTarget.z - std::cos(gCamera.yaw) * distance;
+    easeCameraOver(goalX, goalZ, 0.2f, elevationScale);
 }
 
 void openShopDay() {
@@ -603,16 +594,16 @@ void enterShopFromDoor() {
     faceFairy();
     setMotion(gParty.motions[0], 6);
     gParty.actionState = 0;
-    gFieldCamera.cameraMode = CAMERA_FOLLOW;
+    cameraFollowPlayer();
     bool story = game.playMode != PLAY_MODE_SURVIVAL && game.dayPhase == 0;
     if (story && game.date == 8 && !storyFlag(FLAG_STORY_VISIT_SEEN)) {
         startStoryVisit();
         setStoryFlag(FLAG_STORY_VISIT, 1);
-        gFieldCamera.cameraReset = 1;
+        snapCamera();
     }
     if (story && game.date == 15 && !storyFlag(FLAG_EVENT_9_1_SEEN)) {
         setStoryFlag(FLAG_EVENT_9_1_DUE, 1);
-        gFieldCamera.cameraReset = 1;
+        snapCamera();
     }
     setStoryFlag(FLAG_DOOR_ENTRY, 0);
 }

@@ -167,18 +167,18 @@ void openDecorationList() {
 }
 
 void decorationCamera(int32_t code) {
-    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+    holdScriptedCamera();
     switch (code) {
     case SHOP_MENU_WALLS:
         gCamera.yaw = turnToward(gCamera.yaw, 2.8274f, 0.0628f);
-        gFieldCamera.cameraOffsets.distance = 19.0f - gFieldCamera.cameraDistance;
-        gFieldCamera.cameraOffsets.elevation = 11.6f - gFieldCamera.cameraElevation;
+        setCameraOffsets(CameraOffsets{19.0f - gFieldCamera.cameraDistance, 11.6f - gFieldCamera.cameraElevation,
+                                       gFieldCamera.cameraOffsets.height});
         placeShopCamera(-2.0f, 0.0f, 1.0f);
         break;
     case SHOP_MENU_TABLES:
         gCamera.yaw = turnToward(gCamera.yaw, 2.9845f, 0.0628f);
-        gFieldCamera.cameraOffsets.distance = 20.0f - gFieldCamera.cameraDistance;
-        gFieldCamera.cameraOffsets.elevation = 17.6f - gFieldCamera.cameraElevation;
+        setCameraOffsets(CameraOffsets{20.0f - gFieldCamera.cameraDistance, 17.6f - gFieldCamera.cameraElevation,
+                                       gFieldCamera.cameraOffsets.height});
         placeShopCamera(0.0f, -5.0f, 1.0f);
         break;
     case SHOP_MENU_RUG: placeShopCamera(3.0f, 0.0f, 1.0f); break;
@@ -218,7 +218,7 @@ void updateDecorating() {
         gShopFloor.shopFloorState = SHOP_FLOOR_MENU;
         hidePointer();
         hideItemList();
-        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        cameraFollowPlayer();
         gCamera.yaw = PI;
         gParty.cameraYawTarget = PI;
         if (result == ITEM_LIST_CANCELLED) {
@@ -242,11 +242,10 @@ void updateDecorating() {
 void tableCamera() {
     static const float GOALS[SHOP_SIZE_COUNT][2] = {{-2.0f, 0.0f}, {0.0f, 0.0f}, {5.0f, 0.0f}, {5.0f, 5.0f}};
     int32_t size = shopLayoutIndex(runningGameState());
-    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
-    if (size >= 2) {
-        gFieldCamera.cameraOffsets.distance = 0.0f;
-        gFieldCamera.cameraOffsets.elevation = (size == 2 ? 24.6f : 29.6f) - gFieldCamera.cameraElevation;
-    }
+    holdScriptedCamera();
+    if (size >= 2)
+        setCameraOffsets(CameraOffsets{0.0f, (size == 2 ? 24.6f : 29.6f) - gFieldCamera.cameraElevation,
+                                       gFieldCamera.cameraOffsets.height});
     placeShopCamera(GOALS[size][0], GOALS[size][1], 1.0f);
 }
 
@@ -258,7 +257,7 @@ void updateMovingTables() {
     int32_t raised = -1;
     if (pressed & BUTTON_CANCEL) {
         if (buildShelfOccupancy() == SHELF_LAYOUT_VALID) {
-            gFieldCamera.cameraMode = CAMERA_FOLLOW;
+            cameraFollowPlayer();
             gShopFloor.shopFloorState = SHOP_FLOOR_MENU;
             liftShelfItems(gShopFloor.selectedShelf, 0);
             playVoice(TABLES_PLACED_VOICE);

@@ -187,12 +187,11 @@ void runZiSkill5(PartyState& party) {
     if (frame >= 16) setMotion(party.motions[0], MOTION_ATTACK);
     if (frame >= 10 && frame <= 59) party.positions[0].y = (float)(frame - 10) * 0.1f;
     if (frame == 20) playSoundEffect(SOUND_WARP);
-    int32_t& fade = gWorldDraw.skillCountdown;
-    if (frame >= 30 && frame <= 59 && fade < 30) fade++;
-    if (frame >= 60 && fade > 0) fade--;
+    if (frame >= 30 && frame <= 59) deepenWorldFade();
+    if (frame >= 60) liftWorldFade();
     if (frame == 55) warpToRandomCell();
     if (frame >= 60 && frame <= 109) {
-        gFieldCamera.cameraReset = 1;
+        snapCamera();
         for (Vector3& p : party.positions) p.y = 5.5f - (float)(frame - 60) * 0.1f;
     }
     if (frame >= 110) endAction(party);

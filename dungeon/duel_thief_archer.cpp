@@ -296,7 +296,7 @@ void archerExposed(Enemy& e, int32_t bout, float z0) {
         clearBossArena(e, t);
         if (t >= ARCHER_LEAVES_AT) {
             e.noWallCheck = 0;
-            gFieldCamera.cameraFixedOn = 0;
+            releaseCameraHold();
             stopFollowerWalk();
             setMotion(e.motion, MOTION_WALK);
             steerToArenaLine(e);
@@ -309,8 +309,7 @@ void archerExposed(Enemy& e, int32_t bout, float z0) {
     } else if (t >= 4 * gBreakableObjects.count + 20) {
         aiState(e) = aiFrames(e) = 0;
         gFloorScript.state = SCRIPT_FREE_FIGHT;
-        gFieldCamera.cameraMode = CAMERA_WIDE;
-        gFieldCamera.cameraFixedOn = 1;
+        wideCameraOn(gFieldCamera.cameraFixedPoint);   // the point the arena held before
         e.variant = 1;
     }
 }

@@ -85,7 +85,7 @@ void checkFallOut() {
         return;
     }
     returnLeaderTo(gFloorPlan.floorStartPos, gFloorStart.floorStartHeading);
-    gFieldCamera.cameraReset = 1;
+    snapCamera();
 }
 
 void resetFieldEventState() {

@@ -294,7 +294,7 @@ bool runPhase() {
     if (runConditionBanner()) return true;
     if (gRun.hitStopTimer > 0) {
         gRun.hitStopTimer--;
-        gFieldCamera.cameraFrozen = 1;
+        freezeCamera();
         return true;
     }
     if (gRun.equipPrompt > 0 && (!storyFlag(FLAG_TOWER_STORY_FLOOR) || storyFlag(FLAG_TOWER_TOP))) {
@@ -356,7 +356,7 @@ void recordBestTime(int32_t slot) {
 
 void updateFieldFrame() {
     gRun.charDrawFlag = 0;
-    gFieldCamera.cameraFrozen = 0;
+    unfreezeCamera();
     if (gRun.gateGuard > 0) gRun.gateGuard--;
     scanGates();
     if (!runPhase() && !runOrdinaryFrame()) return;

@@ -129,12 +129,6 @@ void streamCoins() {
     }
 }
 
-void scriptedCamera(const Vector3& target, const Vector3& eye) {
-    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
-    gFieldCamera.cameraTarget = target;
-    gFieldCamera.cameraEye = eye;
-}
-
 // The held figure of kind 30 keeps to the fairy once the fight is set up.
 void wrenOnFairy() {
     Enemy* wren = remembered(gFinalFloor.wrenIndex);
@@ -156,11 +150,8 @@ void stateApproach() {
 
 void stateLookAhead() {
     int32_t t = timer();
-    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
-    if (t < 100) {
-        gFieldCamera.cameraTarget.z += 0.2f;
-        gFieldCamera.cameraEye.z += 0.2f;
-    }
+    holdScriptedCamera();
+    if (t < 100) panCamera(Vector3{0.0f, 0.0f, 0.2f}, Vector3{0.0f, 0.0f, 0.2f});
     if (t == 120) requestUnlessSurvival(EVENT_FINAL_CRYSTAL);
     if (t == 200) nextState(2);
 }
@@ -176,12 +167,7 @@ void stateFormationWalk() {
 
 void stateCoinStream() {
     int32_t t = timer();
-    if (t < 60) {
-        gFieldCamera.cameraTarget.y += 0.04f;
-        gFieldCamera.cameraEye.y -= 0.2f;
-        gFieldCamera.cameraTarget.z -= 0.04f;
-        gFieldCamera.cameraEye.z -= 0.04f;
-    }
+    if (t < 60) panCamera(Vector3{0.0f, -0.2f, -0.04f}, Vector3{0.0f, 0.04f, -0.04f});
     if (t >= 21) {
         for (int32_t index : {gFinalFloor.wrenIndex, gFinalFloor.almaIndex})
             if (Enemy* e = remembered(index)) e->yaw = 0.0f;
@@ -216,7 +202,7 @@ void setUpFight() {
     parts[3] = spawnRemembered(-48.0f, 15.0f, -40.0f, KIND_ARMGOLEM_LEFT_HAND, true, 0.0f);
     if (!storyFlag(FLAG_FINAL_BOSS_MET) || survival()) startFadeIn(FADE_KIND, FADE_FRAMES);
     gBreakableObjects.alive[CRYSTAL] = 0;
-    scriptedCamera(Vector3{-40.0f, 3.5f, -45.0f}, Vector3{-40.0f, 12.0f, -70.0f});
+    scriptCamera(Vector3{-40.0f, 12.0f, -70.0f}, Vector3{-40.0f, 3.5f, -45.0f});
     lineUpParty(-40.0f, 0.0f, -50.0f, 0.9f, -1.0f);
 }
 
@@ -245,7 +231,7 @@ void stateFightStart() {
     for (int32_t index : gFinalFloor.partIndex)
         if (Enemy* e = remembered(index)) aiState(*e) = 0;
     releaseParty();
-    gFieldCamera.cameraMode = CAMERA_WIDEST;
+    widenCamera(CAMERA_WIDEST);
     nextState(FIGHT_STATE);
 }
 
@@ -276,7 +262,7 @@ void stateBossDown() {
             wren->position.z = gParty.positions[FOLLOWER_MEMBER].z;
             wren->yaw = 0.0f;
         }
-        scriptedCamera(Vector3{-40.0f, 8.5f, -50.0f}, Vector3{-40.0f, 6.0f, -75.0f});
+        scriptCamera(Vector3{-40.0f, 6.0f, -75.0f}, Vector3{-40.0f, 8.5f, -50.0f});
         freezeParty();
     }
     if (t == 360) nextState(20);
@@ -299,17 +285,13 @@ void stateLightFalls() {
     int32_t t = timer();
     if (t == 1) startAfterimage(40);
     if (t == 20 && !survival()) startFadeOut(FADE_KIND, 20);
-    if (t < 60) {
-        gFieldCamera.cameraTarget.y -= 0.1f;
-        gFieldCamera.cameraEye.y += 0.1f;
-        gFieldCamera.cameraTarget.z += 1.0f;
-        gFieldCamera.cameraEye.z += 0.5f;
-    }
+    if (t < 60) panCamera(Vector3{0.0f, 0.1f, 0.5f}, Vector3{0.0f, -0.1f, 1.0f});
     if (t == 60) {
         requestUnlessSurvival(EVENT_FINAL_LIGHT, 1);
         nextState(22);
-        gFieldCamera.cameraEye.z = -75.0f;
-        gFieldCamera.cameraTarget.z = -50.0f;
+        const FieldCameraState& cam = gFieldCamera;
+        placeCamera(Vector3{cam.cameraEye.x, cam.cameraEye.y, -75.0f},
+                    Vector3{cam.cameraTarget.x, cam.cameraTarget.y, -50.0f});
     }
 }
 
@@ -330,11 +312,11 @@ void stateAscent() {
         float y = (float)(t - 15) * 0.1f + 1.0f;
         if (boss) boss->position.y = y;
         if (core) core->position.y = y;
-        gFieldCamera.cameraTarget.y += 0.08f;
+        panCamera(Vector3{}, Vector3{0.0f, 0.08f, 0.0f});
     }
     if (t == 200) startFadeOut(FADE_KIND, FADE_FRAMES);
     if (t == 320) {
-        gFieldCamera.cameraTarget.y -= 20.8f;
+        panCamera(Vector3{}, Vector3{0.0f, -20.8f, 0.0f});
         startFadeIn(FADE_KIND, FADE_FRAMES);
         freeRemembered(gFinalFloor.partIndex[0]);
         freeRemembered(gFinalFloor.partIndex[1]);
@@ -372,12 +354,7 @@ void stateFarewell() {
         float fairyY = lowerMember(FAIRY, 0.05f);
         if (body) body->position.y = fairyY;
     }
-    if (t < 60) {
-        gFieldCamera.cameraTarget.y -= 0.1f;
-        gFieldCamera.cameraEye.y += 0.1f;
-        gFieldCamera.cameraTarget.z += 0.2f;
-        gFieldCamera.cameraEye.z += 0.2f;
-    }
+    if (t < 60) panCamera(Vector3{0.0f, 0.1f, 0.2f}, Vector3{0.0f, -0.1f, 0.2f});
     if (gParty.positions[FOLLOWER_MEMBER].z < -47.0f) {
         walkMemberZ(FOLLOWER_MEMBER, 0.15f);
         if (wren) {

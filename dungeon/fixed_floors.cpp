@@ -83,7 +83,7 @@ void buildBreakables(int32_t firstBlock, int32_t count) {
 }
 
 void beginSetup() {
-    gFieldCamera.cameraMode = CAMERA_FOLLOW;
+    cameraFollowPlayer();
     gFloorScript.bossIndex = -1;
     gFloorScript.chestIndex = -1;
     gFloorScript.partnerIndex = -1;
@@ -133,9 +133,7 @@ void placeFloorEntrances(int32_t mode) {
         int32_t k = 0;
         while (k < 9 && !segmentFree(from, -22.0f - (float)k, -41.0f)) k++;
         aimFollowerWalk(Vector3{-22.0f - (float)k, 0.0f, -41.0f});
-        gFieldCamera.cameraFixedOn = 1;
-        gFieldCamera.cameraMode = CAMERA_WIDE;
-        gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+        wideCameraOn(ARENA_CENTRE);
         const Vector3& s = floorStart();
         lineUpParty(s.x, s.y, s.z - 5.0f, 1.0f, -1.0f);
     }
@@ -246,7 +244,7 @@ void setupFloorDungeon3() {
     } else if (isBossFloor()) {
         placeFloorEntrances(1);
     } else {
-        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        cameraFollowPlayer();
     }
     endSetup();
 }
@@ -266,7 +264,7 @@ void setupFloorDungeon4() {
         break;
     case 79:
         if (!storyFlag(FLAG_MEETING_FLOOR_SEEN) && !survival()) {
-            gFieldCamera.cameraMode = CAMERA_FOLLOW;
+            cameraFollowPlayer();
             lineUpParty(s.x, s.y, s.z - 15.0f, 1.0f, -1.0f);
         } else {
             gFloorScript.state = 4;
@@ -274,7 +272,7 @@ void setupFloorDungeon4() {
         placeArenaGates();
         break;
     case 29:
-        gFieldCamera.cameraMode = CAMERA_WIDE;
+        widenCamera(CAMERA_WIDE);
         lineUpParty(s.x, s.y, s.z - 15.0f, 1.0f, -1.0f);
         if (!storyFlag(FLAG_DUNGEON_SCENE) || survival()) {
             for (int32_t i = 0; i < 20; i++) {
@@ -324,13 +322,12 @@ void setupArmGolemFloor() {
     spawnWaitingBoss(-32.0f, 1.0f, -40.0f, 75);
     spawnWaitingBoss(-48.0f, 1.0f, -40.0f, 76);
     placeBossRushGate(Vector3{-40.0f, 0.0f, -47.0f}, WIDE_CIRCLE_SIZE);
-    gFieldCamera.cameraFixedOn = 1;
-    gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+    holdCameraOn(ARENA_CENTRE);
     const Vector3 s = floorStart();
     for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)
         lineUpMember(k, s.x + (float)k, s.y, s.z - 5.0f - (float)k);
     faceParty(0.0f);
-    gFieldCamera.cameraMode = CAMERA_WIDEST;
+    widenCamera(CAMERA_WIDEST);
     aimFollowerWalk(Vector3{-40.0f, 0.0f, -73.0f});
     gFloorPlan.floorStartPos = Vector3{-40.0f, 0.0f, -60.0f};
 }
@@ -366,7 +363,7 @@ void setupFloorDungeon5() {
         break;
     default:
         if (gFloorIndex >= 30) placeFloorEntrances(2);
-        else gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        else cameraFollowPlayer();
         break;
     }
     endSetup();
@@ -400,7 +397,7 @@ void runEntranceEffect(int32_t length) {
     int32_t t = timer();
     if (t >= length) return;
     gRun.playerControl = PLAYER_LOCKED;
-    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+    holdScriptedCamera();
     for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) {
         turnMember(k, 0);
         float fade = 0.0f, size = 1.0f;
@@ -413,9 +410,9 @@ void runEntranceEffect(int32_t length) {
     }
     Vector3 target = {gParty.positions[0].x, 5.0f, gParty.positions[0].z};
     float phase = std::min(0.0f, (float)t * (PI / 2.0f) / 350.0f - PI / 2.0f);
-    gFieldCamera.cameraTarget = target;
-    gFieldCamera.cameraEye = Vector3{target.x + 15.0f * sinf(phase), std::max(15.0f, 40.0f - (float)t / 14.0f),
-                                     target.z - 15.0f * cosf(phase)};
+    placeCamera(Vector3{target.x + 15.0f * sinf(phase), std::max(15.0f, 40.0f - (float)t / 14.0f),
+                        target.z - 15.0f * cosf(phase)},
+                target);
 }
 
 }  // namespace
@@ -435,16 +432,14 @@ void updateBossFloorSequence(int32_t revealGates) {
     if (hasBossOnFloor()) {
         if (t == BANNER_FRAME) gBossMusicFlag = 1;
         if (t >= 0 && t < INTRO_FRAMES) {
-            gFieldCamera.cameraMode = CAMERA_SCRIPTED;
-            gFieldCamera.cameraTarget = Vector3{-40.0f, 3.5f, -40.0f};
-            gFieldCamera.cameraEye = Vector3{-40.0f, 12.0f, -65.0f};
+            scriptCamera(Vector3{-40.0f, 12.0f, -65.0f}, Vector3{-40.0f, 3.5f, -40.0f});
             gRun.playerControl = PLAYER_LOCKED;
         }
         if (t == INTRO_FRAMES) playAdventurerStartVoice();
         if (t >= INTRO_FRAMES) {
             gRun.playerControl = PLAYER_FREE;
             startFollowerWalk();
-            gFieldCamera.cameraMode = CAMERA_WIDE;
+            widenCamera(CAMERA_WIDE);
         }
     }
     if (t >= GATE_CHECK_FROM && enemyPoolEmpty()) {
@@ -471,7 +466,7 @@ void runDungeon0Script() {
             }
         }
         gRun.playerControl = PLAYER_FREE;
-        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        cameraFollowPlayer();
         if (!storyFlag(FLAG_TRIAL_CLEARED)) {
             if (timer() == 470) requestEvent(EVENT_TRIAL_FLOOR_HINT.major, EVENT_TRIAL_FLOOR_HINT.minor, 0);
             runEntranceEffect(471);
@@ -496,7 +491,7 @@ void runEndOfBattle(int32_t fadeAt, int32_t after, float z, int32_t next) {
     gRun.playerControl = PLAYER_LOCKED;
     if (t == fadeAt) startFadeOut(0, 120);
     if (t <= after || !isFadeOutDone()) return;
-    gFieldCamera.cameraFixedOn = 0;
+    releaseCameraHold();
     stopFollowerWalk();
     const Vector3& s = floorStart();
     for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++) {
@@ -533,9 +528,7 @@ void runDuelThiefFloor() {
             a = std::max(0.0f, 4.0f - 0.05f * (f - 240.0f));
             b = std::max(-34.0f, -22.0f - 0.25f * (f - 240.0f));
         }
-        gFieldCamera.cameraMode = CAMERA_SCRIPTED;
-        gFieldCamera.cameraTarget = Vector3{-40.0f, a, b};
-        gFieldCamera.cameraEye = Vector3{-40.0f + 15.0f * sinf(c), a + 15.0f, b - 15.0f * cosf(c)};
+        scriptCamera(Vector3{-40.0f + 15.0f * sinf(c), a + 15.0f, b - 15.0f * cosf(c)}, Vector3{-40.0f, a, b});
         if (t == 300) {
             nextState(2);
             requestEvent(EVENT_DUNGEON_1_BOSS_FACED.major, EVENT_DUNGEON_1_BOSS_FACED.minor, 0);
@@ -544,7 +537,7 @@ void runDuelThiefFloor() {
     }
     case 2:
         gRun.playerControl = PLAYER_LOCKED;
-        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        cameraFollowPlayer();
         if (t == 1) {
             int32_t chest = gFloorScript.chestIndex;
             if (chest >= 0 && chest < FLOOR_OBJECT_MAX && gFloorObjects[chest].kind == FLOOR_OBJECT_CHEST) {
@@ -552,8 +545,7 @@ void runDuelThiefFloor() {
                 gFloorObjects[chest].position.y -= 0.5f;
             }
             walkFollowerTo(Vector3{-27.0f, 0.0f, -41.0f});
-            gFieldCamera.cameraFixedOn = 1;
-            gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+            holdCameraOn(ARENA_CENTRE);
             startBanner(BANNER_FRAMES, 0);
             gBossMusicFlag = 1;
             playVoice(BOSS_START_VOICES[1].paths[0]);
@@ -682,10 +674,8 @@ void updateGardenBossFloor(int32_t noStory) {
         gRun.playerControl = PLAYER_LOCKED;
         if (t == 1) {
             startFollowerWalk();
-            gFieldCamera.cameraFixedOn = 1;
             aimFollowerWalk(Vector3{-24.0f, 0.0f, base - 20.0f});
-            gFieldCamera.cameraMode = CAMERA_WIDE;
-            gFieldCamera.cameraFixedPoint = Vector3{-40.0f, 0.0f, base - 15.0f};
+            wideCameraOn(Vector3{-40.0f, 0.0f, base - 15.0f});
             dropGardenBlocks(base);
         }
         if (settleGardenBlocks()) nextState(4);
@@ -695,7 +685,7 @@ void updateGardenBossFloor(int32_t noStory) {
         break;
     case 6:
         if (t < 120) gRun.playerControl = PLAYER_LOCKED;
-        else gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        else cameraFollowPlayer();
         if (gParty.positions[0].z > base + 25.0f) {
             gFloorScript.bossBout++;
             nextState(3);
@@ -761,9 +751,7 @@ void changeToNextFloorsStage() { changeToStageOfFloor(gFloorIndex + 1, gFloorInd
 void runTowerGate() {
     int32_t t = timer();
     gRun.playerControl = PLAYER_LOCKED;
-    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
-    gFieldCamera.cameraTarget = Vector3{-40.0f, 3.5f, -30.0f};
-    gFieldCamera.cameraEye = Vector3{-40.0f, 12.0f, -55.0f};
+    scriptCamera(Vector3{-40.0f, 12.0f, -55.0f}, Vector3{-40.0f, 3.5f, -30.0f});
     if (t % 200 == 100) spawnEffectObject(nullptr, 0.0f, 0.0f, 0.0f, 96, 1.0f, 1);
     if (t == 200) {
         if (survival()) return;
@@ -807,8 +795,7 @@ void runTowerTop() {
 // ready; each floor says when the camera turns to that view.
 void startArenaFight(float walkZ) {
     walkFollowerTo(Vector3{-24.0f, 0.0f, walkZ});
-    gFieldCamera.cameraFixedOn = 2;
-    gFieldCamera.cameraFixedPoint = ARENA_CENTRE;
+    holdCameraOn(ARENA_CENTRE, 2);
     gBossMusicFlag = 1;
     startBanner(BANNER_FRAMES, 0);
 }
@@ -821,8 +808,8 @@ void runGlyphFloor29() {
     case 0:
         gRun.playerControl = PLAYER_LOCKED;
         if (t < 150) {
-            gFieldCamera.cameraMode = CAMERA_FOLLOW;
-            gFieldCamera.cameraFixedOn = 0;
+            cameraFollowPlayer();
+            releaseCameraHold();
         }
         if (t == 120 && !storyFlag(FLAG_TOWER_FIRST_DUEL_INTRO_SEEN)) {
             if (survival()) return;
@@ -832,7 +819,7 @@ void runGlyphFloor29() {
         if (t == 150) {
             setStoryFlag(FLAG_TOWER_FIRST_DUEL_INTRO_SEEN, 1);
             startArenaFight(-35.0f);
-            gFieldCamera.cameraMode = CAMERA_WIDE;
+            widenCamera(CAMERA_WIDE);
         }
         if (t == 270) nextState(3);
         break;
@@ -865,12 +852,10 @@ void runGlyphFloor49() {
     switch (gFloorScript.state) {
     case 0:
         gRun.playerControl = PLAYER_LOCKED;
-        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        cameraFollowPlayer();
         if (t >= 0 && t < 280) {
             float z = std::min(-30.0f, (float)t / 8.0f - 50.0f);
-            gFieldCamera.cameraMode = CAMERA_SCRIPTED;
-            gFieldCamera.cameraTarget = Vector3{-40.0f, 3.5f, z};
-            gFieldCamera.cameraEye = Vector3{-40.0f, 8.0f, z - 25.0f};
+            scriptCamera(Vector3{-40.0f, 8.0f, z - 25.0f}, Vector3{-40.0f, 3.5f, z});
         }
         if (t == 30) spawnRememberedBoss(-35.0f, 20.0f, -25.0f, 72);
         if (t == 150 && !storyFlag(FLAG_TOWER_LAST_DUEL_INTRO_SEEN) && !survival()) requestEvent(EVENT_TOWER_LAST_DUEL.major, EVENT_TOWER_LAST_DUEL.minor, 0);
@@ -999,8 +984,8 @@ void runAlmaFloor() {
     case 0:
         gRun.playerControl = PLAYER_LOCKED;
         if (t < 150) {
-            gFieldCamera.cameraMode = CAMERA_FOLLOW;
-            gFieldCamera.cameraFixedOn = 0;
+            cameraFollowPlayer();
+            releaseCameraHold();
         }
         if (t == 140) {
             if (survival()) return;
@@ -1009,7 +994,7 @@ void runAlmaFloor() {
         if (t > 59 && t < 120) gRun.playerControl = PLAYER_SCRIPTED_WALK;
         if (t == 150) {
             startArenaFight(-40.0f);
-            gFieldCamera.cameraMode = CAMERA_WIDE;
+            widenCamera(CAMERA_WIDE);
         }
         if (t == 270) nextState(3);
         break;
@@ -1068,7 +1053,7 @@ void runDungeon4BossFloor() {
     int32_t t = timer();
     if (gFloorScript.state == 1) {
         gRun.playerControl = PLAYER_FREE;
-        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        cameraFollowPlayer();
         if (gFloorIndex == 59 && !storyFlag(FLAG_DEEP_FLOOR_60_EVENT_SEEN)) {
             gRun.playerControl = PLAYER_LOCKED;
             if (t == 120) {
@@ -1115,11 +1100,11 @@ void runDungeon5Script() {
     if (gFloorIndex == 29 || gFloorIndex == 59) {
         triggerSwitchCut(0);
         gRun.playerControl = PLAYER_FREE;
-        gFieldCamera.cameraMode = CAMERA_FOLLOW;
+        cameraFollowPlayer();
         runEntranceEffect(371);
     } else if (gFloorIndex == 58) {
         updateBossFloorSequence(1);
-        if (gFieldCamera.cameraMode != CAMERA_FOLLOW) gFieldCamera.cameraMode = CAMERA_WIDEST;
+        if (gFieldCamera.cameraMode != CAMERA_FOLLOW) widenCamera(CAMERA_WIDEST);
     } else if (gFloorIndex == 37) {
         updateGardenBossFloor(1);
     } else if (gFloorIndex >= 30) {

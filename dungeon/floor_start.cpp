@@ -87,9 +87,7 @@ static void resetRunWords() {
     gRun.gateGuard = 0;
     gFloorGrid.singleBlockFloor = 0;
     gRun.hitStopInput = 0;
-    gFieldCamera.cameraOffsets = CameraOffsets{};
-    gFieldCamera.cameraFixedOn = 0;
-    gFieldCamera.cameraMode = CAMERA_FOLLOW;
+    resetCameraView();
     stopFollowerWalk();
     for (int32_t& seen : gLayoutCells.floorCellSeen) seen = 0;
     resetFloorControl();
@@ -114,7 +112,7 @@ static void resetRunWords() {
     resetViewSpin();
     clearSkillCountdown();
     gRun.playerControl = -1;
-    gFieldCamera.cameraReset = 1;
+    snapCamera();
     gRun.bossCutFade = 1.0f;
 }
 
@@ -314,7 +312,7 @@ void beginExpedition() {
     if (adventurer.experience < previous) adventurer.experience = previous;
     if (adventurer.experience > next) adventurer.experience = next;
     // The gauge starts from the merchant's real experience, with no climb to show.
-    gHud.expShown = (float)game.merchantExp;
+    showMerchantExpAtOnce(game.merchantExp);
     refreshSkillUnlocks();
     // Gem pick-up waits for the last queue slot to be empty.
     clearGemQueue();

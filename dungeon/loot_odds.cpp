@@ -208,8 +208,7 @@ static int32_t rollChestTier() {
             break;
         }
     }
-    gHud.chestNoticeTimer = 1;
-    gHud.chestNoticeTier = tier;
+    startChestNotice(tier);
     updateChestTierOdds(0, tier);
     return tier;
 }

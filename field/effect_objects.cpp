@@ -1,6 +1,7 @@
-// field/effect_objects.cpp: the effect objects' pool and its tick (each
-// object moved and ended by its kind's row), the weapon trail and the
-// clearing of every effect pool.
+// field/effect_objects.cpp: the effect objects' pool, its spawner (each
+// object started by its kind's recipe) and its tick (each object moved and
+// ended by its kind's row), the weapon trail and the clearing of every
+// effect pool.
 #include "field/effect_objects.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "field/effect_meshes.h"
 #include "field/field.h"
 #include "field/particles.h"
+#include "platform/log.h"
 
 EffectObject gEffectObjects[EFFECT_OBJECT_POOL_SIZE];
 int32_t gEffectObjectsInUse;
@@ -66,6 +68,40 @@ void updateEffectObjects() {
         if (o.kind == -1 || o.kind == EFFECT_WEAPON_TRAIL) continue;
         if (effectObjectRow(o.kind).step(o)) endEffectObject(o);
     }
+}
+
+void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kind, float scale, int32_t count) {
+    const EffectObjectRow& row = effectObjectRow(kind);
+    int32_t wanted = row.fixedCount;
+    if (row.countRule == SPAWN_COUNT) wanted = count;
+    if (row.countRule == SPAWN_AT_LEAST_ONE) wanted = count > 1 ? count : 1;
+    if (!row.recipe) {
+        logLine("spawnEffectObject: effect kind %d has no recipe; nothing started", kind);
+        return;
+    }
+    // A full pool has no record to give, so none is looked for.
+    if (gEffectObjectsInUse >= EFFECT_OBJECT_POOL_SIZE) return;
+    int32_t made = 0;
+    for (EffectObject& o : gEffectObjects) {
+        if (made >= wanted) return;
+        if (o.kind != -1) continue;
+        ++gEffectObjectsInUse;
+        o.owner = owner;
+        o.position[0] = x;
+        o.position[1] = y;
+        o.position[2] = z;
+        // A freed record still holds its last object's words; none of them
+        // may leak into the new one.
+        for (int32_t a = 0; a < 3; ++a) o.velocity[a] = o.angles[a] = o.offset[a] = 0.0f;
+        o.frame = 0;
+        o.variant = o.paramA = o.paramB = 0;
+        o.kind = kind;
+        o.scale = scale;
+        row.recipe(o, scale, count, made, owner);
+        ++made;
+    }
+    // Every record was looked at and is in use, whatever the count said.
+    gEffectObjectsInUse = EFFECT_OBJECT_POOL_SIZE;
 }
 
 void updateTrails() {

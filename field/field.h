@@ -2,8 +2,9 @@
 // map collision, the effects, the camera, the HUD and the field's models
 // and pictures, and the entry points game/ wires (the mode table's updates
 // and drawings, the loaders, the table readers and the resets). The words
-// of the field that others set or read are in field/field_state.h; every
-// other header of field/ is the field's own.
+// of the field that others read are in field/field_state.h; others change
+// them only through the services here. Every other header of field/ is the
+// field's own.
 #pragma once
 #include <cstdint>
 
@@ -324,6 +325,12 @@ struct EffectObjectRow {
 // The row of a kind; a kind without one (or outside the kinds) only counts
 // its frames, is drawn by no sprite group and has no recipe.
 const EffectObjectRow& effectObjectRow(int32_t kind);
+// Starts effect objects of kind at a point in the first free records: a
+// fixed number per kind, or for some kinds count of them (none for a count
+// below 1, at least one for the smoke and dust kinds); for others count is
+// carried into the objects' words. A full pool starts fewer; a kind without
+// a recipe starts nothing and is logged.
+void spawnEffectObject(const void* owner, float x, float y, float z, int32_t kind, float scale, int32_t count);
 
 void updateEffectObjects();   // once per tick
 // Frees the particles, effect sets, effect objects, number popups and
@@ -345,13 +352,13 @@ constexpr CameraTuning CAMERA_DEFAULTS = {-1.8f, 14.0f, 21.0f};
 
 enum CameraMode : int32_t {
     CAMERA_FOLLOW = 0,
-    CAMERA_SCRIPTED = 1,   // the writers of gFieldCamera.cameraEye and gFieldCamera.cameraTarget own them
+    CAMERA_SCRIPTED = 1,   // the scene places the eye and the target (scriptCamera, panCamera, ...)
     CAMERA_WIDE = 2,       // follow, wider and higher
     CAMERA_WIDEST = 3,
 };
 
 // Added to the tuning values; set by the camera in modes 0, 2 and 3, by
-// scripts in mode 1.
+// scenes (setCameraOffsets) in mode 1.
 struct CameraOffsets {
     float distance;
     float elevation;
@@ -372,6 +379,46 @@ void resetViewSpin();
 // A new floor starts with no skill's or warp's darkening over it.
 void clearSkillCountdown();
 
+// What the other folders ask of the camera; the camera's words change only
+// here.
+// The camera follows the controlled character (the usual view).
+void cameraFollowPlayer();
+// The follow view from further and higher: CAMERA_WIDE, or CAMERA_WIDEST.
+void widenCamera(CameraMode mode);
+// The follow views look halfway between the character and the point (x and z); hold: any non-zero.
+void holdCameraOn(const Vector3& point, int32_t hold = 1);
+// An arena's wide view: held on the point and CAMERA_WIDE.
+void wideCameraOn(const Vector3& point);
+// The follow views look at the character alone again.
+void releaseCameraHold();
+// The camera leaves its eye and target to the scene, where they stand (the scripted view).
+void holdScriptedCamera();
+// The scripted view with this eye and target.
+void scriptCamera(const Vector3& eye, const Vector3& target);
+// The eye and target put here, the view's mode kept.
+void placeCamera(const Vector3& eye, const Vector3& target);
+// The eye and target moved by these steps (a scripted view's slow pan).
+void panCamera(const Vector3& eyeStep, const Vector3& targetStep);
+// The look-at point put over (x, z) at once, its height kept.
+void aimCameraAt(float x, float z);
+// The look-at point eased toward (x, z), the eye behind it at the yaw, distance and elevation x elevationScale.
+void easeCameraOver(float x, float z, float ease, float elevationScale);
+// The offsets over the tuning that the scripted view keeps (the follow views set their own).
+void setCameraOffsets(const CameraOffsets& offsets);
+// A floor starts: no offsets, no held point, the follow view.
+void resetCameraView();
+// The next camera update jumps to the wanted place instead of easing there.
+void snapCamera();
+// The world drawing leaves the camera where it stands (a hit stop), until unfrozen.
+void freezeCamera();
+void unfreezeCamera();
+// One step of the skill's or warp's darkening over the world: deeper, up to 30.
+void deepenWorldFade();
+// One step back: lighter, down to none.
+void liftWorldFade();
+// The effect pass looks at every effect-object slot (the day's report, drawn with no world scene).
+void countEveryEffectObject();
+
 // HUD and popups.
 
 // Clears the balloon, the banner, the item-get popup and the HUD fade; run at
@@ -391,6 +438,13 @@ void closePopupMessage(int32_t withSound);
 void setPopupMirror(int32_t mirrored, int32_t ignored);
 void setPopupTextScale(float scale);
 void setPopupPosition(float x, float y);
+
+// The gauge shows this merchant experience at once, with no climb to it.
+void showMerchantExpAtOnce(int32_t exp);
+// The level-up tag runs from its first frame.
+void startLevelUpTag();
+// The chest notice tells of a chest of this tier from its first frame.
+void startChestNotice(int32_t tier);
 
 void startBanner(int32_t duration, int32_t kind);
 void startItemGetPopup(int32_t itemKey);

@@ -230,3 +230,74 @@ void updateDefeatOrbit() {
 }
 
 void resetFieldCamera() { gFieldCamera = freshFieldCamera(); }
+
+// The services other folders change the camera through; each is the lines
+// its callers held, in their order.
+
+void cameraFollowPlayer() { gFieldCamera.cameraMode = CAMERA_FOLLOW; }
+
+void widenCamera(CameraMode mode) { gFieldCamera.cameraMode = mode; }
+
+void holdCameraOn(const Vector3& point, int32_t hold) {
+    gFieldCamera.cameraFixedOn = hold;
+    gFieldCamera.cameraFixedPoint = point;
+}
+
+void wideCameraOn(const Vector3& point) {
+    gFieldCamera.cameraFixedOn = 1;
+    gFieldCamera.cameraMode = CAMERA_WIDE;
+    gFieldCamera.cameraFixedPoint = point;
+}
+
+void releaseCameraHold() { gFieldCamera.cameraFixedOn = 0; }
+
+void holdScriptedCamera() { gFieldCamera.cameraMode = CAMERA_SCRIPTED; }
+
+void scriptCamera(const Vector3& eye, const Vector3& target) {
+    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
+    gFieldCamera.cameraTarget = target;
+    gFieldCamera.cameraEye = eye;
+}
+
+void placeCamera(const Vector3& eye, const Vector3& target) {
+    gFieldCamera.cameraTarget = target;
+    gFieldCamera.cameraEye = eye;
+}
+
+void panCamera(const Vector3& eyeStep, const Vector3& targetStep) {
+    gFieldCamera.cameraTarget.x += targetStep.x;
+    gFieldCamera.cameraTarget.y += targetStep.y;
+    gFieldCamera.cameraTarget.z += targetStep.z;
+    gFieldCamera.cameraEye.x += eyeStep.x;
+    gFieldCamera.cameraEye.y += eyeStep.y;
+    gFieldCamera.cameraEye.z += eyeStep.z;
+}
+
+void aimCameraAt(float x, float z) {
+    gFieldCamera.cameraTarget.x = x;
+    gFieldCamera.cameraTarget.z = z;
+}
+
+void easeCameraOver(float x, float z, float ease, float elevationScale) {
+    gFieldCamera.cameraTarget.x += (x - gFieldCamera.cameraTarget.x) * ease;
+    gFieldCamera.cameraTarget.z += (z - gFieldCamera.cameraTarget.z) * ease;
+    float distance = gFieldCamera.cameraDistance + gFieldCamera.cameraOffsets.distance;
+    float elevation = (gFieldCamera.cameraElevation + gFieldCamera.cameraOffsets.elevation) * elevationScale;
+    gFieldCamera.cameraEye.x = gFieldCamera.cameraTarget.x + std::sin(gCamera.yaw) * distance;
+    gFieldCamera.cameraEye.y = gFieldCamera.cameraTarget.y + elevation;
+    gFieldCamera.cameraEye.z = gFieldCamera.cameraTarget.z - std::cos(gCamera.yaw) * distance;
+}
+
+void setCameraOffsets(const CameraOffsets& offsets) { gFieldCamera.cameraOffsets = offsets; }
+
+void resetCameraView() {
+    gFieldCamera.cameraOffsets = CameraOffsets{};
+    gFieldCamera.cameraFixedOn = 0;
+    gFieldCamera.cameraMode = CAMERA_FOLLOW;
+}
+
+void snapCamera() { gFieldCamera.cameraReset = 1; }
+
+void freezeCamera() { gFieldCamera.cameraFrozen = 1; }
+
+void unfreezeCamera() { gFieldCamera.cameraFrozen = 0; }

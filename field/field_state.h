@@ -2,7 +2,8 @@
 // camera's words, the HUD's, the effect-object pool, the world drawing's and
 // the stage light. Each has its row in the field's state table
 // (field_state.cpp); the camera's, the HUD's and the world drawing's words
-// are also what the other folders set or read.
+// are also what the other folders read (they change them through the
+// services of field/field.h).
 #pragma once
 #include <cstdint>
 

@@ -199,6 +199,15 @@ static void tickGaugeShake() {
     if (randomInt() % 2) gHudTimers.shakeY = -gHudTimers.shakeY;
 }
 
+void showMerchantExpAtOnce(int32_t exp) { gHud.expShown = static_cast<float>(exp); }
+
+void startLevelUpTag() { gHud.levelUpTimer = 1; }
+
+void startChestNotice(int32_t tier) {
+    gHud.chestNoticeTimer = 1;
+    gHud.chestNoticeTier = tier;
+}
+
 void repairMerchantLevel(GameState& g) {
     bool levelBad = g.merchantLevel < 0 || g.merchantLevel > MERCHANT_LEVEL_CAP + 1;
     if (g.merchantLevel < 0) g.merchantLevel = 0;

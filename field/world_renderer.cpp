@@ -297,6 +297,16 @@ void drawWorldScene(GfxDevice* device) {
 
 void clearSkillCountdown() { gWorldDraw.skillCountdown = 0; }
 
+void deepenWorldFade() {
+    if (gWorldDraw.skillCountdown < 30) gWorldDraw.skillCountdown++;
+}
+
+void liftWorldFade() {
+    if (gWorldDraw.skillCountdown > 0) gWorldDraw.skillCountdown--;
+}
+
+void countEveryEffectObject() { gWorldDraw.effectCounts.effectObjects = EFFECT_OBJECT_POOL_SIZE; }
+
 void resetWorldRenderer() {
     gWorldDraw.skillCountdown = 0;
     gWorldDraw.effectCounts = EffectCounts{};

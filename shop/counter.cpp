@@ -388,7 +388,7 @@ static void finishPhase() {
         setStoryFlag(FLAG_TUTORIAL_REPEAT, 0);
     }
     startFadeIn(0, CLOSING_FADE_IN);
-    gFieldCamera.cameraMode = CAMERA_FOLLOW;
+    cameraFollowPlayer();
 }
 
 // The phase closes once it has run its minimum and the bonus is paid; the

@@ -1,9 +1,7 @@
 // The counter's camera while the shop is open: a scripted shot that eases
 // toward the counter of each shop size and, in the two larger shops, rises
 // to take in more of the floor. Main thread, once per counter tick.
-#include <cmath>
 
-#include "engine/device.h"
 #include "engine/save_file.h"
 #include "field/field.h"
 #include "field/field_state.h"
@@ -34,16 +32,13 @@ void stepCounterCamera() {
     int32_t size = runningGameState().shopSize;
     if (size < 0 || size >= SHOP_SIZE_COUNT) size = 0;
     const CounterShot& shot = COUNTER_SHOTS[size];
-    FieldCameraState& cam = gFieldCamera;
-    cam.cameraMode = CAMERA_SCRIPTED;
-    cam.cameraTarget.x += (shot.x - cam.cameraTarget.x) * COUNTER_CAMERA_EASE;
-    cam.cameraTarget.z += (shot.z - cam.cameraTarget.z) * COUNTER_CAMERA_EASE;
-    if (shot.elevation > 0.0f)
-        cam.cameraOffsets.elevation = stepTowardExactly(cam.cameraOffsets.elevation,
-                                                        shot.elevation - cam.cameraElevation, COUNTER_ELEVATION_STEP);
-    float distance = cam.cameraDistance + cam.cameraOffsets.distance;
-    float elevation = cam.cameraElevation + cam.cameraOffsets.elevation;
-    cam.cameraEye.x = cam.cameraTarget.x + std::sin(gCamera.yaw) * distance;
-    cam.cameraEye.y = cam.cameraTarget.y + elevation;
-    cam.cameraEye.z = cam.cameraTarget.z - std::cos(gCamera.yaw) * distance;
+    const FieldCameraState& cam = gFieldCamera;
+    holdScriptedCamera();
+    // Raised before the easing: neither reads what the other writes.
+    if (shot.elevation > 0.0f) {
+        float goal = shot.elevation - cam.cameraElevation;
+        float elevation = stepTowardExactly(cam.cameraOffsets.elevation, goal, COUNTER_ELEVATION_STEP);
+        setCameraOffsets(CameraOffsets{cam.cameraOffsets.distance, elevation, cam.cameraOffsets.height});
+    }
+    easeCameraOver(shot.x, shot.z, COUNTER_CAMERA_EASE, 1.0f);
 }

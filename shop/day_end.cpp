@@ -175,19 +175,22 @@ void openDayReport() {
 
 // The shop stays in view behind the report, seen from further and lower.
 static void placeReportCamera() {
-    gFieldCamera.cameraMode = CAMERA_SCRIPTED;
-    gFieldCamera.cameraOffsets.distance = REPORT_DISTANCE - CAMERA_DEFAULTS.distance;
-    gFieldCamera.cameraOffsets.elevation = REPORT_ELEVATION - CAMERA_DEFAULTS.elevation;
-    gFieldCamera.cameraOffsets.height = REPORT_HEIGHT - CAMERA_DEFAULTS.height;
-    gFieldCamera.cameraTarget.x += (0.0f - gFieldCamera.cameraTarget.x) * 0.2f;
-    gFieldCamera.cameraTarget.z += (0.0f - gFieldCamera.cameraTarget.z) * 0.2f;
-    float d = gFieldCamera.cameraOffsets.distance + gFieldCamera.cameraDistance;
-    gFieldCamera.cameraEye.x = gFieldCamera.cameraTarget.x + d * std::sin(gCamera.yaw);
-    gFieldCamera.cameraEye.y = gFieldCamera.cameraTarget.y + gFieldCamera.cameraOffsets.elevation + gFieldCamera.cameraElevation;
-    gFieldCamera.cameraEye.z = gFieldCamera.cameraTarget.z - d * std::cos(gCamera.yaw);
+    const FieldCameraState& cam = gFieldCamera;
+    holdScriptedCamera();
+    setCameraOffsets(CameraOffsets{REPORT_DISTANCE - CAMERA_DEFAULTS.distance,
+                                   REPORT_ELEVATION - CAMERA_DEFAULTS.elevation,
+                                   REPORT_HEIGHT - CAMERA_DEFAULTS.height});
+    Vector3 target = cam.cameraTarget;
+    target.x += (0.0f - target.x) * 0.2f;
+    target.z += (0.0f - target.z) * 0.2f;
+    float d = cam.cameraOffsets.distance + cam.cameraDistance;
+    placeCamera(Vector3{target.x + d * std::sin(gCamera.yaw),
+                        target.y + cam.cameraOffsets.elevation + cam.cameraElevation,
+                        target.z - d * std::cos(gCamera.yaw)},
+                target);
     updateFieldCamera();
     // The report counts every effect-object slot as live.
-    gWorldDraw.effectCounts.effectObjects = EFFECT_OBJECT_POOL_SIZE;
+    countEveryEffectObject();
     updateEffectObjects();
 }
 

@@ -287,7 +287,7 @@ void faceStoryVisitor() {
 
 void startStoryVisit() {
     FloorCustomersState& f = gFloorCustomers;
-    gFieldCamera.cameraMode = CAMERA_FOLLOW;
+    cameraFollowPlayer();
     f.storyVisitBase = STORY_VISIT_CLOCK_BASE;
     f.storyVisitClock = 0;
     f.storyVisitStep = VISIT_WALKING;

@@ -163,7 +163,7 @@ static void switchToChosenGame() {
         initNewGameState(game);
         // The gauge fills toward the game's experience and never empties by
         // itself: a game before this one must not leave it partly full.
-        gHud.expShown = static_cast<float>(game.merchantExp);
+        showMerchantExpAtOnce(game.merchantExp);
         beginExpedition();
         emptyBag();
         restockMarket(RESTOCK_DAILY);
