@@ -75,9 +75,7 @@ static bool isSourceFile(const fs::path& path) {
     return ext == ".h" || ext == ".cpp";
 }
 
-// The tree's own source files, relative to root, sorted; build folders, sample
-// data and hidden folders are skipped.
-static std::vector<std::string> sourceFiles(const std::string& root) {
+std::vector<std::string> sourceFiles(const std::string& root) {
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const std::string name = it->path().filename().string();
