@@ -186,11 +186,13 @@ public:
         for (size_t i = 0; i < n;) {
             char c = mText[i];
             if (c == '{') {
+                mOpened.push_back(blockHead(i));
                 ++depth;
                 ++i;
                 continue;
             }
             if (c == '}') {
+                if (!mOpened.empty()) mOpened.pop_back();
                 --depth;
                 std::erase_if(mAliases, [&](const Alias& a) { return a.depth > depth; });
                 ++i;
@@ -234,6 +236,26 @@ private:
     const FunctionParameters& mFunctions;
     std::vector<Alias> mAliases;
     std::vector<OwnerWrite> mWrites;
+    std::vector<std::string> mOpened;   // what stands before each open brace
+
+    // The text from the last statement's end up to the brace at i.
+    std::string blockHead(size_t i) const {
+        size_t from = mText.find_last_of(";{}", i == 0 ? 0 : i - 1);
+        from = from == std::string::npos ? 0 : from + 1;
+        return mText.substr(from, i - from);
+    }
+
+    // A return inside a function (or lambda) that returns a pointer to const.
+    bool returnsConst(size_t before) const {
+        size_t from = mText.find_last_of(";{}", before);
+        from = from == std::string::npos ? 0 : from + 1;
+        static const std::regex RETURN(R"re(^\s*return\b)re");
+        if (!std::regex_search(mText.substr(from, before + 1 - from), RETURN)) return false;
+        static const std::regex CONST_RESULT(R"re(^\s*(?:(?:static|inline|constexpr)\s+)*const\b|->\s*const\b)re");
+        for (auto it = mOpened.rbegin(); it != mOpened.rend(); ++it)
+            if (it->find('(') != std::string::npos) return std::regex_search(*it, CONST_RESULT);
+        return false;
+    }
 
     const Alias* findAlias(const std::string& name) const {
         for (auto it = mAliases.rbegin(); it != mAliases.rend(); ++it)
@@ -439,7 +461,7 @@ private:
                 }
             }
         }
-        if (addressTaken && !toConstPointer(before)) report(start, record, owner, "address taken");
+        if (addressTaken && !toConstPointer(before) && !returnsConst(before)) report(start, record, owner, "address taken");
     }
 
     // "p = &chain" where p was declared a pointer to const.

@@ -47,6 +47,7 @@ const WriteCase WRITE_CASES[] = {
     {"shop/counter.cpp", "readMotion(gParty.motions[k]); showBag(gParty.bag, 3); count(gRun.floor);", 0},
     {"shop/counter.cpp", "const RunState* r = &gRun; const PartyMember& m = gParty.members[k]; y = r->floor + m.x;", 0},
     {"shop/counter.cpp", "Enemy* e = &gEnemies[0]; e = nullptr;", 0},
+    {"shop/counter.cpp", "}\nconst Enemy* enemyAt(int i) { return &gEnemies[i]; }\nEnemy* mutableAt(int i) { return &gEnemies[i]; }\nvoid g() {", 1},
     {"shop/counter.cpp", "const Enemy* e = nullptr; e = &gEnemies[1]; Enemy* f = nullptr; f = &gEnemies[2];", 1},   // the pointer moves, not the record
     {"shop/counter.cpp", "{ auto& m = gParty.members[0]; y = m.x; } m.hp = 0;", 0},   // out of scope
     {"shop/counter.cpp", "auto& m = gParty.members[0]; y = m.x; Member m = other(); m.hp = 0;", 0},   // hidden
