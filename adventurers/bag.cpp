@@ -101,7 +101,7 @@ int32_t tryItemEffect(int32_t itemId, int32_t breakDivisor, int32_t hitStop) {
     spawnEffectSet(nullptr, leader().x, leader().y + 2.0f, leader().z, 9, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     playSoundEffect(SOUND_CAST);
     setBalloon(4, *slot, 2, fairyBalloonSide(), 90);
-    gRun.hitStopTimer = hitStop;
+    startHitStop(hitStop);
     if (r == 0) {
         gBrokenItemTimer = 1;
         gBrokenItemKey = *slot;
@@ -120,7 +120,7 @@ void announceBrokenItem() {
     spawnEffectSet(nullptr, leader().x, leader().y + 2.0f, leader().z, 10, 1.3f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     playSoundEffect(SOUND_SHATTER);
     setBalloon(5, gBrokenItemKey, 2, fairyBalloonSide(), 90);
-    gRun.hitStopTimer = 30;
+    startHitStop(30);
 }
 
 void playDamageVoice(int32_t fatal) {

@@ -272,7 +272,7 @@ static void depart() {
         setStoryFlag(FLAG_TOWER_STORY_FLOOR, 1);
     compactBag();
     gRun.floorTime = 0;
-    gShopDayPhase = 0;
+    endNightTalk();
     beginExpedition();
     g.dayPhase++;
     clearPlaceEventFlags();

@@ -366,3 +366,33 @@ int32_t getBossRushBattleCount();
 // Around an overlay over the departure screen: its list cursors kept and given back.
 void saveDepartureListState();
 void restoreDepartureListState();
+
+// ---- What other folders change of the dungeon's records, one service each
+// The world holds still for frames: a hit's weight (gRun.hitStopTimer).
+void startHitStop(int32_t frames);
+// The HUD shows the enemy last hit (its pool index) for frames.
+void showLastHit(int32_t enemy, int32_t frames);
+// The run ends (a RunEndState); the field frame plays its end.
+void endRun(int32_t how);
+// The gate prompt arms, as on reaching a gate (a trial chest opened).
+void armGatePrompt();
+// The trail's update that the field frame made due is taken.
+void takeTrailDue();
+// The run's end is over: its state and sequence frames back to none.
+void clearRunEnd();
+// One more frame of the run end's sequence while below last.
+void countRunEndFrame(int32_t last);
+// The banner (the floor's conditions, the shop's news) starts.
+void startConditionBanner();
+// One more frame of the running banner; its count now.
+int32_t advanceConditionBanner();
+// The ticker's band has closed: the banner ends and the names slide in.
+void closeConditionTicker();
+// The mini-map's cell at row, column has been visited.
+void markMapCellVisited(int32_t row, int32_t column);
+// The layout cell's mark is uncovered on the mini-map.
+void markLayoutCellSeen(int32_t cell);
+// The shop's placed blocks take their models: the rug's and each table's.
+void placeShopBlockModels(int32_t rugModel, const int32_t* tableModels);
+// The number popups all end.
+void clearNumberPopups();

@@ -119,7 +119,7 @@ void resetEffectObjects() {
 }
 
 void resetEffects(int32_t all) {
-    gRun.trailDue = 0;
+    takeTrailDue();
     clearEffectPools();
     for (EffectObject& e : gEffectObjects) e.kind = -1;
     gEffectObjectsInUse = 0;
@@ -127,7 +127,7 @@ void resetEffects(int32_t all) {
         gAttackObjects[i].kind = 0;
         gAttackObjects[i].serial = i;
     }
-    for (NumberPopup& popup : gNumberPopups) popup.timer = 0;
+    clearNumberPopups();
     if (all)
         for (Pickup& p : gPickups) freePickup(p);
 }

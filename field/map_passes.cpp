@@ -161,8 +161,7 @@ void drawShopPass(int32_t pass) {
         bindMapTexture(t, true, &waterBound);
         applyTextureStates(t);
         // The collision queries read the same model numbers.
-        for (int32_t i = 1; i < PLACED_GROUP_A_MAX; ++i) gPlacedBlocks.blockId[i] = RUG_MODEL_BY_RUG[rug];
-        for (int32_t i = 0; i < PLACED_GROUP_B_MAX; ++i) gPlacedBlocks.blockId[PLACED_GROUP_B_FIRST + i] = SHOP_TABLE_TYPES[i];
+        placeShopBlockModels(RUG_MODEL_BY_RUG[rug], SHOP_TABLE_TYPES);
         for (int32_t i = 0; i < countA; ++i) {
             if (stage.mapviewarea > 0) {
                 const MapBlock& block = gMapBlocks[i];

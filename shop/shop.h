@@ -434,3 +434,21 @@ void updateItemChoice();
 void drawDayReport();
 void drawItemChoice();
 void drawLoadingBand();
+
+// ---- What other folders change of the shop's records, one service each
+// The night talk after closing begins (gShopDayPhase 1).
+void startNightTalk();
+// One more tick of the night talk.
+void advanceNightTalk();
+// No night talk: the shop's day phase back to 0.
+void endNightTalk();
+// The shop scene's tick count starts again at ticks.
+void restartFieldTicks(int32_t ticks);
+// One more tick of the shop scene.
+void countFieldTick();
+// How the coming shop scene begins (a ShopSequence).
+void setShopSceneStart(int32_t sequence);
+// A new game: no unpaid debt and no last day behind the day's end.
+void clearDayEndVerdict();
+// The item use's panel says nothing could be recovered (1) or not (0).
+void setItemUseNothingRecovered(int32_t nothing);

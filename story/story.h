@@ -309,3 +309,7 @@ WindowPop computeWindowPopCurve(int32_t step, int32_t closing);
 // clamps the message-speed option to 0..2 (writing it back) and takes the
 // text speed from it.
 void resetEventState();
+
+// ---- What other folders change of the story's records
+// The event the event loader compiles next.
+void chooseEvent(int32_t major, int32_t minor);
