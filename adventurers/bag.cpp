@@ -271,12 +271,12 @@ void pickUpNearest() {
     PartyState& party = gParty;
     int32_t i = party.nearestPickup;
     if (i < 0 || i >= PICKUP_POOL_SIZE || gPickups[i].kind < 0) return;
-    Pickup& p = gPickups[i];
+    const Pickup& p = gPickups[i];
     if (p.kind < PICKUP_COIN_FIRST) {   // a gem
         for (int32_t q = PARTY_GEM_QUEUE - 1; q > 0; q--) party.gemQueue[q] = party.gemQueue[q - 1];
         party.gemQueue[0] = p.kind;
         playSoundEffect(SOUND_GEM);
-        freePickup(p);
+        freePickupAt(i);
         return;
     }
     if (isBagFull()) {
@@ -284,5 +284,5 @@ void pickUpNearest() {
         return;
     }
     pickUpItem(p.kind, p.itemFlags, p.plus);
-    freePickup(p);
+    freePickupAt(i);
 }

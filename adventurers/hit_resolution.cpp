@@ -427,7 +427,7 @@ int32_t resolvePlayer(AttackObject& a) {
         setMotion(p.motions[0], 2);
         p.velocity = {0.1f * px, 0.0f, 0.1f * pz};
     } else if (a.kind == 19 && p.hp > 0.0f) {
-        if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) aiState(gEnemies[a.ownerEnemy]) = 1;
+        if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) setEnemyBehaviourState(a.ownerEnemy, 1);
     } else {
         p.stunTimer = isAnyOf(a.kind, {14, 18, 161}) ? 70 : 30;
         p.actionState = 1;

@@ -237,21 +237,13 @@ void parseFloorConditions(const char* text, int32_t length);
 
 // ---- The enemy pool (gEnemies, dungeon/dungeon_state.h). Main thread, but
 // for a floor's first population, spawned on the scene loader thread.
-// Takes a free record that has waited out its reuse scans and resets every
-// field to its spawn default; null when none is free.
-Enemy* allocEnemy();
 // Brings an enemy of a kind to life at a point; null when the pool is full.
 Enemy* spawnEnemy(float x, float y, float z, int32_t kind);
-// The level of a kind on the current floor (dungeon, floor, Boss Rush).
-int32_t getFloorEnemyLevel(int32_t kind);
 // 1 + level x 0.1, or x 0.12 from level 50: scales a kind's attack values.
 float getEnemyLevelScale(int32_t kind);
-// Switches a 3D-model enemy's motion (slot 0, or all four slots) with a
-// ten-frame cross-fade from the channel it played.
+// Switches a 3D-model enemy's motion (slot 0) with a ten-frame cross-fade
+// from the channel it played.
 void setEnemyMotion(Enemy& e, int32_t motion);
-void setEnemyMotion4(Enemy& e, int32_t a, int32_t b, int32_t c, int32_t d);
-// Turns yaw toward the controlled character by at most step.
-void turnEnemyTowardPlayer(Enemy& e, float step);
 // One frame of the whole pool: respawns, HP bars, sleep, animation,
 // behaviour or dying, movement, centres and the kill height.
 void updateEnemies();
@@ -280,9 +272,6 @@ int32_t triggerTrap(float x, float z, int32_t kind);
 // the bag. 1 when the item was placed or bagged, 0 when none could be
 // chosen or the bag was full (the fairy says so).
 int32_t rollChestLoot(float x, float y, float z);
-// One item (kind: item id + 7) rising out of a chest at a point into the
-// bag, in the first free pickup slot; false when all are taken.
-bool dropPickup(const void* owner, float x, float y, float z, int32_t kind);
 // Frees a pickup that is picked up, ends or is cleared away; every free goes
 // through here, so the pool knows when it is full.
 void freePickup(Pickup& p);
@@ -324,10 +313,6 @@ void resetSwitchState();
 
 // Scatters up to count pickups of one kind (gems 0..3, items id + 7) from a
 // point, flung out at speed; plus -1 draws a random plus for items.
-void sprayDrops(const void* owner, float x, float y, float z, int32_t kind, int32_t count, float speed,
-                int32_t itemFlags, int32_t callerWord, int32_t frozen, int32_t plus);
-void sprayDropsRandomPlus(const void* owner, float x, float y, float z, int32_t kind, int32_t count, float speed,
-                          int32_t itemFlags, int32_t callerWord);
 void sprayDropsWithPlus(const void* owner, float x, float y, float z, int32_t kind, int32_t count, float speed,
                         int32_t itemFlags, int32_t callerWord, int32_t plus);
 // The gem kind of a dropped gem.
@@ -360,9 +345,6 @@ void updateQueuedEvent();
 void initDepartureScreen();
 void updateDepartureScreen();
 void drawDepartureScreen();
-void drawDepartureScrollArrows();
-// Battles of the running Boss Rush course: 3, 5, 8, 13 for courses 1..4; 0 outside one.
-int32_t getBossRushBattleCount();
 // Around an overlay over the departure screen: its list cursors kept and given back.
 void saveDepartureListState();
 void restoreDepartureListState();
@@ -396,3 +378,17 @@ void markLayoutCellSeen(int32_t cell);
 void placeShopBlockModels(int32_t rugModel, const int32_t* tableModels);
 // The number popups all end.
 void clearNumberPopups();
+// The pickup at a pool index is freed (picked up).
+void freePickupAt(int32_t pickup);
+// Every pickup is freed.
+void clearPickups();
+// A breakable object takes a hit: it flashes and has one hit less left.
+void strikeBreakableObject(int32_t object);
+// A breakable object's flash counts down a frame.
+void countDownBreakableFlash(int32_t object);
+// An enemy's velocity gains a pull.
+void pullEnemy(int32_t enemy, Vector3 by);
+// An enemy is paralysed for ticks.
+void paralyseEnemy(int32_t enemy, int32_t ticks);
+// An enemy's behaviour moves to a state (its attack found its mark).
+void setEnemyBehaviourState(int32_t enemy, int32_t state);

@@ -1,6 +1,7 @@
 // dungeon/record_services.cpp: the services through which other folders
 // change the dungeon's records (the run, the banner, the mini-map's marks,
-// the placed blocks, the number popups), each the lines it replaced.
+// the placed blocks, the number popups, the pickups, the breakable objects
+// and the enemies), each the lines it replaced.
 #include "dungeon/dungeon.h"
 
 void startHitStop(int32_t frames) { gRun.hitStopTimer = frames; }
@@ -46,3 +47,24 @@ void placeShopBlockModels(int32_t rugModel, const int32_t* tableModels) {
 void clearNumberPopups() {
     for (NumberPopup& popup : gNumberPopups) popup.timer = 0;
 }
+
+void freePickupAt(int32_t pickup) { freePickup(gPickups[pickup]); }
+
+void clearPickups() {
+    for (Pickup& p : gPickups) freePickup(p);
+}
+
+void strikeBreakableObject(int32_t object) {
+    gBreakableObjects.flashTimer[object] = 30;
+    gBreakableObjects.hitsLeft[object]--;
+}
+
+void countDownBreakableFlash(int32_t object) {
+    if (gBreakableObjects.flashTimer[object] > 0) --gBreakableObjects.flashTimer[object];
+}
+
+void pullEnemy(int32_t enemy, Vector3 by) { gEnemies[enemy].velocity = vec3Add(gEnemies[enemy].velocity, by); }
+
+void paralyseEnemy(int32_t enemy, int32_t ticks) { gEnemies[enemy].paralysis = ticks; }
+
+void setEnemyBehaviourState(int32_t enemy, int32_t state) { aiState(gEnemies[enemy]) = state; }

@@ -129,5 +129,5 @@ void resetEffects(int32_t all) {
     }
     clearNumberPopups();
     if (all)
-        for (Pickup& p : gPickups) freePickup(p);
+        clearPickups();
 }

@@ -86,10 +86,10 @@ void finishPass() {
 void drawDungeonPass(int32_t pass) {
     if (gNoLight[0] == 1) lightsOff();
     // Every pass counts the flashes down, so they fall by up to 4 a frame.
-    BreakableObjects& objects = gBreakableObjects;
+    const BreakableObjects& objects = gBreakableObjects;
     int32_t objectCount = objects.count < BREAKABLE_OBJECT_MAX ? objects.count : BREAKABLE_OBJECT_MAX;
     for (int32_t i = 0; i < objectCount; ++i)
-        if (objects.flashTimer[i] > 0) --objects.flashTimer[i];
+        countDownBreakableFlash(i);
 
     int32_t rows = gFloorGrid.roomsY < MAP_GRID_SIZE ? gFloorGrid.roomsY : MAP_GRID_SIZE;
     int32_t columns = gFloorGrid.roomsX < MAP_GRID_SIZE ? gFloorGrid.roomsX : MAP_GRID_SIZE;

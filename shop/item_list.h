@@ -34,3 +34,5 @@ int32_t itemListSortKey(int32_t key);
 // The bag's rearrangement: identified items first in sort-key order, the
 // unidentified after them; empty entries keep their places.
 void rearrangeBag(int32_t* bag, int32_t capacity);
+// The info panel of the entry under the cursor.
+void showSelectedItemInfo();

@@ -226,7 +226,6 @@ void restoreItemListCursors();
 void setItemListEquipTarget(int32_t adventurer, int32_t slot);
 void setItemListHeader(int32_t kind);
 void showItemInfo(int32_t key);
-void showSelectedItemInfo();
 void openItemInfo(int32_t mode);   // 0..3
 void closeItemInfo();
 int32_t getItemInfoState();
@@ -263,8 +262,6 @@ int32_t buildCollection(int32_t allSlots);
 // The screen's input, once a tick; 1 when it is to close.
 int32_t updateCollectionScreen();
 void drawCollectionScreen(float x, float y);
-// The pointer glides to the cursor cell.
-void placeCollectionCursor();
 
 // ---- The shop day ---------------------------------------------------------
 
@@ -377,7 +374,6 @@ constexpr int32_t MARKET_OPEN_FRAMES = 15;    // a list, the topics or a questio
 // Enters mode 6 as the guild or the market: from the town map, or when a
 // loaded game resumes there.
 void enterMarketScene(int32_t mode);
-void runMarketScene();
 
 // ---- What game/ wires -----------------------------------------------------
 
