@@ -51,7 +51,7 @@ void rollCritical(PartyState& party) {
 void playCriticalFlourish(PartyState& party) {
     if (party.critical != 1) return;
     raiseInvincibility(party, 8);
-    gRun.hitStopTimer = 30;
+    startHitStop(30);
     playSoundEffect(SOUND_CHIME);
     Vector3 p = leaderPoint(party, 1.5f);
     spawnEffectObject(nullptr, p.x, p.y, p.z, EFFECT_GATHERING_STREAKS, 1.0f, 1);

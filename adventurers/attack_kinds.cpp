@@ -837,11 +837,11 @@ bool blackHole(AttackObject& a, int32_t) {
     }
     a.hitRadius = 1.5f;
     if (between(a.age, 81, 284)) {
-        for (Enemy& e : gEnemies) {
+        for (const Enemy& e : gEnemies) {
             if (e.dormancy >= 1 || e.state != ENEMY_ALIVE || e.noPlayerBlock != 0) continue;
             Vector3 d = sub(a.position, e.position);
             float l = length(d);
-            if (l > 0.0f) e.velocity = add(e.velocity, mul(d, 0.03f / l));
+            if (l > 0.0f) pullEnemy(static_cast<int32_t>(&e - gEnemies), mul(d, 0.03f / l));
         }
         if (hit(a) && gCombat.lastDamage >= 1) {
             gParty.delayedHpAmount = gCombat.lastDamage / 2 > 1 ? gCombat.lastDamage / 2 : 1;

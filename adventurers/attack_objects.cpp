@@ -90,10 +90,9 @@ void wallStage(AttackObject& a) {
     }
     int32_t i = hitRecord.candidate;
     if (i >= 1 && i - 1 < BREAKABLE_OBJECT_MAX) {
-        BreakableObjects& b = gBreakableObjects;
+        const BreakableObjects& b = gBreakableObjects;
         if (b.hitsLeft[i - 1] < 100) {
-            b.flashTimer[i - 1] = 30;
-            b.hitsLeft[i - 1]--;
+            strikeBreakableObject(i - 1);
         }
         if (b.hitsLeft[i - 1] == 0) {
             destroyBreakableObject(i - 1);

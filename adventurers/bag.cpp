@@ -108,7 +108,7 @@ int32_t tryItemEffect(int32_t itemId, int32_t breakDivisor, int32_t hitStop) {
     spawnEffectSet(nullptr, leader().x, leader().y + 2.0f, leader().z, 9, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     playSoundEffect(SOUND_CAST);
     setBalloon(4, *slot, 2, fairyBalloonSide(), 90);
-    gRun.hitStopTimer = hitStop;
+    startHitStop(hitStop);
     if (r == 0) {
         gBrokenItemTimer = 1;
         gBrokenItemKey = *slot;
@@ -127,7 +127,7 @@ void announceBrokenItem() {
     spawnEffectSet(nullptr, leader().x, leader().y + 2.0f, leader().z, 10, 1.3f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     playSoundEffect(SOUND_SHATTER);
     setBalloon(5, gBrokenItemKey, 2, fairyBalloonSide(), 90);
-    gRun.hitStopTimer = 30;
+    startHitStop(30);
 }
 
 void playDamageVoice(int32_t fatal) {
@@ -278,12 +278,12 @@ void pickUpNearest() {
     PartyState& party = gParty;
     int32_t i = party.nearestPickup;
     if (i < 0 || i >= PICKUP_POOL_SIZE || gPickups[i].kind < 0) return;
-    Pickup& p = gPickups[i];
+    const Pickup& p = gPickups[i];
     if (p.kind < PICKUP_COIN_FIRST) {   // a gem
         for (int32_t q = PARTY_GEM_QUEUE - 1; q > 0; q--) party.gemQueue[q] = party.gemQueue[q - 1];
         party.gemQueue[0] = p.kind;
         playSoundEffect(SOUND_GEM);
-        freePickup(p);
+        freePickupAt(i);
         return;
     }
     if (isBagFull()) {
@@ -291,7 +291,7 @@ void pickUpNearest() {
         return;
     }
     pickUpItem(p.kind, p.itemFlags, p.plus);
-    freePickup(p);
+    freePickupAt(i);
 }
 
 void settleBagOnReturn() {

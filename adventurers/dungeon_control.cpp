@@ -280,13 +280,13 @@ void visitMapCells(const PartyState& party) {
             float cx = -40.0f * static_cast<float>(c);
             float cz = -40.0f * static_cast<float>(r);
             if (all || (std::fabs(cx - p.x) <= 20.0f && std::fabs(cz - p.z) <= 20.0f))
-                gFloorGrid.mapGrid[r][c].flags = 1;
+                markMapCellVisited(r, c);
         }
     for (int32_t i = 0; i < LAYOUT_CELL_MAX; i++) {
         int32_t c = gLayoutCells.cells[i].col;
         int32_t r = gLayoutCells.cells[i].row;
         if (c >= 0 && c < MAP_GRID_SIZE && r >= 0 && r < MAP_GRID_SIZE && gFloorGrid.mapGrid[r][c].flags)
-            gLayoutCells.floorCellSeen[i] = 1;
+            markLayoutCellSeen(i);
     }
 }
 
@@ -302,7 +302,7 @@ void runFloorEntrySteps(PartyState& party) {
     if (gDungeonControl.forcedInput == -1 && gConditionBanner.counter == 0 && gFloorConditionList.rollState == 0 &&
         playerControlFree()) {
         rollFloorConditions();
-        if (!isBossFloor() && gFloorConditionList.count > 0) gConditionBanner.counter = 1;
+        if (!isBossFloor() && gFloorConditionList.count > 0) startConditionBanner();
     }
     advanceConditionNameSlide();
 }

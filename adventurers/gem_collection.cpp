@@ -18,7 +18,7 @@ void collectGems() {
     const Vector3& p = party.positions[0];
     AdventurerRecord& record = chosenAdventurerRecord();
     for (int32_t i = 0; i < PICKUP_POOL_SIZE; i++) {
-        Pickup& q = gPickups[i];
+        const Pickup& q = gPickups[i];
         if (q.kind < 0 || q.state == PICKUP_RISING) continue;
         bool gem = q.kind <= PICKUP_GEM_LAST;
         if (gem && (party.gemQueue[PARTY_GEM_QUEUE - 1] != -1 || q.age < 31)) continue;
@@ -29,7 +29,7 @@ void collectGems() {
         if (!(m < 1.5f && m < c)) continue;
         if (gem) {
             playSoundEffect(SOUND_PICKUP);
-            freePickup(q);
+            freePickupAt(i);
             if (party.hp > 0.0f) {
                 int32_t gain = q.callerWord == 1 ? 1 : 10;
                 if (isFloorConditionActive(2)) gain *= 2;

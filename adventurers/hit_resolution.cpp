@@ -185,7 +185,7 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
         if (row.modelKind == 0 && e.kind != 34) {
             int32_t l = hasBossOnFloor() ? 120 : 600;
             e.hitStun = l - a.age > 0 ? l - a.age : 0;
-            gRun.hitStopTimer = HIT_STOP;
+            startHitStop(HIT_STOP);
             k = 0.0f;
         }
     } else {
@@ -252,7 +252,7 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
             e.killDelay = 30;
             k = 0.0f;
         }
-        gRun.hitStopTimer = HIT_STOP;
+        startHitStop(HIT_STOP);
     }
 
     // Whether the blow moves the enemy.
@@ -277,9 +277,8 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
         spawnEffectObject(nullptr, e.centre.x, e.centre.y, e.centre.z, EFFECT_DRAIN_ORBS, 0.2f, 1);
     playSoundEffect(enemyHitSound(a, blocked));
 
-    gRun.lastHitValue = e.index;
-    gRun.lastHitTimer = LAST_HIT_FRAMES;
-    if (a.critical && a.side == ATTACK_SIDE_PARTY && !vortex) gRun.hitStopTimer = CRITICAL_HIT_STOP;
+    showLastHit(e.index, LAST_HIT_FRAMES);
+    if (a.critical && a.side == ATTACK_SIDE_PARTY && !vortex) startHitStop(CRITICAL_HIT_STOP);
     int32_t hpLeft = (int32_t)e.hp;
     gCombat.lastDamage = damage < hpLeft ? damage : hpLeft;
     // A dying (kicked) enemy is pushed but not damaged again: its reward is paid.
@@ -392,7 +391,7 @@ int32_t resolvePlayer(AttackObject& a) {
         p.motions[0].whiteFlash = 6;
         p.invincibility = 30;
     }
-    gRun.hitStopTimer = HIT_STOP;
+    startHitStop(HIT_STOP);
 
     int32_t damage = playerDamage(a, p);
     int32_t dmg = 0;
@@ -423,12 +422,12 @@ int32_t resolvePlayer(AttackObject& a) {
     } else if (a.kind == 160) {
         p.stunTimer = 0;
         p.invincibility = 4;
-        gRun.hitStopTimer = 2;
+        startHitStop(2);
         p.actionState = 1;
         setMotion(p.motions[0], 2);
         p.velocity = {0.1f * px, 0.0f, 0.1f * pz};
     } else if (a.kind == 19 && p.hp > 0.0f) {
-        if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) aiState(gEnemies[a.ownerEnemy]) = 1;
+        if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) setEnemyBehaviourState(a.ownerEnemy, 1);
     } else {
         p.stunTimer = isAnyOf(a.kind, {14, 18, 161}) ? 70 : 30;
         p.actionState = 1;
@@ -437,7 +436,7 @@ int32_t resolvePlayer(AttackObject& a) {
     }
     if (dmg == 0 && p.stunTimer > 2) p.stunTimer = 2;
     if (p.hp <= 0.0f) {
-        gRun.runEndState = RUN_DEFEATED;
+        endRun(RUN_DEFEATED);
         p.hp = 0.0f;
         p.velocity.y = 0.5f;
     }
@@ -536,7 +535,7 @@ int32_t hitFloorObject(AttackObject& a, FloorObject& o, float dx, float dz) {
     } else if ((o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_TRAP_CHEST) &&
                storyFlag(FLAG_TRIAL_CHEST)) {
         o.state = FLOOR_OBJECT_OPENED;
-        gRun.gatePrompt = 1;
+        armGatePrompt();
     } else if (o.kind == FLOOR_OBJECT_TRAP_CHEST) {
         openTrapChest(o);
     } else if (o.kind == FLOOR_OBJECT_CHEST) {

@@ -152,13 +152,13 @@ void returnFromTownPlace() {
         game.dayPhase = 4;
         gGameMode = GAME_MODE_FIELD;
         game.departedFlag = 0;
-        gShopDayPhase = 1;
+        startNightTalk();
         enterShop();
     }
 }
 
 void stepNightTalk() {
-    if (!(gShopSequence == SHOP_SEQUENCE_FROM_TOWN && gFieldTicks <= 199)) gShopDayPhase++;
+    if (!(gShopSequence == SHOP_SEQUENCE_FROM_TOWN && gFieldTicks <= 199)) advanceNightTalk();
     if (gShopDayPhase == 2) gShopFloor.nightTalkVariant = (gShopFloor.nightTalkVariant + 1) % 3;
     const NightTalk& talk = NIGHT_TALKS[gShopFloor.nightTalkVariant >= 0 && gShopFloor.nightTalkVariant < 3 ? gShopFloor.nightTalkVariant : 0];
     if (gShopDayPhase == 10) {
@@ -172,7 +172,7 @@ void stepNightTalk() {
     }
     if (gShopDayPhase >= NIGHT_TALK_END) {
         openResultsScreen();
-        gShopDayPhase = 0;
+        endNightTalk();
         gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
         closeShopBalloon();
     }
@@ -188,7 +188,7 @@ void panShopCamera(bool atOnce) {
 }
 
 void stepEventPan() {
-    gFieldTicks++;
+    countFieldTick();
     updateStreetCrowd();
     updateStatusOfPlayer();
     clampShopBounds();
@@ -202,7 +202,7 @@ void stepEventPan() {
 }
 
 void stepLeaveForDungeon() {
-    gFieldTicks++;
+    countFieldTick();
     snapCamera();
     for (int32_t& model : gParty.models) model = -1;
     panShopCamera(gFieldTicks == 1);
@@ -224,8 +224,8 @@ void stepLeaveForDungeon() {
 void stepMarketMorning() {
     GameState& game = runningGameState();
     if (game.date < 9) return;
-    int32_t& ticker = gConditionBanner.counter;
-    if (ticker > 0 && ++ticker == NEWS_TICKER_SOUND_AT && game.newsCount > 0) playSoundEffect(SOUND_CONDITION_BANNER);
+    const int32_t& ticker = gConditionBanner.counter;
+    if (ticker > 0 && advanceConditionBanner() == NEWS_TICKER_SOUND_AT && game.newsCount > 0) playSoundEffect(SOUND_CONDITION_BANNER);
     if (!isMorning()) return;
     if (gFieldTicks == 0) {
         restockMarket(RESTOCK_DAILY);
@@ -580,7 +580,7 @@ void enterShop() {
     setMotion(gParty.motions[0], 6);
     gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
     gParty.actionState = 15;
-    gFieldTicks = 300;
+    restartFieldTicks(300);
 }
 
 void enterShopFromDoor() {
@@ -642,7 +642,7 @@ void updateShopFloor() {
     if (updateMessageWindow() != 0) return;
     if (gTickCounter % 8 == 3) sparkleFrontRow();
     if (storyFlag(FLAG_STORY_VISIT)) {
-        gFieldTicks++;
+        countFieldTick();
         if (gFieldTicks > 120) {
             updateStreetCrowd();
             if (storyFlag(FLAG_STORY_VISIT_HOLD)) updateStatusOfPlayer();
@@ -663,7 +663,7 @@ void updateShopFloor() {
     }
     stepMarketMorning();
     if (storyFlag(FLAG_EVENT_0_8_DUE)) {
-        gFieldTicks++;
+        countFieldTick();
         updateStreetCrowd();
         updateDungeonPlayer();
         clampShopBounds();
@@ -680,7 +680,7 @@ void updateShopFloor() {
     if (gShopDayPhase == 1) enterShop();
     stepMenuSlides();
     playMorningVoices();
-    gFieldTicks++;
+    countFieldTick();
     if (gShopDayPhase > 0) {
         stepNightTalk();
         endSteps(false);

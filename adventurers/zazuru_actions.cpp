@@ -86,9 +86,9 @@ void castBinding(PartyState& party) {
         spawnEffectObject(nullptr, l.x + radius * std::sin(angle) + jitterX, 0.5f, l.z + radius * std::cos(angle) + jitterZ,
                           EFFECT_DUST_PUFF, 0.75f, 1);
     }
-    for (Enemy& e : gEnemies) {
+    for (const Enemy& e : gEnemies) {
         float dx = e.position.x - l.x, dz = e.position.z - l.z;
-        if (std::sqrt(dx * dx + dz * dz) < BINDING_REACH && canBeBound(e)) e.paralysis = BINDING_TICKS;
+        if (std::sqrt(dx * dx + dz * dz) < BINDING_REACH && canBeBound(e)) paralyseEnemy(static_cast<int32_t>(&e - gEnemies), BINDING_TICKS);
     }
 }
 

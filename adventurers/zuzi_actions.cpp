@@ -7,6 +7,7 @@
 #include "adventurers/attack_geometry.h"
 #include "adventurers/dungeon_control_steps.h"
 #include "adventurers/hero_attacks.h"
+#include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -141,7 +142,7 @@ void runZuSkill4(PartyState& party) {
         }
     }
     if (frame == 87) {
-        gRun.hitStopTimer = 30;
+        startHitStop(30);
         playSoundEffect(SOUND_CHIME);
         Vector3 p = leaderPoint(party, 2.0f);
         spawnEffect(&party, p.x, p.y, p.z, PARTICLE_FLASH, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);

@@ -264,7 +264,7 @@ static void depart() {
         setStoryFlag(FLAG_TOWER_STORY_FLOOR, 1);
     closeUpBag(BAG_SIZE);
     gRun.floorTime = 0;
-    gShopDayPhase = 0;
+    endNightTalk();
     beginExpedition();
     g.dayPhase++;
     clearPlaceEventFlags();

@@ -82,3 +82,8 @@ int32_t departureCursorAdventurer();
 // 0 before the guild charges (story flag 57), and for the list's first
 // adventurer at most the money on hand.
 int32_t departureFeeShown();
+
+// The departure list's scroll arrows.
+void drawDepartureScrollArrows();
+// Battles of the running Boss Rush course: 3, 5, 8, 13 for courses 1..4; 0 outside one.
+int32_t getBossRushBattleCount();

@@ -231,21 +231,13 @@ void parseFloorConditions(const char* text, int32_t length);
 
 // ---- The enemy pool (gEnemies, dungeon/dungeon_state.h). Main thread, but
 // for a floor's first population, spawned on the scene loader thread.
-// Takes a free record that has waited out its reuse scans and resets every
-// field to its spawn default; null when none is free.
-Enemy* allocEnemy();
 // Brings an enemy of a kind to life at a point; null when the pool is full.
 Enemy* spawnEnemy(float x, float y, float z, int32_t kind);
-// The level of a kind on the current floor (dungeon, floor, Boss Rush).
-int32_t getFloorEnemyLevel(int32_t kind);
 // 1 + level x 0.1, or x 0.12 from level 50: scales a kind's attack values.
 float getEnemyLevelScale(int32_t kind);
-// Switches a 3D-model enemy's motion (slot 0, or all four slots) with a
-// ten-frame cross-fade from the channel it played.
+// Switches a 3D-model enemy's motion (slot 0) with a ten-frame cross-fade
+// from the channel it played.
 void setEnemyMotion(Enemy& e, int32_t motion);
-void setEnemyMotion4(Enemy& e, int32_t a, int32_t b, int32_t c, int32_t d);
-// Turns yaw toward the controlled character by at most step.
-void turnEnemyTowardPlayer(Enemy& e, float step);
 // One frame of the whole pool: respawns, HP bars, sleep, animation,
 // behaviour or dying, movement, centres and the kill height.
 void updateEnemies();
@@ -274,9 +266,6 @@ int32_t triggerTrap(float x, float z, int32_t kind);
 // the bag. 1 when the item was placed or bagged, 0 when none could be
 // chosen or the bag was full (the fairy says so).
 int32_t rollChestLoot(float x, float y, float z);
-// One item (kind: item id + 7) rising out of a chest at a point into the
-// bag, in the first free pickup slot; false when all are taken.
-bool dropPickup(const void* owner, float x, float y, float z, int32_t kind);
 // Frees a pickup that is picked up, ends or is cleared away; every free goes
 // through here, so the pool knows when it is full.
 void freePickup(Pickup& p);
@@ -318,10 +307,6 @@ void resetSwitchState();
 
 // Scatters up to count pickups of one kind (gems 0..3, items id + 7) from a
 // point, flung out at speed; plus -1 draws a random plus for items.
-void sprayDrops(const void* owner, float x, float y, float z, int32_t kind, int32_t count, float speed,
-                int32_t itemFlags, int32_t callerWord, int32_t frozen, int32_t plus);
-void sprayDropsRandomPlus(const void* owner, float x, float y, float z, int32_t kind, int32_t count, float speed,
-                          int32_t itemFlags, int32_t callerWord);
 void sprayDropsWithPlus(const void* owner, float x, float y, float z, int32_t kind, int32_t count, float speed,
                         int32_t itemFlags, int32_t callerWord, int32_t plus);
 // The gem kind of a dropped gem.
@@ -354,9 +339,50 @@ void updateQueuedEvent();
 void initDepartureScreen();
 void updateDepartureScreen();
 void drawDepartureScreen();
-void drawDepartureScrollArrows();
-// Battles of the running Boss Rush course: 3, 5, 8, 13 for courses 1..4; 0 outside one.
-int32_t getBossRushBattleCount();
 // Around an overlay over the departure screen: its list cursors kept and given back.
 void saveDepartureListState();
 void restoreDepartureListState();
+
+// ---- What other folders change of the dungeon's records, one service each
+// The world holds still for frames: a hit's weight (gRun.hitStopTimer).
+void startHitStop(int32_t frames);
+// The HUD shows the enemy last hit (its pool index) for frames.
+void showLastHit(int32_t enemy, int32_t frames);
+// The run ends (a RunEndState); the field frame plays its end.
+void endRun(int32_t how);
+// The gate prompt arms, as on reaching a gate (a trial chest opened).
+void armGatePrompt();
+// The trail's update that the field frame made due is taken.
+void takeTrailDue();
+// The run's end is over: its state and sequence frames back to none.
+void clearRunEnd();
+// One more frame of the run end's sequence while below last.
+void countRunEndFrame(int32_t last);
+// The banner (the floor's conditions, the shop's news) starts.
+void startConditionBanner();
+// One more frame of the running banner; its count now.
+int32_t advanceConditionBanner();
+// The ticker's band has closed: the banner ends and the names slide in.
+void closeConditionTicker();
+// The mini-map's cell at row, column has been visited.
+void markMapCellVisited(int32_t row, int32_t column);
+// The layout cell's mark is uncovered on the mini-map.
+void markLayoutCellSeen(int32_t cell);
+// The shop's placed blocks take their models: the rug's and each table's.
+void placeShopBlockModels(int32_t rugModel, const int32_t* tableModels);
+// The number popups all end.
+void clearNumberPopups();
+// The pickup at a pool index is freed (picked up).
+void freePickupAt(int32_t pickup);
+// Every pickup is freed.
+void clearPickups();
+// A breakable object takes a hit: it flashes and has one hit less left.
+void strikeBreakableObject(int32_t object);
+// A breakable object's flash counts down a frame.
+void countDownBreakableFlash(int32_t object);
+// An enemy's velocity gains a pull.
+void pullEnemy(int32_t enemy, Vector3 by);
+// An enemy is paralysed for ticks.
+void paralyseEnemy(int32_t enemy, int32_t ticks);
+// An enemy's behaviour moves to a state (its attack found its mark).
+void setEnemyBehaviourState(int32_t enemy, int32_t state);

@@ -52,3 +52,13 @@ void onDuelThiefDamaged(Enemy& e);
 void onGlyphDamaged(Enemy& e);
 void onAlmaDamaged(Enemy& e);
 void onArmgolemDamaged(Enemy& e);
+
+// Takes a free record that has waited out its reuse scans and resets every
+// field to its spawn default; null when none is free.
+Enemy* allocEnemy();
+// The level of a kind on the current floor (dungeon, floor, Boss Rush).
+int32_t getFloorEnemyLevel(int32_t kind);
+// All four slots' motions at once, cross-faded as setEnemyMotion.
+void setEnemyMotion4(Enemy& e, int32_t a, int32_t b, int32_t c, int32_t d);
+// Turns yaw toward the controlled character by at most step.
+void turnEnemyTowardPlayer(Enemy& e, float step);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "dungeon/enemies.h"
+#include "dungeon/enemy_words.h"
 
 // ---- The steps the routines share. "The player" is the controlled
 // character; distances and bearings are horizontal.

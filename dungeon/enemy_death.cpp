@@ -5,6 +5,7 @@
 
 #include "dungeon/enemies.h"
 #include "dungeon/loot_odds.h"
+#include "dungeon/pickups.h"
 #include "dungeon/spawn_tables.h"
 #include "engine/overlay_screen.h"
 #include "engine/random.h"

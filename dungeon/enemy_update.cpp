@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dungeon/enemies.h"
+#include "dungeon/enemy_words.h"
 #include "dungeon/spawn_tables.h"
 #include "engine/device.h"
 #include "engine/overlay_screen.h"

@@ -10,6 +10,7 @@
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
 #include "field/field_state.h"
+#include "story/story.h"
 #include "story/story_state.h"
 
 FieldEventState gFieldEvents;
@@ -47,7 +48,7 @@ void holdStunned() {
 static void startRequestedEvent(int32_t major, int32_t minor, int32_t loaderMode) {
     gSwitchRegistry.queued.pending = 0;
     gFieldEvents.eventStartArg = 0;
-    gEventNumber = EventNumber{major, minor};
+    chooseEvent(major, minor);
     gEventReady = 2;
     startEventLoader(loaderMode);
 }

@@ -18,6 +18,7 @@
 #include "dungeon/field_frame.h"
 #include "dungeon/fixed_floors.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/pickups.h"
 #include "engine/fades.h"
 #include "engine/overlay_screen.h"
 #include "engine/random.h"

@@ -92,7 +92,7 @@ static void resetRunWords() {
     for (int32_t& seen : gLayoutCells.floorCellSeen) seen = 0;
     resetFloorControl();
     resetFairyWander();
-    gFieldTicks = 0;
+    restartFieldTicks(0);
     gRun.startVoiceTimer = 0;
     gRun.floorIntroTimer = 0;
     gRun.gatePrompt = 0;

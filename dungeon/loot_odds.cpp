@@ -8,6 +8,7 @@
 #include "adventurers/adventurers.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
+#include "dungeon/pickups.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/story_flags.h"

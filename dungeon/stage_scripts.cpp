@@ -145,7 +145,7 @@ void applyEffect(TriggerEffect effect) {
     case EFFECT_CLOSE_LATE_DAY:
         if (game.dayPhase > 3) {
             game.dayPhase = 4;
-            gShopDayPhase = 1;
+            startNightTalk();
         }
         break;
     case EFFECT_NEXT_DAY:
@@ -156,8 +156,8 @@ void applyEffect(TriggerEffect effect) {
         break;
     case EFFECT_ENTER_BY_DOOR:
         enterShopFromDoor();
-        gShopSequence = SHOP_SEQUENCE_MORNING;
-        gFieldTicks = 0;
+        setShopSceneStart(SHOP_SEQUENCE_MORNING);
+        restartFieldTicks(0);
         break;
     }
 }

@@ -155,12 +155,12 @@ void resetEffectObjects() {
 }
 
 void resetEffects(int32_t all) {
-    gRun.trailDue = 0;
+    takeTrailDue();
     clearEffectPools();
     for (EffectObject& e : gEffectObjects) e.kind = -1;
     gEffectObjectsInUse = 0;
     freeAttackObjects();
-    for (NumberPopup& popup : gNumberPopups) popup.timer = 0;
+    clearNumberPopups();
     if (all)
-        for (Pickup& p : gPickups) freePickup(p);
+        clearPickups();
 }

@@ -197,7 +197,7 @@ static void drawStockMenu(const GameState& g) {
 // The ticker's texts are drawn as they are: a news text or a condition name
 // is data, never a format string.
 static void drawTicker(const GameState& g) {
-    int32_t& c = gConditionBanner.counter;
+    const int32_t& c = gConditionBanner.counter;
     if (c == 0) return;
     bool shop = onShopLayout();
     float s = shop ? 0.7f : 0.5f;
@@ -220,8 +220,7 @@ static void drawTicker(const GameState& g) {
     for (int32_t i = 0; i < n; ++i) length += s * (getTextWidth(textAt(i), 1.1f) + 8.0f) / 2.0f;
     if (c > length + 60.0f) h -= 3.2f * (c - (length + 60.0f));
     if (h < 0.0f) {
-        c = 0;
-        gConditionBanner.tickerDone = 1;
+        closeConditionTicker();
         h = 0.0f;
     }
     bindSpriteTexture(gItemWindowTexture);

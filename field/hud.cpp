@@ -134,7 +134,7 @@ void startItemGetPopup(int32_t itemKey) {
 void emptyOverlayHook() {}
 
 void startNewsBanner() {
-    if (gConditionBanner.counter == 0) gConditionBanner.counter = 1;
+    if (gConditionBanner.counter == 0) startConditionBanner();
 }
 
 static bool onDungeonFloor() { return gCurrentStage && gCurrentStage->maptype >= 1; }

@@ -16,6 +16,7 @@
 #include "engine/settings.h"
 #include "engine/sprites.h"
 #include "engine/stage_index.h"
+#include "engine/window_pop.h"
 #include "field/field_camera.h"
 #include "field/hud.h"
 #include "field/banner_cells.h"

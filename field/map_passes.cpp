@@ -86,10 +86,10 @@ void finishPass() {
 void drawDungeonPass(int32_t pass) {
     if (gNoLight[0] == 1) lightsOff();
     // Every pass counts the flashes down, so they fall by up to 4 a frame.
-    BreakableObjects& objects = gBreakableObjects;
+    const BreakableObjects& objects = gBreakableObjects;
     int32_t objectCount = objects.count < BREAKABLE_OBJECT_MAX ? objects.count : BREAKABLE_OBJECT_MAX;
     for (int32_t i = 0; i < objectCount; ++i)
-        if (objects.flashTimer[i] > 0) --objects.flashTimer[i];
+        countDownBreakableFlash(i);
 
     int32_t rows = gFloorGrid.roomsY < MAP_GRID_SIZE ? gFloorGrid.roomsY : MAP_GRID_SIZE;
     int32_t columns = gFloorGrid.roomsX < MAP_GRID_SIZE ? gFloorGrid.roomsX : MAP_GRID_SIZE;
@@ -161,8 +161,7 @@ void drawShopPass(int32_t pass) {
         bindMapTexture(t, true, &waterBound);
         applyTextureStates(t);
         // The collision queries read the same model numbers.
-        for (int32_t i = 1; i < PLACED_GROUP_A_MAX; ++i) gPlacedBlocks.blockId[i] = RUG_MODEL_BY_RUG[rug];
-        for (int32_t i = 0; i < PLACED_GROUP_B_MAX; ++i) gPlacedBlocks.blockId[PLACED_GROUP_B_FIRST + i] = SHOP_TABLE_TYPES[i];
+        placeShopBlockModels(RUG_MODEL_BY_RUG[rug], SHOP_TABLE_TYPES);
         for (int32_t i = 0; i < countA; ++i) {
             if (stage.mapviewarea > 0) {
                 const MapBlock& block = gMapBlocks[i];

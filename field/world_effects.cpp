@@ -217,7 +217,7 @@ float swingSampleSize(int32_t kind, int32_t j, int32_t c, int32_t t, float s) {
 
 void drawWorldEffects() {
     if (gRun.trailDue == 1) {
-        gRun.trailDue = 0;
+        takeTrailDue();
         updateTrails();
     }
     GfxDevice* d = gGfxDevice;

@@ -13,3 +13,5 @@ int32_t isItemSeen(int32_t itemKey);
 // The completion rate shown: trunc(seen / total x 100), at least 1 once
 // anything is seen, 0 with nothing to see.
 int32_t collectionRate(int32_t seen, int32_t total);
+// The pointer glides to the cursor cell.
+void placeCollectionCursor();

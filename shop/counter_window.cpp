@@ -8,6 +8,7 @@
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
 #include "engine/text.h"
+#include "engine/window_pop.h"
 #include "shop/counter.h"
 #include "shop/customer_types.h"
 #include "shop/item_db.h"

@@ -430,8 +430,7 @@ static void finishItemChoice() {
     GameState& game = runningGameState();
     int32_t outcomeScore = r.runOutcome == RUN_DEFEATED ? -30 : r.runOutcome == RUN_RETURNED ? 10 : r.runOutcome == RUN_CLEARED ? 30 : 0;
     game.dayScore = addScore(game.dayScore, outcomeScore + 5 * gFloorIndex + 5);
-    gRun.runEndState = 0;
-    gRun.runEndTimer = 0;
+    clearRunEnd();
     hidePointer();
     hideItemList();
     passDayPhase(game);
@@ -473,7 +472,7 @@ static void finishItemChoice() {
 
 static void runIntro() {
     DayReportState& r = gDayReport;
-    if (gRun.runEndTimer < INTRO_END) gRun.runEndTimer++;
+    countRunEndFrame(INTRO_END);
     if (gRun.runEndTimer < INTRO_END) return;
     r.intro = 0;
     r.wholeBag = r.runOutcome == RUN_RETURNED || r.runOutcome == RUN_CLEARED;

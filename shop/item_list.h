@@ -27,3 +27,5 @@ void setInfoPriceFactor(float factor);
 
 // The pointer on the cursor row: at once, or gliding.
 void snapListCursor();
+// The info panel of the entry under the cursor.
+void showSelectedItemInfo();

@@ -68,3 +68,5 @@ bool marketOffersExpansion(int32_t shopSize, int32_t merchantLevel);
 // offer; before the first leave also 11 - storageCount. Never below 0.
 int32_t marketPurchaseLimit(int32_t money, int32_t unitPrice, int32_t stored, int32_t onOffer, int32_t storageCount,
                             bool firstVisit);
+// One tick of the guild or the market scene.
+void runMarketScene();

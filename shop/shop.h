@@ -229,7 +229,6 @@ void restoreItemListCursors();
 void setItemListEquipTarget(int32_t adventurer, int32_t slot);
 void setItemListHeader(int32_t kind);
 void showItemInfo(int32_t key);
-void showSelectedItemInfo();
 void openItemInfo(int32_t mode);   // 0..3
 void closeItemInfo();
 int32_t getItemInfoState();
@@ -266,8 +265,6 @@ int32_t buildCollection(int32_t allSlots);
 // The screen's input, once a tick; 1 when it is to close.
 int32_t updateCollectionScreen();
 void drawCollectionScreen(float x, float y);
-// The pointer glides to the cursor cell.
-void placeCollectionCursor();
 
 // ---- The shop day ---------------------------------------------------------
 
@@ -380,7 +377,6 @@ constexpr int32_t MARKET_OPEN_FRAMES = 15;    // a list, the topics or a questio
 // Enters mode 6 as the guild or the market: from the town map, or when a
 // loaded game resumes there.
 void enterMarketScene(int32_t mode);
-void runMarketScene();
 
 // ---- What game/ wires -----------------------------------------------------
 
@@ -437,3 +433,21 @@ void updateItemChoice();
 void drawDayReport();
 void drawItemChoice();
 void drawLoadingBand();
+
+// ---- What other folders change of the shop's records, one service each
+// The night talk after closing begins (gShopDayPhase 1).
+void startNightTalk();
+// One more tick of the night talk.
+void advanceNightTalk();
+// No night talk: the shop's day phase back to 0.
+void endNightTalk();
+// The shop scene's tick count starts again at ticks.
+void restartFieldTicks(int32_t ticks);
+// One more tick of the shop scene.
+void countFieldTick();
+// How the coming shop scene begins (a ShopSequence).
+void setShopSceneStart(int32_t sequence);
+// A new game: no unpaid debt and no last day behind the day's end.
+void clearDayEndVerdict();
+// The item use's panel says nothing could be recovered (1) or not (0).
+void setItemUseNothingRecovered(int32_t nothing);

@@ -14,6 +14,7 @@
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
 #include "engine/text.h"
+#include "engine/window_pop.h"
 #include "shop/counter.h"
 #include "shop/item_windows.h"
 #include "shop/negotiation.h"

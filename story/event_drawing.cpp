@@ -12,6 +12,7 @@
 #include "engine/render_states.h"
 #include "engine/scene_pictures.h"
 #include "engine/textures.h"
+#include "engine/window_pop.h"
 #include "field/field.h"
 #include "story/event.h"
 #include "story/event_script.h"

@@ -269,14 +269,14 @@ static bool mealRestoresNothing(int32_t key) {
 // Eats a meal or takes a medicine; the panel reports what it did.
 static void useItem(int32_t key) {
     FieldMenuState& m = gFieldMenu;
-    gItemList.panelKey = 0;
+    setItemUseNothingRecovered(0);
     bool meal = isItemInSubcategory(key, "Food"), medicine = isItemInSubcategory(key, "Medicines");
     if (gParty.berserkTimer > 0 || gParty.darkSoulTimer > 0 || (!meal && !medicine)) {
         refuse(false);
         return;
     }
     if (meal && mealRestoresNothing(key)) {
-        gItemList.panelKey = 1;
+        setItemUseNothingRecovered(1);
         refuse(false);
         return;
     }

@@ -64,7 +64,7 @@ static bool stepLeaving(int32_t mode) {
         } else {
             if (game.shopSize >= 0 && game.shopSize < SHOP_SIZE_COUNT) gStageIndex = game.shopSize;
             gTimeOfDay = (float)game.dayPhase;
-            gShopSequence = SHOP_SEQUENCE_MORNING;
+            setShopSceneStart(SHOP_SEQUENCE_MORNING);
             gGameMode = GAME_MODE_FIELD;
         }
     } else {

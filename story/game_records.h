@@ -1,8 +1,8 @@
 // story/game_records.h: the operations that turn a finished game record into
 // the next one: the carry-over into a new loop (also New Game+ and Survival
 // starts), the extra reset of Survival Hell, and the clearing of the market
-// trends and advance orders. They work on any GameState, usually the running
-// game. Main thread.
+// trends and advance orders; and the True Card a finished game awards. They
+// work on any GameState, usually the running game. Main thread.
 #pragma once
 #include <cstdint>
 
@@ -33,3 +33,8 @@ void carryOverRecord(GameState& game, int32_t mode);
 // first equipment, the collection counted anew, play time 0.
 void resetRecordForSurvival(GameState& game);
 void clearTrendsAndOrders(GameState& game);
+// Gives the True Card to the available adventurer with the most adventures
+// (the lower number on a tie): stored, her card flag set and the award
+// message shown. 1 when a card was given; 0 when nobody is available or
+// storage had no room for it.
+int32_t awardTrueCard();

@@ -147,16 +147,16 @@ static void setUpSavedGame(GameState& game) {
 static void switchToChosenGame() {
     gGameMode = GAME_MODE_FIELD;
     clearWorldMapPlace();
-    gShopDayPhase = 0;
+    endNightTalk();
     gTimeOfDay = 0.0f;
     gStageIndex = 0;
-    gShopSequence = SHOP_SEQUENCE_NONE;
+    setShopSceneStart(SHOP_SEQUENCE_NONE);
     resetHudState();
     closeLoaderThread();
     gEventReady = 0;
     // The last game's week end is over: a game loaded at its game-over scene
     // must not carry over again.
-    gDayEndUnpaid = gDayEndFinal = 0;
+    clearDayEndVerdict();
     GameState& game = runningGameState();
     if (gTitle.newGameChosen) {
         // Zeroed, with empty storage, on day 0 in the morning.

@@ -156,11 +156,6 @@ void updateGameOverScene();
 void drawGameOverScene();
 void updateEndingSaveScene();
 void drawEndingSaveScene();
-// Gives the True Card to the available adventurer with the most adventures
-// (the lower number on a tie): stored, her card flag set and the award
-// message shown. 1 when a card was given; 0 when nobody is available or
-// storage had no room for it.
-int32_t awardTrueCard();
 
 // ---- The town map (game mode 8)
 
@@ -286,22 +281,12 @@ int32_t getDayInSeason(const GameState& game);
 // stored in weekEndDay.
 int32_t getWeekEndDay();
 
-// The pop-in and pop-out curve shared by every window that grows from its
-// centre (the event balloon, the counter's speech and price panels, the top
-// bar).
-constexpr int32_t WINDOW_POP_STEPS = 15;
-struct WindowPop {
-    float scaleX;
-    float scaleY;
-    int32_t alpha;   // 0..255
-};
-// The window's scales and alpha at step 0..15 of opening, or of closing when
-// closing is nonzero. Opening it squashes and stretches a little before it
-// settles at 1. Pure.
-WindowPop computeWindowPopCurve(int32_t step, int32_t closing);
-
 // Lets the last event's pictures and meshes go: every sprite, the scene
 // state, the picture table and the message lines to their start values;
 // clamps the message-speed option to 0..2 (writing it back) and takes the
 // text speed from it.
 void resetEventState();
+
+// ---- What other folders change of the story's records
+// The event the event loader compiles next.
+void chooseEvent(int32_t major, int32_t minor);

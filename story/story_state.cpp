@@ -80,3 +80,5 @@ static const StateRow ROWS[] = {
     stateRow<gEventNumber>("event number", resetEventNumber, hashWords<gEventNumber>),
 };
 const StateTable STORY_STATE = {"story", ROWS, (int32_t)(sizeof ROWS / sizeof ROWS[0])};
+
+void chooseEvent(int32_t major, int32_t minor) { gEventNumber = EventNumber{major, minor}; }

@@ -179,8 +179,8 @@ static void enterChosenPlace() {
     switch (place) {
     case TOWN_PLACE_SHOP:
         game.shopEntryKind = 1;
-        gShopSequence = SHOP_SEQUENCE_FROM_TOWN;
-        gShopDayPhase = 0;
+        setShopSceneStart(SHOP_SEQUENCE_FROM_TOWN);
+        endNightTalk();
         gStageIndex = game.shopSize;
         resetHudState();
         break;

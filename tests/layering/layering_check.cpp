@@ -75,9 +75,7 @@ static bool isSourceFile(const fs::path& path) {
     return ext == ".h" || ext == ".cpp";
 }
 
-// The tree's own source files, relative to root, sorted; build folders, sample
-// data and hidden folders are skipped.
-static std::vector<std::string> sourceFiles(const std::string& root) {
+std::vector<std::string> sourceFiles(const std::string& root) {
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const std::string name = it->path().filename().string();
@@ -111,7 +109,7 @@ std::vector<std::string> checkLayering(const std::string& root) {
 std::string bareNumberFault(const std::string& file, const std::string& line) {
     // Tests may pin the numbers themselves; the accessors are where the
     // behaviour words get their names.
-    if (firstFolder(file) == "tests" || file == "dungeon/dungeon_state.h") return {};
+    if (firstFolder(file) == "tests" || file == "dungeon/dungeon_state.h" || file == "dungeon/enemy_words.h") return {};
     // Most lines name none of them; the patterns below are slow.
     if (line.find("Sound") == std::string::npos && line.find("toryFlag") == std::string::npos &&
         line.find("requestEvent") == std::string::npos && line.find("ai[") == std::string::npos)
@@ -123,7 +121,7 @@ std::string bareNumberFault(const std::string& file, const std::string& line) {
     if (std::regex_search(line, SOUND)) return "a bare sound number; name it in engine/sound.h";
     if (std::regex_search(line, FLAG)) return "a bare story flag; name it in engine/story_flags.h";
     if (std::regex_search(line, EVENT)) return "a bare event number; name it in story/story.h";
-    if (std::regex_search(line, AI_WORD)) return "a behaviour word by index; name it in dungeon/dungeon_state.h";
+    if (std::regex_search(line, AI_WORD)) return "a behaviour word by index; name it in dungeon/enemy_words.h";
     return {};
 }
 

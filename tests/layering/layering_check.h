@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// The tree's own source files (.h, .cpp), relative to root, sorted; build
+// folders, sample data and hidden folders are skipped.
+std::vector<std::string> sourceFiles(const std::string& root);
+
 // One line per fault: "file: includes \"header\" (why)". root is the tree's
 // top folder; build folders and sample data are skipped.
 std::vector<std::string> checkLayering(const std::string& root);

@@ -79,7 +79,8 @@ const LineCase LINE_CASES[] = {
     {"dungeon/fixed_floors.cpp", "requestEvent(EVENT_TOWER_TOP.major, EVENT_TOWER_TOP.minor, 0);", false},
     {"dungeon/flying_enemies.cpp", "e.ai[3] = randomInt() & 63;", true},
     {"dungeon/flying_enemies.cpp", "m->ai[4] = 2;", true},
-    {"dungeon/dungeon_state.h", "inline int32_t& beeWait(Enemy& e) { return e.ai[3]; }", false},
+    {"dungeon/dungeon_state.h", "inline int32_t& aiState(Enemy& e) { return e.ai[0]; }", false},
+    {"dungeon/enemy_words.h", "inline int32_t& beeWait(Enemy& e) { return e.ai[3]; }", false},
     {"tests/dungeon/traps_test.cpp", "EXPECT_EQ(e.ai[3], 1);", false},   // a test pins the numbers
 };
 

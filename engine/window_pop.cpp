@@ -1,4 +1,4 @@
-#include "story/story.h"
+#include "engine/window_pop.h"
 
 #include <cmath>
 
