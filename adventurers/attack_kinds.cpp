@@ -138,7 +138,7 @@ bool enemyBreath(AttackObject& a, int32_t) {
         float s = fminf((float)a.age * 0.02f, 1.0f);
         Vector3 p = add(a.position, mul(dir(randomUnit() * 2.0f * PI), 3.0f));
         p.y = a.position.y + (randomUnit() - 0.5f) * 6.0f;
-        effect(p, 15, 0.8f * s);
+        effect(p, PARTICLE_FLAME, 0.8f * s);
         effect(add(a.position, mul(dir(ang), 0.5f)), 65, 5.0f * s);
     }
     if (a.age == 80) playSoundEffect(SOUND_BREATH);
@@ -223,7 +223,7 @@ bool strikeCaller(AttackObject& a, int32_t) {
 
 bool strike(AttackObject& a, int32_t) {
     int32_t h = a.side == ATTACK_SIDE_ENEMY ? 20 : 0;
-    if (a.age == 1) effectOnParty(a.origin, 5, 1.0f, 100);
+    if (a.age == 1) effectOnParty(a.origin, PARTICLE_CIRCLE_GLOW, 1.0f, 100);
     if (a.age == h + 10) playSoundEffect(SOUND_BEAM_FIRE);
     if (a.age == h + 30) effect(a.origin, 0, 0.8f);
     if (a.age == h + 40) {
@@ -381,7 +381,7 @@ bool heroBlow(AttackObject& a, int32_t) {
     if (stunEnd(a)) return true;
     a.position = up(add(leader(), dir(a.yaw)), 1.0f);
     a.origin = up(leader(), 1.0f);
-    if (a.age == 2) effectObject(up(a.position, a.kind == ATTACK_FIST ? 0.0f : 1.0f), 4, 1.8f, 1);
+    if (a.age == 2) effectObject(up(a.position, a.kind == ATTACK_FIST ? 0.0f : 1.0f), EFFECT_SHOT_FLASH, 1.8f, 1);
     a.hitRadius = a.kind == ATTACK_GRAB_FINISH ? 2.5f : 1.5f;
     if (between(a.age, 2, 5)) hits(a, 5);
     endAt(a, 20);
@@ -559,11 +559,11 @@ bool frontBlow(AttackObject& a, int32_t) {
 }
 
 bool thunder(AttackObject& a, int32_t) {
-    if (a.age == 1) effect(a.position, 68, 2.5f);
+    if (a.age == 1) effect(a.position, PARTICLE_SLAM_GATHER, 2.5f);
     if (a.age == 40) {
-        effect(up(a.position, 4.0f), 66, 2.0f);
-        effect(a.position, 67, 1.5f);
-        effect(a.position, 69, 1.5f);
+        effect(up(a.position, 4.0f), PARTICLE_SLAM_PILLAR, 2.0f);
+        effect(a.position, PARTICLE_SLAM_RING, 1.5f);
+        effect(a.position, PARTICLE_SLAM_DUST, 1.5f);
         playSoundEffect(SOUND_THUNDER);
     }
     a.hitRadius = 3.0f;
@@ -684,9 +684,9 @@ bool orbitShot(AttackObject& a, int32_t) {
         if (a.age % 30 == 29) freshSerial(a);
     }
     a.hitRadius = 0.3f;
-    effectObject(a.position, 28, 0.3f * a.scale, 1);
+    effectObject(a.position, EFFECT_SHOT_BURST, 0.3f * a.scale, 1);
     if (hit(a)) {
-        effectObject(a.position, 16, 0.3f * a.scale, 12);
+        effectObject(a.position, EFFECT_DROPLETS, 0.3f * a.scale, 12);
         end(a);
         return true;
     }
@@ -710,7 +710,7 @@ bool icePillar(AttackObject& a, int32_t) {
     }
     if (a.age == 70) {
         playSoundEffect(SOUND_ICE_PILLAR);
-        effectObject({a.position.x, 0.0f, a.position.z}, 151, 0.4f, 1);
+        effectObject({a.position.x, 0.0f, a.position.z}, EFFECT_ICE_FOUNTAIN, 0.4f, 1);
         shake();
     }
     if (between(a.age, 68, 73)) {
@@ -740,13 +740,13 @@ bool bouncingOrb(AttackObject& a, int32_t) {
     int32_t rise = 8 * a.variant + 30;
     if (a.age <= rise) a.velocity.y += 0.03f;
     if (rise < a.age && a.age < 8 * a.variant + 100) findHomingTarget(a, 0.3f, 0.03f, 0.005f, 0.96f, -1);
-    effectObject(a.position, 112, 0.4f, 1);
+    effectObject(a.position, EFFECT_SPINNING_STAR, 0.4f, 1);
     float s = length(a.velocity);
     if (s > 0.3f) a.velocity = mul(a.velocity, 0.3f / s);
     if (a.age % 30 == 29) freshSerial(a);
     a.hitRadius = 0.3f;
     if (a.age >= 31 && a.side == ATTACK_SIDE_PARTY && hit(a)) {
-        effectObject(a.position, 16, 0.3f * a.scale, 12);
+        effectObject(a.position, EFFECT_DROPLETS, 0.3f * a.scale, 12);
         if (a.bouncesLeft < 1) {
             end(a);
             return true;
@@ -896,7 +896,7 @@ bool lanceDrop(AttackObject& a, int32_t) {
         return true;
     }
     Vector3 from = sub(a.position, a.velocity);
-    if (a.age == 1) effectObject(a.position, 112, 0.5f, 1);
+    if (a.age == 1) effectObject(a.position, EFFECT_SPINNING_STAR, 0.5f, 1);
     if (a.variant > 0) a.variant++;
     if (a.age >= 21 && a.variant < 40) {
         a.homingTarget = findHomingTarget(a, 0.6f, 0.03f, 0.05f, 0.96f, a.homingTarget);

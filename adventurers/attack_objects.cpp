@@ -108,8 +108,8 @@ void wallStage(AttackObject& a) {
         return;
     }
     if (endsWithSparks(a.kind)) {
-        effectObject(at, 41, 0.2f, 1);
-        effectObject(at, 42, 0.2f, 1);
+        effectObject(at, EFFECT_GUARD_SPARKS, 0.2f, 1);
+        effectObject(at, EFFECT_GUARD_GLOW, 0.2f, 1);
         playSoundEffect(SOUND_SPARKS);
         if (a.kind != ATTACK_HELD_BEAM) end(a);   // the held beam sparks on
         return;
