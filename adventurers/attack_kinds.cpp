@@ -100,7 +100,7 @@ bool groundUnder(AttackObject& a, float* height) {
     return true;
 }
 void freshSerial(AttackObject& a) { a.serial = takeAttackSerial(); }
-float swingHeight(int32_t kind) { return kind >= 109 && kind <= 112 ? 2.0f : 1.0f; }
+float swingHeight(int32_t kind) { return kind >= ATTACK_ASSASSIN_STRIKE && kind <= ATTACK_DARK_CRITICAL ? 2.0f : 1.0f; }
 
 // ---- The rules, one per row of kinds. Each returns false when its tick
 // skips the wall stage.
@@ -109,20 +109,20 @@ bool enemyBeam(AttackObject& a, int32_t) {
     if (ownerEnd(a)) return true;
     const Enemy& o = *ownerOf(a);
     float d = o.yaw;
-    if (o.kind == 75 || o.kind == 76 || o.kind == 72) {
+    if (o.kind == KIND_ARMGOLEM_RIGHT_HAND || o.kind == KIND_ARMGOLEM_LEFT_HAND || o.kind == KIND_DEVIL_HAND) {
         a.scale = 3.0f;
         a.position = o.attachPos[1];
-        d = o.yaw + (o.kind == 76 ? -0.3f : 0.3f);
+        d = o.yaw + (o.kind == KIND_ARMGOLEM_LEFT_HAND ? -0.3f : 0.3f);
     } else {
         a.position = add(a.origin, mul(dir(o.yaw), 1.5f));
     }
     a.velocity = dir(d);
-    if (a.kind == 30 && a.age == 4) playSoundEffect(SOUND_BEAM_CHARGE);
-    if (a.kind == 30 && a.age == 75) playSoundEffect(SOUND_BEAM_FIRE);
-    a.hitRadius = a.kind == 30 ? -0.5f : (a.kind == 136 ? 1.0f : 0.5f);
-    int32_t last = a.kind == 30 ? 89 : (a.kind == 136 ? 134 : 334);
-    if (a.variant == 0 && between(a.age, 75, last)) sweep(a, a.kind == 30 ? 30 : 40, true);
-    endAt(a, a.kind == 30 ? 105 : (a.kind == 136 ? 150 : 350));
+    if (a.kind == ATTACK_PUMPKIN_BEAM && a.age == 4) playSoundEffect(SOUND_BEAM_CHARGE);
+    if (a.kind == ATTACK_PUMPKIN_BEAM && a.age == 75) playSoundEffect(SOUND_BEAM_FIRE);
+    a.hitRadius = a.kind == ATTACK_PUMPKIN_BEAM ? -0.5f : (a.kind == ATTACK_HAND_BEAM ? 1.0f : 0.5f);
+    int32_t last = a.kind == ATTACK_PUMPKIN_BEAM ? 89 : (a.kind == ATTACK_HAND_BEAM ? 134 : 334);
+    if (a.variant == 0 && between(a.age, 75, last)) sweep(a, a.kind == ATTACK_PUMPKIN_BEAM ? 30 : 40, true);
+    endAt(a, a.kind == ATTACK_PUMPKIN_BEAM ? 105 : (a.kind == ATTACK_HAND_BEAM ? 150 : 350));
     return true;
 }
 
@@ -130,15 +130,15 @@ bool enemyBreath(AttackObject& a, int32_t) {
     if (ownerEnd(a)) return true;
     const Enemy& o = *ownerOf(a);
     float ang = (float)o.motion.direction * 2.0f * PI / 8.0f;
-    float r = a.kind == 137 ? 2.0f : 5.0f * a.scale;
+    float r = a.kind == ATTACK_SCREECH ? 2.0f : 5.0f * a.scale;
     a.position = add(o.position, mul(dir(ang), r));
     a.position.y = o.position.y + 2.0f * a.scale;
     a.velocity = dir(ang);
-    if (a.kind == 137 && a.age >= 11) {
+    if (a.kind == ATTACK_SCREECH && a.age >= 11) {
         float s = fminf((float)a.age * 0.02f, 1.0f);
         Vector3 p = add(a.position, mul(dir(randomUnit() * 2.0f * PI), 3.0f));
         p.y = a.position.y + (randomUnit() - 0.5f) * 6.0f;
-        effect(p, 15, 0.8f * s);
+        effect(p, PARTICLE_FLAME, 0.8f * s);
         effect(add(a.position, mul(dir(ang), 0.5f)), 65, 5.0f * s);
     }
     if (a.age == 80) playSoundEffect(SOUND_BREATH);
@@ -190,7 +190,7 @@ bool enemyBow(AttackObject& a, int32_t) {
     }
     if (a.age == 1) {
         playSoundEffect(SOUND_GREAT_BOW);
-        spawnEnemyAttack(*o, 158, ATTACK_SIDE_ENEMY);
+        spawnEnemyAttack(*o, ATTACK_GREAT_SPELL_BREATH, ATTACK_SIDE_ENEMY);
     }
     endAt(a, 200);
     return true;
@@ -208,7 +208,7 @@ bool heroBow(AttackObject& a, int32_t) {
         if (a.age % 3 == 0) effectOnParty(at, 111, a.scale);
     }
     if (a.age == 130) playSoundEffect(SOUND_GREAT_BOW);
-    if (a.age == 200) spawnHeroAttack(gParty, 157, -1);
+    if (a.age == 200) spawnHeroAttack(gParty, ATTACK_GOLEM_BREATH, -1);
     endAt(a, 390);
     return true;
 }
@@ -216,14 +216,14 @@ bool heroBow(AttackObject& a, int32_t) {
 bool strikeCaller(AttackObject& a, int32_t) {
     if (4 * a.variant != a.age - 20) return true;
     gParty.strikeOrdinal = a.variant;
-    spawnHeroAttack(gParty, 104, -1);
+    spawnHeroAttack(gParty, ATTACK_FALLING_STRIKE, -1);
     end(a);
     return true;
 }
 
 bool strike(AttackObject& a, int32_t) {
     int32_t h = a.side == ATTACK_SIDE_ENEMY ? 20 : 0;
-    if (a.age == 1) effectOnParty(a.origin, 5, 1.0f, 100);
+    if (a.age == 1) effectOnParty(a.origin, PARTICLE_CIRCLE_GLOW, 1.0f, 100);
     if (a.age == h + 10) playSoundEffect(SOUND_BEAM_FIRE);
     if (a.age == h + 30) effect(a.origin, 0, 0.8f);
     if (a.age == h + 40) {
@@ -242,7 +242,7 @@ bool whirl(AttackObject& a, int32_t) {
     a.position = sub(a.position, a.velocity);
     if (a.age == 1) {
         effectOnParty(a.position, 17, 1.0f, EFFECT_LIFETIME_DEFAULT, a.yaw);
-        if (a.kind == 116) effectOnParty(a.position, 18, 1.0f);
+        if (a.kind == ATTACK_WHIRL) effectOnParty(a.position, 18, 1.0f);
     }
     a.wallCheck = 1;
     if (a.age % 4 == 0) {
@@ -254,7 +254,7 @@ bool whirl(AttackObject& a, int32_t) {
         effect(p, 44, 1.8f, EFFECT_LIFETIME_DEFAULT, &gParty, EFFECT_ATTACH_PARTY_VELOCITY_B);
         gParty.velocity = {0.0f, 0.0f, 0.0f};
     }
-    a.hitRadius = a.kind == 116 ? 0.0f : 0.7f;
+    a.hitRadius = a.kind == ATTACK_WHIRL ? 0.0f : 0.7f;
     if (between(a.age, 0, 39)) sweep(a, 20, true, 1.0f);
     endAt(a, 55);
     return true;
@@ -285,20 +285,20 @@ bool heroSwing(AttackObject& a, int32_t) {
         a.position = up(add(leader(), dir(a.yaw)), lift);
         a.origin = up(sub(leader(), mul(dir(a.yaw), 0.4f * (float)a.variant)), 1.0f);
     }
-    if (a.kind == 103)
+    if (a.kind == ATTACK_LANCE_SPIN)
         effectOnParty(add(a.position, mul(dir((float)a.age / 2.0f), 4.0f)), 13, 1.0f);
     switch (a.kind) {
-    case 2: case 84: a.hitRadius = 2.0f; break;
-    case 3: case 4: a.hitRadius = 1.5f; break;
-    case 34: a.hitRadius = 3.5f; break;
-    case 103: a.hitRadius = 5.5f; break;
+    case ATTACK_SWORD_SWING: case ATTACK_CRITICAL_SLASH: a.hitRadius = 2.0f; break;
+    case ATTACK_THRUST: case ATTACK_BOLT: a.hitRadius = 1.5f; break;
+    case ATTACK_SPIN_SLASH: a.hitRadius = 3.5f; break;
+    case ATTACK_LANCE_SPIN: a.hitRadius = 5.5f; break;
     default: a.hitRadius = 2.5f; break;
     }
     if (a.variant == 0 && between(a.age, 6, 9)) {
         for (int32_t i = 0; i < 5 && a.kind != 0; ++i) {
             if (hit(a) == 0) break;
             // The soul-drinking blade pays part of each blow back as SP.
-            if (a.kind == 4 && gCombat.lastDamage >= 1) {
+            if (a.kind == ATTACK_BOLT && gCombat.lastDamage >= 1) {
                 gParty.delayedSpAmount = gCombat.lastDamage / 10 > 1 ? gCombat.lastDamage / 10 : 1;
                 gParty.delayedSpTimer = 30;
             }
@@ -310,26 +310,27 @@ bool heroSwing(AttackObject& a, int32_t) {
 
 bool heldBeam(AttackObject& a, int32_t) {
     if (stunEnd(a)) return true;
-    if (a.kind == 114 && gParty.actionState != 2) {
+    if (a.kind == ATTACK_HELD_BEAM && gParty.actionState != 2) {
         end(a);
         return true;
     }
     float l = fminf((float)a.age * 0.2f + 0.5f, 2.0f);
-    if (a.kind == 113) l = a.age < 20 ? sinf((float)a.age * PI / 40.0f) * 2.5f + 0.5f : 3.0f;
-    if (a.kind == 125) l = 2.5f;
-    if (a.kind == 114) l *= 0.9f;
+    if (a.kind == ATTACK_RECOIL) l = a.age < 20 ? sinf((float)a.age * PI / 40.0f) * 2.5f + 0.5f : 3.0f;
+    if (a.kind == ATTACK_FIXED_BEAM) l = 2.5f;
+    if (a.kind == ATTACK_HELD_BEAM) l *= 0.9f;
     a.position = up(add(leader(), mul(dir(a.yaw), l)), 1.0f);
     int32_t f = facingIndex();
     if (f == 0) a.position.x -= 0.4f;
     else if (f == 4) a.position.x += 0.4f;
     else a.position.z += 0.4f;
-    if (a.kind == 125 && a.age == 1) effectSet({a.position.x, 0.0f, a.position.z}, 6, 1.0f, &gParty, EFFECT_ATTACH_PARTY);
+    if (a.kind == ATTACK_FIXED_BEAM && a.age == 1)
+        effectSet({a.position.x, 0.0f, a.position.z}, 6, 1.0f, &gParty, EFFECT_ATTACH_PARTY);
     // The held beam hits the same target again every five ticks.
-    if (a.kind == 114 && a.age % 5 == 4) freshSerial(a);
-    a.hitRadius = a.kind == 113 ? 0.5f : (a.kind == 125 ? 1.5f : 1.0f);
-    if (between(a.age, 4, a.kind == 114 ? 19999 : 19)) hits(a, 5);
-    if (a.kind != 114) endAt(a, 30);
-    return a.kind != 114 || a.age % 5 == 4;
+    if (a.kind == ATTACK_HELD_BEAM && a.age % 5 == 4) freshSerial(a);
+    a.hitRadius = a.kind == ATTACK_RECOIL ? 0.5f : (a.kind == ATTACK_FIXED_BEAM ? 1.5f : 1.0f);
+    if (between(a.age, 4, a.kind == ATTACK_HELD_BEAM ? 19999 : 19)) hits(a, 5);
+    if (a.kind != ATTACK_HELD_BEAM) endAt(a, 30);
+    return a.kind != ATTACK_HELD_BEAM || a.age % 5 == 4;
 }
 
 bool grab(AttackObject& a, int32_t) {
@@ -358,7 +359,7 @@ bool dashHit(AttackObject& a, int32_t) {
     PartyState& p = gParty;
     p.dashing = p.dashWindow = p.dashDirection = 0;
     float f;
-    if (a.kind == 138) {
+    if (a.kind == ATTACK_DASH_CRASH) {
         playDamageVoice(0);
         playSoundEffect(SOUND_THUD);
         p.stunTimer = 45;
@@ -380,8 +381,8 @@ bool heroBlow(AttackObject& a, int32_t) {
     if (stunEnd(a)) return true;
     a.position = up(add(leader(), dir(a.yaw)), 1.0f);
     a.origin = up(leader(), 1.0f);
-    if (a.age == 2) effectObject(up(a.position, a.kind == 91 ? 0.0f : 1.0f), 4, 1.8f, 1);
-    a.hitRadius = a.kind == 135 ? 2.5f : 1.5f;
+    if (a.age == 2) effectObject(up(a.position, a.kind == ATTACK_FIST ? 0.0f : 1.0f), EFFECT_SHOT_FLASH, 1.8f, 1);
+    a.hitRadius = a.kind == ATTACK_GRAB_FINISH ? 2.5f : 1.5f;
     if (between(a.age, 2, 5)) hits(a, 5);
     endAt(a, 20);
     return true;
@@ -467,8 +468,8 @@ bool driftingSpell(AttackObject& a, int32_t) {
     a.scale += 0.002f;
     a.roll += 0.03f;
     a.hitRadius = 0.1f * a.scale;
-    if (a.age < (a.kind == 33 ? 72 : 248)) hit(a);
-    endAt(a, a.kind == 33 ? 80 : 256);
+    if (a.age < (a.kind == ATTACK_SPIKE ? 72 : 248)) hit(a);
+    endAt(a, a.kind == ATTACK_SPIKE ? 80 : 256);
     return true;
 }
 
@@ -515,7 +516,7 @@ bool bouncingSpell(AttackObject& a, int32_t) {
 }
 
 float bodyRadius(const Enemy& o) {
-    if (o.kind == 13 || o.kind == 14) return -0.8f;
+    if (o.kind == KIND_MUSHROOM_RED || o.kind == KIND_MUSHROOM_VIOLET) return -0.8f;
     const EnemyKind& row = gEnemyKinds[o.kind];
     return (row.pushRadius + 0.1f - 1.5f) * o.hitSize * row.scale - 0.3f;
 }
@@ -531,7 +532,7 @@ bool bodyAttack(AttackObject& a, int32_t) {
     placeOnBody(a, o);
     a.hitRadius = bodyRadius(o);
     // The grab heals its owner by what it took.
-    if (hit(a) && a.kind == 19) {
+    if (hit(a) && a.kind == ATTACK_ROPER_BODY) {
         o.healAmount = gCombat.lastDamage;
         o.healTimer = 30;
     }
@@ -542,7 +543,7 @@ bool bodyBlow(AttackObject& a, int32_t) {
     if (ownerEnd(a)) return true;
     Enemy& o = *ownerOf(a);
     placeOnBody(a, o);
-    a.hitRadius = a.kind == 17 ? 0.0f : bodyRadius(o);
+    a.hitRadius = a.kind == ATTACK_BEE_STING ? 0.0f : bodyRadius(o);
     hit(a);
     if (a.kind != 0) endAt(a, 7);
     return true;
@@ -551,18 +552,18 @@ bool bodyBlow(AttackObject& a, int32_t) {
 bool frontBlow(AttackObject& a, int32_t) {
     const Enemy* o = ownerOf(a);
     if (o) a.position = up(add(o->position, mul(dir(o->yaw), 2.0f)), 2.0f);
-    a.hitRadius = (a.kind == 21 && o && o->kind == 25) ? 0.0f : 0.5f;
-    if (a.kind == 13 ? between(a.age, 5, 8) : between(a.age, 0, 14)) hit(a);
+    a.hitRadius = (a.kind == ATTACK_LUNGE && o && o->kind == KIND_DUEL_THIEF) ? 0.0f : 0.5f;
+    if (a.kind == ATTACK_KNIGHT_CHARGE ? between(a.age, 5, 8) : between(a.age, 0, 14)) hit(a);
     if (a.kind != 0) endAt(a, 40);
     return true;
 }
 
 bool thunder(AttackObject& a, int32_t) {
-    if (a.age == 1) effect(a.position, 68, 2.5f);
+    if (a.age == 1) effect(a.position, PARTICLE_SLAM_GATHER, 2.5f);
     if (a.age == 40) {
-        effect(up(a.position, 4.0f), 66, 2.0f);
-        effect(a.position, 67, 1.5f);
-        effect(a.position, 69, 1.5f);
+        effect(up(a.position, 4.0f), PARTICLE_SLAM_PILLAR, 2.0f);
+        effect(a.position, PARTICLE_SLAM_RING, 1.5f);
+        effect(a.position, PARTICLE_SLAM_DUST, 1.5f);
         playSoundEffect(SOUND_THUNDER);
     }
     a.hitRadius = 3.0f;
@@ -617,7 +618,7 @@ bool burst(AttackObject& a, int32_t) {
 
 bool lunge(AttackObject& a, int32_t) {
     const Enemy* o = ownerOf(a);
-    if (o && (o->kind == 24 || o->kind == 59 || o->kind == 60))
+    if (o && (o->kind == KIND_MOUSE_PANEL || o->kind == KIND_MOUSE_BRAVE || o->kind == KIND_MOUSE_TUNNY))
         a.position = up(add(o->position, mul(dir(o->yaw), 0.5f)), 1.0f);
     a.hitRadius = 1.5f;
     hit(a);
@@ -647,12 +648,12 @@ bool thrust(AttackObject& a, int32_t) {
     float l = fminf((float)a.age * 0.2f + 1.0f, 4.0f);
     a.position = add(leader(), mul(dir(a.yaw), l + a.roll));
     a.position.y = leader().y + 1.3f;
-    if (a.kind == 102) a.position = add(a.position, mul(dir(a.yaw + PI / 2.0f), a.pitch));
+    if (a.kind == ATTACK_LANCE_FLURRY) a.position = add(a.position, mul(dir(a.yaw + PI / 2.0f), a.pitch));
     int32_t f = facingIndex();
     if (f == 0 || f == 4) a.position.x += 0.7f;
     else if (f == 2 || f == 6) a.position.z += 0.3f;
     a.origin = up(leader(), 1.0f);
-    a.hitRadius = a.kind == 102 ? 1.6f : 1.3f;
+    a.hitRadius = a.kind == ATTACK_LANCE_FLURRY ? 1.6f : 1.3f;
     if (between(a.age, 6, 9)) hits(a, 5);
     endAt(a, 14);
     return true;
@@ -683,9 +684,9 @@ bool orbitShot(AttackObject& a, int32_t) {
         if (a.age % 30 == 29) freshSerial(a);
     }
     a.hitRadius = 0.3f;
-    effectObject(a.position, 28, 0.3f * a.scale, 1);
+    effectObject(a.position, EFFECT_SHOT_BURST, 0.3f * a.scale, 1);
     if (hit(a)) {
-        effectObject(a.position, 16, 0.3f * a.scale, 12);
+        effectObject(a.position, EFFECT_DROPLETS, 0.3f * a.scale, 12);
         end(a);
         return true;
     }
@@ -709,7 +710,7 @@ bool icePillar(AttackObject& a, int32_t) {
     }
     if (a.age == 70) {
         playSoundEffect(SOUND_ICE_PILLAR);
-        effectObject({a.position.x, 0.0f, a.position.z}, 151, 0.4f, 1);
+        effectObject({a.position.x, 0.0f, a.position.z}, EFFECT_ICE_FOUNTAIN, 0.4f, 1);
         shake();
     }
     if (between(a.age, 68, 73)) {
@@ -739,13 +740,13 @@ bool bouncingOrb(AttackObject& a, int32_t) {
     int32_t rise = 8 * a.variant + 30;
     if (a.age <= rise) a.velocity.y += 0.03f;
     if (rise < a.age && a.age < 8 * a.variant + 100) findHomingTarget(a, 0.3f, 0.03f, 0.005f, 0.96f, -1);
-    effectObject(a.position, 112, 0.4f, 1);
+    effectObject(a.position, EFFECT_SPINNING_STAR, 0.4f, 1);
     float s = length(a.velocity);
     if (s > 0.3f) a.velocity = mul(a.velocity, 0.3f / s);
     if (a.age % 30 == 29) freshSerial(a);
     a.hitRadius = 0.3f;
     if (a.age >= 31 && a.side == ATTACK_SIDE_PARTY && hit(a)) {
-        effectObject(a.position, 16, 0.3f * a.scale, 12);
+        effectObject(a.position, EFFECT_DROPLETS, 0.3f * a.scale, 12);
         if (a.bouncesLeft < 1) {
             end(a);
             return true;
@@ -764,11 +765,11 @@ bool bubble(AttackObject& a, int32_t index) {
     a.velocity.x *= 0.99f;
     a.velocity.z *= 0.99f;
     Enemy* o = ownerOf(a);
-    if (a.kind == 163 && a.variant == 0 && o && index % 15 == a.age - 60) {
+    if (a.kind == ATTACK_OPPONENT_VOLLEY && a.variant == 0 && o && index % 15 == a.age - 60) {
         // The bubble drops a fire trail where it floats.
         Vector3 kept = o->position;
         o->position = {a.position.x, 0.0f, a.position.z};
-        spawnEnemyAttack(*o, 151, ATTACK_SIDE_ENEMY);
+        spawnEnemyAttack(*o, ATTACK_LINGERING_BURST, ATTACK_SIDE_ENEMY);
         o->position = kept;
     }
     if (a.variant == 0 && hit(a)) {
@@ -780,12 +781,12 @@ bool bubble(AttackObject& a, int32_t index) {
 }
 
 bool boomerang(AttackObject& a, int32_t) {
-    if (a.kind == 119 && stunEnd(a)) return true;
+    if (a.kind == ATTACK_BOOMERANG && stunEnd(a)) return true;
     a.yaw += 0.2f;
-    int32_t after = a.kind == 119 ? 20 : 60;
+    int32_t after = a.kind == ATTACK_BOOMERANG ? 20 : 60;
     if (a.age > after) {
         Vector3 thrower = leader();
-        if (a.kind == 162) {
+        if (a.kind == ATTACK_OPPONENT_RAPID_SHOT) {
             const Enemy* o = ownerOf(a);
             thrower = o ? o->position : a.position;
         }
@@ -810,7 +811,7 @@ bool boomerang(AttackObject& a, int32_t) {
         a.velocity.x *= 0.98f;
         a.velocity.z *= 0.98f;
     }
-    if (a.kind == 119) {
+    if (a.kind == ATTACK_BOOMERANG) {
         if (hit(a)) return true;
     } else if (a.age > 60) {
         hit(a);
@@ -857,18 +858,19 @@ bool meteor(AttackObject& a, int32_t) {
         a.velocity.y -= 0.01f;
         gCombat.hitCheckRan = 1;
         float g = 0.0f;
-        bool found = a.kind == 164 || groundUnder(a, &g);
+        bool found = a.kind == ATTACK_AIMED_LOB || groundUnder(a, &g);
         if (found && a.velocity.y < 0.0f && g + 0.3f >= a.position.y) {
             a.position.y = g + 1.0f;
             a.velocity = {0.0f, 0.0f, 0.0f};
             shake();
             playSoundEffect(SOUND_EXPLOSION);
             playSoundEffect(SOUND_VOLLEY);
-            effectSet({a.position.x, 0.0f, a.position.z}, 5, a.kind == 161 ? 1.5f : (a.kind == 164 ? 4.0f : 1.0f));
+            effectSet({a.position.x, 0.0f, a.position.z}, 5,
+                      a.kind == ATTACK_OPPONENT_HEAVY_SHOT ? 1.5f : (a.kind == ATTACK_AIMED_LOB ? 4.0f : 1.0f));
             a.variant++;
         }
     } else {
-        a.hitRadius = a.kind == 161 ? 4.0f : (a.kind == 164 ? 8.0f : 2.0f);
+        a.hitRadius = a.kind == ATTACK_OPPONENT_HEAVY_SHOT ? 4.0f : (a.kind == ATTACK_AIMED_LOB ? 8.0f : 2.0f);
         hit(a);
     }
     endAt(a, 130);
@@ -894,7 +896,7 @@ bool lanceDrop(AttackObject& a, int32_t) {
         return true;
     }
     Vector3 from = sub(a.position, a.velocity);
-    if (a.age == 1) effectObject(a.position, 112, 0.5f, 1);
+    if (a.age == 1) effectObject(a.position, EFFECT_SPINNING_STAR, 0.5f, 1);
     if (a.variant > 0) a.variant++;
     if (a.age >= 21 && a.variant < 40) {
         a.homingTarget = findHomingTarget(a, 0.6f, 0.03f, 0.05f, 0.96f, a.homingTarget);
@@ -929,7 +931,7 @@ bool lanceDrop(AttackObject& a, int32_t) {
 }
 
 bool shot(AttackObject& a, int32_t) {
-    bool delayed = a.kind == 115 || a.kind == 120 || a.kind == 122;
+    bool delayed = a.kind == ATTACK_FAN_SHOTS || a.kind == ATTACK_SCATTER_FAN || a.kind == ATTACK_AIMED_FAN;
     if (delayed && a.age < 0) {
         a.position = sub(a.position, a.velocity);
         if (gParty.stunTimer != 0) end(a);
@@ -939,10 +941,11 @@ bool shot(AttackObject& a, int32_t) {
         effectOnParty(sub(a.position, a.velocity), 16, 1.0f);
         effectOnParty(a.origin, 19, 0.7f);
     }
-    bool arrow = (a.kind >= 77 && a.kind <= 80) || a.kind == 165 || a.kind == 166;
+    bool arrow = (a.kind >= ATTACK_ARROW_WEAK && a.kind <= ATTACK_ARROW_FIVE) || a.kind == ATTACK_ARROW_SIX ||
+                 a.kind == ATTACK_ARROW_EIGHT;
     if (arrow && a.age == 1) effectOnParty(a.position, 9, 0.4f);
-    if (a.kind == 77) a.velocity.y -= 0.01f;
-    if (a.kind == 99) {
+    if (a.kind == ATTACK_ARROW_WEAK) a.velocity.y -= 0.01f;
+    if (a.kind == ATTACK_VOLLEY) {
         Vector3 p = {a.position.x + 12.0f * a.velocity.x, a.position.y, a.position.z + 12.0f * a.velocity.z};
         effectOnParty(p, 36, 1.0f);
     }
@@ -950,7 +953,7 @@ bool shot(AttackObject& a, int32_t) {
         end(a);
         return true;
     }
-    if (a.kind == 81) {
+    if (a.kind == ATTACK_SLASH_WAVE) {
         Vector3 kept = a.position;
         a.hitRadius = 1.2f;
         for (int32_t i = 0; i < 3 && a.kind != 0; ++i) {
@@ -961,13 +964,13 @@ bool shot(AttackObject& a, int32_t) {
         if (a.kind != 0) endAt(a, 60);
         return true;
     }
-    if (a.kind == 99) {
+    if (a.kind == ATTACK_VOLLEY) {
         a.hitRadius = 1.0f;
         hit(a);
     } else {
-        a.hitRadius = (arrow || a.kind == 82) ? 0.5f : 0.0f;
+        a.hitRadius = (arrow || a.kind == ATTACK_CHARGED_BOLT) ? 0.5f : 0.0f;
         if (hit(a)) {
-            if (a.kind == 82) {
+            if (a.kind == ATTACK_CHARGED_BOLT) {
                 gParty.delayedSpAmount = gCombat.lastDamage / 10 > 1 ? gCombat.lastDamage / 10 : 1;
                 gParty.delayedSpTimer = 30;
             }
@@ -990,7 +993,7 @@ bool thrownRock(AttackObject& a, int32_t) {
         a.velocity.y *= -0.5f;
         a.velocity.x *= 0.7f;
         a.velocity.z *= 0.7f;
-        if (a.variant == 0) playSoundEffect(a.kind == 86 ? SOUND_BOUNCE : SOUND_HEAVY_LANDING);
+        if (a.variant == 0) playSoundEffect(a.kind == ATTACK_KOBOLD_THROW ? SOUND_BOUNCE : SOUND_HEAVY_LANDING);
         a.variant++;
         if (again) {
             end(a);
@@ -1073,9 +1076,9 @@ bool skillSwing(AttackObject& a, int32_t) {
         end(a);
         return true;
     }
-    float r = a.kind == 95 ? 2.0f : 3.0f, h = a.kind == 95 ? 1.2f : 1.5f;
+    float r = a.kind == ATTACK_FIST_DASH_STRIKE ? 2.0f : 3.0f, h = a.kind == ATTACK_FIST_DASH_STRIKE ? 1.2f : 1.5f;
     a.position = up(add(leader(), mul(dir(gParty.facing), r)), h);
-    a.hitRadius = a.kind == 95 ? 1.5f : 2.0f;
+    a.hitRadius = a.kind == ATTACK_FIST_DASH_STRIKE ? 1.5f : 2.0f;
     hit(a);
     endAt(a, 25);
     return true;
@@ -1104,7 +1107,9 @@ bool pull(AttackObject& a, int32_t) {
 // than seven it ends when it has lived 400 ticks.
 bool satellite(AttackObject& a, int32_t index) {
     constexpr int32_t WAIT_AGE = 100, LAUNCHED_AGE = 200, LIFE = 400, LAUNCH_COUNT = 7;
-    auto waiting = [](const AttackObject& s) { return s.kind == 117 && s.age >= WAIT_AGE && s.age < LAUNCHED_AGE; };
+    auto waiting = [](const AttackObject& s) {
+        return s.kind == ATTACK_SATELLITE && s.age >= WAIT_AGE && s.age < LAUNCHED_AGE;
+    };
     if (a.age < LAUNCHED_AGE) {
         a.scale = 0.5f;
         if (a.age > WAIT_AGE) {
@@ -1114,7 +1119,7 @@ bool satellite(AttackObject& a, int32_t index) {
         int32_t n = 0, rank = 0, ready = 0;
         for (int32_t i = 0; i < ATTACK_OBJECT_POOL_SIZE; ++i) {
             const AttackObject& s = gAttackObjects[i];
-            if (s.kind != 117 || s.age >= LAUNCHED_AGE) continue;
+            if (s.kind != ATTACK_SATELLITE || s.age >= LAUNCHED_AGE) continue;
             if (i < index) rank++;
             n++;
             ready += waiting(s);
@@ -1163,54 +1168,57 @@ struct AttackKindRule {
 };
 
 constexpr AttackKindRule ATTACK_KIND_RULES[] = {
-    {{30, 136, 154}, enemyBeam},
-    {{137, 158}, enemyBreath},
-    {{157}, heroBreath},
-    {{156}, enemyBow},
-    {{105}, strikeCaller},
-    {{104}, strike},
-    {{116, 121}, whirl},
-    {{16, 22, 23}, enemySwing},
-    {{2, 3, 4, 34, 84, 103, 109, 110, 111, 112}, heroSwing},
-    {{113, 114, 125}, heldBeam},
-    {{133}, grab},
-    {{138, 139}, dashHit},
-    {{91, 92, 94, 134, 135}, heroBlow},
-    {{31}, growingShot},
-    {{90, 152}, seekingOrb},
-    {{108}, iceShard},
-    {{107}, delayedBlast},
-    {{44}, trapRock},
-    {{140}, trapBlade},
-    {{33, 37}, driftingSpell},
-    {{43}, fallingRock},
-    {{38}, bouncingSpell},
-    {{10, 11, 19, 20, 153}, bodyAttack},
-    {{12, 17}, bodyBlow},
-    {{13, 21}, frontBlow},
-    {{70}, thunder},
-    {{151}, fireTrail},
-    {{14, 18}, burst},
-    {{15}, lunge},
-    {{83}, vortex},
-    {{88, 102}, thrust},
-    {{106}, orbitShot},
-    {{97}, icePillar},
-    {{100}, bouncingOrb},
-    {{118, 163}, bubble},
-    {{119, 162}, boomerang},
-    {{131}, blackHole},
-    {{123, 161, 164}, meteor},
-    {{124}, lanceDrop},
-    {{77, 78, 79, 80, 165, 166, 99, 81, 82, 98, 115, 120, 122, 126}, shot},
-    {{86, 150}, thrownRock},
-    {{160}, enemyShot},
-    {{132}, droppedStone},
-    {{96}, nova},
-    {{95, 62}, skillSwing},
-    {{130}, pull},
-    {{155}, heroBow},
-    {{117}, satellite},
+    {{ATTACK_PUMPKIN_BEAM, ATTACK_HAND_BEAM, ATTACK_SWEEP_BEAM}, enemyBeam},
+    {{ATTACK_SCREECH, ATTACK_GREAT_SPELL_BREATH}, enemyBreath},
+    {{ATTACK_GOLEM_BREATH}, heroBreath},
+    {{ATTACK_GREAT_SPELL}, enemyBow},
+    {{ATTACK_ARROW_RAIN}, strikeCaller},
+    {{ATTACK_FALLING_STRIKE}, strike},
+    {{ATTACK_WHIRL, ATTACK_DARK_WHIRL}, whirl},
+    {{ATTACK_THIEF_BLOW, ATTACK_GLYPH_SLASH, ATTACK_GLYPH_SLASH_ENRAGED}, enemySwing},
+    {{ATTACK_SWORD_SWING, ATTACK_THRUST, ATTACK_BOLT, ATTACK_SPIN_SLASH, ATTACK_CRITICAL_SLASH, ATTACK_LANCE_SPIN,
+      ATTACK_ASSASSIN_STRIKE, ATTACK_ASSASSIN_CRITICAL, ATTACK_DARK_STRIKE, ATTACK_DARK_CRITICAL}, heroSwing},
+    {{ATTACK_RECOIL, ATTACK_HELD_BEAM, ATTACK_FIXED_BEAM}, heldBeam},
+    {{ATTACK_GRAB}, grab},
+    {{ATTACK_DASH_CRASH, ATTACK_DASH_BUMP}, dashHit},
+    {{ATTACK_FIST, ATTACK_FIST_SECOND, ATTACK_FIST_SECOND_CRITICAL, ATTACK_GRAB_BLOW, ATTACK_GRAB_FINISH}, heroBlow},
+    {{ATTACK_SPIT}, growingShot},
+    {{ATTACK_BOMB_BLAST, ATTACK_FAN_SPREAD}, seekingOrb},
+    {{ATTACK_GHOST_SHOT}, iceShard},
+    {{ATTACK_GHOST_TRAP}, delayedBlast},
+    {{TRAP_ROCK}, trapRock},
+    {{TRAP_ARROW}, trapBlade},
+    {{ATTACK_SPIKE, ATTACK_DRIFTING_BALL}, driftingSpell},
+    {{ATTACK_BUBBLE}, fallingRock},
+    {{ATTACK_BOUNCING_BALL}, bouncingSpell},
+    {{ATTACK_BODY, ATTACK_SLIME_BODY, ATTACK_ROPER_BODY, ATTACK_SALAMANDER_BODY, ATTACK_DASH_BODY}, bodyAttack},
+    {{ATTACK_CHARGE, ATTACK_BEE_STING}, bodyBlow},
+    {{ATTACK_KNIGHT_CHARGE, ATTACK_LUNGE}, frontBlow},
+    {{ATTACK_SLAM}, thunder},
+    {{ATTACK_LINGERING_BURST}, fireTrail},
+    {{ATTACK_BODY_BLOW, ATTACK_DEATH_BLAST}, burst},
+    {{ATTACK_CONTACT}, lunge},
+    {{ATTACK_THROW}, vortex},
+    {{ATTACK_LANCE_THRUST, ATTACK_LANCE_FLURRY}, thrust},
+    {{ATTACK_ORBIT}, orbitShot},
+    {{ATTACK_MAGIC_BEAM}, icePillar},
+    {{ATTACK_BOUNCING_ARROW}, bouncingOrb},
+    {{ATTACK_BUBBLE_FAN, ATTACK_OPPONENT_VOLLEY}, bubble},
+    {{ATTACK_BOOMERANG, ATTACK_OPPONENT_RAPID_SHOT}, boomerang},
+    {{ATTACK_BLACK_HOLE}, blackHole},
+    {{ATTACK_METEOR, ATTACK_OPPONENT_HEAVY_SHOT, ATTACK_AIMED_LOB}, meteor},
+    {{ATTACK_LANCE_DROP}, lanceDrop},
+    {{ATTACK_ARROW_WEAK, ATTACK_ARROW, ATTACK_ARROW_SPREAD, ATTACK_ARROW_FIVE, ATTACK_ARROW_SIX, ATTACK_ARROW_EIGHT,
+      ATTACK_VOLLEY, ATTACK_SLASH_WAVE, ATTACK_CHARGED_BOLT, ATTACK_BARRAGE, ATTACK_FAN_SHOTS, ATTACK_SCATTER_FAN,
+      ATTACK_AIMED_FAN, ATTACK_WIDE_SHOT}, shot},
+    {{ATTACK_KOBOLD_THROW, ATTACK_LOBBED_SHOT}, thrownRock},
+    {{ATTACK_OPPONENT_BOLT}, enemyShot},
+    {{ATTACK_LOBBED_ARROW}, droppedStone},
+    {{ATTACK_MAGIC_BLAST}, nova},
+    {{ATTACK_FIST_DASH_STRIKE, ATTACK_DASH_STRIKE}, skillSwing},
+    {{ATTACK_PULL}, pull},
+    {{ATTACK_GOLEM_GREAT_SPELL}, heroBow},
+    {{ATTACK_SATELLITE}, satellite},
 };
 
 constexpr int32_t ATTACK_KIND_LIMIT = 256;

@@ -63,7 +63,9 @@ void effectObject(Vector3 p, int32_t kind, float scale, int32_t count) {
 
 bool endsWithSparks(int32_t kind) {
     switch (kind) {
-    case 2: case 3: case 4: case 34: case 84: case 103: case 109: case 110: case 111: case 112: case 114:
+    case ATTACK_SWORD_SWING: case ATTACK_THRUST: case ATTACK_BOLT: case ATTACK_SPIN_SLASH: case ATTACK_CRITICAL_SLASH:
+    case ATTACK_LANCE_SPIN: case ATTACK_ASSASSIN_STRIKE: case ATTACK_ASSASSIN_CRITICAL: case ATTACK_DARK_STRIKE:
+    case ATTACK_DARK_CRITICAL: case ATTACK_HELD_BEAM:
         return true;
     default:
         return false;
@@ -74,7 +76,8 @@ void wallStage(AttackObject& a) {
     Vector3 start = a.position;
     if (a.ownerParty >= 0) {
         start = sub(a.position, mul(a.velocity, 0.2f));
-        if (a.kind == 88) start = add(sub(a.position, a.velocity), mul(a.velocity, (float)(a.age - 6) * 0.3f));
+        if (a.kind == ATTACK_LANCE_THRUST)
+            start = add(sub(a.position, a.velocity), mul(a.velocity, (float)(a.age - 6) * 0.3f));
     }
     float t = 0.0f;
     CollisionHit hitRecord{};
@@ -83,8 +86,8 @@ void wallStage(AttackObject& a) {
     if (surface != SURFACE_SOLID && surface != SURFACE_CLIFF) return;
     Vector3 at = add(start, mul(a.velocity, t));
     if (a.ownerParty < 0) {
-        if (a.kind == 160) effect(a.position, 20, 0.8f);
-        if (a.kind == 31) a.age = 112;   // the shard shatters eight ticks later
+        if (a.kind == ATTACK_OPPONENT_BOLT) effect(a.position, 20, 0.8f);
+        if (a.kind == ATTACK_SPIT) a.age = 112;   // the shard shatters eight ticks later
         else end(a);
         return;
     }
@@ -104,23 +107,25 @@ void wallStage(AttackObject& a) {
         return;
     }
     if (endsWithSparks(a.kind)) {
-        effectObject(at, 41, 0.2f, 1);
-        effectObject(at, 42, 0.2f, 1);
+        effectObject(at, EFFECT_GUARD_SPARKS, 0.2f, 1);
+        effectObject(at, EFFECT_GUARD_GLOW, 0.2f, 1);
         playSoundEffect(SOUND_SPARKS);
-        if (a.kind != 114) end(a);   // the held beam sparks on
+        if (a.kind != ATTACK_HELD_BEAM) end(a);   // the held beam sparks on
         return;
     }
     switch (a.kind) {
-    case 91: case 92: case 95: case 133: case 134: case 135:
+    case ATTACK_FIST: case ATTACK_FIST_SECOND: case ATTACK_FIST_DASH_STRIKE: case ATTACK_GRAB: case ATTACK_GRAB_BLOW:
+    case ATTACK_GRAB_FINISH:
         playSoundEffect(SOUND_STAMP);
         effectSet(at, 1, 0.3f);
         break;
-    case 77: case 78: case 79: case 80: case 165: case 166:
+    case ATTACK_ARROW_WEAK: case ATTACK_ARROW: case ATTACK_ARROW_SPREAD: case ATTACK_ARROW_FIVE: case ATTACK_ARROW_SIX:
+    case ATTACK_ARROW_EIGHT:
         playSoundEffect(SOUND_STONE);
         effectSet(at, 1, 0.3f);
         break;
-    case 120: effect(a.position, 20, 0.8f); break;
-    case 122: effect(a.position, 20, 1.0f); break;
+    case ATTACK_SCATTER_FAN: effect(a.position, 20, 0.8f); break;
+    case ATTACK_AIMED_FAN: effect(a.position, 20, 1.0f); break;
     default: effectSet(at, 1, 0.3f); break;
     }
     end(a);

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int32_t MEDICINE_FIRST = 4101;       // 4101..4107 raise the maximum HP
-constexpr int32_t MEDICINE_LAST_HP = 4107;
-constexpr int32_t MEDICINE_LAST = 4111;        // 4108..4111 start a buff
 constexpr int32_t MEDICINE_BUFF_TICKS = 3600;
 constexpr int32_t HP_BONUS_MAX = 200;
 constexpr int32_t CONDITION_HEARTY = 13;       // food counts double
@@ -105,7 +102,8 @@ int32_t tryItemEffect(int32_t itemId, int32_t breakDivisor, int32_t hitStop) {
     int32_t* slot = equippedSlot(itemId);
     if (!slot) return 0;
     int32_t r = breakDivisor > 0 ? randomInt() % breakDivisor : 0;
-    spawnEffectSet(nullptr, leader().x, leader().y + 2.0f, leader().z, 9, 1.2f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
+    spawnEffectSet(nullptr, leader().x, leader().y + 2.0f, leader().z, EFFECT_SET_CHARM_FLASH, 1.2f,
+                   EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     playSoundEffect(SOUND_CAST);
     setBalloon(4, *slot, 2, fairyBalloonSide(), 90);
     startHitStop(hitStop);
@@ -124,7 +122,8 @@ void announceBrokenItem() {
     if (gBrokenItemTimer <= 0) return;
     if (++gBrokenItemTimer < 30) return;
     gBrokenItemTimer = 0;
-    spawnEffectSet(nullptr, leader().x, leader().y + 2.0f, leader().z, 10, 1.3f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
+    spawnEffectSet(nullptr, leader().x, leader().y + 2.0f, leader().z, EFFECT_SET_CHARM_BROKEN, 1.3f,
+                   EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     playSoundEffect(SOUND_SHATTER);
     setBalloon(5, gBrokenItemKey, 2, fairyBalloonSide(), 90);
     startHitStop(30);
@@ -175,7 +174,7 @@ int32_t healSp(int32_t amount, int32_t popup) {
 int32_t getMaxHpGain(int32_t key) {
     static const int32_t GAINS[] = {2, 3, 4, 5, 6, 7, 9};
     int32_t id = itemKeyId(key);
-    return id >= MEDICINE_FIRST && id <= MEDICINE_LAST_HP ? GAINS[id - MEDICINE_FIRST] : 0;
+    return id >= ITEM_MEDICINE_HP_FIRST && id <= ITEM_MEDICINE_HP_LAST ? GAINS[id - ITEM_MEDICINE_HP_FIRST] : 0;
 }
 
 // A food's value raised by its plus level: v + max(1, p v / 5).
@@ -236,15 +235,15 @@ int32_t useFood(int32_t key, int32_t* hpGain, int32_t* spGain) {
 
 int32_t useMedicine(int32_t key) {
     int32_t id = itemKeyId(key);
-    if (id > MEDICINE_LAST_HP) {
-        if (id > MEDICINE_LAST) return 0;
-        gParty.buffTimers[id - MEDICINE_LAST_HP - 1] = MEDICINE_BUFF_TICKS;
-        return id == MEDICINE_LAST_HP + 1 ? 0 : 30;
+    if (id > ITEM_MEDICINE_HP_LAST) {
+        if (id > ITEM_ALL_BUFF_MEDICINE) return 0;
+        gParty.buffTimers[id - ITEM_MEDICINE_HP_LAST - 1] = MEDICINE_BUFF_TICKS;
+        return id == ITEM_MEDICINE_HP_LAST + 1 ? 0 : 30;
     }
     static const int32_t LOW[] = {2, 3, 4, 5, 6, 7, 9}, HIGH[] = {3, 4, 5, 7, 8, 9, 12};
     int32_t gain = 10;
-    if (id >= MEDICINE_FIRST) {
-        int32_t i = id - MEDICINE_FIRST;
+    if (id >= ITEM_MEDICINE_HP_FIRST) {
+        int32_t i = id - ITEM_MEDICINE_HP_FIRST;
         gain = LOW[i] + randomInt() % (HIGH[i] - LOW[i] + 1);
     }
     AdventurerRecord* a = chosenRecord();

@@ -70,7 +70,7 @@ void runDeSkill1(PartyState& party) {
     }
     if (frame >= 30) setMotion(party.motions[0], 3);
     if (frame == 20) playSoundEffect(SOUND_THUNDER);
-    if (frame == 30) spawnHeroAttack(party, 130, -1);
+    if (frame == 30) spawnHeroAttack(party, ATTACK_PULL, -1);
     if (frame >= 30 && frame <= 39) {
         setGroundVelocity(party, 0.8f, h);
         party.afterimageTimer = 20;
@@ -94,7 +94,7 @@ void runDeSkill2(PartyState& party) {
         playVoice(DEDAR_SHADOW_VOICES[0]);
         playSoundEffect(SOUND_SHADOW);
         effectAt(party, party.positions[0], PARTICLE_SHADOW_POOL, 1.0f);
-        spawnHeroAttack(party, 131, -1);
+        spawnHeroAttack(party, ATTACK_BLACK_HOLE, -1);
     }
     if (frame >= 80) endAction(party);
 }

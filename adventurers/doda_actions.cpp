@@ -28,7 +28,7 @@ void runDoAttack(PartyState& party) {
     if (frame == 10) playCriticalFlourish(party);
     if (frame == 16) {
         playSoundEffect(SOUND_THRUST);
-        spawnHeroAttack(party, 88, -1);
+        spawnHeroAttack(party, ATTACK_LANCE_THRUST, -1);
         if (party.critical == 1)
             playBagVoice(DODA_CRITICAL_VOICES, 4);
         else
@@ -49,7 +49,7 @@ void runDoSkill1(PartyState& party) {
     if (frame == 1) startLanceSkill(party);
     if (frame == 5) {
         playSoundEffect(SOUND_SWING);
-        spawnHeroAttack(party, 62, -1);
+        spawnHeroAttack(party, ATTACK_DASH_STRIKE, -1);
         playSoundEffect(SOUND_WHOOSH);
     }
     if (frame >= 6 && frame <= 29) stepDashStrike(party, 3.0f, 1.5f, 0.5f);
@@ -68,7 +68,7 @@ void runDoSkill2(PartyState& party) {
     if (m == 1) restartMotion(party, 5);
     if (frame == 1) playBagVoice(DODA_SKILL_VOICES, 3);
     if (frame < 60 && m % 2 == 1) {
-        spawnHeroAttack(party, 102, -1);
+        spawnHeroAttack(party, ATTACK_LANCE_FLURRY, -1);
         if (m == 3) playSoundEffect(SOUND_THRUST);
     }
     if (frame >= 70) endAction(party);
@@ -83,7 +83,7 @@ void runDoSkill3(PartyState& party) {
     }
     if (frame == 5) {
         playSoundEffect(SOUND_SWING);
-        spawnHeroAttack(party, 103, -1);
+        spawnHeroAttack(party, ATTACK_LANCE_SPIN, -1);
         playSoundEffect(SOUND_WHOOSH);
         party.velocity.y = 0.3f;
     }
@@ -99,7 +99,7 @@ void runDoSkill4(PartyState& party) {
         raiseInvincibility(party, 30);
     }
     if (frame == 4) playSoundEffect(SOUND_GUARD);
-    if (frame == 12) spawnHeroAttack(party, 81, -1);
+    if (frame == 12) spawnHeroAttack(party, ATTACK_SLASH_WAVE, -1);
     party.velocity.x = 0.0f;
     party.velocity.z = 0.0f;
     if (frame >= 30) endAction(party);

@@ -501,9 +501,9 @@ void steerPlayer(PartyState& party) {
                 party.dashing = 1;
                 party.critical = 0;
                 if (party.abilityFlags & ABILITY_DASH_ATTACK_138)
-                    spawnHeroAttack(party, 138, -1);
+                    spawnHeroAttack(party, ATTACK_DASH_CRASH, -1);
                 else if (party.abilityFlags & ABILITY_DASH_ATTACK_139)
-                    spawnHeroAttack(party, 139, -1);
+                    spawnHeroAttack(party, ATTACK_DASH_BUMP, -1);
                 if (party.abilityFlags & ABILITY_DASH_FADE) {
                     if (party.invincibility < -15) {
                         party.afterimageTimer = 15;
@@ -733,8 +733,8 @@ void updateDungeonPlayer() {
 
     const Vector3& p = party.positions[0];
     if (party.darkSoulTimer > 0 && !gSEasyDisp) {
-        if (party.tick % 3 == 0) spawnEffect(&party, p.x, p.y, p.z, 24, 0.8f, -1, 0.0f, 1);
-        if (party.tick % 32 == 0) spawnEffect(&party, p.x, p.y, p.z, 22, 0.7f, -1, 0.0f, 1);
+        if (party.tick % 3 == 0) spawnEffect(&party, p.x, p.y, p.z, PARTICLE_AURA_SPARK, 0.8f, -1, 0.0f, 1);
+        if (party.tick % 32 == 0) spawnEffect(&party, p.x, p.y, p.z, PARTICLE_AURA, 0.7f, -1, 0.0f, 1);
     }
 
     runHop(party);

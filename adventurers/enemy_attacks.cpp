@@ -36,16 +36,23 @@ float headingToward(Vector3 p, Vector3 q) { return atan2f(q.x - p.x, q.z - p.z);
 // The objects one request of a kind makes; 0 for a kind no enemy attacks with.
 int32_t enemyAttackCount(int32_t kind) {
     switch (kind) {
-    case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
-    case 21: case 30: case 31: case 33: case 37: case 38: case 43: case 70: case 78: case 81: case 83:
-    case 86: case 90: case 104: case 107: case 108: case 132: case 136: case 137: case 150: case 151:
-    case 153: case 154: case 156: case 158: case 161: case 162: case 164:
+    case ATTACK_BODY: case ATTACK_SLIME_BODY: case ATTACK_CHARGE: case ATTACK_KNIGHT_CHARGE: case ATTACK_BODY_BLOW:
+    case ATTACK_CONTACT: case ATTACK_THIEF_BLOW: case ATTACK_BEE_STING: case ATTACK_DEATH_BLAST: case ATTACK_ROPER_BODY:
+    case ATTACK_SALAMANDER_BODY:
+    case ATTACK_LUNGE: case ATTACK_PUMPKIN_BEAM: case ATTACK_SPIT: case ATTACK_SPIKE: case ATTACK_DRIFTING_BALL:
+    case ATTACK_BOUNCING_BALL: case ATTACK_BUBBLE: case ATTACK_SLAM: case ATTACK_ARROW: case ATTACK_SLASH_WAVE:
+    case ATTACK_THROW:
+    case ATTACK_KOBOLD_THROW: case ATTACK_BOMB_BLAST: case ATTACK_FALLING_STRIKE: case ATTACK_GHOST_TRAP:
+    case ATTACK_GHOST_SHOT: case ATTACK_LOBBED_ARROW: case ATTACK_HAND_BEAM: case ATTACK_SCREECH:
+    case ATTACK_LOBBED_SHOT: case ATTACK_LINGERING_BURST:
+    case ATTACK_DASH_BODY: case ATTACK_SWEEP_BEAM: case ATTACK_GREAT_SPELL: case ATTACK_GREAT_SPELL_BREATH:
+    case ATTACK_OPPONENT_HEAVY_SHOT: case ATTACK_OPPONENT_RAPID_SHOT: case ATTACK_AIMED_LOB:
         return 1;
-    case 22: case 23: case 79:
+    case ATTACK_GLYPH_SLASH: case ATTACK_GLYPH_SLASH_ENRAGED: case ATTACK_ARROW_SPREAD:
         return 3;
-    case 152:
+    case ATTACK_FAN_SPREAD:
         return 5;
-    case 160: case 163:
+    case ATTACK_OPPONENT_BOLT: case ATTACK_OPPONENT_VOLLEY:
         return 8;
     default:
         return 0;
@@ -88,32 +95,32 @@ void golemWeaponShot(AttackObject& a, const Enemy& e, float f, int32_t i) {
     a.origin = add(ahead(e.position, f, 0.8f, 1.3f), shift);
     a.scale = 0.3f;
     a.hitRadius = 0.5f;
-    a.wallCheck = a.kind == 164 ? 0 : 1;
+    a.wallCheck = a.kind == ATTACK_AIMED_LOB ? 0 : 1;
     a.roll = turn();
     a.age = -i;   // one after another, a tick apart
     int32_t m = i % 32, u = m % 8 - 4, v = m / 8;
     float speed = 0.0f, vy = 0.0f;
     switch (a.kind) {
-    case 160:
+    case ATTACK_OPPONENT_BOLT:
         a.yaw = f + (randomUnit() - 0.5f) * 0.3f;
         speed = 0.5f;
         vy = randomUnit() * 0.01f - 0.1f;
         a.power = 0.125f;
         a.scale = 0.15f;
         break;
-    case 161:
+    case ATTACK_OPPONENT_HEAVY_SHOT:
         a.yaw = f;
         speed = 0.12f;
         vy = 0.35f;
         break;
-    case 162:
+    case ATTACK_OPPONENT_RAPID_SHOT:
         a.yaw = f + (randomUnit() - 0.5f) * (PI / 2.0f);
         speed = 0.3f;
         a.power = 0.5f;
         a.scale = 0.8f;
         a.pitch = f;
         break;
-    case 163:
+    case ATTACK_OPPONENT_VOLLEY:
         a.yaw = f + (0.0025f * (float)v + 0.015f * (float)u) * PI;
         speed = 0.25f;
         a.power = 0.5f;
@@ -141,38 +148,40 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
     const float f = (float)e.motion.direction * TWO_PI / 8.0f;   // the sprite's facing
     const float w = e.yaw;
     switch (a.kind) {
-    case 15: a.power = 0.2f; break;
-    case 18: a.power = 3.0f; break;
-    case 12: case 13: case 16: case 17: case 21: a.yaw = f; break;
-    case 22: case 23:
+    case ATTACK_CONTACT: a.power = 0.2f; break;
+    case ATTACK_DEATH_BLAST: a.power = 3.0f; break;
+    case ATTACK_CHARGE: case ATTACK_KNIGHT_CHARGE: case ATTACK_THIEF_BLOW: case ATTACK_BEE_STING:
+    case ATTACK_LUNGE: a.yaw = f; break;
+    case ATTACK_GLYPH_SLASH: case ATTACK_GLYPH_SLASH_ENRAGED:
         a.yaw = f;
         a.variant = i - 1;
         break;
-    case 156:
+    case ATTACK_GREAT_SPELL:
         a.yaw = f;
         a.scale = 1.8f;
         break;
-    case 90:
+    case ATTACK_BOMB_BLAST:
         a.position = up(at, 0.25f);
         a.pitch = lobPitch();
         a.yaw = f;
         a.hitRadius = 20.0f;
         break;
-    case 107:
+    case ATTACK_GHOST_TRAP:
         a.position = ahead(at, f, (randomUnit() + 1.0f) * 4.0f, 0.2f);
         a.pitch = lobPitch();
         a.yaw = f;
         break;
-    case 30: case 136: case 137: case 154: case 158:
+    case ATTACK_PUMPKIN_BEAM: case ATTACK_HAND_BEAM: case ATTACK_SCREECH: case ATTACK_SWEEP_BEAM:
+    case ATTACK_GREAT_SPELL_BREATH:
         a.position = up(at, 1.0f);
         a.origin = up(at, 0.9f);
         a.velocity = mul(dir(w), 2.0f);
-        if (a.kind == 158) {
+        if (a.kind == ATTACK_GREAT_SPELL_BREATH) {
             a.scale = 1.8f;
             a.power = 10.0f;
         }
         break;
-    case 31:
+    case ATTACK_SPIT:
         a.velocity = mul(dir(f), shardSpeed(e.kind));
         // The golems throw from their raised hand.
         if (e.kind == KIND_GOLD_GOLEM || e.kind == KIND_SILVER_GOLEM) a.position = ahead(at, f, 1.5f, 1.5f);
@@ -182,7 +191,7 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
         a.hitRadius = 20.0f;
         a.wallCheck = 1;
         break;
-    case 33: {
+    case ATTACK_SPIKE: {
         float t = w + (randomUnit() - 0.5f) * 0.6283185f;
         float s = (randomUnit() + 1.0f) * 0.025f;
         a.position = up(at, 1.8f);
@@ -191,7 +200,7 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
         a.hitRadius = 20.0f;
         break;
     }
-    case 37: {
+    case ATTACK_DRIFTING_BALL: {
         float s = randomUnit() * 0.07f + 0.1f;
         a.position = ahead(at, w, 2.5f, 8.8f);
         a.velocity = {s * sinf(w), s - randomUnit() * 0.3f, s * cosf(w)};
@@ -199,14 +208,14 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
         a.scale = 2.0f;
         break;
     }
-    case 38: {
+    case ATTACK_BOUNCING_BALL: {
         float s = randomUnit() * 0.2f + 0.02f;
         a.position = ahead(at, w, 2.5f, 4.8f);
         a.velocity = {s * sinf(w), -randomUnit() * s, s * cosf(w)};
         a.roll = turn();
         break;
     }
-    case 43: {
+    case ATTACK_BUBBLE: {
         float t = turn();
         float s = randomUnit() * 0.0125f + 0.1f;
         if (e.kind == KIND_CRAB_BLACK) s *= 1.5f;
@@ -216,14 +225,14 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
         a.scale = 0.2f;
         break;
     }
-    case 81: case 83:
-        a.position = ahead(at, f, 0.3f, a.kind == 81 ? 0.7f : 0.08f);
+    case ATTACK_SLASH_WAVE: case ATTACK_THROW:
+        a.position = ahead(at, f, 0.3f, a.kind == ATTACK_SLASH_WAVE ? 0.7f : 0.08f);
         a.velocity = mul(dir(f), 0.5f);
         a.yaw = f;
         a.hitRadius = 0.5f;
-        a.wallCheck = a.kind == 81 ? 1 : 0;
+        a.wallCheck = a.kind == ATTACK_SLASH_WAVE ? 1 : 0;
         break;
-    case 86:
+    case ATTACK_KOBOLD_THROW:
         a.position = ahead(at, f, 1.5f, 1.8f);
         a.velocity = {0.3f * sinf(f), 0.15f, 0.3f * cosf(f)};
         a.pitch = turn();
@@ -234,14 +243,14 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
         a.hitRadius = 0.5f;
         a.wallCheck = 1;
         break;
-    case 108:
+    case ATTACK_GHOST_SHOT:
         a.velocity = mul(dir(f), 0.2f);
         a.position = up(add(at, mul(a.velocity, 3.0f)), 1.5f);
         a.pitch = lobPitch();
         a.yaw = f;
         a.hitRadius = 1.0f;
         break;
-    case 152: {
+    case ATTACK_FAN_SPREAD: {
         float t = f + FAN_SPREAD[i];
         a.position = up(at, 0.25f);
         a.velocity = mul(dir(t), 0.3f);
@@ -251,7 +260,7 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
         a.variant = i;
         break;
     }
-    case 78: case 79: {
+    case ATTACK_ARROW: case ATTACK_ARROW_SPREAD: {
         float t = f + ARROW_SPREAD[i];
         a.position = ahead(at, t, 0.8f, 1.4f);
         a.velocity = mul(dir(t), 0.5f);
@@ -261,7 +270,7 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
         a.wallCheck = 1;
         break;
     }
-    case 104: {
+    case ATTACK_FALLING_STRIKE: {
         // Out of the sky near the thrower, down onto a point near the leader.
         float rho = (randomUnit() + 0.5f) * 4.0f;
         float theta = turn();
@@ -274,9 +283,10 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
         a.scale = 0.6f;
         break;
     }
-    case 132: lobAtLeader(a, up(at, 3.0f), 0.3f, 0.04f, 0.5f); break;
-    case 150: lobAtLeader(a, ahead(at, f, 1.0f, 2.0f), 0.7f, 0.08f, 0.2f); break;
-    case 160: case 161: case 162: case 163: case 164: golemWeaponShot(a, e, f, i); break;
+    case ATTACK_LOBBED_ARROW: lobAtLeader(a, up(at, 3.0f), 0.3f, 0.04f, 0.5f); break;
+    case ATTACK_LOBBED_SHOT: lobAtLeader(a, ahead(at, f, 1.0f, 2.0f), 0.7f, 0.08f, 0.2f); break;
+    case ATTACK_OPPONENT_BOLT: case ATTACK_OPPONENT_HEAVY_SHOT: case ATTACK_OPPONENT_RAPID_SHOT:
+    case ATTACK_OPPONENT_VOLLEY: case ATTACK_AIMED_LOB: golemWeaponShot(a, e, f, i); break;
     default: break;
     }
 }

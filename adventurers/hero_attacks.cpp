@@ -149,7 +149,7 @@ void melee(AttackObject& a, const HeroAttackKind& k, const Stance& s, int32_t an
     a.position = up(sub(s.start, mul(dir(s.heading), 0.5f)), 1.0f);
     a.velocity = mul(dir(s.heading), k.speed);
     a.yaw = s.s8;
-    if (k.kind == 102) {
+    if (k.kind == ATTACK_LANCE_FLURRY) {
         a.pitch = (randomUnit() - 0.5f) * 3.5f;
         a.yaw = s.s8 + a.pitch * 0.104f;
         a.roll = randomUnit() * 2.5f;
@@ -159,26 +159,26 @@ void melee(AttackObject& a, const HeroAttackKind& k, const Stance& s, int32_t an
     if (k.flags & FLAG_REACH) a.hitRadius = 20.0f;
     if (k.flags & FLAG_WALL) a.wallCheck = 1;
     a.power = k.power;
-    if (k.kind == 3 && anchor >= 0) a.power = 0.5f;   // a clone's copy of the thief's swing
-    if (k.kind >= 109 && k.kind <= 112) a.variant = i - 1;   // left, middle, right
+    if (k.kind == ATTACK_THRUST && anchor >= 0) a.power = 0.5f;   // a clone's copy of the thief's swing
+    if (k.kind >= ATTACK_ASSASSIN_STRIKE && k.kind <= ATTACK_DARK_CRITICAL) a.variant = i - 1;   // left, middle, right
 }
 
 void held(AttackObject& a, const HeroAttackKind& k, const Stance& s) {
     a.power = k.power;
     a.scale = k.scale;
     switch (k.kind) {
-    case 62: case 95: case 96: case 130:
+    case ATTACK_DASH_STRIKE: case ATTACK_FIST_DASH_STRIKE: case ATTACK_MAGIC_BLAST: case ATTACK_PULL:
         a.yaw = s.heading;
         break;
-    case 131:
+    case ATTACK_BLACK_HOLE:
         a.position = up(s.leader, 4.7f);
         a.yaw = s.s8;
         a.hitRadius = 0.5f;
         break;
-    case 155:
+    case ATTACK_GOLEM_GREAT_SPELL:
         a.yaw = s.s8;
         break;
-    case 157:
+    case ATTACK_GOLEM_BREATH:
         a.position = up(s.leader, 1.0f);
         a.origin = up(s.leader, 0.9f);
         a.yaw = s.s8;
@@ -194,12 +194,13 @@ void held(AttackObject& a, const HeroAttackKind& k, const Stance& s) {
 
 void arrow(AttackObject& a, const HeroAttackKind& k, const Stance& s, int32_t i) {
     float angle = s.s8 + ARROW_OFFSETS[i];
-    bool fromBow = (k.kind >= 77 && k.kind <= 80) || k.kind == 165 || k.kind == 166;
+    bool fromBow = (k.kind >= ATTACK_ARROW_WEAK && k.kind <= ATTACK_ARROW_FIVE) || k.kind == ATTACK_ARROW_SIX ||
+                   k.kind == ATTACK_ARROW_EIGHT;
     if (fromBow) a.position = up(add(s.leader, mul(dir(angle), 0.8f)), 1.4f);
-    else a.position = up(add(s.leader, mul(dir(angle), 0.3f)), k.kind == 83 ? 0.0f : 0.7f);
+    else a.position = up(add(s.leader, mul(dir(angle), 0.3f)), k.kind == ATTACK_THROW ? 0.0f : 0.7f);
     a.velocity = mul(dir(angle), k.speed);
-    if (k.kind == 77) a.velocity.y = 0.07f;
-    if (k.kind == 83) a.spare[0] = 3;
+    if (k.kind == ATTACK_ARROW_WEAK) a.velocity.y = 0.07f;
+    if (k.kind == ATTACK_THROW) a.spare[0] = 3;
     a.yaw = angle;
     a.hitRadius = 0.5f;
     a.wallCheck = 1;
@@ -208,7 +209,7 @@ void arrow(AttackObject& a, const HeroAttackKind& k, const Stance& s, int32_t i)
 }
 
 void magic(AttackObject& a, const HeroAttackKind& k, const Stance& s, int32_t i) {
-    if (k.kind == 98) {
+    if (k.kind == ATTACK_BARRAGE) {
         float angle = s.s8 + (randomUnit() - 0.5f) * 0.75f;
         a.position = up(add(s.leader, mul(dir(angle), 1.3f)), 1.2f);
         a.velocity = mul(dir(angle), k.speed);
@@ -219,7 +220,7 @@ void magic(AttackObject& a, const HeroAttackKind& k, const Stance& s, int32_t i)
         a.position = up(add(s.leader, mul(dir(s.s8), 0.8f)), 1.1f);
         a.velocity = mul(dir(s.s8), k.speed);
         a.yaw = s.s8;
-        if (k.kind == 106) {
+        if (k.kind == ATTACK_ORBIT) {
             a.pitch = randomUnit() * TWO_PI;
             a.roll = randomUnit() * TWO_PI;
             a.yaw = static_cast<float>(i) * TWO_PI / 10.0f;
@@ -248,12 +249,12 @@ const Enemy* strikeAim(const PartyState& party, Vector3 leader) {
 
 void archer(AttackObject& a, const HeroAttackKind& k, const PartyState& party, const Stance& s, int32_t i) {
     a.scale = k.scale;
-    if (k.kind == 100) {
+    if (k.kind == ATTACK_BOUNCING_ARROW) {
         a.position = up(add(s.leader, mul(dir(s.heading), 0.5f)), 1.5f);
         a.velocity = mul(dir(s.heading), k.speed);
         a.bouncesLeft = 2;
         a.wallCheck = 1;
-    } else if (k.kind == 105) {
+    } else if (k.kind == ATTACK_ARROW_RAIN) {
         float angle = s.s8 + (randomUnit() - 0.5f) * PI;
         a.position = up(s.leader, 3.0f);
         float speed = randomUnit() * 0.08f + 0.04f;
@@ -279,7 +280,7 @@ void archer(AttackObject& a, const HeroAttackKind& k, const PartyState& party, c
 }
 
 void fan(AttackObject& a, const HeroAttackKind& k, const PartyState& party, const Stance& s, int32_t i) {
-    float base = k.kind == 122 ? s.heading : s.s8;
+    float base = k.kind == ATTACK_AIMED_FAN ? s.heading : s.s8;
     a.position = facingShift(up(add(s.leader, mul(dir(s.s8), 1.2f)), 1.3f), s.direction);
     a.origin = facingShift(up(add(s.leader, mul(dir(s.s8), 0.8f)), 1.3f), s.direction);
     // The held charge moves the pattern on, so successive requests spread.
@@ -295,24 +296,24 @@ void fan(AttackObject& a, const HeroAttackKind& k, const PartyState& party, cons
     a.age = -i;
     a.power = k.power;
     switch (k.kind) {
-    case 118:
+    case ATTACK_BUBBLE_FAN:
         yaw = base + (0.0025f * v + 0.01f * u) * PI;
         if (i > 0) a.variant = 1;
         break;
-    case 120: case 122:
+    case ATTACK_SCATTER_FAN: case ATTACK_AIMED_FAN:
         yaw = base + (randomUnit() - 0.5f) * 0.3f;
-        vy = randomUnit() * 0.01f - (k.kind == 120 ? 0.1f : 0.07f);
+        vy = randomUnit() * 0.01f - (k.kind == ATTACK_SCATTER_FAN ? 0.1f : 0.07f);
         if (i == 3) vy = 0.0f;
         break;
-    case 119:
+    case ATTACK_BOOMERANG:
         yaw = base + (randomUnit() - 0.5f) * 0.3f;
         a.pitch = base;
         break;
-    case 123:
+    case ATTACK_METEOR:
         yaw = base;
         vy = 0.1f;
         break;
-    case 124: {
+    case ATTACK_LANCE_DROP: {
         // Object 0 flies straight back, the others alternate outward.
         float k10 = static_cast<float>((i + 1) / 2) * PI / 10.0f;
         yaw = base - PI;
@@ -321,7 +322,7 @@ void fan(AttackObject& a, const HeroAttackKind& k, const PartyState& party, cons
         a.age = -4 * i;
         break;
     }
-    case 126:
+    case ATTACK_WIDE_SHOT:
         yaw = base + (randomUnit() - 0.5f) * 2.1991148f;
         break;
     default:   // 115
@@ -329,7 +330,7 @@ void fan(AttackObject& a, const HeroAttackKind& k, const PartyState& party, cons
     }
     a.yaw = yaw;
     a.velocity = {k.speed * sinf(yaw), vy, k.speed * cosf(yaw)};
-    if (k.kind == 124) {
+    if (k.kind == ATTACK_LANCE_DROP) {
         a.position.x -= 2.0f * a.velocity.x;
         a.position.z -= 2.0f * a.velocity.z;
     }

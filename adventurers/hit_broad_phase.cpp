@@ -120,8 +120,8 @@ bool inside(Vector3 p, Vector3 lo, Vector3 hi) {
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
 }
 
-bool crab(int32_t kind) { return kind == 68 || kind == 69; }
-bool jellyfish(int32_t kind) { return kind == 70 || kind == 71; }
+bool crab(int32_t kind) { return kind == KIND_CRAB || kind == KIND_CRAB_BLACK; }
+bool jellyfish(int32_t kind) { return kind == KIND_JELLYFISH || kind == KIND_JELLYFISH_RED; }
 
 }  // namespace
 

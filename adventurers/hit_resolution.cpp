@@ -18,6 +18,7 @@
 #include "engine/save_file.h"
 #include "engine/sound.h"
 #include "engine/story_flags.h"
+#include "shop/shop.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ constexpr int32_t NO_OWNER_ROW = 26;             // the attacker row of an objec
 // Label bits of a hit on an enemy, as damageEnemy shows them.
 constexpr int32_t LABEL_CRITICAL = 1, LABEL_BACK = 2, LABEL_SIDE = 4, LABEL_BUSY = 8;
 
-constexpr int32_t MEDICINE_FIRST = 4108;     // buffTimers[i] runs medicine 4108 + i
-bool buffRuns(const PartyState& p, int32_t medicine) { return p.buffTimers[medicine - MEDICINE_FIRST] > 0; }
+bool buffRuns(const PartyState& p, int32_t medicine) { return p.buffTimers[medicine - ITEM_SPEED_MEDICINE] > 0; }
 
 bool isAnyOf(int32_t v, std::initializer_list<int32_t> list) {
     for (int32_t x : list)
@@ -84,7 +84,7 @@ struct EnemyHit {
     bool onCentre;
 };
 
-bool crab(int32_t kind) { return kind == 68 || kind == 69; }
+bool crab(int32_t kind) { return kind == KIND_CRAB || kind == KIND_CRAB_BLACK; }
 
 bool testPoint(const AttackObject& a, const Enemy& e, const Vector3& p, float r, bool centre, EnemyHit& out) {
     const EnemyKind& row = gEnemyKinds[e.kind];
@@ -134,15 +134,17 @@ int32_t baseDamage(const AttackObject& a, const Enemy& e) {
     int32_t physical = (int32_t)(atk / 2.0f - (float)def / 4.0f);
     int32_t magical = (int32_t)(mag / 2.0f - (float)mdef / 4.0f);
     int32_t v;
-    if (isAnyOf(a.kind, {18, 82, 96, 97, 98, 106, 131})) v = magical;
-    else if (isAnyOf(a.kind, {62, 81, 95, 99, 100, 130})) v = (physical + magical) / 2;
+    if (isAnyOf(a.kind, {ATTACK_DEATH_BLAST, ATTACK_CHARGED_BOLT, ATTACK_MAGIC_BLAST, ATTACK_MAGIC_BEAM, ATTACK_BARRAGE,
+                         ATTACK_ORBIT, ATTACK_BLACK_HOLE})) v = magical;
+    else if (isAnyOf(a.kind, {ATTACK_DASH_STRIKE, ATTACK_SLASH_WAVE, ATTACK_FIST_DASH_STRIKE, ATTACK_VOLLEY,
+                              ATTACK_BOUNCING_ARROW, ATTACK_PULL})) v = (physical + magical) / 2;
     else v = physical;
     return (int32_t)((float)v * a.power);
 }
 
 void enemyHitEffects(const AttackObject& a, float x, float y, float z, bool blocked) {
     if (a.side == ATTACK_SIDE_PARTY && gParty.darkSoulTimer > 0)
-        spawnEffect(nullptr, x, y, z, 25, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
+        spawnEffect(nullptr, x, y, z, PARTICLE_DARK_HIT, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, EFFECT_ATTACH_FREE);
     else if (a.side == ATTACK_SIDE_PARTY && !blocked)
         a.critical ? effectObjects(x, y, z, 3, 15, 0.2f) : effectObjects(x, y, z, 1, 25, 0.2f);
     else if (blocked)
@@ -152,21 +154,23 @@ void enemyHitEffects(const AttackObject& a, float x, float y, float z, bool bloc
 }
 
 int32_t enemyHitSound(const AttackObject& a, bool blocked) {
-    if (a.kind == 83) return SOUND_VORTEX;
+    if (a.kind == ATTACK_THROW) return SOUND_VORTEX;
     if (blocked) return SOUND_SPARKS;
     if (a.side == ATTACK_SIDE_TRAP) return SOUND_THUD;
     if (a.critical) return SOUND_EXPLOSION;
-    if (a.kind == 91) return SOUND_THUD;
-    if (a.kind == 92 || a.kind == 95) return SOUND_BURN_HIT;
-    if (isAnyOf(a.kind, {133, 134, 135})) return (randomInt() & 1) ? SOUND_THUD : SOUND_BURN_HIT;
-    if (isAnyOf(a.kind, {2, 3, 109, 111, 112})) return SOUND_SLASH_HIT;
+    if (a.kind == ATTACK_FIST) return SOUND_THUD;
+    if (a.kind == ATTACK_FIST_SECOND || a.kind == ATTACK_FIST_DASH_STRIKE) return SOUND_BURN_HIT;
+    if (isAnyOf(a.kind, {ATTACK_GRAB, ATTACK_GRAB_BLOW, ATTACK_GRAB_FINISH}))
+        return (randomInt() & 1) ? SOUND_THUD : SOUND_BURN_HIT;
+    if (isAnyOf(a.kind, {ATTACK_SWORD_SWING, ATTACK_THRUST, ATTACK_ASSASSIN_STRIKE, ATTACK_DARK_STRIKE,
+                         ATTACK_DARK_CRITICAL})) return SOUND_SLASH_HIT;
     return SOUND_THUD;
 }
 
 int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     const EnemyKind& row = gEnemyKinds[e.kind];
     float a0 = facingOffset(hit.dx, hit.dz, e.yaw);
-    bool blocked = e.kind == 72;
+    bool blocked = e.kind == KIND_DEVIL_HAND;
     if (crab(e.kind) && !(aiState(e) == 6 && crabTurnedOver(e) == 1))
         blocked = blocked || !hit.onCentre || fabsf(a0) >= 0.9424778f;
 
@@ -180,9 +184,9 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     e.hitSerialNext = (e.hitSerialNext + 1) % ENEMY_HIT_SERIALS;
 
     int32_t damage = 0, labels = 0;
-    const bool vortex = a.kind == 83;
+    const bool vortex = a.kind == ATTACK_THROW;
     if (vortex) {
-        if (row.modelKind == 0 && e.kind != 34) {
+        if (row.modelKind == 0 && e.kind != KIND_WISP) {
             int32_t l = hasBossOnFloor() ? 120 : 600;
             e.hitStun = l - a.age > 0 ? l - a.age : 0;
             startHitStop(HIT_STOP);
@@ -193,12 +197,12 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
         damage = baseDamage(a, e);
         if (a.side == ATTACK_SIDE_PARTY) {
             if (isFloorConditionActive(5) || isFloorConditionActive(3)) damage *= 2;
-            if (buffRuns(gParty, 4109) || buffRuns(gParty, 4111)) damage *= 2;
+            if (buffRuns(gParty, ITEM_POWER_MEDICINE) || buffRuns(gParty, ITEM_ALL_BUFF_MEDICINE)) damage *= 2;
         } else if (isFloorConditionActive(4) || isFloorConditionActive(3)) {
             damage *= 2;
         }
         if (isFloorConditionActive(7) || isFloorConditionActive(6)) damage /= 2;
-        if (crab(e.kind) && hit.onCentre && a.kind == 18 && aiState(e) != 6) {
+        if (crab(e.kind) && hit.onCentre && a.kind == ATTACK_DEATH_BLAST && aiState(e) != 6) {
             aiState(e) = 6;
             aiFrames(e) = crabTurnedOver(e) = crabWalkDirection(e) = 0;
         }
@@ -227,10 +231,10 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
             }
         }
         if (blocked) damage = 0;
-        else if (e.kind == 5) damage = damage > 0 ? damage : 0;
+        else if (e.kind == KIND_SLIME_IRON) damage = damage > 0 ? damage : 0;
         else damage = withBonus(damage);
 
-        e.flinchTimer = a.kind == 96 ? 60 : 40;
+        e.flinchTimer = a.kind == ATTACK_MAGIC_BLAST ? 60 : 40;
         if (!blocked) e.motion.whiteFlash = 6;
         if (e.kicked && e.hp <= 0.0f) {
             k *= 0.3f;
@@ -238,17 +242,18 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
             if (e.guardMode == 1) k = 0.0f;
             else if (e.guardMode == 2) k *= 0.5f;
             switch (a.kind) {
-            case 130: k = 0.0f; e.motion.splitTimer = 1; e.flinchTimer = 60; break;
-            case 138: k *= 1.5f; e.flinchTimer = 60; break;
-            case 98: case 102: case 115: case 118: case 126: k *= 0.3f; break;
-            case 114: k *= 0.1f; break;
-            case 120: case 122: k *= 0.2f; break;
-            case 91: k = (gParty.hitFlags & 1) ? 0.0f : k * 0.2f; break;
+            case ATTACK_PULL: k = 0.0f; e.motion.splitTimer = 1; e.flinchTimer = 60; break;
+            case ATTACK_DASH_CRASH: k *= 1.5f; e.flinchTimer = 60; break;
+            case ATTACK_BARRAGE: case ATTACK_LANCE_FLURRY: case ATTACK_FAN_SHOTS: case ATTACK_BUBBLE_FAN:
+            case ATTACK_WIDE_SHOT: k *= 0.3f; break;
+            case ATTACK_HELD_BEAM: k *= 0.1f; break;
+            case ATTACK_SCATTER_FAN: case ATTACK_AIMED_FAN: k *= 0.2f; break;
+            case ATTACK_FIST: k = (gParty.hitFlags & 1) ? 0.0f : k * 0.2f; break;
             default: break;
             }
         }
         e.killDelay = 0;
-        if (a.kind == 133 || a.kind == 134) {
+        if (a.kind == ATTACK_GRAB || a.kind == ATTACK_GRAB_BLOW) {
             e.killDelay = 30;
             k = 0.0f;
         }
@@ -273,7 +278,7 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     }
 
     enemyHitEffects(a, ix, iy, iz, blocked);
-    if ((a.kind == 4 || a.kind == 82) && damage > 0)
+    if ((a.kind == ATTACK_BOLT || a.kind == ATTACK_CHARGED_BOLT) && damage > 0)
         spawnEffectObject(nullptr, e.centre.x, e.centre.y, e.centre.z, EFFECT_DRAIN_ORBS, 0.2f, 1);
     playSoundEffect(enemyHitSound(a, blocked));
 
@@ -304,13 +309,16 @@ int32_t resolveEnemies(AttackObject& a) {
 // ---- Step 2: the controlled character.
 
 bool magicKind(int32_t kind) {
-    return isAnyOf(kind, {18, 20, 31, 33, 38, 43, 70, 90, 107, 108, 137, 152, 153, 154});
+    return isAnyOf(kind, {ATTACK_DEATH_BLAST, ATTACK_SALAMANDER_BODY, ATTACK_SPIT, ATTACK_SPIKE, ATTACK_BOUNCING_BALL,
+                          ATTACK_BUBBLE, ATTACK_SLAM, ATTACK_BOMB_BLAST, ATTACK_GHOST_TRAP, ATTACK_GHOST_SHOT,
+                          ATTACK_SCREECH, ATTACK_FAN_SPREAD, ATTACK_DASH_BODY, ATTACK_SWEEP_BEAM});
 }
 
 int32_t playerHitSound(int32_t kind) {
-    if (isAnyOf(kind, {11, 19, 20})) return SOUND_SHATTER;
-    if (isAnyOf(kind, {13, 16, 17, 22, 23})) return SOUND_CUT_HIT;
-    if (kind == 31) return SOUND_MAGIC_HIT;
+    if (isAnyOf(kind, {ATTACK_SLIME_BODY, ATTACK_ROPER_BODY, ATTACK_SALAMANDER_BODY})) return SOUND_SHATTER;
+    if (isAnyOf(kind, {ATTACK_KNIGHT_CHARGE, ATTACK_THIEF_BLOW, ATTACK_BEE_STING, ATTACK_GLYPH_SLASH,
+                       ATTACK_GLYPH_SLASH_ENRAGED})) return SOUND_CUT_HIT;
+    if (kind == ATTACK_SPIT) return SOUND_MAGIC_HIT;
     return SOUND_THUD;
 }
 
@@ -319,11 +327,11 @@ int32_t guardOf(AttackObject& a, PartyState& p, float px, float pz) {
     if (p.actionState != 0) return 0;
     if (fabsf(wrapAngle(atan2f(px, pz) - p.facing + PI)) >= PI / 4.0f) return 0;
     int32_t who = gChosenAdventurer;
-    if ((who == 0 || who == 5) && (a.kind == 86 || a.kind == 150)) {
+    if ((who == 0 || who == 5) && (a.kind == ATTACK_KOBOLD_THROW || a.kind == ATTACK_LOBBED_SHOT)) {
         playSoundEffect(SOUND_CLANG);
         return 1;
     }
-    if (who == 0 && isAnyOf(a.kind, {31, 81, 108})) {
+    if (who == 0 && isAnyOf(a.kind, {ATTACK_SPIT, ATTACK_SLASH_WAVE, ATTACK_GHOST_SHOT})) {
         playSoundEffect(SOUND_CLANG);
         return 2;
     }
@@ -347,13 +355,13 @@ int32_t playerDamage(const AttackObject& a, const PartyState& p) {
         if (tryItemEffect(2503, 10, 5)) damage /= 4;
     } else {
         int32_t atk = (int32_t)((float)row.attack * l);
-        damage = (a.kind == 15 ? atk / 4 : atk / 2) - p.totals[1] / 4;
+        damage = (a.kind == ATTACK_CONTACT ? atk / 4 : atk / 2) - p.totals[1] / 4;
         if (tryItemEffect(2502, 10, 5)) damage /= 4;
     }
     if (p.berserkTimer > 0 || p.darkSoulTimer > 0) damage /= 2;
     if (isFloorConditionActive(0) || isFloorConditionActive(3)) damage *= 2;
     if (isFloorConditionActive(8) || isFloorConditionActive(6)) damage /= 2;
-    if (buffRuns(p, 4110) || buffRuns(p, 4111)) damage /= 2;
+    if (buffRuns(p, ITEM_GUARD_MEDICINE) || buffRuns(p, ITEM_ALL_BUFF_MEDICINE)) damage /= 2;
     return damage;
 }
 
@@ -366,7 +374,7 @@ int32_t resolvePlayer(AttackObject& a) {
     float h = sqrtf(dx * dx + dz * dz);
     // The character's own radius is a fixed 2.
     bool inside = h - a.hitRadius < 2.0f && dy < a.hitRadius && dy > -(a.hitRadius + 5.0f);
-    if (a.kind == 83) {
+    if (a.kind == ATTACK_THROW) {
         if (!inside) return 0;
         p.velocity.x = p.velocity.z = 0.0f;
         return 1;
@@ -396,7 +404,7 @@ int32_t resolvePlayer(AttackObject& a) {
     int32_t damage = playerDamage(a, p);
     int32_t dmg = 0;
     if (!guard) {
-        if (a.kind == 17 && p.ailmentTimers[0] < 120) p.ailmentTimers[0] = 120;
+        if (a.kind == ATTACK_BEE_STING && p.ailmentTimers[0] < 120) p.ailmentTimers[0] = 120;
         dmg = withBonus((int32_t)((float)damage * a.power));
         // A trap enemy never finishes the character. Owner-less objects
         // (falling rocks, rolling logs) have no such mark.
@@ -415,21 +423,21 @@ int32_t resolvePlayer(AttackObject& a) {
         p.stunTimer = 0;
         p.velocity.x = 0.5f * k * px;
         p.velocity.z = 0.5f * k * pz;
-        if (a.kind == 86 || a.kind == 150) {
+        if (a.kind == ATTACK_KOBOLD_THROW || a.kind == ATTACK_LOBBED_SHOT) {
             a.velocity.x = -0.2f * k * px;
             a.velocity.z = -0.2f * k * pz;
         }
-    } else if (a.kind == 160) {
+    } else if (a.kind == ATTACK_OPPONENT_BOLT) {
         p.stunTimer = 0;
         p.invincibility = 4;
         startHitStop(2);
         p.actionState = 1;
         setMotion(p.motions[0], 2);
         p.velocity = {0.1f * px, 0.0f, 0.1f * pz};
-    } else if (a.kind == 19 && p.hp > 0.0f) {
+    } else if (a.kind == ATTACK_ROPER_BODY && p.hp > 0.0f) {
         if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) setEnemyBehaviourState(a.ownerEnemy, 1);
     } else {
-        p.stunTimer = isAnyOf(a.kind, {14, 18, 161}) ? 70 : 30;
+        p.stunTimer = isAnyOf(a.kind, {ATTACK_BODY_BLOW, ATTACK_DEATH_BLAST, ATTACK_OPPONENT_HEAVY_SHOT}) ? 70 : 30;
         p.actionState = 1;
         setMotion(p.motions[0], 2);
         p.velocity = {k * px, 0.4f, k * pz};
@@ -440,14 +448,15 @@ int32_t resolvePlayer(AttackObject& a) {
         p.hp = 0.0f;
         p.velocity.y = 0.5f;
     }
-    if (a.kind == 19) {
+    if (a.kind == ATTACK_ROPER_BODY) {
         int32_t tether = (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) ? gEnemies[a.ownerEnemy].index : 0;
         spawnEffectObject(nullptr, ix, iy, iz, EFFECT_TETHER_ORBS, 0.2f, tether);
     }
     if (!guard) {
         spawnDamagePopup(t.x, t.y, t.z, dmg, 5);
         playSoundEffect(playerHitSound(a.kind));
-        if (magicKind(a.kind)) spawnEffectSet(nullptr, ix, iy, iz, 11, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
+        if (magicKind(a.kind))
+            spawnEffectSet(nullptr, ix, iy, iz, EFFECT_SET_MAGIC_HIT, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
         else effectObjects(ix, iy, iz, 1, 25, 0.2f);
         return 1;
     }
@@ -509,7 +518,8 @@ int32_t hitFloorObject(AttackObject& a, FloorObject& o, float dx, float dz) {
     o.recentAttacks[o.recentIndex] = a.serial;
     o.recentIndex = (o.recentIndex + 1) % FLOOR_OBJECT_RECENT_HITS;
     o.shakeFrames = 5;
-    if (isAnyOf(a.kind, {2, 84, 109, 111, 112})) gParty.hitFlags |= 2;
+    if (isAnyOf(a.kind, {ATTACK_SWORD_SWING, ATTACK_CRITICAL_SLASH, ATTACK_ASSASSIN_STRIKE, ATTACK_DARK_STRIKE,
+                         ATTACK_DARK_CRITICAL})) gParty.hitFlags |= 2;
     const float x = o.position.x, y = o.position.y, z = o.position.z;
     if (o.kind == FLOOR_OBJECT_GRASS_A || o.kind == FLOOR_OBJECT_GRASS_B) {
         o.shakeFrames = 0;

@@ -418,11 +418,11 @@ void pushFromEnemies(bool* pushed) {
         auto point = [&](int32_t k, float radius, float height) {
             if ((e.attachWritten & (1 << k)) && pushOutOfObject(e.attachPos[k], radius, height)) *pushed = true;
         };
-        if ((e.kind == 68 || e.kind == 69) && party.stunTimer <= 0) {
+        if ((e.kind == KIND_CRAB || e.kind == KIND_CRAB_BLACK) && party.stunTimer <= 0) {
             for (int32_t k = 0; k < 4; k++) point(k, 0.3f * r, 0.6f * h);
             point(4, r, h);
             point(5, r, h);
-        } else if (e.kind == 62 || e.kind == 63) {
+        } else if (e.kind == KIND_GOLEM_RIGHT || e.kind == KIND_GOLEM_LEFT) {
             point(e.kind - 62, r, h);
         }
     }

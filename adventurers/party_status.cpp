@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t MEDICINE_FIRST = 4108;   // buffs 4108..4111
-
 int32_t abilityBitsOf(int32_t model) {
     switch (model) {
     case MODEL_RERADO: return 0xc9;
@@ -51,7 +49,7 @@ void tickPartyStatus(PartyState& party) {
     int32_t ended = -1;
     for (int32_t k = 0; k < PARTY_BUFF_COUNT; k++)
         if (party.buffTimers[k] > 0 && --party.buffTimers[k] == 0) ended = k;
-    if (ended >= 0) setBalloon(6, (MEDICINE_FIRST + ended) << 6, 2, fairyBalloonSide(), 90);
+    if (ended >= 0) setBalloon(6, (ITEM_SPEED_MEDICINE + ended) << 6, 2, fairyBalloonSide(), 90);
 
     countDown(party.zazuruTimer);
     countDown(party.berserkTimer);

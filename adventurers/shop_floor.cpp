@@ -98,7 +98,7 @@ void sparkleFrontRow() {
         float px = (float)(2 * x - 9) + randomUnit() - 0.5f;
         float py = 2.0f + randomUnit();
         float pz = -7.0f + randomUnit() - 0.5f;
-        spawnEffect(nullptr, px, py, pz, 59, 0.3f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
+        spawnEffect(nullptr, px, py, pz, PARTICLE_SHELF_SPARKLE, 0.3f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);
     }
 }
 

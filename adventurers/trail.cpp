@@ -29,7 +29,7 @@ void runTrailAndGhosts(PartyState& party) {
     for (int32_t k = 0; k < PARTY_GHOST_COUNT; k++) {
         GhostImage& c = party.clones[k];
         if (c.timer <= 0) continue;
-        if (fire) spawnHeroAttack(party, 3, k);
+        if (fire) spawnHeroAttack(party, ATTACK_THRUST, k);
         c.motion = party.motions[0];
         int32_t slot = c.slot >= 0 && c.slot < PARTY_GHOST_COUNT ? c.slot : k;
         float heading = 2.0f * CLONE_ANGLE_OFFSETS[slot] + c.angleOffset;
@@ -37,7 +37,8 @@ void runTrailAndGhosts(PartyState& party) {
         c.position.x = party.positions[0].x + std::sin(heading) * distance;
         c.position.y = party.positions[0].y;
         c.position.z = party.positions[0].z + std::cos(heading) * distance;
-        if (c.timer == 600) spawnEffectSet(nullptr, c.position.x, c.position.y, c.position.z, 4, 0.7f, -1, 0.0f, 0);
+        if (c.timer == 600)
+            spawnEffectSet(nullptr, c.position.x, c.position.y, c.position.z, EFFECT_SET_CLONE, 0.7f, -1, 0.0f, 0);
         c.timer--;
     }
 }

@@ -40,21 +40,21 @@ struct ZozeShot {
 };
 // By item id 701..715; 714's kind is drawn by the control (PartyState::randomShot).
 constexpr ZozeShot ZOZE_SHOTS[15] = {
-    {113, 0, 0, 10, SOUND_ORB, 0},
-    {117, 0, 0, 10, SOUND_ORB, 0},
-    {119, 0, 0, 5, SOUND_SHOT_SMALL, 0},
-    {118, 1, 4, 5, SOUND_VOLLEY, 19},
-    {120, 1, 1, 3, SOUND_SHOT_RAPID, 17},
-    {115, 1, 1, 2, SOUND_THRUST, 14},
-    {114, 0, 0, 5, SOUND_SHOT_BEAM, 0},
-    {126, 1, 1, 1, SOUND_THRUST, 14},
-    {116, 2, 0, 10, SOUND_SHOT_LAUNCH, 0},
-    {123, NO_VOICE, 0, 10, SOUND_SHOT_LAUNCH, 0},
-    {121, 2, 0, 5, SOUND_SHOT_LAUNCH, 0},
-    {125, NO_VOICE, 0, 10, SOUND_ORB, 0},
-    {122, 1, 1, 3, SOUND_SHOT_RAPID, 17},
+    {ATTACK_RECOIL, 0, 0, 10, SOUND_ORB, 0},
+    {ATTACK_SATELLITE, 0, 0, 10, SOUND_ORB, 0},
+    {ATTACK_BOOMERANG, 0, 0, 5, SOUND_SHOT_SMALL, 0},
+    {ATTACK_BUBBLE_FAN, 1, 4, 5, SOUND_VOLLEY, 19},
+    {ATTACK_SCATTER_FAN, 1, 1, 3, SOUND_SHOT_RAPID, 17},
+    {ATTACK_FAN_SHOTS, 1, 1, 2, SOUND_THRUST, 14},
+    {ATTACK_HELD_BEAM, 0, 0, 5, SOUND_SHOT_BEAM, 0},
+    {ATTACK_WIDE_SHOT, 1, 1, 1, SOUND_THRUST, 14},
+    {ATTACK_WHIRL, 2, 0, 10, SOUND_SHOT_LAUNCH, 0},
+    {ATTACK_METEOR, NO_VOICE, 0, 10, SOUND_SHOT_LAUNCH, 0},
+    {ATTACK_DARK_WHIRL, 2, 0, 5, SOUND_SHOT_LAUNCH, 0},
+    {ATTACK_FIXED_BEAM, NO_VOICE, 0, 10, SOUND_ORB, 0},
+    {ATTACK_AIMED_FAN, 1, 1, 3, SOUND_SHOT_RAPID, 17},
     {SHOT_NONE, NO_VOICE, 0, 0, 0, 0},
-    {124, NO_VOICE, 4, 5, SOUND_SHOT_LAUNCH, 0},
+    {ATTACK_LANCE_DROP, NO_VOICE, 4, 5, SOUND_SHOT_LAUNCH, 0},
 };
 
 // The row that fires a kind; null for a kind no arm part fires (no shot).
@@ -155,7 +155,8 @@ void runZoAttack(PartyState& party) {
         party.actionFrame = 9;   // the shot leaves again next tick
     }
     if (party.chargeGauge < 0) party.chargeGauge = 0;
-    bool longShot = row && (row->kind == 116 || row->kind == 121 || row->kind == 124);
+    bool longShot =
+        row && (row->kind == ATTACK_WHIRL || row->kind == ATTACK_DARK_WHIRL || row->kind == ATTACK_LANCE_DROP);
     if (party.actionFrame >= (longShot ? 60 : 40)) endAction(party);
 }
 
@@ -170,7 +171,7 @@ void runZoSkill1(PartyState& party) {
         restartMotion(party, 4);
         party.skillStep = 0;
         playVoice(ZOZE_SKILL_VOICES[0]);
-        spawnHeroAttack(party, 155, -1);
+        spawnHeroAttack(party, ATTACK_GOLEM_GREAT_SPELL, -1);
     }
     if (frame == 240) playVoice(ZOZE_SKILL_VOICES[1]);
     if (frame >= SKILL_STEPS_FROM && frame % 20 == 9) party.skillStep++;

@@ -32,7 +32,7 @@ void runZuAttack(PartyState& party) {
     if (frame == 7) {
         playSoundEffect(SOUND_LUNGE);
         playBagVoice(ZUZI_ATTACK_VOICES, 6);
-        spawnHeroAttack(party, 91, -1);
+        spawnHeroAttack(party, ATTACK_FIST, -1);
     }
     if (pressedButtons(party) & BUTTON_CONFIRM) party.hitFlags |= HIT_PRESSED_AGAIN;
     // Pressed again and landed: the second blow follows.
@@ -64,7 +64,7 @@ void runZuAttack2(PartyState& party) {
     }
     if (frame == 14) {
         playSoundEffect(SOUND_HEAVY_SWING);
-        spawnHeroAttack(party, party.critical == 1 ? 94 : 92, -1);
+        spawnHeroAttack(party, party.critical == 1 ? ATTACK_FIST_SECOND_CRITICAL : ATTACK_FIST_SECOND, -1);
     }
     if (frame >= 15 && runCancelWindow(party)) return;
     if (frame >= 30) endAction(party);
@@ -84,7 +84,7 @@ void runZuSkill1(PartyState& party) {
     if (frame == 22) party.velocity.y = 0.4f;
     if (frame == 24) {
         playSoundEffect(SOUND_SWING);
-        spawnHeroAttack(party, 95, -1);
+        spawnHeroAttack(party, ATTACK_FIST_DASH_STRIKE, -1);
         playSoundEffect(SOUND_WHOOSH);
     }
     if (frame >= 22 && frame <= 45) stepDashStrike(party, 2.0f, 1.2f, 0.3f);
@@ -99,7 +99,7 @@ void runZuSkill2(PartyState& party) {
     raiseInvincibility(party, 1);
     int32_t frame = ++party.actionFrame;
     if (frame == 1) restartMotion(party, 5);
-    if (frame == 4) spawnHeroAttack(party, 133, -1);
+    if (frame == 4) spawnHeroAttack(party, ATTACK_GRAB, -1);
     if (frame <= 39) {
         setGroundVelocity(party, 0.25f, party.facing);
         party.afterimageTimer = 20;
@@ -134,10 +134,10 @@ void runZuSkill4(PartyState& party) {
         if (frame % 10 == 5) restartMotion(party, frame >= 81 ? 4 : COMBO_MOTIONS[randomInt() & 3]);
         if (frame == 88) {
             playSoundEffect(SOUND_HEAVY_SWING);
-            spawnHeroAttack(party, 135, -1);
+            spawnHeroAttack(party, ATTACK_GRAB_FINISH, -1);
         } else if (frame % 10 == 8) {
             playSoundEffect(SOUND_LUNGE);
-            spawnHeroAttack(party, 134, -1);
+            spawnHeroAttack(party, ATTACK_GRAB_BLOW, -1);
             playBagVoice(ZUZI_ATTACK_VOICES, 6);
         }
     }

@@ -439,9 +439,9 @@ void clearBossArena(Enemy& e, int32_t frame) {
         if (!b.alive[k]) continue;
         if (frame == 10 + 4 * k) {
             float x = b.position[k][0], y = b.position[k][1] + 2.0f, z = b.position[k][2];
-            spawnEffect(&e, x, y, z, 1, 1.0f, -1, 0.0f, 0);
-            spawnEffect(&e, x, y, z, 2, 1.0f, -1, 0.0f, 0);
-            spawnEffect(&e, x, y, z, 3, 0.4f, -1, 0.0f, 0);
+            spawnEffect(&e, x, y, z, PARTICLE_BLAST_CORE, 1.0f, -1, 0.0f, 0);
+            spawnEffect(&e, x, y, z, PARTICLE_BLAST_SPRAY, 1.0f, -1, 0.0f, 0);
+            spawnEffect(&e, x, y, z, PARTICLE_BLAST_DUST, 0.4f, -1, 0.0f, 0);
             if (k % 3 == 0) playSoundEffect(SOUND_OBJECT_BREAKS);
             startCameraShake(10, 4, 4, 1.0f);
         }

@@ -752,7 +752,7 @@ void runTowerGate() {
     int32_t t = timer();
     gRun.playerControl = PLAYER_LOCKED;
     scriptCamera(Vector3{-40.0f, 12.0f, -55.0f}, Vector3{-40.0f, 3.5f, -30.0f});
-    if (t % 200 == 100) spawnEffectObject(nullptr, 0.0f, 0.0f, 0.0f, 96, 1.0f, 1);
+    if (t % 200 == 100) spawnEffectObject(nullptr, 0.0f, 0.0f, 0.0f, EFFECT_LASTING_MARK, 1.0f, 1);
     if (t == 200) {
         if (survival()) return;
         requestEvent(EVENT_TOWER_GATE_OPENS.major, EVENT_TOWER_GATE_OPENS.minor, 0);

@@ -241,8 +241,9 @@ void populateFloor() {
 
 bool isBossKind(int32_t kind) {
     switch (kind) {
-    case 23: case 24: case 25: case 27: case 28: case 41: case 43: case 49: case 54: case 55: return true;
-    default: return kind >= 59 && kind <= 73;
+    case KIND_KING_SLIME: case KIND_MOUSE_PANEL: case KIND_DUEL_THIEF: case KIND_DUEL_ARCHER: case KIND_GLYPH:
+    case KIND_ALMA: case KIND_FATHER: case KIND_KING_KNIGHT: case KIND_KING_BAT: case KIND_KING_PUMPKIN: return true;
+    default: return kind >= KIND_MOUSE_BRAVE && kind <= KIND_ARMGOLEM;
     }
 }
 

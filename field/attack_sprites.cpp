@@ -82,7 +82,7 @@ void drawShotPicture(GfxDevice* d, const AttackObject& a) {
     float size = a.scale;
     int32_t g = attackSpriteGrey(a.kind, a.age);
     switch (a.kind) {
-    case 31: {
+    case ATTACK_SPIT: {
         if (g <= 0) return;
         float s = size * 0.002f;
         Matrix4 turn = matrixMultiply(matrixMultiply(matrixRotationX(a.pitch), matrixRotationY(a.yaw)),
@@ -91,40 +91,44 @@ void drawShotPicture(GfxDevice* d, const AttackObject& a) {
                        turnedScaledAt(turn, s, s, s, a.position.x, a.position.y, a.position.z));
         break;
     }
-    case 90: case 152:
+    case ATTACK_BOMB_BLAST: case ATTACK_FAN_SPREAD:
         if (g <= 0) return;
         ground(d, cellQuad(SHOT_CELL_BURST, rgbColour(g / 3, g / 3, g)), a, size * 0.002f);
         break;
-    case 107: {
+    case ATTACK_GHOST_TRAP: {
         if (g <= 0) return;
         float s = 0.001f * (float)a.age;
         ground(d, prebuilt(gCellQuads[0], greyColour(g)), a, s < 0.004f ? s : 0.004f);
         break;
     }
-    case 108: streak(d, prebuilt(gCellQuads[0], WHITE), a, size * 0.004f, size * 0.004f, size * 0.004f); break;
-    case 38:
+    case ATTACK_GHOST_SHOT:
+        streak(d, prebuilt(gCellQuads[0], WHITE), a, size * 0.004f, size * 0.004f, size * 0.004f);
+        break;
+    case ATTACK_BOUNCING_BALL:
         if (g <= 0) return;
         facing(d, cellQuad(SHOT_CELL_SPARK, greyColour(g)), a, size * 0.004f, true);
         break;
-    case 30: case 136: case 154:
+    case ATTACK_PUMPKIN_BEAM: case ATTACK_HAND_BEAM: case ATTACK_SWEEP_BEAM:
         if (g <= 0) return;
         facing(d, prebuilt(gCellQuads[0], greyColour(g)), a, size * 0.005f, false);
         break;
-    case 82: case 106: facing(d, prebuilt(gCellQuads[0], WHITE), a, size * 0.005f, false); break;
-    case 81: turnedGround(d, cellQuad(SHOT_CELL_SLASH, WHITE), a, size * 0.016f, size * 0.01f); break;
-    case 99: turnedGround(d, cellQuad(SHOT_CELL_ARROW, WHITE), a, size * 0.002f, size * 0.006f); break;
-    case 88: case 102: {
-        float sx = size * 0.001f * (a.kind == 102 ? 1.8f : 1.0f);
+    case ATTACK_CHARGED_BOLT:
+    case ATTACK_ORBIT: facing(d, prebuilt(gCellQuads[0], WHITE), a, size * 0.005f, false); break;
+    case ATTACK_SLASH_WAVE: turnedGround(d, cellQuad(SHOT_CELL_SLASH, WHITE), a, size * 0.016f, size * 0.01f); break;
+    case ATTACK_VOLLEY: turnedGround(d, cellQuad(SHOT_CELL_ARROW, WHITE), a, size * 0.002f, size * 0.006f); break;
+    case ATTACK_LANCE_THRUST: case ATTACK_LANCE_FLURRY: {
+        float sx = size * 0.001f * (a.kind == ATTACK_LANCE_FLURRY ? 1.8f : 1.0f);
         if (a.age >= 10) sx *= 1.0f - (float)(a.age - 9) / 4.0f;
         if (sx <= 0.0f) return;   // narrowed to nothing
         turnedGround(d, cellQuad(SHOT_CELL_NEEDLE, WHITE), a, sx, size * 0.01f);
         break;
     }
-    case 98: case 123: case 161: case 164:
-        if (a.kind == 123 && a.variant == 1) return;   // landed
+    case ATTACK_BARRAGE: case ATTACK_METEOR: case ATTACK_OPPONENT_HEAVY_SHOT: case ATTACK_AIMED_LOB:
+        if (a.kind == ATTACK_METEOR && a.variant == 1) return;   // landed
         streak(d, cellQuad(SHOT_CELL_SHARD, WHITE, true), a, size * 0.003f, size * 0.01f, size * 0.01f);
         break;
-    case 79: case 100: case 105: case 132: case 166:
+    case ATTACK_ARROW_SPREAD: case ATTACK_BOUNCING_ARROW: case ATTACK_ARROW_RAIN: case ATTACK_LOBBED_ARROW:
+    case ATTACK_ARROW_EIGHT:
         streak(d, cellQuad(SHOT_CELL_ARROW, WHITE, true), a, size * 0.002f, size * 0.02f, size * 0.02f);
         break;
     default: break;
@@ -134,26 +138,28 @@ void drawShotPicture(GfxDevice* d, const AttackObject& a) {
 void drawEffectPicture(GfxDevice* d, const AttackObject& a) {
     float size = a.scale;
     switch (a.kind) {
-    case 33: case 37: {
+    case ATTACK_SPIKE: case ATTACK_DRIFTING_BALL: {
         int32_t g = attackSpriteGrey(a.kind, a.age);
         if (g <= 0) return;
-        uint32_t colour = a.kind == 33 ? rgbColour(g, g / 4, g / 4) : rgbColour(g / 4, g, g / 4);
+        uint32_t colour = a.kind == ATTACK_SPIKE ? rgbColour(g, g / 4, g / 4) : rgbColour(g / 4, g, g / 4);
         facing(d, cellQuad(32 * attackSpriteFrame(a.kind, a.age), EFFECT_BURST_ROW, 32, 32, colour), a, size * 0.004f, true);
         break;
     }
-    case 118: case 163: {
+    case ATTACK_BUBBLE_FAN: case ATTACK_OPPONENT_VOLLEY: {
         int32_t g = attackSpriteGrey(a.kind, a.age);
         if (a.age < 0 || g <= 0) return;
         facing(d, cellQuad(32 * attackSpriteFrame(a.kind, a.age), EFFECT_FLARE_ROW, 32, 32, greyColour(g)), a, size * 0.008f, true);
         break;
     }
-    case 30: case 136: case 154: case 104: case 116: case 137: case 157: case 158: {
+    case ATTACK_PUMPKIN_BEAM: case ATTACK_HAND_BEAM: case ATTACK_SWEEP_BEAM: case ATTACK_FALLING_STRIKE:
+    case ATTACK_WHIRL: case ATTACK_SCREECH: case ATTACK_GOLEM_BREATH: case ATTACK_GREAT_SPELL_BREATH: {
         float width = attackBeamWidth(a.kind, a.age, a.variant);
         if (width < 0.0f) return;
-        if (a.kind == 137 || a.kind == 157 || a.kind == 158) {
+        if (a.kind == ATTACK_SCREECH || a.kind == ATTACK_GOLEM_BREATH || a.kind == ATTACK_GREAT_SPELL_BREATH) {
             beam(d, prebuilt(gHalfGroundQuads[1], WHITE), a, width * size * 0.7f, size);
-        } else if (a.kind == 104 || a.kind == 116) {
-            beam(d, prebuilt(gHalfGroundQuads[0], WHITE), a, width * 0.1f, a.kind == 104 ? -size : 0.02f);
+        } else if (a.kind == ATTACK_FALLING_STRIKE || a.kind == ATTACK_WHIRL) {
+            beam(d, prebuilt(gHalfGroundQuads[0], WHITE), a, width * 0.1f,
+                 a.kind == ATTACK_FALLING_STRIKE ? -size : 0.02f);
         } else {
             beam(d, prebuilt(gHalfGroundQuads[0], WHITE), a, width * size * 0.1f, 0.6f);
         }
@@ -164,10 +170,10 @@ void drawEffectPicture(GfxDevice* d, const AttackObject& a) {
 }
 
 void drawDark(GfxDevice* d, const AttackObject& a) {
-    if (a.kind == 131) {
+    if (a.kind == ATTACK_BLACK_HOLE) {
         facing(d, prebuilt(gCellQuads[0], WHITE), a, blotScale(a.age), false);
-    } else if (a.kind == 121) {
-        float width = attackBeamWidth(121, a.age, 0);
+    } else if (a.kind == ATTACK_DARK_WHIRL) {
+        float width = attackBeamWidth(ATTACK_DARK_WHIRL, a.age, 0);
         if (width < 0.0f) return;
         beam(d, prebuilt(gHalfGroundQuads[0], WHITE), a, 0.1f * width, a.scale);
     }
@@ -177,16 +183,16 @@ void drawDark(GfxDevice* d, const AttackObject& a) {
 
 float attackBeamWidth(int32_t kind, int32_t age, int32_t variant) {
     switch (kind) {
-    case 30: return growingBeam(age, 90);
-    case 136: return growingBeam(age, 135);
-    case 154: return growingBeam(age, 335);
-    case 104: {
+    case ATTACK_PUMPKIN_BEAM: return growingBeam(age, 90);
+    case ATTACK_HAND_BEAM: return growingBeam(age, 135);
+    case ATTACK_SWEEP_BEAM: return growingBeam(age, 335);
+    case ATTACK_FALLING_STRIKE: {
         int32_t c = variant == 1 ? 20 : 0;
         return fadingBeam(age, INT32_MIN, c + 60);
     }
-    case 116:
-    case 121: return fadingBeam(age, INT32_MIN, 40);
-    case 137: case 157: case 158:
+    case ATTACK_WHIRL:
+    case ATTACK_DARK_WHIRL: return fadingBeam(age, INT32_MIN, 40);
+    case ATTACK_SCREECH: case ATTACK_GOLEM_BREATH: case ATTACK_GREAT_SPELL_BREATH:
         // Full from 80, fading from 160 until it has no width left.
         if (age < 80) return -1.0f;
         if (age < 160) return 0.02f;
@@ -197,7 +203,7 @@ float attackBeamWidth(int32_t kind, int32_t age, int32_t variant) {
 
 int32_t attackSpriteFrame(int32_t kind, int32_t age) {
     if (age < 0) return 0;
-    if (kind == 118 || kind == 163) return minInt(age / 8, 7);
+    if (kind == ATTACK_BUBBLE_FAN || kind == ATTACK_OPPONENT_VOLLEY) return minInt(age / 8, 7);
     return minInt(age / 3, 4);
 }
 
@@ -211,16 +217,16 @@ float blotScale(int32_t age) {
 int32_t attackSpriteGrey(int32_t kind, int32_t age) {
     int32_t rise = minInt(16 * age, 255);
     switch (kind) {
-    case 31: case 90: case 152: return age >= 113 ? 255 - 32 * (age - 112) : 255;
-    case 107: {
+    case ATTACK_SPIT: case ATTACK_BOMB_BLAST: case ATTACK_FAN_SPREAD: return age >= 113 ? 255 - 32 * (age - 112) : 255;
+    case ATTACK_GHOST_TRAP: {
         int32_t g = age >= 61 ? rise + 32 * (60 - age) : rise;
         return g > 0 ? g : 0;
     }
-    case 38: return age > 128 ? rise + 8 * (128 - age) : rise;
-    case 30: case 136: case 154: return rise;
-    case 33: return age > 48 ? rise + 8 * (48 - age) : rise;
-    case 37: return age > 224 ? rise + 8 * (224 - age) : rise;
-    case 118: case 163: return age > 74 ? rise + 16 * (74 - age) : rise;
+    case ATTACK_BOUNCING_BALL: return age > 128 ? rise + 8 * (128 - age) : rise;
+    case ATTACK_PUMPKIN_BEAM: case ATTACK_HAND_BEAM: case ATTACK_SWEEP_BEAM: return rise;
+    case ATTACK_SPIKE: return age > 48 ? rise + 8 * (48 - age) : rise;
+    case ATTACK_DRIFTING_BALL: return age > 224 ? rise + 8 * (224 - age) : rise;
+    case ATTACK_BUBBLE_FAN: case ATTACK_OPPONENT_VOLLEY: return age > 74 ? rise + 16 * (74 - age) : rise;
     default: return 255;
     }
 }

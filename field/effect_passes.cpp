@@ -112,7 +112,7 @@ float grown(float s, int32_t age) {
 void drawAttackDecals(GfxDevice* d, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         const AttackObject& a = gAttackObjects[i];
-        if (a.kind != 119 && a.kind != 162) continue;
+        if (a.kind != ATTACK_BOOMERANG && a.kind != ATTACK_OPPONENT_RAPID_SHOT) continue;
         bindTextureCached(gKatterTexture.texture);
         float s = grown(a.scale * 0.005f, a.age);
         Matrix4 turn = matrixMultiply(matrixRotationZ(PI - a.yaw), matrixRotationX(PI / 2.0f));
@@ -122,7 +122,7 @@ void drawAttackDecals(GfxDevice* d, int32_t count) {
     }
     for (int32_t i = 0; i < count; ++i) {
         const AttackObject& a = gAttackObjects[i];
-        if (a.kind != 83) continue;
+        if (a.kind != ATTACK_THROW) continue;
         bindTextureCached(gCobwebTexture.texture);
         float s = a.scale;
         setQuadColour(gEffectQuad, WHITE);
@@ -174,10 +174,10 @@ void drawItemPickups(GfxDevice* d, int32_t count) {
 
 void drawShotSprite(GfxDevice* d, const AttackObject& a) {
     float s = grown(a.scale * 0.005f, a.age);
-    if (a.kind == 114) s *= 0.8f;
+    if (a.kind == ATTACK_HELD_BEAM) s *= 0.8f;
     float x = 192.0f, y = 0.0f;   // kind 117
-    if (a.kind == 113) x = 128.0f, y = 192.0f;
-    if (a.kind == 114) x = 192.0f, y = a.age % 4 < 2 ? 128.0f : 192.0f;
+    if (a.kind == ATTACK_RECOIL) x = 128.0f, y = 192.0f;
+    if (a.kind == ATTACK_HELD_BEAM) x = 192.0f, y = a.age % 4 < 2 ? 128.0f : 192.0f;
     setQuadColour(gEffectQuad, WHITE);
     setQuadUv(gEffectQuad, (x + 0.5f) / 256.0f, (y + 0.5f) / 256.0f, (x + 63.5f) / 256.0f, (y + 63.5f) / 256.0f);
     Matrix4 turn = matrixMultiply(matrixRotationZ(PI - a.yaw), gBillboardMatrix);
@@ -189,14 +189,14 @@ void drawShotSprite(GfxDevice* d, const AttackObject& a) {
 void drawStreak(GfxDevice* d, const AttackObject& a, int32_t slot) {
     float s = a.scale * 0.004f;
     float sx = s, sy = s, sz = s;
-    if (a.kind == 120 || a.kind == 160) sy = sz = 2.0f * s;
-    if (a.kind == 122) {
+    if (a.kind == ATTACK_SCATTER_FAN || a.kind == ATTACK_OPPONENT_BOLT) sy = sz = 2.0f * s;
+    if (a.kind == ATTACK_AIMED_FAN) {
         sx = 1.2f * s;
         sy = sz = 2.0f * sx;
     }
     float x = 96.0f, y = 128.0f, w = 16.0f, h = 32.0f;   // kinds 120, 122, 160
-    if (a.kind == 115) y = 160.0f, h = 16.0f;
-    if (a.kind == 126) {
+    if (a.kind == ATTACK_FAN_SHOTS) y = 160.0f, h = 16.0f;
+    if (a.kind == ATTACK_WIDE_SHOT) {
         int32_t k = slot % 5;
         x = 80.0f + 32.0f * (float)(k % 3), y = 32.0f * (float)(k / 3), w = 32.0f, h = 32.0f;
     }
@@ -212,14 +212,14 @@ void drawShots(GfxDevice* d, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         const AttackObject& a = gAttackObjects[i];
         switch (a.kind) {
-        case 113:
-        case 114:
-        case 117: drawShotSprite(d, a); break;
-        case 115:
-        case 120:
-        case 122:
-        case 126:
-        case 160:
+        case ATTACK_RECOIL:
+        case ATTACK_HELD_BEAM:
+        case ATTACK_SATELLITE: drawShotSprite(d, a); break;
+        case ATTACK_FAN_SHOTS:
+        case ATTACK_SCATTER_FAN:
+        case ATTACK_AIMED_FAN:
+        case ATTACK_WIDE_SHOT:
+        case ATTACK_OPPONENT_BOLT:
             if (a.age >= 0) drawStreak(d, a, i);
             break;
         default: break;
@@ -230,7 +230,7 @@ void drawShots(GfxDevice* d, int32_t count) {
 void drawConfetti(GfxDevice* d, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         const EffectObject& o = gEffectObjects[i];
-        if (o.kind != 146 || o.frame < 0) continue;
+        if (o.kind != EFFECT_REPORT_CONFETTI || o.frame < 0) continue;
         float s = (float)o.paramB / 200.0f * o.scale * 0.005f;
         Matrix4 turn = matrixMultiply(matrixMultiply(matrixRotationY(o.angles[1]), matrixRotationX(o.angles[0])),
                                       matrixRotationZ(o.angles[2]));

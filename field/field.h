@@ -106,6 +106,7 @@ enum EffectDefinitionNumber : int32_t {
     PARTICLE_DARK_MIST = 21,
     PARTICLE_AURA = 22,
     PARTICLE_AURA_SPARK = 24,
+    PARTICLE_DARK_HIT = 25,          // a hit under Dark Soul
     PARTICLE_AURA_RISING = 26,
     PARTICLE_SHADOW_POOL = 27,
     PARTICLE_AURA_CROWN = 28,
@@ -113,6 +114,7 @@ enum EffectDefinitionNumber : int32_t {
     PARTICLE_STREAK = 30,
     PARTICLE_LEVEL_UP = 33,
     PARTICLE_CIRCLE = 38,
+    PARTICLE_SHELF_SPARKLE = 59,     // over a stocked shelf of the shop
     PARTICLE_SPARK = 62,
     PARTICLE_BURST = 63,
     PARTICLE_LIGHT = 64,
@@ -131,6 +133,11 @@ enum EffectDefinitionNumber : int32_t {
 enum EffectSetNumber : int32_t {
     EFFECT_SET_PILLAR = 2,
     EFFECT_SET_BURST = 3,
+    EFFECT_SET_CLONE = 4,               // a clone appears
+    EFFECT_SET_FUSION = 7,              // two items fuse at the counter
+    EFFECT_SET_CHARM_FLASH = 9,         // a worn charm acts
+    EFFECT_SET_CHARM_BROKEN = 10,       // a broken charm is announced
+    EFFECT_SET_MAGIC_HIT = 11,
     EFFECT_SET_BLAST = 12,
     EFFECT_SET_SHOWCASE_SPARKLE = 59,   // an item shown at the counter
     EFFECT_SET_SHOWCASE_BURST = 61,

@@ -111,7 +111,9 @@ void drawProps() {
     GfxDevice* d = device();
     // Golem crystals on the exported bones.
     for (Enemy& e : gEnemies) {
-        int32_t bone = (e.kind == 62 || e.kind == 65) ? 0 : ((e.kind == 63 || e.kind == 66) ? 1 : -1);
+        int32_t bone = (e.kind == KIND_GOLEM_RIGHT || e.kind == KIND_GOLEM_DARK_RIGHT)
+                           ? 0
+                           : ((e.kind == KIND_GOLEM_LEFT || e.kind == KIND_GOLEM_DARK_LEFT) ? 1 : -1);
         if (bone < 0 || !inUse(e) || e.dormancy > 0) continue;
         if (!(e.attachWritten & (1 << bone))) continue;
         drawMeshAt(gCrystalMesh, place(matrixRotationY(0.05f * (float)e.age), -0.04f, 0.04f, 0.04f, e.attachPos[bone]));
@@ -119,11 +121,11 @@ void drawProps() {
     int32_t attacks = attackMark();
     for (int32_t i = 0; i < attacks; ++i) {
         const AttackObject& a = gAttackObjects[i];
-        if (a.kind == 140 && a.frameCounter % 2 == 0) {
+        if (a.kind == TRAP_ARROW && a.frameCounter % 2 == 0) {
             Matrix4 turn = matrixMultiply(a.orientation, matrixRotationY(a.yaw));
             float s = 0.06f * a.scale;
             drawMeshAt(gPropMeshes[PROP_TUNA], place(turn, -s, s, s, a.position));
-        } else if (a.kind == 155 || a.kind == 156) {
+        } else if (a.kind == ATTACK_GOLEM_GREAT_SPELL || a.kind == ATTACK_GREAT_SPELL) {
             Matrix4 turn = matrixMultiply(matrixRotationX(a.pitch), matrixRotationY(-a.yaw));
             float s = 0.05f * a.scale;
             Matrix4 arrow = place(turn, -s, s, s, a.position);
@@ -142,8 +144,8 @@ void drawProps() {
     d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_ADD);
     for (int32_t i = 0; i < attacks; ++i) {
         const AttackObject& a = gAttackObjects[i];
-        bool always = a.kind == 86 || a.kind == 150;
-        bool blinking = (a.kind == 35 || a.kind == 43 || a.kind == 44) && a.frameCounter % 2 == 0;
+        bool always = a.kind == ATTACK_KOBOLD_THROW || a.kind == ATTACK_LOBBED_SHOT;
+        bool blinking = (a.kind == 35 || a.kind == ATTACK_BUBBLE || a.kind == TRAP_ROCK) && a.frameCounter % 2 == 0;
         if (!always && !blinking) continue;
         float s = 0.2f * a.scale;
         drawMeshAt(gPropMeshes[PROP_ROCK],
@@ -152,7 +154,7 @@ void drawProps() {
     int32_t effects = effectMark();
     for (int32_t i = 0; i < effects; ++i) {
         const EffectObject& o = gEffectObjects[i];
-        if (o.kind != 116 && o.kind != 121 && o.kind != 150) continue;
+        if (o.kind != EFFECT_FALLING_ROCK && o.kind != EFFECT_DRIFTING_ROCK && o.kind != EFFECT_ROCK_FOUNTAIN) continue;
         float s = 0.2f * o.scale;
         Vector3 at = {o.position[0], o.position[1], o.position[2]};
         drawMeshAt(gPropMeshes[PROP_ROCK], place(matrixRotationX(o.angles[0]), -s, s, s, at));
@@ -381,7 +383,7 @@ void drawSpriteEnemies() {
     int32_t attacks = attackMark();
     for (int32_t i = 0; i < attacks; ++i) {
         const AttackObject& a = gAttackObjects[i];
-        if (a.kind != 97) continue;
+        if (a.kind != ATTACK_MAGIC_BEAM) continue;
         litStates();
         Matrix4 world;
         if (a.age < 70) {
@@ -395,7 +397,7 @@ void drawSpriteEnemies() {
     int32_t effects = effectMark();
     for (int32_t i = 0; i < effects; ++i) {
         const EffectObject& o = gEffectObjects[i];
-        if (o.kind != 151) continue;
+        if (o.kind != EFFECT_ICE_FOUNTAIN) continue;
         litStates();
         float b = 0.2f * o.scale;
         Vector3 at = {o.position[0], o.position[1], o.position[2]};

@@ -118,7 +118,7 @@ static void drawChargeDigit() {
 // A beaten bomb's seconds left, 9 down to 1, red from 3.
 static void drawBombCountdowns() {
     for (const Enemy& e : gEnemies) {
-        if (e.state != ENEMY_DYING || e.kind < 37 || e.kind > 40) continue;
+        if (e.state != ENEMY_DYING || e.kind < KIND_BOMB_RED || e.kind > KIND_BOMB_YELLOW) continue;
         int32_t n = 9 - e.dyingFrames / 60;
         if (n < 1 || n > 9) continue;
         const Vector3& at = e.position;

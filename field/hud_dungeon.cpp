@@ -155,7 +155,7 @@ static void drawMinimap() {
     dot(gParty.positions[0].x, gParty.positions[0].z, MAP_DOT_PLAYER, WHITE);
     for (const Enemy& e : gEnemies) {
         if (!minimapShowsEnemy(e)) continue;
-        bool story = e.kind >= 29 && e.kind <= 31;
+        bool story = e.kind >= KIND_EVENT_CREATURE && e.kind <= KIND_WANDERER;
         dot(e.position.x, e.position.z, MAP_DOT_ENEMY, story ? DOT_STORY_ENEMY : DOT_ENEMY);
     }
     if (!isBossFloor()) {

@@ -191,8 +191,8 @@ void drawAttackShadows() {
     n = n < 0 ? 0 : (n > ATTACK_OBJECT_POOL_SIZE ? ATTACK_OBJECT_POOL_SIZE : n);
     for (int32_t i = 0; i < n; ++i) {
         const AttackObject& a = gAttackObjects[i];
-        bool small = a.kind == 43 || a.kind == 86 || a.kind == 150;
-        if (!small && a.kind != 44 && a.kind != 140) continue;
+        bool small = a.kind == ATTACK_BUBBLE || a.kind == ATTACK_KOBOLD_THROW || a.kind == ATTACK_LOBBED_SHOT;
+        if (!small && a.kind != TRAP_ROCK && a.kind != TRAP_ARROW) continue;
         if (!shadowGroundFlat(a.ground.normalY)) continue;
         float h = a.position.y - a.ground.floorHeight;
         float f = clampf(0.046f - 0.0005f * h, 0.025f, 0.045f) * 0.2f;
@@ -206,7 +206,7 @@ void drawEffectShadows() {
     n = n < 0 ? 0 : (n > EFFECT_OBJECT_POOL_SIZE ? EFFECT_OBJECT_POOL_SIZE : n);
     for (int32_t i = 0; i < n; ++i) {
         const EffectObject& o = gEffectObjects[i];
-        if (o.kind != 80 || o.frame > 275) continue;
+        if (o.kind != EFFECT_OWNER_SHADOW || o.frame > 275) continue;
         int32_t grey = clampGrey(o.frame <= 80 ? 60 : o.frame - 20);
         float f = 0.0015f * o.scale;
         // Stretched along z and turned first; the ground under it is taken as level.

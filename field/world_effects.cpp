@@ -46,7 +46,9 @@ void drawMagicCircles(GfxDevice* d) {
 
 bool isSwingKind(int32_t kind) {
     switch (kind) {
-    case 2: case 3: case 4: case 16: case 22: case 34: case 84: case 103: case 109: return true;
+    case ATTACK_SWORD_SWING: case ATTACK_THRUST: case ATTACK_BOLT: case ATTACK_THIEF_BLOW: case ATTACK_GLYPH_SLASH:
+    case ATTACK_SPIN_SLASH: case ATTACK_CRITICAL_SLASH: case ATTACK_LANCE_SPIN:
+    case ATTACK_ASSASSIN_STRIKE: return true;
     default: return false;
     }
 }
@@ -54,7 +56,7 @@ bool isSwingKind(int32_t kind) {
 // The eight-way facing of the attack's owner: the enemy's for kinds 16 and
 // 22, the party member's for the others; 0 without one.
 int32_t ownerFacing(const AttackObject& a) {
-    if (a.kind == 16 || a.kind == 22) {
+    if (a.kind == ATTACK_THIEF_BLOW || a.kind == ATTACK_GLYPH_SLASH) {
         return a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE ? gEnemies[a.ownerEnemy].motion.direction : 0;
     }
     return a.ownerParty == 0 ? gParty.motions[0].direction : 0;
@@ -66,9 +68,10 @@ Matrix4 arcTurn(const AttackObject& a) {
     int32_t f = ownerFacing(a);
     float z = PI / 2.0f;
     switch (a.kind) {
-    case 3: case 16: z = f >= 1 && f <= 3 ? -PI / 2.0f : PI / 2.0f; break;
-    case 2: case 22: case 84: case 109: z = f >= 5 && f <= 7 ? -PI / 2.0f : PI / 2.0f; break;
-    case 4: return matrixRotationY(a.yaw);
+    case ATTACK_THRUST: case ATTACK_THIEF_BLOW: z = f >= 1 && f <= 3 ? -PI / 2.0f : PI / 2.0f; break;
+    case ATTACK_SWORD_SWING: case ATTACK_GLYPH_SLASH: case ATTACK_CRITICAL_SLASH:
+    case ATTACK_ASSASSIN_STRIKE: z = f >= 5 && f <= 7 ? -PI / 2.0f : PI / 2.0f; break;
+    case ATTACK_BOLT: return matrixRotationY(a.yaw);
     default: break;
     }
     return matrixMultiply(matrixRotationZ(z), matrixRotationY(a.yaw));
@@ -76,27 +79,28 @@ Matrix4 arcTurn(const AttackObject& a) {
 
 float swingAngle(int32_t kind, float u) {
     switch (kind) {
-    case 2: case 84: return 1.3f * PI * u - PI / 2.0f;
-    case 3: case 16: return 0.8f * PI * u;
-    case 22: case 109: return 1.2f * PI * u - 0.3f * PI;
-    case 4: return 0.6f * PI * u - 0.1f * PI;
+    case ATTACK_SWORD_SWING: case ATTACK_CRITICAL_SLASH: return 1.3f * PI * u - PI / 2.0f;
+    case ATTACK_THRUST: case ATTACK_THIEF_BLOW: return 0.8f * PI * u;
+    case ATTACK_GLYPH_SLASH: case ATTACK_ASSASSIN_STRIKE: return 1.2f * PI * u - 0.3f * PI;
+    case ATTACK_BOLT: return 0.6f * PI * u - 0.1f * PI;
     default: return 2.5f * PI * u - 0.1f * PI;   // 34, 103
     }
 }
 
 float swingRadius(int32_t kind) {
     switch (kind) {
-    case 2: case 84: return 2.5f;
-    case 109: return 3.5f;
-    case 34: return 3.0f;
-    case 103: return 4.5f;
+    case ATTACK_SWORD_SWING: case ATTACK_CRITICAL_SLASH: return 2.5f;
+    case ATTACK_ASSASSIN_STRIKE: return 3.5f;
+    case ATTACK_SPIN_SLASH: return 3.0f;
+    case ATTACK_LANCE_SPIN: return 4.5f;
     default: return 2.0f;
     }
 }
 
 float swingBaseScale(int32_t kind, float size) {
-    if (kind == 2 || kind == 84 || kind == 109) return size * 0.0025f;
-    if (kind == 34 || kind == 103) return size * 0.003f;
+    if (kind == ATTACK_SWORD_SWING || kind == ATTACK_CRITICAL_SLASH || kind == ATTACK_ASSASSIN_STRIKE)
+        return size * 0.0025f;
+    if (kind == ATTACK_SPIN_SLASH || kind == ATTACK_LANCE_SPIN) return size * 0.003f;
     return size * 0.0018f;
 }
 
@@ -105,7 +109,7 @@ float swingBaseScale(int32_t kind, float size) {
 void drawSwingArc(GfxDevice* d, const AttackObject& a) {
     SwingWindow w = swingWindow(a.kind, a.age);
     if (w.last < w.first) return;
-    EffectVertex* q = gSwingQuads[a.kind == 34 || a.kind == 84 ? 1 : 0];
+    EffectVertex* q = gSwingQuads[a.kind == ATTACK_SPIN_SLASH || a.kind == ATTACK_CRITICAL_SLASH ? 1 : 0];
     setQuadColour(q, WHITE);
     float s = swingBaseScale(a.kind, a.scale);
     float radius = swingRadius(a.kind);
@@ -149,7 +153,7 @@ void drawSnow(GfxDevice* d, int32_t count) {
     bindTextureCached(gSnowTexture.texture);
     for (int32_t i = 0; i < count; ++i) {
         const EffectObject& o = gEffectObjects[i];
-        if (o.kind != 79) continue;
+        if (o.kind != EFFECT_LEAVES) continue;
         int32_t age = o.frame;
         int32_t g = (age * 8 < 128 ? age * 8 : 128) + (int32_t)(64.0f * sinf(0.05f * (float)age));
         if (g < 0) g = 0;
@@ -191,9 +195,9 @@ int32_t moteGrey(int32_t age) {
 
 SwingWindow swingWindow(int32_t kind, int32_t age) {
     int32_t n = 10;
-    if (kind == 3 || kind == 16) n = 8;
-    if (kind == 22 || kind == 84 || kind == 109) n = 12;
-    if (kind == 34 || kind == 103) n = 16;
+    if (kind == ATTACK_THRUST || kind == ATTACK_THIEF_BLOW) n = 8;
+    if (kind == ATTACK_GLYPH_SLASH || kind == ATTACK_CRITICAL_SLASH || kind == ATTACK_ASSASSIN_STRIKE) n = 12;
+    if (kind == ATTACK_SPIN_SLASH || kind == ATTACK_LANCE_SPIN) n = 16;
     // The head stops at the arc's end: the window then rests on its last
     // half until the swing ends.
     float head = (float)age * (100.0f / (float)n);
@@ -208,7 +212,7 @@ SwingWindow swingWindow(int32_t kind, int32_t age) {
 
 float swingSampleSize(int32_t kind, int32_t j, int32_t c, int32_t t, float s) {
     float f = (float)j / (float)c;
-    bool thin = kind == 22 || kind == 109;
+    bool thin = kind == ATTACK_GLYPH_SLASH || kind == ATTACK_ASSASSIN_STRIKE;
     float q = ((thin ? f / 2.0f : f) + 0.2f) * s * 1.8f;
     if (t > 75) q = q * (float)(SWING_SAMPLES - t) / 25.0f;
     if (thin && q < 0.0005f) q = 0.0005f;

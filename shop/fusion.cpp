@@ -23,7 +23,6 @@
 #include "shop/window_cells.h"
 
 constexpr int32_t FUSION_SLOTS_USED = 3;   // the table holds five, fusion takes the first three
-constexpr int32_t FUSION_EFFECT_SET = 7;
 constexpr int32_t FUSION_EFFECT_TICK = 2;
 constexpr float FUSION_POINTER_X = 92.0f;
 constexpr float FUSION_POINTER_Y = 148.0f;
@@ -191,7 +190,7 @@ void updateFusionResult() {
     MarketScene& m = gMarket;
     if (m.fusionResult < FUSION_RESULT_WAIT) {
         if (++m.fusionResult == FUSION_EFFECT_TICK) {
-            spawnScreenEffectSet(304.0f, 144.0f, FUSION_EFFECT_SET, 1.0f, EFFECT_LIFETIME_DEFAULT, 0);
+            spawnScreenEffectSet(304.0f, 144.0f, EFFECT_SET_FUSION, 1.0f, EFFECT_LIFETIME_DEFAULT, 0);
             playSoundEffect(SOUND_ITEM_SHOWN);
         }
         return;

@@ -33,10 +33,6 @@ constexpr int32_t ITEM_MESSAGE_SIZE = 512;
 constexpr int32_t ALL_SHOWN = 1 << 20;   // a typewriter count past any text
 constexpr int32_t MARKET_ROW_UNLIMITED = 100;
 constexpr int32_t PORTRAIT_ITEM_ID_LIMIT = 3000;   // ids below are gear adventurers wear
-constexpr int32_t MEDICINE_SPEED = 4108;
-constexpr int32_t MEDICINE_ATTACK = 4109;
-constexpr int32_t MEDICINE_DEFENCE = 4110;
-constexpr int32_t MEDICINE_CURE = 4111;
 constexpr int32_t RUN_END_DEFEATED = 1;
 constexpr int32_t RUN_END_CHOICE_FRAME = 59;   // the choice column shows after the banner
 
@@ -294,12 +290,12 @@ static int32_t formatUseMessage(char* out, int32_t size, int32_t key, const Item
     const int32_t* values = gItemList.useValues;
     if (isItemInSubcategory(key, "Food")) return formatFoodUse(out, size, def.name, who, values[0], values[1]);
     if (isItemInSubcategory(key, "Medicines")) {
-        if (def.id < MEDICINE_SPEED) snprintf(out, size, "Used %s.<BR>%s's maximum HP up by %d.", def.name, who, values[0]);
-        else if (def.id == MEDICINE_SPEED) snprintf(out, size, "Used %s.<BR>Movement speed has increased.", def.name);
-        else if (def.id == MEDICINE_ATTACK) snprintf(out, size, "Used %s.<BR>Attack power up by %d.", def.name, values[0]);
-        else if (def.id == MEDICINE_DEFENCE) snprintf(out, size, "Used %s.<BR>Defense power up by %d.", def.name, values[0]);
-        else if (def.id == MEDICINE_CURE && values[0] == 1) snprintf(out, size, "Used %s.<BR>All status effects were cured!", def.name);
-        else if (def.id == MEDICINE_CURE) snprintf(out, size, "Used %s.<BR>All attributes up!", def.name);
+        if (def.id < ITEM_SPEED_MEDICINE) snprintf(out, size, "Used %s.<BR>%s's maximum HP up by %d.", def.name, who, values[0]);
+        else if (def.id == ITEM_SPEED_MEDICINE) snprintf(out, size, "Used %s.<BR>Movement speed has increased.", def.name);
+        else if (def.id == ITEM_POWER_MEDICINE) snprintf(out, size, "Used %s.<BR>Attack power up by %d.", def.name, values[0]);
+        else if (def.id == ITEM_GUARD_MEDICINE) snprintf(out, size, "Used %s.<BR>Defense power up by %d.", def.name, values[0]);
+        else if (def.id == ITEM_ALL_BUFF_MEDICINE && values[0] == 1) snprintf(out, size, "Used %s.<BR>All status effects were cured!", def.name);
+        else if (def.id == ITEM_ALL_BUFF_MEDICINE) snprintf(out, size, "Used %s.<BR>All attributes up!", def.name);
         else snprintf(out, size, "Used %s<BR>However, it had no effect.", def.name);
         return 2;
     }

@@ -73,6 +73,12 @@ enum ItemNumber : int32_t {
     ITEM_LUCK = 2509,
     ITEM_REVIVE = 2510,
     ITEM_PRIZE = 3013,             // the prize chest's item
+    ITEM_MEDICINE_HP_FIRST = 4101, // 4101..4107 raise the maximum HP
+    ITEM_MEDICINE_HP_LAST = 4107,
+    ITEM_SPEED_MEDICINE = 4108,    // 4108..4111 start a buff, each its buffTimers entry in this order
+    ITEM_POWER_MEDICINE = 4109,    // the party deals double damage
+    ITEM_GUARD_MEDICINE = 4110,    // the party takes half damage
+    ITEM_ALL_BUFF_MEDICINE = 4111, // all three
 };
 
 struct ItemDefinition {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -170,16 +171,53 @@ std::string perFileConstantFault(const std::string& file, const std::string& lin
     return {};
 }
 
+std::vector<int32_t> bareKindCaseLines(const std::string& file, const std::string& text) {
+    std::vector<int32_t> lines;
+    if (firstFolder(file) == "tests" || text.find("kind") == std::string::npos) return lines;
+    static const std::regex SWITCH(R"re(\bswitch\s*\((.*)\))re");
+    static const std::regex KIND_SUBJECT(R"re(^\s*[A-Za-z_][A-Za-z0-9_]*(\[[^\]]*\])?\s*(\.|->)\s*kind\s*$)re");
+    static const std::regex BARE_CASE(R"re(\bcase\s+-?[0-9])re");
+    // The open switches, innermost last: whether each is over a kind, and
+    // the brace depth of its body.
+    std::vector<std::pair<bool, int32_t>> open;
+    int32_t depth = 0;
+    int32_t pendingKind = -1;   // a switch read, its body's brace not yet
+    std::istringstream in(text);
+    std::string line;
+    std::smatch match;
+    for (int32_t n = 1; std::getline(in, line); ++n) {
+        std::string code = line.substr(0, line.find("//"));
+        if (std::regex_search(code, match, SWITCH))
+            pendingKind = std::regex_match(match[1].str(), KIND_SUBJECT) ? 1 : 0;
+        if (!open.empty() && open.back().first && std::regex_search(code, BARE_CASE)) lines.push_back(n);
+        for (char c : code) {
+            if (c == '{') {
+                ++depth;
+                if (pendingKind >= 0) open.push_back({pendingKind == 1, depth});
+                pendingKind = -1;
+            } else if (c == '}') {
+                if (!open.empty() && open.back().second == depth) open.pop_back();
+                --depth;
+            }
+        }
+    }
+    return lines;
+}
+
 std::vector<std::string> checkBareNumbers(const std::string& root) {
     std::vector<std::string> faults;
     for (const std::string& file : sourceFiles(root)) {
         std::ifstream in(fs::path(root) / file);
-        std::string line;
+        std::string line, text;
         for (int32_t n = 1; std::getline(in, line); ++n) {
+            text += line + "\n";
             std::string why = bareNumberFault(file, line);
             if (why.empty()) why = perFileConstantFault(file, line);
             if (!why.empty()) faults.push_back(file + ":" + std::to_string(n) + ": " + why);
         }
+        for (int32_t n : bareKindCaseLines(file, text))
+            faults.push_back(file + ":" + std::to_string(n) +
+                             ": a bare number in a case over a kind; name it in its family's enum");
     }
     return faults;
 }

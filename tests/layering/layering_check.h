@@ -8,6 +8,7 @@
 // "X/X_files.h" and the picture layouts "X/*_cells.h" it makes them from;
 // a test may read those too.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,7 @@ std::string bareNumberFault(const std::string& file, const std::string& line);
 // .cpp's own constant for a kind whose family has its enum, or the circle's
 // constants anywhere but engine/math.h; empty when it does not.
 std::string perFileConstantFault(const std::string& file, const std::string& line);
+// The lines (1-based) of a file's text that label a case of a switch over a
+// record's kind (`switch (a.kind)`, `switch (e->kind)`) with a bare number;
+// a switch nested inside one is judged by its own subject.
+std::vector<int32_t> bareKindCaseLines(const std::string& file, const std::string& text);

@@ -119,6 +119,30 @@ const ConstantCase CONSTANT_CASES[] = {
     {"field/effect_sprites.cpp", "float a = 2.0f * PI * (float)j / 9.0f;", false},
 };
 
+struct KindCaseCase {
+    const char* file;
+    const char* text;
+    std::vector<int32_t> bareLines;
+};
+const KindCaseCase KIND_CASE_CASES[] = {
+    {"field/attack_sprites.cpp", "switch (a.kind) {\ncase 31: break;\ncase 88: case 102: {\n}\ndefault: break;\n}\n", {2, 3}},
+    {"field/attack_sprites.cpp", "switch (a.kind) {\ncase ATTACK_SPIT: break;\n}\n", {}},
+    {"dungeon/enemy_death.cpp", "switch (gEnemies[i]->kind)\n{\n    case 5: return;\n}\n", {3}},
+    // A switch over something else, nested in one over a kind or after it.
+    {"adventurers/attack_kinds.cpp",
+     "switch (a.kind) {\ncase ATTACK_ORBIT:\n    switch (a.variant) {\n    case 1: break;\n    }\n    break;\ncase 2: break;\n}\n"
+     "switch (gFloorScript.state) {\ncase 3: break;\n}\n",
+     {7}},
+    {"dungeon/traps.cpp", "switch (kind) {\ncase 1: fireArrows(x, z); break;\n}\n", {}},   // a trap's kind, no family
+    {"field/attack_sprites.cpp", "switch (a.kind) {\n// case 31: a comment\n}\n", {}},
+    {"tests/field/attack_sprites_test.cpp", "switch (a.kind) {\ncase 31: break;\n}\n", {}},   // a test pins numbers
+};
+
+TEST(SharedNumbers, KindCasesAreJudged) {
+    for (const KindCaseCase& c : KIND_CASE_CASES)
+        EXPECT_EQ(bareKindCaseLines(c.file, c.text), c.bareLines) << c.file << ":\n" << c.text;
+}
+
 TEST(SharedNumbers, PerFileConstantsAreJudged) {
     for (const ConstantCase& c : CONSTANT_CASES)
         EXPECT_EQ(perFileConstantFault(c.file, c.line).empty(), !c.fault) << c.file << ": " << c.line;
