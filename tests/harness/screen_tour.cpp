@@ -19,7 +19,6 @@
 #include "engine/overlay_screen.h"
 #include "engine/save_file.h"
 #include "field/field_state.h"
-#include "shop/counter.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "story/story.h"
