@@ -336,14 +336,17 @@ const Action ACTIONS[] = {
          fightFloor(plan);
          return reached();
      }},
-    // The floor fought by the pad until an item lies on it, then the item
-    // walked to and picked up: the pick-up banner.
+    // The floor fought by the pad until it is quiet with an item lying on
+    // it, then the item walked to and picked up: the pick-up banner, with
+    // no blow's numbers or shake of a fight still going about it.
     {"pick_up",
      [](const Args&) {
          mapFightFloor();
          FightPlan plan;
          plan.tickLimit = FIGHT_LIMIT;
-         plan.done = +[] { return lyingItem() >= 0 || gHudTimers.itemGetTimer > 0; };
+         plan.done = +[] {
+             return lyingItem() >= 0 && countEnemies(ENEMY_ALIVE) == 0 && countEnemies(ENEMY_DYING) == 0;
+         };
          fightFloor(plan);
          for (int32_t t = 0; t < FIGHT_LIMIT && gHudTimers.itemGetTimer == 0; ++t) {
              const int32_t i = lyingItem();
