@@ -677,6 +677,14 @@ void endScreenTour() {
     sAt = {false, SCREEN_TOUR_RECORDING, -1, false};
 }
 
+// The chosen adventurer's HP as the game holds it now, written as her panel
+// writes it ("37/60").
+static std::string heldHp() {
+    char text[32];
+    snprintf(text, sizeof text, "%d/%d", (int32_t)gParty.hp, chosenMaxHp());
+    return text;
+}
+
 std::vector<std::string> checkRowExpectations(const ScreenRow& row, const ScreenLayout& layout) {
     std::vector<std::string> missing;
     std::istringstream wants(row.expect ? row.expect : "");
@@ -686,6 +694,7 @@ std::vector<std::string> checkRowExpectations(const ScreenRow& row, const Screen
             continue;
         size_t colon = want.find(':');
         std::string kind = want.substr(0, colon), what = colon == std::string::npos ? "" : want.substr(colon + 1);
+        if (kind == "number" && what == "HP") what = heldHp();
         bool found = false;
         for (const LayoutItem& item : layout.items) {
             if (kind == "number" && item.kind == LAYOUT_NUMBER && item.text == what) found = true;
