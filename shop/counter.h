@@ -14,7 +14,6 @@
 constexpr int32_t COUNTER_PRICE_MAX = 9999999;   // what the seven price digits show
 constexpr int32_t COUNTER_PRICE_DIGITS = 7;
 constexpr int32_t COUNTER_SLIDE_IN = 32;          // slide and letterbox when fully in
-constexpr int32_t COUNTER_PANEL_OPEN = 15;        // a panel's slide when fully shown
 constexpr int32_t COUNTER_CLOSING_FADE = 90;
 
 // Kinds of the deal bonus rows.

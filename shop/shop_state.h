@@ -30,6 +30,7 @@ enum ShopSequence : int32_t {
 constexpr int32_t COUNTER_BONUS_ROWS = 5;
 constexpr int32_t COUNTER_TEXT_SIZE = 256;
 constexpr int32_t COUNTER_TAG_SIZE = 64;
+constexpr int32_t COUNTER_PANEL_OPEN = 15;         // a panel's slide when fully shown
 constexpr int32_t ORDER_SLOT_COUNT = 5;
 constexpr int32_t COUNTER_CLOSING_MIN_TICKS = 240; // the phase lasts at least this long
 
@@ -123,7 +124,7 @@ struct CounterState {
     int32_t choiceTimer;        // 0..15, frames since "Okay!" was confirmed
     int32_t choiceFade;         // 0..5
     int32_t panelWanted[2];     // CounterSlot: nonzero shows the speech panel
-    int32_t panelSlide[2];      // 0..15
+    int32_t panelSlide[2];      // 0..COUNTER_PANEL_OPEN
     int32_t pricePanelWanted;
     int32_t pricePanelSlide;
     int32_t sidePanelMode;      // 0 none, 1 order slots, 2 order summary, 3 request list

@@ -19,7 +19,6 @@
 #include "engine/overlay_screen.h"
 #include "engine/save_file.h"
 #include "field/field_state.h"
-#include "shop/counter.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "story/story.h"
@@ -337,14 +336,17 @@ const Action ACTIONS[] = {
          fightFloor(plan);
          return reached();
      }},
-    // The floor fought by the pad until an item lies on it, then the item
-    // walked to and picked up: the pick-up banner.
+    // The floor fought by the pad until it is quiet with an item lying on
+    // it, then the item walked to and picked up: the pick-up banner, with
+    // no blow's numbers or shake of a fight still going about it.
     {"pick_up",
      [](const Args&) {
          mapFightFloor();
          FightPlan plan;
          plan.tickLimit = FIGHT_LIMIT;
-         plan.done = +[] { return lyingItem() >= 0 || gHudTimers.itemGetTimer > 0; };
+         plan.done = +[] {
+             return lyingItem() >= 0 && countEnemies(ENEMY_ALIVE) == 0 && countEnemies(ENEMY_DYING) == 0;
+         };
          fightFloor(plan);
          for (int32_t t = 0; t < FIGHT_LIMIT && gHudTimers.itemGetTimer == 0; ++t) {
              const int32_t i = lyingItem();
@@ -675,6 +677,14 @@ void endScreenTour() {
     sAt = {false, SCREEN_TOUR_RECORDING, -1, false};
 }
 
+// The chosen adventurer's HP as the game holds it now, written as her panel
+// writes it ("37/60").
+static std::string heldHp() {
+    char text[32];
+    snprintf(text, sizeof text, "%d/%d", (int32_t)gParty.hp, chosenMaxHp());
+    return text;
+}
+
 std::vector<std::string> checkRowExpectations(const ScreenRow& row, const ScreenLayout& layout) {
     std::vector<std::string> missing;
     std::istringstream wants(row.expect ? row.expect : "");
@@ -684,6 +694,7 @@ std::vector<std::string> checkRowExpectations(const ScreenRow& row, const Screen
             continue;
         size_t colon = want.find(':');
         std::string kind = want.substr(0, colon), what = colon == std::string::npos ? "" : want.substr(colon + 1);
+        if (kind == "number" && what == "HP") what = heldHp();
         bool found = false;
         for (const LayoutItem& item : layout.items) {
             if (kind == "number" && item.kind == LAYOUT_NUMBER && item.text == what) found = true;

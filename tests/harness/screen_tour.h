@@ -29,7 +29,8 @@ struct ScreenRow {
     int32_t ticks;        // idle ticks after it, before the frame is read
     // What must be on the screen, ';' between: "text:Closed" (a text holding
     // it, letters of either case alike), "number:47/60" (a number of those
-    // digits), "no-text:LOAD"; and
+    // digits), "number:HP" (the chosen adventurer's HP and its most, as the
+    // game holds them then), "no-text:LOAD"; and
     // "bare-text" where the screen's texts stand on the 3D scene by design
     // (the effect editor's), "bare:TEXT" where that one text stands on
     // the 3D scene by its placement (a floor's condition names), and
