@@ -54,19 +54,10 @@ public:
         if (cells) cells->clear();
         LayoutBox whole = {q.left, q.top, q.right, q.bottom};
         if (solid) *solid = true;
-        if (!q.texture || q.textureWidth <= 0 || q.textureHeight <= 0 || q.colorOp == GFX_TOP_SELECTARG2) return whole;
-        float uMin = std::min(q.uLeft, q.uRight), uMax = std::max(q.uLeft, q.uRight);
-        float vMin = std::min(q.vTop, q.vBottom), vMax = std::max(q.vTop, q.vBottom);
-        if (uMin < -0.01f || vMin < -0.01f || uMax > 1.01f || vMax > 1.01f) return whole;
-        int32_t x0 = std::clamp((int32_t)std::floor(uMin * (float)q.textureWidth), 0, q.textureWidth - 1);
-        int32_t x1 = std::clamp((int32_t)std::ceil(uMax * (float)q.textureWidth), x0 + 1, q.textureWidth);
-        int32_t y0 = std::clamp((int32_t)std::floor(vMin * (float)q.textureHeight), 0, q.textureHeight - 1);
-        int32_t y1 = std::clamp((int32_t)std::ceil(vMax * (float)q.textureHeight), y0 + 1, q.textureHeight);
-        bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
-        auto key = std::make_tuple(q.texture, x0, y0, x1, y1, additive);
-        auto found = cache.find(key);
-        if (found == cache.end()) found = cache.emplace(key, scan(q, x0, y0, x1, y1, additive)).first;
-        const TexelBox& t = found->second;
+        int32_t x0, y0, x1, y1;
+        const TexelBox* found = texels(q, x0, y0, x1, y1);
+        if (!found) return whole;
+        const TexelBox& t = *found;
         if (solid) *solid = t.solid;
         if (t.empty) return LayoutBox{q.left, q.top, q.left, q.top};
         // Texel edges back to the screen, the quad's coordinates mapped linearly.
@@ -103,19 +94,10 @@ public:
     // The box of the quad's inked texels, in texels; the cell itself for a
     // quad without readable texels, an empty box for a clear one.
     LayoutBox texelInk(const GfxRecordedQuad& q, const LayoutBox& cell) {
-        if (!q.texture || q.textureWidth <= 0 || q.textureHeight <= 0 || q.colorOp == GFX_TOP_SELECTARG2) return cell;
-        float uMin = std::min(q.uLeft, q.uRight), uMax = std::max(q.uLeft, q.uRight);
-        float vMin = std::min(q.vTop, q.vBottom), vMax = std::max(q.vTop, q.vBottom);
-        if (uMin < -0.01f || vMin < -0.01f || uMax > 1.01f || vMax > 1.01f) return cell;
-        int32_t x0 = std::clamp((int32_t)std::floor(uMin * (float)q.textureWidth), 0, q.textureWidth - 1);
-        int32_t x1 = std::clamp((int32_t)std::ceil(uMax * (float)q.textureWidth), x0 + 1, q.textureWidth);
-        int32_t y0 = std::clamp((int32_t)std::floor(vMin * (float)q.textureHeight), 0, q.textureHeight - 1);
-        int32_t y1 = std::clamp((int32_t)std::ceil(vMax * (float)q.textureHeight), y0 + 1, q.textureHeight);
-        bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
-        auto key = std::make_tuple(q.texture, x0, y0, x1, y1, additive);
-        auto found = cache.find(key);
-        if (found == cache.end()) found = cache.emplace(key, scan(q, x0, y0, x1, y1, additive)).first;
-        const TexelBox& t = found->second;
+        int32_t x0, y0, x1, y1;
+        const TexelBox* found = texels(q, x0, y0, x1, y1);
+        if (!found) return cell;
+        const TexelBox& t = *found;
         if (t.empty) return LayoutBox{cell.left, cell.top, cell.left, cell.top};
         return LayoutBox{(float)t.x0, (float)t.y0, (float)t.x1, (float)t.y1};
     }
@@ -168,6 +150,25 @@ private:
         bool solid;
         uint64_t mask;   // the grid's cells (row by row) that hold ink
     };
+    // The quad's texel rectangle (x0, y0)-(x1, y1) and its scan, kept for the
+    // next quad of the same cell; none for a quad without readable texels or
+    // whose coordinates wrap.
+    const TexelBox* texels(const GfxRecordedQuad& q, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
+        if (!q.texture || q.textureWidth <= 0 || q.textureHeight <= 0 || q.colorOp == GFX_TOP_SELECTARG2) return nullptr;
+        float uMin = std::min(q.uLeft, q.uRight), uMax = std::max(q.uLeft, q.uRight);
+        float vMin = std::min(q.vTop, q.vBottom), vMax = std::max(q.vTop, q.vBottom);
+        if (uMin < -0.01f || vMin < -0.01f || uMax > 1.01f || vMax > 1.01f) return nullptr;
+        x0 = std::clamp((int32_t)std::floor(uMin * (float)q.textureWidth), 0, q.textureWidth - 1);
+        x1 = std::clamp((int32_t)std::ceil(uMax * (float)q.textureWidth), x0 + 1, q.textureWidth);
+        y0 = std::clamp((int32_t)std::floor(vMin * (float)q.textureHeight), 0, q.textureHeight - 1);
+        y1 = std::clamp((int32_t)std::ceil(vMax * (float)q.textureHeight), y0 + 1, q.textureHeight);
+        bool additive = q.alphaBlend && q.destBlend == GFX_BLEND_ONE;
+        auto key = std::make_tuple(q.texture, x0, y0, x1, y1, additive);
+        auto found = cache.find(key);
+        if (found == cache.end()) found = cache.emplace(key, scan(q, x0, y0, x1, y1, additive)).first;
+        return &found->second;
+    }
+
     static float gridEdge(int32_t from, int32_t to, int32_t k) {
         return (float)from + (float)(to - from) * (float)k / (float)INK_GRID;
     }
