@@ -233,6 +233,16 @@ struct Action {
 
 int32_t arg(const Args& args, size_t i, int32_t otherwise = 0) { return i < args.size() ? args[i] : otherwise; }
 
+// The open shop's day played by the dealing player, a tick at a time, until
+// done holds; false when ticks run out first.
+bool dealUntil(int32_t ticks, bool (*done)()) {
+    for (int32_t t = 0; t < ticks; ++t) {
+        if (done()) return true;
+        holdButtons(dealingButtons(t), 1);
+    }
+    return false;
+}
+
 bool steps(const int32_t& cursor, int32_t want, uint16_t less, uint16_t more) {
     for (int32_t i = 0; i < 40 && cursor != want; ++i) tapButtons(cursor < want ? more : less, 2);
     return cursor == want;
@@ -287,34 +297,26 @@ const Action ACTIONS[] = {
     // for the price.
     {"price_entry",
      [](const Args&) {
-         for (int32_t t = 0; t < 20000; ++t) {
-             if (gCounter.state == COUNTER_PRICE_ENTRY && gCounter.mode == COUNTER_BUYER) return true;
-             holdButtons(dealingButtons(t), 1);
-         }
-         return false;
+         return dealUntil(20000, [] { return gCounter.state == COUNTER_PRICE_ENTRY && gCounter.mode == COUNTER_BUYER; });
      }},
     // The open shop's day played on until the shopkeeper's line on a sale
     // has typed out ("I sold the <I> for <Y>.").
     {"sale_line",
      [](const Args&) {
-         for (int32_t t = 0; t < SHOP_DAY_MAX_TICKS; ++t) {
+         return dealUntil(SHOP_DAY_MAX_TICKS, [] {
              const CounterState& c = gCounter;
-             if (c.speechDone && (strstr(c.speechText, "sold the") || strstr(c.speechText, "went for"))) return true;
-             holdButtons(dealingButtons(t), 1);
-         }
-         return false;
+             return c.speechDone && (strstr(c.speechText, "sold the") || strstr(c.speechText, "went for"));
+         });
      }},
     // The open shop's day played on until a visitor's request or order
     // shows its title window.
     {"request",
      [](const Args&) {
-         for (int32_t t = 0; t < SHOP_DAY_MAX_TICKS; ++t) {
+         return dealUntil(SHOP_DAY_MAX_TICKS, [] {
              const CounterState& c = gCounter;
              const bool titled = c.sidePanelMode == 1 || c.sidePanelMode == 3;
-             if (titled && c.sidePanelSlide >= COUNTER_PANEL_OPEN && c.infoFrame == 0) return true;
-             holdButtons(dealingButtons(t), 1);
-         }
-         return false;
+             return titled && c.sidePanelSlide >= COUNTER_PANEL_OPEN && c.infoFrame == 0;
+         });
      }},
     // The floor fought by the pad until ARG holds: 0 an enemy's panel
     // shows (a blow landed), 1 she is wounded, 3 she is beaten.
