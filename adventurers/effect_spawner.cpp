@@ -339,4 +339,6 @@ void startPuff(EffectObject& o, float, int32_t, int32_t, const void*) {
     o.angles[2] = direction();
 }
 
+// Kinds that start where they are placed, at rest: the spawner's common part
+// (position, scale, owner, zeroed motion) is their whole start.
 void startAsPlaced(EffectObject&, float, int32_t, int32_t, const void*) {}
