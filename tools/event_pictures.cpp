@@ -66,9 +66,10 @@ Canvas drawNameSheet() {
     return c;
 }
 
-// A portrait on a clear ground: shoulders, a head, hair and a name band
-// below the picture's edge of the screen.
-Canvas portrait(uint32_t robe, uint32_t hair, const char* name) {
+// A portrait on a clear ground: shoulders, a head and hair. It carries no
+// name: the message window's band names the speaker, and a scene may stand
+// the portrait low enough that a name would show under the skip hint.
+Canvas portrait(uint32_t robe, uint32_t hair) {
     Canvas c = makeCanvas(512, 512, CLEAR);
     Point shoulders[4] = {{120, 512}, {392, 512}, {350, 290}, {162, 290}};
     polygon(c, shoulders, 4, robe);
@@ -79,11 +80,10 @@ Canvas portrait(uint32_t robe, uint32_t hair, const char* name) {
     disc(c, 232, 214, 6, INK, 0);
     disc(c, 280, 214, 6, INK, 0);
     fillRect(c, 244, 248, 268, 252, 0xFFB06A5A);
-    textCentered(c, 256, 448, name, 3, CREAM, GOLD, INK, 2);
     return c;
 }
 
-Canvas drawClerk() { return portrait(0xFF3C6A50, 0xFF5A3A28, "CLERK"); }
+Canvas drawClerk() { return portrait(0xFF3C6A50, 0xFF5A3A28); }
 
 // A room: a wall, a floor, shelves and a counter, in flat colours.
 Canvas drawShopRoom() {
