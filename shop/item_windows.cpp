@@ -185,7 +185,9 @@ static void drawItemChoiceColumn() {
         bindSpriteTexture(gItemWindowTexture);
         addSpriteRect(x, y, 240.0f, 38.4f, ITEMWIN_CHOICE_BAR, gItemWindowTexture, colour);
         flushSprites();
-        if (k == 0) drawTextCentered(x + 120.0f, y + 10.0f, "Confirm", colour, 0.8f);
+        if (k == 0)
+            drawTextCentered(x + 120.0f, y + 10.0f, "Confirm", static_cast<uint32_t>(alpha) << 24 | ITEMWIN_CHOICE_BAR_INK,
+                             0.8f);
         else if (gItemChoice.chosenItems[k - 1] >= 0) drawItemListEntry(x + 32.0f, y + 2.0f, gItemChoice.chosenItems[k - 1], alpha);
     }
 }

@@ -47,6 +47,14 @@ constexpr SpriteSource ITEMWIN_BADGE_FILLED = {240.0f, 728.0f, 431.0f, 791.0f};
 // Below the HUD's dungeon names (448, 520)-(628, 720).
 constexpr SpriteSource ITEMWIN_HIGHLIGHT = {440.0f, 720.0f, 720.0f, 758.0f};
 constexpr SpriteSource ITEMWIN_CHOICE_BAR = {0.0f, 800.0f, 240.0f, 838.4f};
+// "Confirm" on the choice bar, dark on its light ground (the item rows on the
+// other bars keep their trend colours).
+constexpr uint32_t ITEMWIN_CHOICE_BAR_INK = 0x202C52;
+// The shop floor's placement marker, laid on the shelf place before the
+// heroine: where the effect meshes' marker quad reads the picture (texture
+// coordinates 56.125/256 .. 71.875/256 across, 120.125/256 .. 135.875/256
+// down).
+constexpr SpriteSource ITEMWIN_PLACEMENT_MARKER = {224.0f, 480.0f, 288.0f, 544.0f};
 // The collection's 64 x 64 item frame, in a corner nothing else reads (the
 // HUD's status plate lies at (576, 896)).
 constexpr SpriteSource ITEMWIN_COLLECTION_FRAME = {896.0f, 408.0f, 960.0f, 472.0f};

@@ -21,8 +21,9 @@
 // the experience gauge's back (640, 544)-(832, 584); the item list's page
 // tabs (0, 600)-(240, 677) and their one-page form (0, 680)-(240, 757), the
 // header badges (240, 600 + 64 b)-(431, 663 + 64 b), the row highlight (440,
-// 720)-(720, 758), the item choice bar (0, 800)-(240, 838) and the bonus
-// glyphs (832 + 16 g, 24 k)-(848 + 16 g, 24 k + 24).
+// 720)-(720, 758), the item choice bar (0, 800)-(240, 838), the shop
+// floor's placement marker (224, 480)-(288, 544) and the bonus glyphs (832 +
+// 16 g, 24 k)-(848 + 16 g, 24 k + 24).
 Canvas drawItemWindow() {
     Canvas c = makeCanvas(1024, 1024, CLEAR);
     // The list window, read (0, 0)-(400, 320): its right edge 16 texels
@@ -145,7 +146,24 @@ Canvas drawItemWindow() {
     }
     fillRect(c, (int32_t)ITEMWIN_HIGHLIGHT.left, (int32_t)ITEMWIN_HIGHLIGHT.top, (int32_t)ITEMWIN_HIGHLIGHT.right,
              (int32_t)ITEMWIN_HIGHLIGHT.bottom, WHITE);
-    panel(c, 0, 800, 240, 838, 10, 0xF0344878, 0xF0344878, GOLD, 2);
+    // The item choice bar: a paper slip near white, the one ground that sets
+    // off all the item rows' trend colours (from a light red and grey down
+    // to pure blue) and the bar's dark "Confirm".
+    panel(c, 0, 800, 240, 838, 10, 0xF0FFFDF8, 0xF0FBF8F0, GOLD, 2);
+    // The shop floor's placement marker: a bright ring laid on the shelf
+    // place before the heroine, its middle clear so the place shows through.
+    {
+        const SpriteSource& m = ITEMWIN_PLACEMENT_MARKER;
+        const float cx = (m.left + m.right) / 2.0f, cy = (m.top + m.bottom) / 2.0f;
+        for (int32_t y = (int32_t)m.top; y < (int32_t)m.bottom; ++y)
+            for (int32_t x = (int32_t)m.left; x < (int32_t)m.right; ++x) {
+                const float d = std::hypot((float)x + 0.5f - cx, (float)y + 0.5f - cy);
+                const float edge = std::fmin(d - 20.0f, 29.0f - d);   // inside the ring 20 to 29 from the middle
+                if (edge <= -1.0f) continue;
+                const uint32_t colour = std::fabs(d - 24.5f) < 1.5f ? WHITE : 0xFFFFD860;
+                blend(c, x, y, withAlpha(colour, std::fmin(edge + 1.0f, 1.0f)));
+            }
+    }
     // The collection's item frame: a border round a dark, half-clear inside.
     cellPanel(c, ITEMWIN_COLLECTION_FRAME, 8, 0x80101830, GOLD, 2);
     // Bonus number glyphs: 0..9, + and -, a row per bonus kind.

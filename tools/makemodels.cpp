@@ -424,7 +424,9 @@ Model shopRoom(const ShopRoom& r) {
     // on the right wall in the smallest shop, on the back wall at x 6 in the
     // others. It lies just inside the wall, framed, and stops nobody.
     int32_t door = room.material("nohit_door", 1, 1, 1, "shop_door.bmp");
-    int32_t frame = room.material("nohit_doorframe", 0.35f, 0.22f, 0.12f);
+    // The frame has a picture of its own: the map passes draw a model
+    // texture by texture, so a material without one would never show.
+    int32_t frame = room.material("nohit_doorframe", 1, 1, 1, "shop_doorframe.bmp");
     if (r.doorOnRight) {
         worldBox(room, in.x1 - 0.12f, -4.5f, in.x1, -2.3f, DOOR_HEIGHT + 0.3f, frame);
         worldBox(room, in.x1 - 0.2f, -4.3f, in.x1 - 0.12f, -2.5f, DOOR_HEIGHT, door);
@@ -592,6 +594,7 @@ bool writeTextures(const fs::path& data) {
         {"xfile/table/table_wood.bmp", 0xFF8A5A30, 0xFF7A4E28, 4},
         {"xfile/shop/water_shop.bmp", 0xA0307090, 0xA0388AA8, 16},
         {"xfile/shop/shop_door.bmp", 0xFF8A5A30, 0xFF6E4424, 4},
+        {"xfile/shop/shop_doorframe.bmp", 0xFF3C2614, 0xFF2E1C0E, 4},
         // The shop's chosen decoration, drawn over the room's own wall and floor.
         {"xfile/wall/kabe_sikkui.bmp", 0xFFE8DCC8, 0xFFD8CCB4, 16},
         {"xfile/floor/yuka_ita2.bmp", 0xFFA87448, 0xFF90603A, 8},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/archive.h"
 #include "field/hud_cells.h"
 #include "platform/image.h"
+#include "shop/window_cells.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -136,6 +138,33 @@ int32_t readGlyph(const Picture& p, const Box& b) {
     return bestMisses == 0 ? best : -2;
 }
 
+// The relative luminance of an sRGB colour, and the contrast ratio of two
+// (1 for one colour, 21 for black on white), as readability is measured.
+double luminance(uint32_t rgb) {
+    double l = 0.0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    for (int32_t k = 0; k < 3; ++k) {
+        const double c = (double)((rgb >> (16 - 8 * k)) & 0xFF) / 255.0;
+        l += weights[k] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return l;
+}
+double contrast(uint32_t a, uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The mean colour of the box's solid texels.
+uint32_t meanColour(const Picture& p, const Box& b) {
+    int64_t sum[3] = {}, n = 0;
+    for (int32_t y = b.top; y < b.bottom; ++y)
+        for (int32_t x = b.left; x < b.right; ++x) {
+            if (p.alpha(x, y) < 200) continue;
+            for (int32_t k = 0; k < 3; ++k) sum[k] += (p.at(x, y) >> (16 - 8 * k)) & 0xFF;
+            ++n;
+        }
+    if (n == 0) return 0;
+    return (uint32_t)(sum[0] / n) << 16 | (uint32_t)(sum[1] / n) << 8 | (uint32_t)(sum[2] / n);
+}
 }   // namespace
 
 class SamplePictures : public ::testing::Test {
@@ -312,4 +341,43 @@ TEST_F(SamplePictures, TheMinimapTilesOpenTowardTheirLinkedSides) {
             }
     for (int32_t dot = 0; dot < 4; ++dot)
         EXPECT_TRUE(bright(m.at((int32_t)MAP_DOT_PLAYER.left + 8 * dot + 4, (int32_t)MAP_DOT_PLAYER.top + 4))) << "dot " << dot;
+}
+
+// After a defeat the item choice's bars are written on: the kept items in
+// their rows' trend colours (a rising good red, a steady one grey, a
+// falling one blue, a slumped one pure blue) and the first bar's "Confirm"
+// in the bar's own ink. The bar's ground, inside its border, sets each of
+// them off as large text needs (a contrast of 3 to 1); a navy bar left a
+// slumped "Fire Pepper+3" dark blue on dark blue.
+TEST_F(SamplePictures, TheItemChoiceBarSetsOffEveryInkWrittenOnIt) {
+    const Picture w = readPicture("bmp/item_win.tga");
+    ASSERT_EQ(w.width, 1024);
+    const Box bar = boxOf(ITEMWIN_CHOICE_BAR);
+    constexpr int32_t BORDER = 6;
+    const uint32_t ground = meanColour(w, {bar.left + BORDER, bar.top + BORDER, bar.right - BORDER, bar.bottom - BORDER});
+    struct Ink {
+        const char* what;
+        uint32_t rgb;
+    };
+    const Ink INKS[] = {{"a rising good", 0xFF4D4D},  {"a steady good", 0x7F7F7F},          {"a falling good", 0x4D4DFF},
+                        {"a slumped good", 0x0000FF}, {"Confirm", ITEMWIN_CHOICE_BAR_INK}};
+    constexpr double LARGE_TEXT_CONTRAST = 3.0;
+    for (const Ink& ink : INKS)
+        EXPECT_GE(contrast(ground, ink.rgb), LARGE_TEXT_CONTRAST) << ink.what << " on the bar's ground " << std::hex << ground;
+}
+
+// The shelf place before the heroine is marked on the floor with the item
+// window picture's marker: its cell holds a ring of ink round a clear
+// middle (the shelf's item shows through), its edges clear.
+TEST_F(SamplePictures, TheItemWindowHoldsTheShelfPlaceMarker) {
+    const Picture w = readPicture("bmp/item_win.tga");
+    ASSERT_EQ(w.width, 1024);
+    const Box cell = boxOf(ITEMWIN_PLACEMENT_MARKER);
+    const int32_t side = cell.right - cell.left;
+    EXPECT_GT(inkCount(w, cell), side * side / 4) << "the marker's ring";
+    EXPECT_EQ(inkCount(w, {cell.left + side * 3 / 8, cell.top + side * 3 / 8, cell.right - side * 3 / 8,
+                           cell.bottom - side * 3 / 8}),
+              0)
+        << "the marker's middle";
+    EXPECT_TRUE(edgesClear(w, cell));
 }

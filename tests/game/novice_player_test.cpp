@@ -4,7 +4,8 @@
 // marks its goods up and takes the guild's first adventurer into the first
 // dungeon pays the first two debts, and its first trip, with the level-1
 // swordsman in her starter gear, clears the first dungeon's floors, each
-// floor's way on seen within two minutes. It prints its money by day and how
+// floor's way on seen within two minutes; later trips go in the better gear
+// its money beyond the debt bought. It prints its money by day and how
 // long each floor's way on took to see.
 #include <gtest/gtest.h>
 
@@ -17,8 +18,9 @@ constexpr uint32_t SEED = 20240611;
 constexpr int32_t SECOND_PAYMENT_DATE = 14;
 // The first dungeon's floors before its last, whose gate takes her home.
 constexpr int32_t FIRST_DUNGEON_FLOORS = 4;
-// The first trip is made on the second day, whose report is date 2.
-constexpr int32_t FIRST_TRIP_DATE = 2;
+// The second trip, the first in gear bought at the market, is made on the
+// sixth day, whose report is date 6.
+constexpr int32_t FIRST_GEAR_TRIP_DATE = 6;
 constexpr int32_t TICKS_A_SECOND = 60;
 constexpr int32_t WAY_ON_FOUND_WITHIN = 120 * TICKS_A_SECOND;
 
@@ -39,8 +41,9 @@ TEST(NovicePlayer, TheFirstTwoWeeksPayBothDebts) {
     printScriptedDays(run, "novice");
     for (int32_t i = 0; i < trips.count; ++i) {
         const ExpeditionResult& t = trips.trips[i];
-        printf("  trip %d: %d floors passed, %d cleared, %d items home%s; the way on seen after", i + 1, t.floorsPassed,
-               t.floorsCleared, t.itemsFound, t.defeated ? ", beaten" : "");
+        printf("  trip %d: gear %d (%d pieces packed), %d floors passed, %d cleared, %d items home%s; the way on seen after",
+               i + 1, t.gearStats, trips.packed[i], t.floorsPassed, t.floorsCleared, t.itemsFound,
+               t.defeated ? ", beaten" : "");
         for (int32_t f = 0; f <= t.floorsPassed && f < EXPEDITION_FLOORS_NOTED; ++f)
             if (t.wayFoundTicks[f] < 0) printf(" -");
             else printf(" %.0f s", (double)t.wayFoundTicks[f] / TICKS_A_SECOND);
@@ -55,6 +58,13 @@ TEST(NovicePlayer, TheFirstTwoWeeksPayBothDebts) {
     EXPECT_TRUE(trips.trips[0].entered);
     EXPECT_FALSE(trips.trips[0].defeated);
     EXPECT_GE(trips.trips[0].floorsPassed, FIRST_DUNGEON_FLOORS);
+    EXPECT_EQ(trips.packed[0], 0) << "the first week's debt leaves nothing for gear before the first trip";
+    // Later trips: the better pieces her money beyond the debt bought (or
+    // the floors gave) packed and put on, so she goes in better gear.
+    bool betterGear = false;
+    for (int32_t i = 1; i < trips.count; ++i)
+        betterGear |= trips.packed[i] > 0 && trips.trips[i].gearStats > trips.trips[0].gearStats;
+    EXPECT_TRUE(betterGear) << "no trip went in better gear than the first's";
     // On every floor she looks the rooms over and has its way on on the
     // screen within two minutes.
     for (int32_t i = 0; i < trips.count; ++i) {
@@ -66,12 +76,12 @@ TEST(NovicePlayer, TheFirstTwoWeeksPayBothDebts) {
     }
 }
 
-// The first two days, the first trip among them, twice: the same seed and
-// pad give the same run.
+// The first six days, the gear bought and the trip it is worn on among
+// them, twice: the same seed and pad give the same run.
 TEST(NovicePlayer, RepeatsToItsChecksum) {
-    const ScriptedPlayerRun run = playFromTheTitle(FIRST_TRIP_DATE);
+    const ScriptedPlayerRun run = playFromTheTitle(FIRST_GEAR_TRIP_DATE);
     ASSERT_STREQ(run.failure, "");
-    const ScriptedPlayerRun again = playFromTheTitle(FIRST_TRIP_DATE);
+    const ScriptedPlayerRun again = playFromTheTitle(FIRST_GEAR_TRIP_DATE);
     EXPECT_STREQ(again.failure, "");
     EXPECT_EQ(again.ticks, run.ticks);
     EXPECT_EQ(again.dayCount, run.dayCount);

@@ -5,6 +5,7 @@
 #include "adventurers/adventurers_state.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
+#include "shop/shop_state.h"
 #include "tests/harness/harness.h"
 
 // A script step counts in updates, waiting ticks included, like the run.
@@ -37,6 +38,23 @@ bool walkTo(float x, float z, float near, int32_t limit) {
             return true;
         }
         holdButtons(buttons, 1);
+    }
+    return false;
+}
+
+bool pointListAtEntry(int32_t entry) {
+    constexpr int32_t MAX_LIST_PRESSES = 200;
+    for (int32_t presses = 0; presses < MAX_LIST_PRESSES; ++presses) {
+        const ItemListState& s = gItemList;
+        int32_t page = 0;
+        while (page + 1 < s.pageCount && s.pageStart[page + 1] <= entry) ++page;
+        if (s.page != page) {
+            tapButtons(BUTTON_RIGHT, 1);
+            continue;
+        }
+        int32_t row = entry - s.pageStart[page];
+        if (s.cursor[page] == row) return true;
+        tapButtons(s.cursor[page] < row ? BUTTON_DOWN : BUTTON_UP, 1);
     }
     return false;
 }

@@ -15,3 +15,7 @@ uint16_t padToward(float x, float z, float near);
 // Steers the heroine with the pad to within `near` of (x, z) on the ground
 // plane, one tick at a time; false when she did not get there in `limit`.
 bool walkTo(float x, float z, float near, int32_t limit = 600);
+// The open item list's cursor onto the entry (an index of gItemList's
+// entries), page by page then row by row, as a player steps it; false when
+// it did not get there.
+bool pointListAtEntry(int32_t entry);

@@ -136,9 +136,35 @@ bool stepCursor(const int32_t& cursor, int32_t want, uint16_t less, uint16_t mor
     return cursor == want;
 }
 
+// What she packs into the bag before she departs (noviceExpedition's
+// gear): stored item keys, one bag row each.
+const int32_t* gPacked = nullptr;
+int32_t gPackedCount = 0;
+
+// On the bag list: each key to pack into the next bag row, from the storage
+// list the row's confirm opens. False when a key could not be packed.
+bool packBag() {
+    DepartureScreenState& d = gDepartureScreen;
+    for (int32_t i = 0; i < gPackedCount && i < gBagCapacity; ++i) {
+        if (d.bagState != BAG_LIST_FOCUS || !stepCursor(d.bagCursor, i + 1, BUTTON_UP, BUTTON_DOWN)) return false;
+        tapButtons(BUTTON_CONFIRM, ITEM_LIST_SLIDE_TICKS + 2);
+        if (d.bagState != BAG_CHOOSING) return false;
+        const ItemListState& s = gItemList;
+        int32_t entry = -1;
+        for (int32_t p = 0; p < s.pageCount && entry < 0; ++p)
+            for (int32_t c = 0; c < s.pageSize[p] && entry < 0; ++c)
+                if (s.entries[s.pageStart[p] + c].key == gPacked[i]) entry = s.pageStart[p] + c;
+        if (entry < 0 || !pointListAtEntry(entry)) return false;
+        tapButtons(BUTTON_CONFIRM, ITEM_LIST_FLASH_TICKS + 2);
+        if (gBag[i] != gPacked[i] || !waitUntil(departureWaits)) return false;
+    }
+    return true;
+}
+
 // From the guild's screen to the first floor: the adventurer under the
 // cursor hired (the list's first when the cursor is on "Leave" or she is
-// refused), nothing packed, and the dungeon and row chosen when the map is
+// refused), the bag packed with what she takes (nothing, but for a
+// newcomer's gear), and the dungeon and row chosen when the map is
 // offered. True once the screen has left for a floor.
 bool departFromGuild() {
     DepartureScreenState& d = gDepartureScreen;
@@ -151,6 +177,11 @@ bool departFromGuild() {
     }
     if (d.adventurerMode || !waitUntil(departureWaits)) return false;
     if (d.bagState == BAG_CHOOSING) tapButtons(BUTTON_CANCEL, 2);
+    if (!packBag()) {
+        fprintf(stderr, "expedition: the bag was not packed (bag state %d, row %d)\n", (int)d.bagState,
+                (int)d.bagCursor);
+        return false;
+    }
     if (!stepCursor(d.bagCursor, 0, BUTTON_UP, BUTTON_DOWN)) return false;
     tapButtons(BUTTON_CONFIRM, 2);
     if (d.dungeonMode) {
@@ -611,6 +642,15 @@ uint16_t answer(const FloorPlay& f) {
 
 enum FloorEnd { FLOOR_LEFT, RUN_ENDED, FLOOR_STUCK };
 
+// What the chosen adventurer's five pieces add to her four stats.
+int32_t gearStats() {
+    int32_t totals[ITEM_STAT_COUNT] = {};
+    if (gChosenAdventurer < 0 || gChosenAdventurer >= ADVENTURER_COUNT) return 0;
+    const AdventurerRecord& a = runningGameState().adventurers[gChosenAdventurer];
+    for (int32_t key : a.equipment) getItemStats(key, totals);
+    return totals[0] + totals[1] + totals[2] + totals[3];
+}
+
 // Plays the floor she stands on until she has left it by a gate or the run
 // has ended; counts it cleared when none of its enemies was left alive.
 FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
@@ -639,6 +679,7 @@ FloorEnd playFloor(bool wantsHome, ExpeditionResult& result) {
             // Her room's way is searched afresh each tick; the joins once a floor.
             if (!joined) joinRooms();
             joined = true;
+            if (result.gearStats < 0) result.gearStats = gearStats();
             searchRooms(cellAt(gParty.positions[0]));
             buttons = steer(f, wantsHome || hpLow() || tiredBeforeLastRow());
         } else if (gRun.playerControl == PLAYER_SCRIPTED_WALK) {
@@ -730,7 +771,7 @@ ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace, bool
     gPace = pace;
     gMeetsCreature = meetsCreature;
     gWantedDungeon = dungeon;
-    ExpeditionResult result{false, 0, 0, false, 0, {}};
+    ExpeditionResult result{false, 0, 0, false, 0, {}, -1};
     const int32_t storedBefore = runningGameState().storageCount;
     const bool departed = departure();
     gWantedDungeon = EXPEDITION_NEWEST_DUNGEON;
@@ -755,9 +796,13 @@ ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace, bool
     return result;
 }
 
-ExpeditionResult noviceExpedition(int32_t dungeon, int32_t maxFloors) {
+ExpeditionResult noviceExpedition(int32_t dungeon, int32_t maxFloors, const int32_t* packed, int32_t packedCount) {
     gNewcomer = true;
+    gPacked = packed;
+    gPackedCount = packed ? packedCount : 0;
     const ExpeditionResult result = scriptedExpedition(maxFloors, EXPEDITION_CLEARS, false, dungeon);
+    gPacked = nullptr;
+    gPackedCount = 0;
     gNewcomer = false;
     return result;
 }

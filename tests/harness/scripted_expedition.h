@@ -29,6 +29,10 @@ struct ExpeditionResult {
     // start until she first had its way on (the magic circle or a return
     // gate) on the screen; -1 when she never had.
     int32_t wayFoundTicks[EXPEDITION_FLOORS_NOTED];
+    // What her equipment adds to her attack, defence, magic and magic
+    // defence when she first moves on the first floor (after "Equip items
+    // in bag?"); -1 when she never did.
+    int32_t gearStats;
 };
 
 // From the town map with the player free to choose: to the guild to hire (or
@@ -51,14 +55,17 @@ ExpeditionResult scriptedExpedition(int32_t maxFloors, ExpeditionPace pace = EXP
                                     int32_t dungeon = EXPEDITION_NEWEST_DUNGEON, bool homeOnceMet = false);
 // A newcomer's trip (tests/harness/novice_player.h): the guild's first
 // adventurer, with the gear she was hired in, into the dungeon at its first
-// row. On the floors she fights the nearest enemy she has on the screen
+// row; the packed stored keys (her better gear) go into the bag's first
+// rows at the guild, and the first floor's "Equip items in bag?" is
+// answered yes, so she wears what beats her own. On the floors she fights the nearest enemy she has on the screen
 // (swinging, never dodging), opens the chests and picks up what she sees,
 // looks the rooms over for the rest and only then takes the way on she has
 // seen; below a third of her HP she stops fighting and makes for the way
 // she has seen, or looks for one. She knows nothing of a floor she has not
 // had on the screen. Home past maxFloors by the first return gate she finds,
 // or beaten.
-ExpeditionResult noviceExpedition(int32_t dungeon, int32_t maxFloors);
+ExpeditionResult noviceExpedition(int32_t dungeon, int32_t maxFloors, const int32_t* packed = nullptr,
+                                  int32_t packedCount = 0);
 // Its first half: from the town map to the guild, an adventurer hired and
 // out into the newest open dungeon at the row after her deepest floor; true
 // once the screen has left for a floor.

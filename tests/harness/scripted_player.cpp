@@ -304,8 +304,6 @@ bool keptBack(int32_t key) {
     return (questRuns() && isQuestIngredient(id)) || (fighterWaits() && isWindowFood(id));
 }
 
-bool pointAtEntry(int32_t entry);
-
 // The list's entry under the cursor moved to the wanted item nearest below
 // it on its page, or on the next page that has one; false when none has.
 bool pointAtAnItem(bool (*wanted)(int32_t key)) {
@@ -331,7 +329,7 @@ bool pointAtFirst(bool (*wanted)(int32_t key)) {
     const ItemListState& s = gItemList;
     for (int32_t p = 0; p < s.pageCount; ++p)
         for (int32_t c = 0; c < s.pageSize[p]; ++c)
-            if (wanted(s.entries[s.pageStart[p] + c].key)) return pointAtEntry(s.pageStart[p] + c);
+            if (wanted(s.entries[s.pageStart[p] + c].key)) return pointListAtEntry(s.pageStart[p] + c);
     return false;
 }
 
@@ -478,7 +476,7 @@ bool pointAtDearest(bool (*wanted)(int32_t key)) {
                 bestFetch = fetch;
             }
         }
-    return best >= 0 && pointAtEntry(best);
+    return best >= 0 && pointListAtEntry(best);
 }
 
 bool windowFood(int32_t key) { return key > 0 && isWindowFood(itemKeyId(key)); }
@@ -700,23 +698,6 @@ int32_t chooseWares(int32_t* entries, int32_t max) {
     return n;
 }
 
-// The list's cursor onto the entry, page by page then row by row.
-bool pointAtEntry(int32_t entry) {
-    for (int32_t presses = 0; presses < MAX_LIST_PRESSES; ++presses) {
-        const ItemListState& s = gItemList;
-        int32_t page = 0;
-        while (page + 1 < s.pageCount && s.pageStart[page + 1] <= entry) ++page;
-        if (s.page != page) {
-            tapButtons(BUTTON_RIGHT, 1);
-            continue;
-        }
-        int32_t row = entry - s.pageStart[page];
-        if (s.cursor[page] == row) return true;
-        tapButtons(s.cursor[page] < row ? BUTTON_DOWN : BUTTON_UP, 1);
-    }
-    return false;
-}
-
 // The week's debt, as the guild's notice tells it, by the week's last day.
 int32_t debtDue(int32_t weekEnd) {
     return weekEnd <= 8 ? 10000 : weekEnd <= 15 ? 30000 : weekEnd <= 22 ? 80000 : weekEnd <= 29 ? 200000 : 500000;
@@ -739,7 +720,7 @@ int32_t spareMoney() {
 
 // One ware bought, quantity of it; false when the market refused.
 bool buyWare(int32_t entry, int32_t quantity) {
-    if (!pointAtEntry(entry)) return failed("the list's cursor does not reach a ware");
+    if (!pointListAtEntry(entry)) return failed("the list's cursor does not reach a ware");
     tapButtons(BUTTON_CONFIRM, ITEM_LIST_FLASH_TICKS + 2);
     if (gMarket.screen != MARKET_SCREEN_QUANTITY) return false;
     holdButtons(0, 4);
