@@ -8,73 +8,8 @@
 // Wall time, as Mesa renders on its own threads.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
-#include "adventurers/adventurers.h"
-#include "adventurers/adventurers_state.h"
-#include "dungeon/dungeon.h"
-#include "dungeon/dungeon_state.h"
-#include "engine/dialogs.h"
-#include "engine/frame_loop.h"
-#include "engine/loaders.h"
-#include "engine/stage_index.h"
-#include "field/field.h"
-#include "field/field_state.h"
-#include "tests/harness/buttons.h"
+#include "bench/busiest_floor.h"
 #include "tests/harness/harness.h"
-#include "tests/harness/saved_game.h"
-
-static bool reachFloor(int32_t width, int32_t height) {
-    HarnessOptions options = harnessDrawingOptions();
-    options.screenWidth = width;
-    options.screenHeight = height;
-    if (!harnessBootSavedGame(options)) return false;
-    gChosenAdventurer = 0;
-    beginExpedition();
-    gRun.dungeonIndex = 0;
-    for (int32_t s = 0; s < gStageCount; ++s)
-        if (gStages[s].stageCode == 5) requestStageChange(s, 0, 0, 0);
-    harnessRunTicks(18);
-    harnessRunTicksWhile(isSceneLoading);
-    for (int32_t t = 0; t < 600 && (gRun.floorIntroTimer > 0 || gRun.playerControl != PLAYER_FREE); ++t)
-        holdButtons((isDialogActive() || gEventReady != 0) && t % 2 == 0 ? BUTTON_CONFIRM : 0, 1);
-    return gRun.playerControl == PLAYER_FREE;
-}
-
-// Enemies in rings around the heroine; every attack record a drawn kind at
-// an age it shows; every effect record one of the drawn kinds, spawned as
-// the game spawns them.
-static void fillEnemies() {
-    const Vector3 at = gParty.positions[0];
-    for (int32_t i = 0; i < ENEMY_POOL_SIZE; ++i) {
-        float a = (float)i * 0.37f, r = 3.0f + (float)(i % 16);
-        if (!spawnEnemy(at.x + r * sinf(a), at.y, at.z + r * cosf(a), i % 4)) break;
-    }
-}
-
-static void fillFight() {
-    const Vector3 at = gParty.positions[0];
-    static const int32_t ATTACKS[] = {2, 3, 34, 103, 109, 30, 31, 33, 118, 131, 136, 79, 98, 104};
-    for (int32_t i = 0; i < ATTACK_OBJECT_POOL_SIZE; ++i) {
-        AttackObject& o = gAttackObjects[i];
-        o = AttackObject{};
-        o.kind = ATTACKS[i % 14];
-        float t = (float)i * 0.11f, r = 1.0f + (float)(i % 12);
-        o.position = o.origin = Vector3{at.x + r * sinf(t), at.y + 1.0f, at.z + r * cosf(t)};
-        o.velocity = Vector3{0.2f * sinf(t), 0.0f, 0.2f * cosf(t)};
-        o.yaw = t;
-        o.age = 5 + i % 70;
-        o.scale = 1.0f;
-        o.ownerParty = 0;
-        o.ownerEnemy = -1;
-    }
-    static const int32_t EFFECTS[] = {1, 44, 14, 43, 151, 98, 21, 45, 69, 117, 22, 15, 67};
-    for (int32_t i = 0; gEffectObjects[EFFECT_OBJECT_POOL_SIZE - 1].kind == -1 && i < EFFECT_OBJECT_POOL_SIZE; ++i) {
-        float t = (float)i * 0.23f, r = 1.0f + (float)(i % 10);
-        spawnEffectObject(&gParty, at.x + r * sinf(t), at.y + 1.0f, at.z + r * cosf(t), EFFECTS[i % 13], 0.3f, 4);
-    }
-    for (int32_t i = 0; i < 8; ++i) updateEffectObjects();
-}
 
 // range(2): 1 fills both effect pools too, 0 leaves the 128 enemies alone.
 static void BM_DungeonFloorFrame(benchmark::State& state) {
@@ -90,6 +25,7 @@ static void BM_DungeonFloorFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(gFrameCounter);
     }
     state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    countFramePasses(state);
     harnessShutdown();
 }
 BENCHMARK(BM_DungeonFloorFrame)

@@ -3,6 +3,7 @@
 #include "engine/settings.h"
 #include "engine/skin_models.h"
 #include "platform/held_reports.h"
+#include "platform/step_times.h"
 #include "platform/thread.h"
 
 CameraState gCamera;
@@ -49,6 +50,7 @@ static DriverStart sDriverStart;
 static void openOnWorker(void*) {
     holdReportsOnThisThread(&sDriverStart.reports);
     sDriverStart.opened = sDriverStart.backend->open();
+    stepTimeMark("driverOpened");
     holdReportsOnThisThread(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/memory.h"
 #include "platform/sjis.h"
+#include "platform/step_times.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 
@@ -148,6 +149,7 @@ static FontPrefetch sFontPrefetch;
 static void readFontPrefetch(void*) {
     sFontPrefetch.dataOpened = readLooseFontFile(FONT_DATA_FILE, sFontPrefetch.data);
     sFontPrefetch.indexOpened = readLooseFontFile(FONT_INDEX_FILE, sFontPrefetch.index);
+    stepTimeMark("fontFilesRead");
 }
 
 void startFontPrefetch() {

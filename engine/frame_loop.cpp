@@ -18,6 +18,7 @@
 #include "engine/stage_index.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
+#include "platform/step_times.h"
 
 const uint32_t FRAME_PERIODS[FRAME_SKIP_MAX + 1] = {50, 100, 150, 250, 500};
 
@@ -345,6 +346,7 @@ void renderFrame() {
         gGfxDevice->setTexture(0, nullptr);
         gGfxDevice->endScene();
         if (gGfxDevice->present() == GFX_DEVICE_LOST) gDeviceOk = 0;
+        if (gFrameCounter == 0) stepTimeMark("firstFramePresented");
     }
     if (!gDeviceOk) recoverLostDevice();
     measureFrameRate();

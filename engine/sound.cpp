@@ -13,6 +13,7 @@
 #include "engine/scene_hooks.h"
 #include "engine/stage_index.h"
 #include "platform/log.h"
+#include "platform/step_times.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 
@@ -143,7 +144,10 @@ static int32_t listSoundJobs(AudioLoadJob* jobs, AudioSegment* music, AudioSegme
     return jobCount;
 }
 
-static void decodePrefetch(void*) { audioLoadWavFiles(sPrefetch.jobs, sPrefetch.jobCount, sPrefetch.rate); }
+static void decodePrefetch(void*) {
+    audioLoadWavFiles(sPrefetch.jobs, sPrefetch.jobCount, sPrefetch.rate);
+    stepTimeMark("soundsDecoded");
+}
 
 static void freePrefetch() {
     for (AudioSegment& segment : sPrefetch.music) audioFreeSegment(&segment);

@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "platform/image.h"
 #include "platform/log.h"
+#include "platform/step_times.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 
@@ -228,6 +229,7 @@ static PicturePrefetch sPicturePrefetch;
 
 static void preparePrefetch(void*) {
     parallelFor(sPicturePrefetch.count, PICTURE_THREADS_MAX, readAndPreparePicture, sPicturePrefetch.jobs);
+    stepTimeMark("startupPicturesDecoded");
 }
 
 void startPicturePrefetch(const TexturePictureRequest* const* requests, int32_t count) {

@@ -17,6 +17,7 @@
 #include "field/map_passes.h"
 #include "field/resources.h"
 #include "field/stage_light.h"
+#include "platform/draw_tally.h"
 
 WorldDrawState gWorldDraw;
 MeshStateCache gMeshStateCache;
@@ -247,6 +248,7 @@ void drawWorldScene(GfxDevice* device) {
     // 9-11: the stage light and the opaque map.
     updateStageLight();
     ++gWorldDraw.mapFrameCounter;
+    drawTallyPass("map");
     drawMapOpaque();
 
     // 3-4: the background model behind everything, x mirrored, and the sun's
@@ -255,6 +257,7 @@ void drawWorldScene(GfxDevice* device) {
     setBackdropStates(device);
     setWorldFarPlane(WORLD_FAR_WIDE);
     pinDepthToFarPlane(device);
+    drawTallyPass("backdrop");
     if (stage.hasMapbg && gStageMeshes[STAGE_BACKGROUND_SLOT].vertices) {
         Matrix4 world = matrixScaling(-2.8f, 2.8f, 2.8f);
         device->setTransform(GFX_TS_WORLD, world.m);
@@ -265,14 +268,19 @@ void drawWorldScene(GfxDevice* device) {
     setStageLighting(device, stage);
 
     // 12-14: floor objects and shadows.
+    drawTallyPass("floorObjects");
     drawFloorObjects(0);
+    drawTallyPass("shadows");
     drawShadows();
     setStageFog(device, stage);   // the shadows switch fog off
+    drawTallyPass("floorObjects");
     drawFloorObjects(1);
 
     // 15-16: models and 3D effects at the wide far plane, then the stage's lighting.
     setWorldFarPlane(WORLD_FAR_WIDE);
+    drawTallyPass("models");
     drawFieldModels();
+    drawTallyPass("effects3D");
     drawEffectObjects3D();
     setStageLighting(device, stage);
 
@@ -281,18 +289,26 @@ void drawWorldScene(GfxDevice* device) {
     setStageFog(device, stage);
     device->setRenderState(GFX_RS_ZENABLE, 1);
     device->setRenderState(GFX_RS_ZWRITEENABLE, 0);
+    drawTallyPass("mapAlpha");
     drawMapAlphaLayer();
     device->setTextureStageState(0, GFX_TSS_MIPFILTER, GFX_FILTER_NONE);
+    drawTallyPass("enemies");
     drawSpriteEnemies();
+    drawTallyPass("mapLayers");
     drawMapLayers();
 
     // 20-22: the party and the world effects wide, the lens flare near.
     setWorldFarPlane(WORLD_FAR_WIDE);
     device->setTextureStageState(0, GFX_TSS_MIPFILTER, GFX_FILTER_NONE);
+    drawTallyPass("party");
     drawPlayerCharacters();
+    drawTallyPass("worldEffects");
     drawWorldEffects();
     setWorldFarPlane(WORLD_FAR_NEAR_FIELD);
+    drawTallyPass("lensFlare");
     drawLensFlare();
+    // What the frame draws over the world: the screen's own pieces.
+    drawTallyPass("screen");
 }
 
 void clearSkillCountdown() { gWorldDraw.skillCountdown = 0; }

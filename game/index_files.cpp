@@ -9,6 +9,7 @@
 #include "engine/textures.h"
 #include "field/field.h"
 #include "platform/held_reports.h"
+#include "platform/step_times.h"
 #include "platform/thread.h"
 #include "shop/shop.h"
 #include "story/story.h"
@@ -67,7 +68,9 @@ static void prepareSheetsAhead() {
 static void readOnWorker(void*) {
     holdReportsOnThisThread(&sRead.reports);
     readIndexFiles();
+    stepTimeMark("indexFilesRead");
     prepareSheetsAhead();
+    stepTimeMark("sheetsDecoded");
     holdReportsOnThisThread(nullptr);
 }
 

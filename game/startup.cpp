@@ -32,6 +32,7 @@
 #include "game/window_proc.h"
 #include "platform/log.h"
 #include "platform/signals.h"
+#include "platform/step_times.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 #include "shop/shop.h"
@@ -53,6 +54,7 @@ static const char GRAPHICS_FAILED_TEXT[] =
     "\x81\x42";
 
 static void traceStep(const char* name) {
+    stepTimeMark(name);
     if (gShellTrace.count < SHELL_TRACE_MAX) gShellTrace.steps[gShellTrace.count++] = name;
 }
 
@@ -121,6 +123,7 @@ void returnToTitle() {
 }
 
 StartupResult startupApp(const char* gameDir) {
+    stepTimeMark("startupApp");
     ignoreFileSizeSignal();
     // The driver starts while the game's state is set up and its files open.
     startGraphicsDriver();

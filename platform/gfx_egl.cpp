@@ -13,8 +13,29 @@ struct HeadlessGl {
     EGLDisplay display;
     EGLContext context;
     GfxDevice* device;
+    // Made by open, on whatever thread runs it: making a context starts the
+    // software renderer's own threads, the longest part of a device's
+    // creation. The first device takes it; close drops it when none did.
+    EGLContext openedContext;
 };
-static HeadlessGl sHeadless = {EGL_NO_DISPLAY, EGL_NO_CONTEXT, nullptr};
+static HeadlessGl sHeadless = {EGL_NO_DISPLAY, EGL_NO_CONTEXT, nullptr, EGL_NO_CONTEXT};
+
+// The context asks for no version, which gives the newest compatibility
+// profile. tell: a failure is logged.
+static EGLContext makeContext(EGLDisplay display, bool tell) {
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (!eglBindAPI(EGL_OPENGL_API) || !eglChooseConfig(display, configAttribs, &config, 1, &configCount) ||
+        configCount < 1) {
+        if (tell) logLine("gfx: EGL offers no OpenGL configuration (EGL error 0x%x)", (unsigned)eglGetError());
+        return EGL_NO_CONTEXT;
+    }
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    if (context == EGL_NO_CONTEXT && tell)
+        logLine("gfx: cannot create an EGL OpenGL context (EGL error 0x%x)", (unsigned)eglGetError());
+    return context;
+}
 
 static bool headlessOpen() {
     if (sHeadless.display != EGL_NO_DISPLAY) return true;
@@ -36,6 +57,9 @@ static bool headlessOpen() {
     }
     glKeepDriverLoaded();
     sHeadless.display = display;
+    // A context that cannot be made here is tried again, and told, by the
+    // device's creation.
+    sHeadless.openedContext = makeContext(display, false);
     // Open may run on a worker that ends after it; no context is current
     // yet, so its thread's EGL state is let go now.
     eglReleaseThread();
@@ -44,6 +68,8 @@ static bool headlessOpen() {
 
 static void headlessClose() {
     if (sHeadless.display == EGL_NO_DISPLAY) return;
+    if (sHeadless.openedContext != EGL_NO_CONTEXT) eglDestroyContext(sHeadless.display, sHeadless.openedContext);
+    sHeadless.openedContext = EGL_NO_CONTEXT;
     eglTerminate(sHeadless.display);
     eglReleaseThread();
     sHeadless.display = EGL_NO_DISPLAY;
@@ -60,23 +86,17 @@ static void dropContext() {
     sHeadless.context = EGL_NO_CONTEXT;
 }
 
-// One device at a time, after open. The context asks for no version, which
-// gives the newest compatibility profile.
+// One device at a time, after open.
 static GfxDevice* headlessCreateDevice(const GfxPresentParams& params) {
     if (sHeadless.display == EGL_NO_DISPLAY || sHeadless.device) return nullptr;
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint configCount = 0;
-    if (!eglBindAPI(EGL_OPENGL_API) ||
-        !eglChooseConfig(sHeadless.display, configAttribs, &config, 1, &configCount) || configCount < 1) {
-        logLine("gfx: EGL offers no OpenGL configuration (EGL error 0x%x)", (unsigned)eglGetError());
-        return nullptr;
+    sHeadless.context = sHeadless.openedContext;
+    sHeadless.openedContext = EGL_NO_CONTEXT;
+    // The API is bound per thread: open's thread bound it for itself.
+    if (sHeadless.context == EGL_NO_CONTEXT || !eglBindAPI(EGL_OPENGL_API)) {
+        if (sHeadless.context != EGL_NO_CONTEXT) eglDestroyContext(sHeadless.display, sHeadless.context);
+        sHeadless.context = makeContext(sHeadless.display, true);
     }
-    sHeadless.context = eglCreateContext(sHeadless.display, config, EGL_NO_CONTEXT, nullptr);
-    if (sHeadless.context == EGL_NO_CONTEXT) {
-        logLine("gfx: cannot create an EGL OpenGL context (EGL error 0x%x)", (unsigned)eglGetError());
-        return nullptr;
-    }
+    if (sHeadless.context == EGL_NO_CONTEXT) return nullptr;
     if (!eglMakeCurrent(sHeadless.display, EGL_NO_SURFACE, EGL_NO_SURFACE, sHeadless.context)) {
         logLine("gfx: cannot make the EGL context current (EGL error 0x%x)", (unsigned)eglGetError());
         dropContext();

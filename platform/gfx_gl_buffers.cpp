@@ -4,6 +4,8 @@
 // material of lit draws.
 #include "platform/gfx_gl_device.h"
 
+#include "platform/draw_tally.h"
+
 #include <cstring>
 #include <new>
 
@@ -153,6 +155,7 @@ GfxResult GlDevice::drawIndexedPrimitive(GfxPrimitive type, int32_t baseVertex, 
         return GFX_FAILED;
     }
     if (!skinned) pointVertexArrays(at, streamStride);
+    if (gDrawTally.on) tallyDraw(primitiveCount);
     glDrawElements(GL_PRIMITIVE_MODES[type], (GLsizei)indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>((uintptr_t)startIndex * 4));
     if (skinned) endSkinnedDraw();

@@ -225,6 +225,11 @@ private:
     // is on; source names a buffer whose factors may be reused, else null.
     void prepareVertexFog(const uint8_t* vertices, int32_t stride, int32_t count, const GfxBuffer* source);
     bool fogActive() const;
+    // gfx_gl_tally.cpp: a draw of this many triangles counted while the
+    // draw tally is on; at present, the passes' pixels read back.
+    void tallyDraw(int32_t triangles);
+    void closeTally();
+    void shutdownTally();
 
     GfxPresentParams params = {};
     const GlOutput* output = nullptr;
@@ -290,4 +295,12 @@ private:
     int32_t screenHeight = 0;
     bool lost = false;
     bool inScene = false;
+
+    // The draw tally's occlusion queries: one a run of draws in one pass,
+    // in the order they ran, and the pass the running one counts for.
+    static constexpr int32_t TALLY_QUERY_MAX = 64;
+    GLuint tallyQueries[TALLY_QUERY_MAX] = {};
+    int32_t tallyQueryPasses[TALLY_QUERY_MAX] = {};
+    int32_t tallyQueryCount = 0;
+    int32_t tallyRunningPass = -1;
 };

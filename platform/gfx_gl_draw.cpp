@@ -4,6 +4,7 @@
 // destruction.
 #include "platform/gfx_gl_device.h"
 
+#include "platform/draw_tally.h"
 #include "platform/log.h"
 
 #include <dlfcn.h>
@@ -106,6 +107,7 @@ bool GlDevice::init(const GfxPresentParams& newParams, const GlOutput* newOutput
 
 // Loader threads are joined by now.
 void GlDevice::shutdown() {
+    shutdownTally();
     shutdownSkinning();
     collectReleased();
     shutdownBuffers();
@@ -229,6 +231,7 @@ GfxResult GlDevice::endScene() {
 // Stretches the back buffer over the window, flipping it (GL's window rows
 // run bottom up), then swaps.
 GfxResult GlDevice::present() {
+    closeTally();
     collectReleased();
     collectReleasedBuffers();
     if (lost) return GFX_DEVICE_LOST;
@@ -340,6 +343,7 @@ GfxResult GlDevice::drawPrimitiveUP(GfxPrimitive type, int32_t primitiveCount, c
     prepareDraw(stride);
     int32_t vertexCount = type == GFX_PT_TRIANGLELIST ? primitiveCount * 3 : primitiveCount + 2;
     prepareVertexFog(static_cast<const uint8_t*>(vertices), stride, vertexCount, nullptr);
+    if (gDrawTally.on) tallyDraw(primitiveCount);
     pointVertexArrays(reinterpret_cast<uintptr_t>(vertices), stride);
     glDrawArrays(GL_PRIMITIVE_MODES[type], 0, vertexCount);
     endScreenDraw();
