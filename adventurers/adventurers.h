@@ -607,7 +607,7 @@ void startAsPlaced(EffectObject& o, float scale, int32_t count, int32_t made, co
 // enemies. A full pool drops the rest of the request; a kind no enemy
 // attacks with starts nothing and is logged.
 struct Enemy;
-void spawnEnemyAttack(Enemy& enemy, int32_t kind, int32_t side);
+void spawnEnemyAttack(const Enemy& enemy, int32_t kind, int32_t side);
 // Starts a trap's object at a point: a falling rock (dropped from 2 above
 // it) or an arrow flying along angle (radians). Any other kind starts
 // nothing and is logged.

@@ -27,8 +27,16 @@ Vector3 leader() { return gParty.positions[0]; }
 // The leader's eight-way facing index, from her sprite direction.
 int32_t facingIndex() { return gParty.motions[0].direction; }
 
-Enemy* ownerOf(const AttackObject& a) {
+const Enemy* ownerOf(const AttackObject& a) {
     return (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) ? &gEnemies[a.ownerEnemy] : nullptr;
+}
+
+// The enemy's attack as if it stood at a point (a trail it leaves behind):
+// started from a copy, so the enemy itself never moves.
+void spawnEnemyAttackAt(const Enemy& enemy, Vector3 at, int32_t kind, int32_t side) {
+    Enemy there = enemy;
+    there.position = at;
+    spawnEnemyAttack(there, kind, side);
 }
 
 void end(AttackObject& a) { a.kind = 0; }
@@ -174,7 +182,7 @@ float bowHeight(AttackObject& a, float top, int32_t riseAge, int32_t tiltAge, fl
 }
 
 bool enemyBow(AttackObject& a, int32_t) {
-    Enemy* o = ownerOf(a);
+    const Enemy* o = ownerOf(a);
     if (!o) {
         end(a);
         return true;
@@ -528,20 +536,17 @@ void placeOnBody(AttackObject& a, const Enemy& o) {
 
 bool bodyAttack(AttackObject& a, int32_t) {
     if (ownerEnd(a)) return true;
-    Enemy& o = *ownerOf(a);
+    const Enemy& o = *ownerOf(a);
     placeOnBody(a, o);
     a.hitRadius = bodyRadius(o);
     // The grab heals its owner by what it took.
-    if (hit(a) && a.kind == ATTACK_ROPER_BODY) {
-        o.healAmount = gCombat.lastDamage;
-        o.healTimer = 30;
-    }
+    if (hit(a) && a.kind == ATTACK_ROPER_BODY) healEnemy(a.ownerEnemy, gCombat.lastDamage, 30);
     return true;
 }
 
 bool bodyBlow(AttackObject& a, int32_t) {
     if (ownerEnd(a)) return true;
-    Enemy& o = *ownerOf(a);
+    const Enemy& o = *ownerOf(a);
     placeOnBody(a, o);
     a.hitRadius = a.kind == ATTACK_BEE_STING ? 0.0f : bodyRadius(o);
     hit(a);
@@ -764,13 +769,10 @@ bool bubble(AttackObject& a, int32_t index) {
     a.scale += 0.01f;
     a.velocity.x *= 0.99f;
     a.velocity.z *= 0.99f;
-    Enemy* o = ownerOf(a);
+    const Enemy* o = ownerOf(a);
     if (a.kind == ATTACK_OPPONENT_VOLLEY && a.variant == 0 && o && index % 15 == a.age - 60) {
         // The bubble drops a fire trail where it floats.
-        Vector3 kept = o->position;
-        o->position = {a.position.x, 0.0f, a.position.z};
-        spawnEnemyAttack(*o, ATTACK_LINGERING_BURST, ATTACK_SIDE_ENEMY);
-        o->position = kept;
+        spawnEnemyAttackAt(*o, {a.position.x, 0.0f, a.position.z}, ATTACK_LINGERING_BURST, ATTACK_SIDE_ENEMY);
     }
     if (a.variant == 0 && hit(a)) {
         end(a);

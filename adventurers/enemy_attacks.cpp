@@ -293,7 +293,7 @@ void shapeEnemyAttack(AttackObject& a, const Enemy& e, int32_t i) {
 
 }  // namespace
 
-void spawnEnemyAttack(Enemy& enemy, int32_t kind, int32_t side) {
+void spawnEnemyAttack(const Enemy& enemy, int32_t kind, int32_t side) {
     int32_t count = enemyAttackCount(kind);
     // A kind without a starting state would fly off from the enemy's feet
     // with whatever rule it has; the request is refused instead.

@@ -167,7 +167,8 @@ int32_t enemyHitSound(const AttackObject& a, bool blocked) {
     return SOUND_THUD;
 }
 
-int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
+int32_t hitEnemy(AttackObject& a, int32_t slot, const EnemyHit& hit) {
+    const Enemy& e = gEnemies[slot];
     const EnemyKind& row = gEnemyKinds[e.kind];
     float a0 = facingOffset(hit.dx, hit.dz, e.yaw);
     bool blocked = e.kind == KIND_DEVIL_HAND;
@@ -180,15 +181,14 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     float vh = sqrtf(a.velocity.x * a.velocity.x + a.velocity.z * a.velocity.z);
     float k = vh > 0.0f ? 0.7f / vh : 0.0f;
     const float k0 = k;
-    e.hitSerials[e.hitSerialNext] = a.serial;
-    e.hitSerialNext = (e.hitSerialNext + 1) % ENEMY_HIT_SERIALS;
+    markEnemyHitBy(slot, a.serial);
 
     int32_t damage = 0, labels = 0;
     const bool vortex = a.kind == ATTACK_THROW;
     if (vortex) {
         if (row.modelKind == 0 && e.kind != KIND_WISP) {
             int32_t l = hasBossOnFloor() ? 120 : 600;
-            e.hitStun = l - a.age > 0 ? l - a.age : 0;
+            stunEnemy(slot, l - a.age > 0 ? l - a.age : 0);
             startHitStop(HIT_STOP);
             k = 0.0f;
         }
@@ -202,15 +202,10 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
             damage *= 2;
         }
         if (isFloorConditionActive(7) || isFloorConditionActive(6)) damage /= 2;
-        if (crab(e.kind) && hit.onCentre && a.kind == ATTACK_DEATH_BLAST && aiState(e) != 6) {
-            aiState(e) = 6;
-            aiFrames(e) = crabTurnedOver(e) = crabWalkDirection(e) = 0;
-        }
+        if (crab(e.kind) && hit.onCentre && a.kind == ATTACK_DEATH_BLAST && aiState(e) != 6) flipCrab(slot);
         if (e.blocking && e.hitStun == 0 && fabsf(a0) < 1.0995574f) {
             blocked = true;
-            setMotion(e.motion, 4);
-            aiFrames(e) = 0;
-            aiState(e) = 4;
+            raiseEnemyGuard(slot);
         }
         if (aiState(e) >= 1 && aiState(e) <= 6) {
             damage = times(damage, 1.2f);
@@ -234,16 +229,16 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
         else if (e.kind == KIND_SLIME_IRON) damage = damage > 0 ? damage : 0;
         else damage = withBonus(damage);
 
-        e.flinchTimer = a.kind == ATTACK_MAGIC_BLAST ? 60 : 40;
-        if (!blocked) e.motion.whiteFlash = 6;
+        flinchEnemy(slot, a.kind == ATTACK_MAGIC_BLAST ? 60 : 40);
+        if (!blocked) flashEnemyWhite(slot, 6);
         if (e.kicked && e.hp <= 0.0f) {
             k *= 0.3f;
         } else {
             if (e.guardMode == 1) k = 0.0f;
             else if (e.guardMode == 2) k *= 0.5f;
             switch (a.kind) {
-            case ATTACK_PULL: k = 0.0f; e.motion.splitTimer = 1; e.flinchTimer = 60; break;
-            case ATTACK_DASH_CRASH: k *= 1.5f; e.flinchTimer = 60; break;
+            case ATTACK_PULL: k = 0.0f; startEnemySplit(slot); flinchEnemy(slot, 60); break;
+            case ATTACK_DASH_CRASH: k *= 1.5f; flinchEnemy(slot, 60); break;
             case ATTACK_BARRAGE: case ATTACK_LANCE_FLURRY: case ATTACK_FAN_SHOTS: case ATTACK_BUBBLE_FAN:
             case ATTACK_WIDE_SHOT: k *= 0.3f; break;
             case ATTACK_HELD_BEAM: k *= 0.1f; break;
@@ -252,9 +247,9 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
             default: break;
             }
         }
-        e.killDelay = 0;
+        holdEnemyKill(slot, 0);
         if (a.kind == ATTACK_GRAB || a.kind == ATTACK_GRAB_BLOW) {
-            e.killDelay = 30;
+            holdEnemyKill(slot, 30);
             k = 0.0f;
         }
         startHitStop(HIT_STOP);
@@ -263,18 +258,10 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     // Whether the blow moves the enemy.
     bool killsKicked = e.kicked && e.hp - (float)damage <= 0.0f;
     if ((e.hitResponse == 0 && !blocked && e.guardMode != 1) || killsKicked) {
-        if (e.guardMode == 2) e.flinchTimer /= 2;
-        if (e.trapSpawned == 0) restartBehaviour(e);
-        if (e.hitStun > 0) {
-            e.velocity = {0.0f, 0.0f, 0.0f};
-            setMotion(e.motion, 0);
-        } else {
-            setMotion(e.motion, 2);
-            if (killsKicked) e.velocity = {k0 * a.velocity.x, 0.5f, k0 * a.velocity.z};
-            else e.velocity = {k * a.velocity.x, 0.3f, k * a.velocity.z};
-        }
+        knockEnemyBack(slot, killsKicked ? Vector3{k0 * a.velocity.x, 0.5f, k0 * a.velocity.z}
+                                         : Vector3{k * a.velocity.x, 0.3f, k * a.velocity.z});
     } else {
-        e.flinchTimer = 0;
+        flinchEnemy(slot, 0);
     }
 
     enemyHitEffects(a, ix, iy, iz, blocked);
@@ -287,8 +274,8 @@ int32_t hitEnemy(AttackObject& a, Enemy& e, const EnemyHit& hit) {
     int32_t hpLeft = (int32_t)e.hp;
     gCombat.lastDamage = damage < hpLeft ? damage : hpLeft;
     // A dying (kicked) enemy is pushed but not damaged again: its reward is paid.
-    if (!vortex && e.state == ENEMY_ALIVE) damageEnemy(e, damage, labels);
-    if (e.guardMode != 0 && e.hp == 0.0f) setMotion(e.motion, 2);
+    if (!vortex && e.state == ENEMY_ALIVE) woundEnemy(slot, damage, labels);
+    if (e.guardMode != 0 && e.hp == 0.0f) playEnemyMotion(slot, 2);
     return 1;
 }
 
@@ -298,10 +285,11 @@ int32_t resolveEnemies(AttackObject& a) {
     int32_t n = hitCandidates(a, &list);
     if (n < 0) n = ENEMY_POOL_SIZE;
     for (int32_t c = 0; c < n; ++c) {
-        Enemy& e = gEnemies[list ? list[c] : c];
+        const int32_t slot = list ? list[c] : c;
+        const Enemy& e = gEnemies[slot];
         if (skipEnemy(a, e)) continue;
         EnemyHit hit;
-        if (findEnemyPoint(a, e, hit)) return hitEnemy(a, e, hit);
+        if (findEnemyPoint(a, e, hit)) return hitEnemy(a, slot, hit);
     }
     return 0;
 }
@@ -473,7 +461,8 @@ int32_t trapKindUnder(float x, float z, int32_t deep, int32_t shallow) {
     return gFloorGrid.mapGrid[row][col].shapeIndex >= 5 ? deep : shallow;
 }
 
-void openTrapChest(FloorObject& o) {
+void openTrapChest(int32_t object) {
+    const FloorObject& o = gFloorObjects[object];
     float x = o.position.x, z = o.position.z;
     int32_t fired;
     if (gRun.dungeonIndex == 0) {
@@ -486,7 +475,7 @@ void openTrapChest(FloorObject& o) {
         int32_t r = randomInt() & 3;
         fired = triggerTrap(x, z, r < 3 ? KINDS[r] : trapKindUnder(x, z, 5, 4));
     }
-    o.state = FLOOR_OBJECT_OPENED;
+    openFloorObject(object);
     if (fired == 1) {
         playVoice(TRAP_CHEST_VOICES[randomInt() % 3]);
         gParty.hitCooldown = 60;
@@ -494,15 +483,16 @@ void openTrapChest(FloorObject& o) {
     runningGameState().dayScore = addScore(runningGameState().dayScore, 2);
 }
 
-int32_t openTreasureChest(FloorObject& o) {
+int32_t openTreasureChest(int32_t object) {
+    const FloorObject& o = gFloorObjects[object];
     gParty.promptKind = 4;
     gParty.hitCounter = 1;
     if (isBagFull()) {
-        o.hitPoints = 1;
+        keepChestShut(object);
         setBalloon(1, 0, 2, 0, 180);
         return 1;
     }
-    o.state = FLOOR_OBJECT_OPENED;
+    openFloorObject(object);
     if (storyFlag(FLAG_CHEST_TEST)) {
         for (int32_t i = 0; i < 1000; ++i)
             if (!rollChestLoot(o.position.x, o.position.y + 0.5f, o.position.z))
@@ -514,15 +504,14 @@ int32_t openTreasureChest(FloorObject& o) {
     return 1;
 }
 
-int32_t hitFloorObject(AttackObject& a, FloorObject& o, float dx, float dz) {
-    o.recentAttacks[o.recentIndex] = a.serial;
-    o.recentIndex = (o.recentIndex + 1) % FLOOR_OBJECT_RECENT_HITS;
-    o.shakeFrames = 5;
+int32_t hitFloorObject(AttackObject& a, int32_t object, float dx, float dz) {
+    const FloorObject& o = gFloorObjects[object];
+    markFloorObjectHitBy(object, a.serial);
     if (isAnyOf(a.kind, {ATTACK_SWORD_SWING, ATTACK_CRITICAL_SLASH, ATTACK_ASSASSIN_STRIKE, ATTACK_DARK_STRIKE,
                          ATTACK_DARK_CRITICAL})) gParty.hitFlags |= 2;
     const float x = o.position.x, y = o.position.y, z = o.position.z;
     if (o.kind == FLOOR_OBJECT_GRASS_A || o.kind == FLOOR_OBJECT_GRASS_B) {
-        o.shakeFrames = 0;
+        stopFloorObjectShake(object);
         spawnEffectObject(nullptr, x - dx / 2.0f, y + 0.5f * o.size.y, z - dz / 2.0f, EFFECT_GRASS_BURST, o.size.x, 6);
         playSoundEffect(SOUND_GRASS_CUT);
     } else {
@@ -535,30 +524,30 @@ int32_t hitFloorObject(AttackObject& a, FloorObject& o, float dx, float dz) {
             spawnEffectObject(nullptr, a.position.x, a.position.y, a.position.z, EFFECT_HIT_SPARKS, 0.2f, 1);
         return 1;
     }
-    o.hitPoints -= 1;
+    chipFloorObject(object);
     if (o.hitPoints > 0) {
         spawnEffectObject(nullptr, a.position.x, a.position.y, a.position.z, EFFECT_HIT_SPARKS, 0.2f, 1);
         return 1;
     }
     if (o.kind == FLOOR_OBJECT_RETURN_GATE) {
-        o.state = FLOOR_OBJECT_ACTIVE;
+        activateFloorObject(object);
     } else if ((o.kind == FLOOR_OBJECT_CHEST || o.kind == FLOOR_OBJECT_TRAP_CHEST) &&
                storyFlag(FLAG_TRIAL_CHEST)) {
-        o.state = FLOOR_OBJECT_OPENED;
+        openFloorObject(object);
         armGatePrompt();
     } else if (o.kind == FLOOR_OBJECT_TRAP_CHEST) {
-        openTrapChest(o);
+        openTrapChest(object);
     } else if (o.kind == FLOOR_OBJECT_CHEST) {
-        openTreasureChest(o);
+        openTreasureChest(object);
         if (o.state != FLOOR_OBJECT_OPENED) return 1;
     }
-    o.wasHit = 1;
+    markFloorObjectBroken(object);
     return 1;
 }
 
 int32_t resolveFloorObjects(AttackObject& a) {
     for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
-        FloorObject& o = gFloorObjects[i];
+        const FloorObject& o = gFloorObjects[i];
         if (o.kind == FLOOR_OBJECT_FREE || o.state != FLOOR_OBJECT_IDLE || o.kind == FLOOR_OBJECT_MAGIC_CIRCLE)
             continue;
         if (serialSeen(o.recentAttacks, a.serial)) continue;
@@ -567,7 +556,7 @@ int32_t resolveFloorObjects(AttackObject& a) {
         if (dx == 0.0f && dz == 0.0f) dz = 0.01f;
         float h = sqrtf(dx * dx + dz * dz) - a.hitRadius;
         float r = row.values[0] * o.size.x, height = row.values[1] * o.size.x;
-        if (h < r && dy < a.hitRadius && -(height + a.hitRadius) < dy) return hitFloorObject(a, o, dx, dz);
+        if (h < r && dy < a.hitRadius && -(height + a.hitRadius) < dy) return hitFloorObject(a, i, dx, dz);
     }
     return 0;
 }

@@ -386,3 +386,49 @@ void pullEnemy(int32_t enemy, Vector3 by);
 void paralyseEnemy(int32_t enemy, int32_t ticks);
 // An enemy's behaviour moves to a state (its attack found its mark).
 void setEnemyBehaviourState(int32_t enemy, int32_t state);
+// An enemy remembers the attack (its serial) that hit it, so it hits once.
+void markEnemyHitBy(int32_t enemy, int32_t serial);
+// An enemy is held stunned for frames (a vortex caught it).
+void stunEnemy(int32_t enemy, int32_t frames);
+// A crab is thrown onto its back: its behaviour starts the turned-over state.
+void flipCrab(int32_t enemy);
+// An enemy blocks a blow: its guard motion plays and its guard state starts.
+void raiseEnemyGuard(int32_t enemy);
+// An enemy's behaviour is skipped for frames (0 ends a flinch).
+void flinchEnemy(int32_t enemy, int32_t frames);
+// An enemy is drawn white for frames.
+void flashEnemyWhite(int32_t enemy, int32_t frames);
+// An enemy's sprite starts drawing split (a pull caught it).
+void startEnemySplit(int32_t enemy);
+// An enemy brought below 1 HP is held at 0 for frames before it dies.
+void holdEnemyKill(int32_t enemy, int32_t frames);
+// A blow moves an enemy: half the flinch when it half-guards, its behaviour
+// restarted (not a trap's), and then stopped while stunned, else staggered
+// off at velocity.
+void knockEnemyBack(int32_t enemy, Vector3 velocity);
+// An enemy takes damage, as damageEnemy.
+void woundEnemy(int32_t enemy, int32_t amount, int32_t flags);
+// An enemy's motion switches at once, without a cross-fade.
+void playEnemyMotion(int32_t enemy, int32_t motion);
+// An enemy heals by amount over frames (its grab took it).
+void healEnemy(int32_t enemy, int32_t amount, int32_t frames);
+// The bones the next model update exports go to an enemy's attach points,
+// none of them written yet; exportEnemyBone writes each.
+void exportBonesToEnemy(int32_t enemy);
+// Bone k of the enemy being drawn (its place, its matrix and the ground
+// under it): the skinned models' export hook.
+void exportEnemyBone(void* enemy, int32_t bone, const Matrix4& combined);
+// A floor object remembers the attack (its serial) that hit it and shakes.
+void markFloorObjectHitBy(int32_t object, int32_t serial);
+// A floor object stops shaking (cut grass bursts instead).
+void stopFloorObjectShake(int32_t object);
+// A floor object has one hit point less.
+void chipFloorObject(int32_t object);
+// A floor object (a chest) is open.
+void openFloorObject(int32_t object);
+// A floor object (a return gate) is active.
+void activateFloorObject(int32_t object);
+// A chest stays shut and opens with the next hit (the bag was full).
+void keepChestShut(int32_t object);
+// A floor object was struck down; the effects anchored to it react.
+void markFloorObjectBroken(int32_t object);

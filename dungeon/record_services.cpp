@@ -1,8 +1,12 @@
 // dungeon/record_services.cpp: the services through which other folders
 // change the dungeon's records (the run, the banner, the mini-map's marks,
-// the placed blocks, the number popups, the pickups, the breakable objects
-// and the enemies), each the lines it replaced.
+// the placed blocks, the number popups, the pickups, the breakable objects,
+// the enemies and the floor objects), each the lines it replaced.
 #include "dungeon/dungeon.h"
+
+#include "adventurers/adventurers.h"
+#include "engine/skin_models.h"
+#include "field/field.h"
 
 void startHitStop(int32_t frames) { gRun.hitStopTimer = frames; }
 
@@ -68,3 +72,88 @@ void pullEnemy(int32_t enemy, Vector3 by) { gEnemies[enemy].velocity = vec3Add(g
 void paralyseEnemy(int32_t enemy, int32_t ticks) { gEnemies[enemy].paralysis = ticks; }
 
 void setEnemyBehaviourState(int32_t enemy, int32_t state) { aiState(gEnemies[enemy]) = state; }
+
+void markEnemyHitBy(int32_t enemy, int32_t serial) {
+    Enemy& e = gEnemies[enemy];
+    e.hitSerials[e.hitSerialNext] = serial;
+    e.hitSerialNext = (e.hitSerialNext + 1) % ENEMY_HIT_SERIALS;
+}
+
+void stunEnemy(int32_t enemy, int32_t frames) { gEnemies[enemy].hitStun = frames; }
+
+void flipCrab(int32_t enemy) {
+    Enemy& e = gEnemies[enemy];
+    aiState(e) = 6;
+    aiFrames(e) = crabTurnedOver(e) = crabWalkDirection(e) = 0;
+}
+
+void raiseEnemyGuard(int32_t enemy) {
+    Enemy& e = gEnemies[enemy];
+    setMotion(e.motion, 4);
+    aiFrames(e) = 0;
+    aiState(e) = 4;
+}
+
+void flinchEnemy(int32_t enemy, int32_t frames) { gEnemies[enemy].flinchTimer = frames; }
+
+void flashEnemyWhite(int32_t enemy, int32_t frames) { gEnemies[enemy].motion.whiteFlash = frames; }
+
+void startEnemySplit(int32_t enemy) { gEnemies[enemy].motion.splitTimer = 1; }
+
+void holdEnemyKill(int32_t enemy, int32_t frames) { gEnemies[enemy].killDelay = frames; }
+
+void knockEnemyBack(int32_t enemy, Vector3 velocity) {
+    Enemy& e = gEnemies[enemy];
+    if (e.guardMode == 2) e.flinchTimer /= 2;
+    if (e.trapSpawned == 0) restartBehaviour(e);
+    if (e.hitStun > 0) {
+        e.velocity = {0.0f, 0.0f, 0.0f};
+        setMotion(e.motion, 0);
+    } else {
+        setMotion(e.motion, 2);
+        e.velocity = velocity;
+    }
+}
+
+void woundEnemy(int32_t enemy, int32_t amount, int32_t flags) { damageEnemy(gEnemies[enemy], amount, flags); }
+
+void playEnemyMotion(int32_t enemy, int32_t motion) { setMotion(gEnemies[enemy].motion, motion); }
+
+void healEnemy(int32_t enemy, int32_t amount, int32_t frames) {
+    gEnemies[enemy].healAmount = amount;
+    gEnemies[enemy].healTimer = frames;
+}
+
+void exportBonesToEnemy(int32_t enemy) {
+    gEnemies[enemy].attachWritten = 0;   // the bones this export writes, for the crystals drawn after it
+    setBoneExportTarget(&gEnemies[enemy]);
+}
+
+void exportEnemyBone(void* enemy, int32_t bone, const Matrix4& combined) {
+    if (!enemy || bone < 0 || bone >= MODEL_EXPORT_BONES) return;
+    Enemy& e = *static_cast<Enemy*>(enemy);
+    e.attachMatrix[bone] = combined;
+    Vector3& at = e.attachPos[bone];
+    at = Vector3{combined.m[12], combined.m[13], combined.m[14]};
+    findGroundUnder(at.x, at.y, at.z, &e.attachGround[bone]);
+    e.attachWritten |= 1 << bone;
+}
+
+void markFloorObjectHitBy(int32_t object, int32_t serial) {
+    FloorObject& o = gFloorObjects[object];
+    o.recentAttacks[o.recentIndex] = serial;
+    o.recentIndex = (o.recentIndex + 1) % FLOOR_OBJECT_RECENT_HITS;
+    o.shakeFrames = 5;
+}
+
+void stopFloorObjectShake(int32_t object) { gFloorObjects[object].shakeFrames = 0; }
+
+void chipFloorObject(int32_t object) { gFloorObjects[object].hitPoints -= 1; }
+
+void openFloorObject(int32_t object) { gFloorObjects[object].state = FLOOR_OBJECT_OPENED; }
+
+void activateFloorObject(int32_t object) { gFloorObjects[object].state = FLOOR_OBJECT_ACTIVE; }
+
+void keepChestShut(int32_t object) { gFloorObjects[object].hitPoints = 1; }
+
+void markFloorObjectBroken(int32_t object) { gFloorObjects[object].wasHit = 1; }

@@ -551,10 +551,8 @@ void removeStaleEffectBankTemporaries();
 // at start-up, in the order loadIndexFiles keeps.
 void loadModelTable();          // "data/model.txt"
 // The skinned models' bone export: the frame name model number's table row
-// exports as bone k (null when its flag is off), and writing bone k of the
-// enemy being drawn (its place, its matrix and the ground under it).
+// exports as bone k (null when its flag is off).
 const char* modelPartName(int32_t modelNumber, int32_t bone);
-void exportEnemyBone(void* enemy, int32_t bone, const Matrix4& combined);
 // The effect image groups: the pictures the particles draw from, one
 // texture each, named by the effect group files.
 constexpr int32_t EFFECT_GROUP_MAX = 20;

@@ -110,7 +110,7 @@ Matrix4 opaqueEnemyWorld(const Enemy& e, const EnemyKind& kind) {
 void drawProps() {
     GfxDevice* d = device();
     // Golem crystals on the exported bones.
-    for (Enemy& e : gEnemies) {
+    for (const Enemy& e : gEnemies) {
         int32_t bone = (e.kind == KIND_GOLEM_RIGHT || e.kind == KIND_GOLEM_DARK_RIGHT)
                            ? 0
                            : ((e.kind == KIND_GOLEM_LEFT || e.kind == KIND_GOLEM_DARK_LEFT) ? 1 : -1);
@@ -196,7 +196,7 @@ void drawPartySprites() {
 void drawOpaqueSpriteEnemies() {
     GfxDevice* d = device();
     int32_t bound = -2;
-    for (Enemy& e : gEnemies) {
+    for (const Enemy& e : gEnemies) {
         if (!isOpaqueSpriteEnemy(e)) continue;
         int32_t a = opaqueSpriteAlpha(e);
         if (a <= 0) continue;
@@ -282,7 +282,7 @@ void setAdditiveLitStates() {
     d->setRenderState(GFX_RS_FOGENABLE, 0);
 }
 
-void drawSkinnedEnemy(Enemy& e) {
+void drawSkinnedEnemy(const Enemy& e) {
     GfxDevice* d = device();
     const EnemyKind* kind = kindOf(e);
     if (!d || !kind || kind->modelNumber < 0 || kind->modelNumber >= ENEMY_MODEL_COUNT) return;
@@ -307,8 +307,7 @@ void drawSkinnedEnemy(Enemy& e) {
     // The part frames are milliseconds, never negative.
     advanceModelAnimations(&model, reinterpret_cast<const uint32_t*>(e.partFrames[0]),
                            reinterpret_cast<const uint32_t*>(e.partFrames[1]), e.blend);
-    e.attachWritten = 0;   // the bones this export writes, for the crystals drawn after it
-    setBoneExportTarget(&e);
+    exportBonesToEnemy(e.index);
     updateModelFrames(&model, kind->modelNumber);
     setBoneExportTarget(nullptr);
     drawSkinModel(&model);
@@ -341,7 +340,7 @@ void drawFieldModels() {
 
     drawProps();
 
-    for (Enemy& e : gEnemies) {
+    for (const Enemy& e : gEnemies) {
         const EnemyKind* kind = kindOf(e);
         if (inUse(e) && kind && kind->modelKind == ENEMY_MODEL_SKINNED && e.alpha == 255)
             drawSkinnedEnemy(e);
@@ -520,7 +519,7 @@ void drawPlayerCharacters() {
             drawAfterimages(f);
         }
         int32_t bound = -2;
-        for (Enemy& e : gEnemies) {
+        for (const Enemy& e : gEnemies) {
             if (!isOpaqueSpriteEnemy(e) || kindOf(e)->modelNumber != LAYERED_SPRITE) continue;
             int32_t a = opaqueSpriteAlpha(e);
             if (a <= 0) continue;
@@ -538,7 +537,7 @@ void drawPlayerCharacters() {
     d->setRenderState(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
     d->setRenderState(GFX_RS_DESTBLEND, GFX_BLEND_ONE);
     d->setRenderState(GFX_RS_CULLMODE, GFX_CULL_CCW);
-    for (Enemy& e : gEnemies) {
+    for (const Enemy& e : gEnemies) {
         const EnemyKind* kind = kindOf(e);
         if (inUse(e) && e.dormancy <= 0 && e.alpha != 255 && kind &&
             kind->modelKind == ENEMY_MODEL_SKINNED)
@@ -547,14 +546,4 @@ void drawPlayerCharacters() {
     d->setTextureStageState(0, GFX_TSS_ALPHAOP, GFX_TOP_MODULATE);
     d->setTextureStageState(0, GFX_TSS_ALPHAARG1, GFX_TA_TEXTURE);
     d->setTextureStageState(0, GFX_TSS_ALPHAARG2, GFX_TA_DIFFUSE);
-}
-
-void exportEnemyBone(void* enemy, int32_t bone, const Matrix4& combined) {
-    if (!enemy || bone < 0 || bone >= MODEL_EXPORT_BONES) return;
-    Enemy& e = *static_cast<Enemy*>(enemy);
-    e.attachMatrix[bone] = combined;
-    Vector3& at = e.attachPos[bone];
-    at = Vector3{combined.m[12], combined.m[13], combined.m[14]};
-    findGroundUnder(at.x, at.y, at.z, &e.attachGround[bone]);
-    e.attachWritten |= 1 << bone;
 }

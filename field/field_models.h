@@ -17,7 +17,7 @@ void drawSpriteEnemies();
 // After the water and light layers: the fairy's glow, the afterimages and
 // the translucent skinned enemies, drawn additively.
 void drawPlayerCharacters();
-void drawSkinnedEnemy(Enemy& enemy);
+void drawSkinnedEnemy(const Enemy& enemy);
 // Lit additive props: light 0 and lighting on, blend ONE/ONE.
 void setAdditiveLitStates();
 

@@ -248,7 +248,7 @@ struct ChosenMeshes {
 };
 ChosenMeshes gChosen;
 
-void drawSkinnedFloorObject(FloorObject& o, const FloorObjectKindRow& kind) {
+void drawSkinnedFloorObject(const FloorObject& o, const FloorObjectKindRow& kind) {
     if (kind.model < 0 || kind.model >= FIELD_MODEL_COUNT) return;
     SkinModel& model = gFieldModels[kind.model];
     if (!model.data) return;
@@ -319,7 +319,7 @@ void drawFloorObjects(int32_t pass) {
     d->setRenderState(GFX_RS_LIGHTING, lit);
 
     gChosen.count = 0;
-    for (FloorObject& o : gFloorObjects) {
+    for (const FloorObject& o : gFloorObjects) {
         if (!floorObjectTakesPart(o, pass)) continue;
         const FloorObjectKindRow& kind = FLOOR_OBJECT_KINDS[o.kind];
         if (kind.type == 1) {

@@ -523,30 +523,11 @@ std::vector<OwnerWrite> findOwnerWrites(const std::string& root) {
     return writes;
 }
 
-std::string allowedEntry(const OwnerWrite& write) { return write.file + " | " + write.record + " | " + write.text; }
-
-std::vector<std::string> checkOwnerWrites(const std::string& root, const std::string& allowedPath) {
-    std::multiset<std::string> allowed;
-    if (!allowedPath.empty()) {
-        std::ifstream in(allowedPath);
-        std::string line;
-        while (std::getline(in, line)) {
-            line = trim(line);
-            if (!line.empty() && line[0] != '#') allowed.insert(line);
-        }
-    }
+std::vector<std::string> checkOwnerWrites(const std::string& root) {
     std::vector<std::string> faults;
-    for (const OwnerWrite& write : findOwnerWrites(root)) {
-        auto it = allowed.find(allowedEntry(write));
-        if (it != allowed.end()) {
-            allowed.erase(it);
-            continue;
-        }
+    for (const OwnerWrite& write : findOwnerWrites(root))
         faults.push_back(write.file + ":" + std::to_string(write.line) + ": " + write.record + " (" + write.owner +
                          "'s) " + write.how + " outside " + write.owner + "/; call a service of " + write.owner + "/" +
                          write.owner + ".h: " + write.text);
-    }
-    for (const std::string& stale : allowed)
-        faults.push_back("allowed but no longer written (take it off the list): " + stale);
     return faults;
 }

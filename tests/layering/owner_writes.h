@@ -48,10 +48,5 @@ std::vector<OwnerWrite> ownerWritesInText(const std::string& file, const std::st
 // The outside writes of the whole tree, by file and line.
 std::vector<OwnerWrite> findOwnerWrites(const std::string& root);
 
-// One line per fault: every outside write not in the allowed list, and every
-// entry of the list that no longer matches a write (so the list only
-// shrinks). An entry is "file | record | the line, trimmed"; '#' starts a
-// comment line. An empty path allows nothing.
-std::vector<std::string> checkOwnerWrites(const std::string& root, const std::string& allowedPath);
-// The allowed list's entry for a write.
-std::string allowedEntry(const OwnerWrite& write);
+// One line per fault: every outside write, with the service to call instead.
+std::vector<std::string> checkOwnerWrites(const std::string& root);

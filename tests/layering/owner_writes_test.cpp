@@ -1,14 +1,12 @@
-// Each subsystem writes only its own records (today's outside writes are
-// listed in owner_writes_allowed.txt, and the list only shrinks), and the
-// check sees each kind of write and passes the reads.
+// Each subsystem writes only its own records, and the check sees each kind
+// of write and passes the reads.
 #include <gtest/gtest.h>
 
 #include "tests/layering/owner_writes.h"
 #include "tests/temp_folder.h"
 
 TEST(OwnerWrites, SourceTreeWritesOnlyItsOwnRecords) {
-    std::vector<std::string> faults =
-        checkOwnerWrites(TOLLI_SOURCE_DIR, TOLLI_SOURCE_DIR "/tests/layering/owner_writes_allowed.txt");
+    std::vector<std::string> faults = checkOwnerWrites(TOLLI_SOURCE_DIR);
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
@@ -73,17 +71,21 @@ TEST(OwnerWrites, EachKindOfWriteIsFound) {
     }
 }
 
-TEST(OwnerWrites, TheAllowedListOnlyShrinks) {
+TEST(OwnerWrites, TheTreeFailsOnEachOutsideWriteButNotOnWiringOrTests) {
     TempFolder tree("owner_writes");
     tree.write("dungeon/dungeon_state.h", "#pragma once\nstruct RunState { int floor; };\nextern RunState gRun;\n");
-    tree.write("shop/counter.cpp", "void f() {\n    gRun.floor = 3;\n    gRun.floor = 3;\n}\n");
+    tree.write("dungeon/floor.cpp", "void own() { gRun.floor = 0; }\n");
+    tree.write("shop/counter.cpp", "void f() {\n    gRun.floor = 3;\n    int x = gRun.floor;\n    gRun.floor = 4;\n}\n");
+    tree.write("engine/clock.cpp", "void tick() { ++gRun.floor; }\n");
     // game/ wires and tests set up state.
     tree.write("game/startup.cpp", "void g() { gRun.floor = 1; }\n");
     tree.write("tests/shop/counter_test.cpp", "void h() { gRun.floor = 2; }\n");
-    tree.write("allowed.txt", "# today's sites\nshop/counter.cpp | gRun | gRun.floor = 3;\nshop/counter.cpp | gRun | gRun.floor = 4;\n");
-    std::vector<std::string> faults = checkOwnerWrites(tree.path(), tree.path() + "/allowed.txt");
-    ASSERT_EQ(faults.size(), 2u);
-    EXPECT_NE(faults[0].find("shop/counter.cpp:3: gRun (dungeon's) assigned"), std::string::npos) << faults[0];
-    EXPECT_NE(faults[1].find("no longer written"), std::string::npos) << faults[1];
-    EXPECT_NE(faults[1].find("gRun.floor = 4;"), std::string::npos) << faults[1];
+    std::vector<std::string> faults = checkOwnerWrites(tree.path());
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_NE(faults[0].find("engine/clock.cpp:1: gRun (dungeon's) incremented outside dungeon/; call a service of "
+                             "dungeon/dungeon.h"),
+              std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("shop/counter.cpp:2: gRun (dungeon's) assigned"), std::string::npos) << faults[1];
+    EXPECT_NE(faults[2].find("shop/counter.cpp:4: gRun (dungeon's) assigned"), std::string::npos) << faults[2];
+    EXPECT_NE(faults[2].find("gRun.floor = 4;"), std::string::npos) << faults[2];
 }
