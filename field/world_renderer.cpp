@@ -102,6 +102,13 @@ void setMapStates(GfxDevice* device, const StageRecord& stage) {
     device->setTextureStageState(0, GFX_TSS_COLORARG2, GFX_TA_TEXTURE);
     device->setTextureStageState(0, GFX_TSS_COLORARG1, GFX_TA_DIFFUSE);
     device->setRenderState(GFX_RS_SHADEMODE, GFX_SHADE_GOURAUD);
+    // The map blends SRCALPHA / INVSRCALPHA. Set here, not inherited: a frame
+    // ends with the overlay effects' SRCALPHA / INVSRCCOLOR, which only the
+    // frame-rate counter puts back, and the settings may hide the counter;
+    // the room then drew washed out, its furniture lost in it.
+    device->setRenderState(GFX_RS_ALPHABLENDENABLE, 1);
+    device->setRenderState(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
+    device->setRenderState(GFX_RS_DESTBLEND, GFX_BLEND_INVSRCALPHA);
 }
 
 // The stage's light on or off as the stage asks.

@@ -1,6 +1,7 @@
 // The sample shop floor drawn whole through the real OpenGL backend: the
 // room, its floor and walls, appear over the sky when the furniture is
-// placed; the stage loads without a missing file; the water frames turn.
+// placed, and look the same with the frame-rate counter hidden; the stage
+// loads without a missing file; the water frames turn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/engine_state.h"
 #include "engine/math.h"
 #include "engine/screen_mapping.h"
+#include "engine/settings.h"
 #include "engine/state_snapshot.h"
 #include "field/field_state.h"
 #include "field/world_renderer.h"
@@ -97,6 +99,43 @@ TEST_F(WorldRenderShop, TheSkyShowsOnlyWhereTheRoomLeavesTheScreenOpen) {
     EXPECT_LT(wrong, W * H / 100);
     EXPECT_GT(roomPixels, W * H / 2) << "the room covers most of the screen";
     EXPECT_LT(roomPixels, W * H) << "and leaves some sky in sight";
+}
+
+// The frame-rate counter is the frame's last draw and the settings may hide
+// it; the next frame's room must look the same either way, whatever states
+// the counter would have left behind. Each frame read follows one drawn from
+// the same state, so it starts from what a frame of that setting leaves.
+TEST_F(WorldRenderShop, TheRoomLooksTheSameWithTheFrameRateCounterHidden) {
+    enterShopScene();
+    const StateTable* tables[] = {&ENGINE_STATE, &FIELD_STATE, &DUNGEON_STATE, &ADVENTURERS_STATE};
+    StateSnapshot start;
+    takeStateSnapshot(start, tables, 4);
+    auto secondFrame = [&](int32_t dispFps) {
+        restoreStateSnapshot(start, tables, 4);
+        gDispFps = dispFps;
+        frame();
+        restoreStateSnapshot(start, tables, 4);
+        gDispFps = dispFps;
+        return frame();
+    };
+    std::vector<uint32_t> shown = secondFrame(0);
+    std::vector<uint32_t> hidden = secondFrame(1);
+    gDispFps = 0;
+
+    // The counter lies within x 594..635, y 462..481; everything else must
+    // match to the pixel.
+    int32_t differ = 0, counterPixels = 0;
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) {
+            bool underCounter = x >= 590 && y >= 460;
+            bool same = shown[(size_t)y * W + x] == hidden[(size_t)y * W + x];
+            if (underCounter)
+                counterPixels += !same;
+            else
+                differ += !same;
+        }
+    EXPECT_EQ(differ, 0) << "pixels of the room that the hidden counter changed";
+    EXPECT_GT(counterPixels, 0) << "the counter itself shows only when not hidden";
 }
 
 // The overlay maps world points through the projection the world was drawn
