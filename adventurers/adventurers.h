@@ -10,11 +10,11 @@
 
 #include "adventurers/adventurers_files.h"
 #include "engine/adventurer_record.h"
+#include "engine/collision_hit.h"
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/motion_state.h"
 #include "engine/save_file.h"
-#include "field/field.h"
-#include "field/field_state.h"
 
 // ---- The adventurers' tuning rows and level stats. gCharaTable is filled
 // once at start-up by the chara table loader (field/field_tables.cpp) and
@@ -146,22 +146,6 @@ enum MotionNumber : int32_t {
     MOTION_MOUSE_HEALED = 15,
     MOTION_MOUSE_DIZZY = 16,
     MOTION_MOUSE_LUNGE = 17,
-};
-
-// A sprite figure's animation: setMotion and advanceMotion alone write the
-// first six words; the drawing reads the flash, tint and split words.
-struct MotionState {
-    int32_t motion;            // animation block of the model's motion table
-    int32_t spare;
-    float keyTime;             // ticks within the current keyframe
-    int32_t ticks;             // ticks since the motion began
-    int32_t keyIndex;          // keyframe (frame row) within the block
-    int32_t requestedMotion;   // equal to motion once set
-    int32_t direction;         // eight-way sprite direction 0..7; 2 and 6 the side views
-    int32_t whiteFlash;        // counted down by the status tick; drawn white while above 0
-    int32_t tint;              // tinted while above 0
-    int32_t tintSuppress;      // nonzero cancels the tint
-    int32_t splitTimer;        // drawn split while above 0
 };
 
 // A frozen copy of the leader: a clone or an afterimage.
@@ -575,6 +559,7 @@ int32_t resolveAttackHit(AttackObject& a);
 // The effect objects' start recipes, as the effect-object table names them:
 // each fills one fresh record (its kind, place and scale already set) as the
 // made-th object of a request with that scale and count.
+struct EffectObject;
 void startHitSparks(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
 void startConfetti(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
 void startDashStreaks(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);

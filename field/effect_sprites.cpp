@@ -14,6 +14,7 @@
 #include "field/effect_passes.h"
 #include "field/effect_sprites.h"
 #include "field/field.h"
+#include "field/field_state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/collision_hit.h"
 #include "engine/config_index.h"   // gEffectEditorOn
 #include "engine/math.h"
 #include "engine/meshes.h"
@@ -45,23 +46,6 @@ struct CollisionTriangle {
     float ex[3], ey[3], ez[3];   // edges e0 = v1 - v0, e1 = v2 - v1, e2 = v0 - v2, by axis
     float minX, minY, minZ, maxX, maxY, maxZ;   // enlarged box
     int32_t surface;      // SurfaceCode
-};
-
-struct CollisionHit {
-    float normalX, normalY, normalZ;   // unit
-    float floorHeight;                 // ground query only
-    int32_t triangle;
-    int32_t block;
-    int32_t candidate;                 // segment cast only: 0 the main block or first piece, then in order
-    int32_t floorFlag;                 // ground query only: 0 none, 1 in water, 2 on snow
-    float surfaceHeight;               // ground query only: the water or snow height
-    float a, b, c, d;                  // the plane of the hit triangle
-    // Ground query only: the point as tested in the found block's own
-    // coordinates (those of its triangles), and the map cell's quarter
-    // turns and the placed slot's angle that took it there.
-    float localX, localZ;
-    int32_t cellTurns;
-    float slotYaw;
 };
 
 int32_t findGroundUnder(float x, float y, float z, CollisionHit* hit);
