@@ -94,8 +94,6 @@ void chooseAdventurer(int32_t adventurer);
 // (the slot order too), for every adventurer of the running game.
 void refreshSkillUnlocks();
 
-// A modal "system" box "<text> <value>" for a content error found in play.
-void showDebugMessage(const char* text, int32_t value);
 
 // ---- The party of a field stage.
 // The three figures of a field stage: 0 the controlled character, 1 the
@@ -546,10 +544,6 @@ void updateAttackObjects();
 AttackObject* allocAttackObject();
 // The serial the next object gets; serials only grow.
 int32_t takeAttackSerial();
-// Steers the object's velocity toward an enemy (target a pool index, or -1
-// to choose the nearest one in view now); returns the index used or -1.
-int32_t findHomingTarget(AttackObject& a, float maxSpeed, float maxSteer, float gain, float damping,
-                         int32_t target);
 // What one attack object touches now: 0 nothing (or hits are suspended), 1 a
 // target was hit, 2 the controlled character guarded it.
 int32_t resolveAttackHit(AttackObject& a);
@@ -673,35 +667,14 @@ void rearrangeBag(int32_t capacity);
 void clearUsedItems();
 // An item thrown away in the pause menu waits to be scattered as a pickup.
 void queueUsedItem(int32_t key);
-// Items thrown away in the menu during a dungeon run wait for the dungeon
-// control to scatter them as pickups: each call hands over the next one's
-// key and forgets it; -1 when none waits.
-int32_t takeMenuUsedItem();
 
-// ---- Voices without tiring repeats. pickShuffledK returns 0..K-1 from the
-// shared K-clip bag: each value three times in every 3K picks, the order
-// shuffled afresh for each pass.
-int32_t pickShuffled2();
-int32_t pickShuffled3();
-int32_t pickShuffled4();
-int32_t pickShuffled5();
-int32_t pickShuffled6();
-int32_t pickShuffled7();
-int32_t pickShuffled8();
-// The same by size (2..8); any other size returns 0 and draws nothing.
-int32_t pickShuffled(int32_t size);
-// One of count clips (2..8) by its bag, played as the voice.
-void playBagVoice(const char* const* clips, int32_t count);
+// ---- The bosses' voices.
 // The thief's, the assassin's and the golem's lines, which their boss
 // forms share: type 0 attack, 1 and 2 the skills (the golem: a nonzero
 // flag for the strong lines). Unknown types play nothing.
 void playReVoice(int32_t type);
 void playDeVoice(int32_t type);
 void playZoVoice(int32_t flag);
-
-// ---- The speech balloon over a party member that announces pick-ups,
-// item effects and the shop's talk; steps it once per tick. Main thread.
-void showActorMessage();
 
 // ---- The player's control of member 0 on a dungeon floor (and of the
 // heroine on the shop floor), once per logic tick from the field frame.
@@ -766,8 +739,6 @@ constexpr int32_t SHELF_CELL_COUNT = 4;     // cells a shelf covers
 
 // Each shelf's shape: 3 a 2 x 2 shelf, 4 four cells in a line.
 extern const int32_t SHELF_SHAPES[SHELF_LAYOUT_COUNT];
-// The highest-numbered shelf covering the cell; -1 none.
-int32_t findShelfAt(int32_t x, int32_t z);
 // A layout read from a save that puts a shelf off the floor, on a wall or
 // over another shelf is put back to the size's default layout. Returns 1
 // when it was reset.

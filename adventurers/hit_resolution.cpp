@@ -10,6 +10,7 @@
 #include "adventurers/bag.h"
 #include "adventurers/balloon.h"
 #include "adventurers/hit_broad_phase.h"
+#include "adventurers/party.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/loaders.h"
