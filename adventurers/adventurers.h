@@ -10,11 +10,11 @@
 
 #include "adventurers/adventurers_files.h"
 #include "engine/adventurer_record.h"
+#include "engine/collision_hit.h"
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/motion_state.h"
 #include "engine/save_file.h"
-#include "field/field.h"
-#include "field/field_state.h"
 
 // ---- The adventurers' tuning rows and level stats. gCharaTable is filled
 // once at start-up by the chara table loader (field/field_tables.cpp) and
@@ -94,8 +94,6 @@ void chooseAdventurer(int32_t adventurer);
 // (the slot order too), for every adventurer of the running game.
 void refreshSkillUnlocks();
 
-// A modal "system" box "<text> <value>" for a content error found in play.
-void showDebugMessage(const char* text, int32_t value);
 
 // ---- The party of a field stage.
 // The three figures of a field stage: 0 the controlled character, 1 the
@@ -146,22 +144,6 @@ enum MotionNumber : int32_t {
     MOTION_MOUSE_HEALED = 15,
     MOTION_MOUSE_DIZZY = 16,
     MOTION_MOUSE_LUNGE = 17,
-};
-
-// A sprite figure's animation: setMotion and advanceMotion alone write the
-// first six words; the drawing reads the flash, tint and split words.
-struct MotionState {
-    int32_t motion;            // animation block of the model's motion table
-    int32_t spare;
-    float keyTime;             // ticks within the current keyframe
-    int32_t ticks;             // ticks since the motion began
-    int32_t keyIndex;          // keyframe (frame row) within the block
-    int32_t requestedMotion;   // equal to motion once set
-    int32_t direction;         // eight-way sprite direction 0..7; 2 and 6 the side views
-    int32_t whiteFlash;        // counted down by the status tick; drawn white while above 0
-    int32_t tint;              // tinted while above 0
-    int32_t tintSuppress;      // nonzero cancels the tint
-    int32_t splitTimer;        // drawn split while above 0
 };
 
 // A frozen copy of the leader: a clone or an afterimage.
@@ -562,10 +544,6 @@ void updateAttackObjects();
 AttackObject* allocAttackObject();
 // The serial the next object gets; serials only grow.
 int32_t takeAttackSerial();
-// Steers the object's velocity toward an enemy (target a pool index, or -1
-// to choose the nearest one in view now); returns the index used or -1.
-int32_t findHomingTarget(AttackObject& a, float maxSpeed, float maxSteer, float gain, float damping,
-                         int32_t target);
 // What one attack object touches now: 0 nothing (or hits are suspended), 1 a
 // target was hit, 2 the controlled character guarded it.
 int32_t resolveAttackHit(AttackObject& a);
@@ -575,6 +553,7 @@ int32_t resolveAttackHit(AttackObject& a);
 // The effect objects' start recipes, as the effect-object table names them:
 // each fills one fresh record (its kind, place and scale already set) as the
 // made-th object of a request with that scale and count.
+struct EffectObject;
 void startHitSparks(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
 void startConfetti(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
 void startDashStreaks(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
@@ -688,35 +667,14 @@ void rearrangeBag(int32_t capacity);
 void clearUsedItems();
 // An item thrown away in the pause menu waits to be scattered as a pickup.
 void queueUsedItem(int32_t key);
-// Items thrown away in the menu during a dungeon run wait for the dungeon
-// control to scatter them as pickups: each call hands over the next one's
-// key and forgets it; -1 when none waits.
-int32_t takeMenuUsedItem();
 
-// ---- Voices without tiring repeats. pickShuffledK returns 0..K-1 from the
-// shared K-clip bag: each value three times in every 3K picks, the order
-// shuffled afresh for each pass.
-int32_t pickShuffled2();
-int32_t pickShuffled3();
-int32_t pickShuffled4();
-int32_t pickShuffled5();
-int32_t pickShuffled6();
-int32_t pickShuffled7();
-int32_t pickShuffled8();
-// The same by size (2..8); any other size returns 0 and draws nothing.
-int32_t pickShuffled(int32_t size);
-// One of count clips (2..8) by its bag, played as the voice.
-void playBagVoice(const char* const* clips, int32_t count);
+// ---- The bosses' voices.
 // The thief's, the assassin's and the golem's lines, which their boss
 // forms share: type 0 attack, 1 and 2 the skills (the golem: a nonzero
 // flag for the strong lines). Unknown types play nothing.
 void playReVoice(int32_t type);
 void playDeVoice(int32_t type);
 void playZoVoice(int32_t flag);
-
-// ---- The speech balloon over a party member that announces pick-ups,
-// item effects and the shop's talk; steps it once per tick. Main thread.
-void showActorMessage();
 
 // ---- The player's control of member 0 on a dungeon floor (and of the
 // heroine on the shop floor), once per logic tick from the field frame.
@@ -781,8 +739,6 @@ constexpr int32_t SHELF_CELL_COUNT = 4;     // cells a shelf covers
 
 // Each shelf's shape: 3 a 2 x 2 shelf, 4 four cells in a line.
 extern const int32_t SHELF_SHAPES[SHELF_LAYOUT_COUNT];
-// The highest-numbered shelf covering the cell; -1 none.
-int32_t findShelfAt(int32_t x, int32_t z);
 // A layout read from a save that puts a shelf off the floor, on a wall or
 // over another shelf is put back to the size's default layout. Returns 1
 // when it was reset.

@@ -9,7 +9,6 @@
 
 #include "adventurers/adventurers.h"
 #include "engine/save_file.h"
-#include "shop/shop_state.h"
 
 // ---- The party.
 extern PartyState gParty;

@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/screen_mapping.h"
 #include "engine/sound.h"
+#include "field/field_state.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "dungeon/dungeon_state.h"
 #include "engine/screen_mapping.h"
 #include "engine/sound.h"
+#include "field/field_state.h"
 
 AttackObject gAttackObjects[ATTACK_OBJECT_POOL_SIZE];
 CombatState gCombat;

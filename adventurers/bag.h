@@ -22,3 +22,7 @@ void playDamageVoice(int32_t fatal);
 int32_t healHp(int32_t amount, int32_t popup);
 int32_t healSp(int32_t amount, int32_t popup);
 void announceBrokenItem();
+// Items thrown away in the menu during a dungeon run wait for the dungeon
+// control to scatter them as pickups: each call hands over the next one's
+// key and forgets it; -1 when none waits.
+int32_t takeMenuUsedItem();

@@ -1,6 +1,6 @@
 // adventurers/balloon.h: the speech balloon over a party member that
 // announces pick-ups, item effects and the shop's talk. setBalloon starts
-// it; showActorMessage (adventurers/adventurers.h) steps it once per tick.
+// it; showActorMessage steps it once per tick.
 // Main thread.
 #pragma once
 #include <cstdint>
@@ -13,3 +13,5 @@ void setBalloon(int32_t code, int32_t value, int32_t member, int32_t side, int32
 int32_t fairyBalloonSide();
 // The balloon's text of a code, with value the item key where one is named.
 void makePickupMessage(char* out, int32_t size, int32_t code, int32_t value);
+// Steps the balloon once per tick.
+void showActorMessage();

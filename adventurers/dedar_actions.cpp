@@ -6,6 +6,7 @@
 #include "adventurers/adventurers_state.h"
 #include "adventurers/attack_geometry.h"
 #include "adventurers/hero_attacks.h"
+#include "adventurers/voice_bags.h"
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "field/field.h"

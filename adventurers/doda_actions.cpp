@@ -5,6 +5,7 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "adventurers/hero_attacks.h"
+#include "adventurers/voice_bags.h"
 #include "engine/sound.h"
 
 namespace {

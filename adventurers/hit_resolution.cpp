@@ -7,9 +7,10 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
-#include "adventurers/balloon.h"
 #include "adventurers/bag.h"
+#include "adventurers/balloon.h"
 #include "adventurers/hit_broad_phase.h"
+#include "adventurers/party.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/loaders.h"
@@ -18,6 +19,7 @@
 #include "engine/save_file.h"
 #include "engine/sound.h"
 #include "engine/story_flags.h"
+#include "field/field_state.h"
 #include "shop/shop.h"
 
 namespace {

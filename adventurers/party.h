@@ -20,3 +20,5 @@ struct SkillUnlockRow {
     int32_t levels[SKILL_SLOTS];
 };
 extern const SkillUnlockRow gSkillUnlockLevels[ADVENTURER_COUNT];
+// A modal "system" box "<text> <value>" for a content error found in play.
+void showDebugMessage(const char* text, int32_t value);

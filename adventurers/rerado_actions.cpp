@@ -4,6 +4,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/hero_attacks.h"
+#include "adventurers/voice_bags.h"
 #include "engine/sound.h"
 
 namespace {

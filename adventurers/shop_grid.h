@@ -67,4 +67,5 @@ void clearShelf(int32_t shelf);
 void liftShelfItems(int32_t shelf, int32_t lift);
 // Places each shelf model at its cell, the given shelf raised (-1 none).
 void placeShelfModels(int32_t raisedShelf);
-
+// The highest-numbered shelf covering the cell; -1 none.
+int32_t findShelfAt(int32_t x, int32_t z);

@@ -1,5 +1,7 @@
 // The shuffle bags behind the adventurers' voices, and the three pickers
 // whose clips the bosses of the same adventurers share.
+#include "adventurers/voice_bags.h"
+
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "engine/random.h"

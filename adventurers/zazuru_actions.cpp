@@ -11,6 +11,7 @@
 #include "adventurers/dungeon_control.h"
 #include "adventurers/dungeon_control_steps.h"
 #include "adventurers/hero_attacks.h"
+#include "adventurers/voice_bags.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/input.h"

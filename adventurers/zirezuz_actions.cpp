@@ -7,6 +7,7 @@
 #include "adventurers/dungeon_control.h"
 #include "adventurers/hero_attacks.h"
 #include "adventurers/motion.h"
+#include "adventurers/voice_bags.h"
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "field/field.h"

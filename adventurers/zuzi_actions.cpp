@@ -7,6 +7,7 @@
 #include "adventurers/attack_geometry.h"
 #include "adventurers/dungeon_control_steps.h"
 #include "adventurers/hero_attacks.h"
+#include "adventurers/voice_bags.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/input.h"

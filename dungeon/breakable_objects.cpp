@@ -1,10 +1,12 @@
 // dungeon/breakable_objects.cpp: the breaking of the arenas' blocks. The
 // attack objects count the blows; the last one lands here.
+#include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/enemies.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "field/field_state.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/model_boss_steps.h"
 #include "engine/overlay_screen.h"

@@ -7,12 +7,14 @@
 // stunned. The glyph's damage hook is the dispatch's; alma's is here.
 #include <cmath>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/departure.h"
 #include "dungeon/dungeon_files.h"
 #include "dungeon/enemy_behaviours.h"
 #include "engine/overlay_screen.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "field/field_state.h"
 
 namespace {
 

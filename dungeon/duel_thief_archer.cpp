@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/departure.h"
 #include "dungeon/dungeon_files.h"
 #include "dungeon/enemy_behaviours.h"
 #include "engine/debug_text.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "field/field_state.h"
 
 namespace {
 

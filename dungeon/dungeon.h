@@ -243,10 +243,6 @@ void setEnemyMotion(Enemy& e, int32_t motion);
 void updateEnemies();
 // Per-part frames of every 3D-model enemy from its motion channels.
 void updateEnemyMotionFrames();
-// Takes amount from the enemy's HP with popups (label flags: bits 1, 2, 4,
-// 8), small pickups for a labelled hit and the kinds' damage hooks; kills
-// it at an HP below 1 unless a kill delay holds it at 0.
-void damageEnemy(Enemy& e, int32_t amount, int32_t flags);
 // The enemy turns dying: kill combo, experience, the drop roll.
 void killEnemy(Enemy& e);
 // The floor's boss fight: dungeon 0 floor 4 and dungeon 4 floors 29 and 99;
@@ -406,7 +402,7 @@ void holdEnemyKill(int32_t enemy, int32_t frames);
 // restarted (not a trap's), and then stopped while stunned, else staggered
 // off at velocity.
 void knockEnemyBack(int32_t enemy, Vector3 velocity);
-// An enemy takes damage, as damageEnemy.
+// An enemy takes damage: popups, pickups for a labelled hit, death below 1 HP.
 void woundEnemy(int32_t enemy, int32_t amount, int32_t flags);
 // An enemy's motion switches at once, without a cross-fade.
 void playEnemyMotion(int32_t enemy, int32_t motion);

@@ -10,13 +10,11 @@
 #pragma once
 #include <cstdint>
 
-#include "adventurers/adventurers.h"
-#include "adventurers/adventurers_state.h"
+#include "engine/collision_hit.h"
 #include "engine/math.h"
+#include "engine/motion_state.h"
 #include "engine/skin_models.h"
 #include "engine/state_table.h"
-#include "field/field.h"
-#include "field/field_state.h"
 
 // The run: which dungeon and floor, how it ends, and the field frame's
 // sequences that hold the player. startFloor sets them at each floor.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "adventurers/adventurers_state.h"
 #include "engine/random.h"
 #include "engine/save_file.h"
 #include "engine/stage_index.h"

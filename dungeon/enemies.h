@@ -18,6 +18,10 @@ const EnemyKind& enemyKindOf(const Enemy& e);
 Enemy* spawnGolemGroup(float x, float y, float z, int32_t golemKind);
 bool isGolemArm(int32_t kind);   // 62, 63, 65, 66
 
+// Takes amount from the enemy's HP with popups (label flags: bits 1, 2, 4,
+// 8), small pickups for a labelled hit and the kinds' damage hooks; kills
+// it at an HP below 1 unless a kill delay holds it at 0.
+void damageEnemy(Enemy& e, int32_t amount, int32_t flags);
 // Movement of one record against the map, the character and its home.
 void moveEnemy(Enemy& e);
 // One frame of a dying record; frees it at its sequence's end.

@@ -7,10 +7,12 @@
 
 #include <cmath>
 
+#include "adventurers/adventurers_state.h"
 #include "engine/config_index.h"
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/stage_index.h"
+#include "field/field_state.h"
 
 namespace {
 

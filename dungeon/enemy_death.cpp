@@ -3,6 +3,7 @@
 // among them.
 #include <cmath>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/enemies.h"
 #include "dungeon/loot_odds.h"
 #include "dungeon/pickups.h"
@@ -13,6 +14,7 @@
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/stage_index.h"
+#include "field/field_state.h"
 #include "shop/shop.h"
 
 const int32_t RANDOM_DROP_IDS[RANDOM_DROP_COUNT] = {4008, 4001, 4025, 4009, 4026, 4002, 4003, 4027, 4004, 4028,

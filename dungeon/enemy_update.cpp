@@ -4,6 +4,7 @@
 // 3D-model enemies.
 #include <cmath>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/enemies.h"
 #include "dungeon/enemy_words.h"
 #include "dungeon/spawn_tables.h"
@@ -12,6 +13,7 @@
 #include "engine/screen_mapping.h"
 #include "engine/sound.h"
 #include "engine/stage_index.h"
+#include "field/field_state.h"
 
 namespace {
 

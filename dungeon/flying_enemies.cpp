@@ -4,10 +4,12 @@
 // salamander the floor timer releases. thinkEnemy runs them once a frame.
 #include <cmath>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/enemy_behaviours.h"
 #include "engine/device.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "field/field_state.h"
 
 namespace {
 

@@ -7,11 +7,13 @@
 // thinkEnemy runs them once a tick; each enters in state 8.
 #include <cmath>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/enemy_behaviours.h"
 #include "engine/overlay_screen.h"
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/stage_index.h"
+#include "field/field_state.h"
 
 namespace {
 

@@ -7,10 +7,12 @@
 // it enters in state 8.
 #include <cmath>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/enemy_behaviours.h"
 #include "engine/overlay_screen.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "field/field_state.h"
 
 namespace {
 

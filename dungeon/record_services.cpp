@@ -5,6 +5,7 @@
 #include "dungeon/dungeon.h"
 
 #include "adventurers/adventurers.h"
+#include "dungeon/enemies.h"
 #include "engine/skin_models.h"
 #include "field/field.h"
 

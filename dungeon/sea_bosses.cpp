@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/model_boss_steps.h"
 #include "engine/debug_text.h"

@@ -4,6 +4,7 @@
 // father stand idle for their floor's sequence. None can be hit.
 #include <cmath>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/enemy_behaviours.h"
 #include "engine/device.h"
 #include "engine/random.h"

@@ -5,9 +5,11 @@
 // charges or shoots; thinkEnemy runs them once a frame.
 #include <cmath>
 
+#include "adventurers/adventurers_state.h"
 #include "dungeon/enemy_behaviours.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "field/field_state.h"
 
 namespace {
 

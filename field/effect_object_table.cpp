@@ -8,6 +8,7 @@
 #include <array>
 
 #include "adventurers/adventurers.h"
+#include "field/effect_objects.h"
 #include "field/effect_sprites.h"
 #include "field/effect_steps.h"
 #include "field/field.h"

@@ -11,9 +11,11 @@
 #include "engine/stage_index.h"
 #include "field/effect_cells.h"
 #include "field/effect_draw.h"
+#include "field/effect_objects.h"
 #include "field/effect_passes.h"
 #include "field/effect_sprites.h"
 #include "field/field.h"
+#include "field/field_state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/collision_hit.h"
 #include "engine/config_index.h"   // gEffectEditorOn
 #include "engine/math.h"
 #include "engine/meshes.h"
@@ -45,23 +46,6 @@ struct CollisionTriangle {
     float ex[3], ey[3], ez[3];   // edges e0 = v1 - v0, e1 = v2 - v1, e2 = v0 - v2, by axis
     float minX, minY, minZ, maxX, maxY, maxZ;   // enlarged box
     int32_t surface;      // SurfaceCode
-};
-
-struct CollisionHit {
-    float normalX, normalY, normalZ;   // unit
-    float floorHeight;                 // ground query only
-    int32_t triangle;
-    int32_t block;
-    int32_t candidate;                 // segment cast only: 0 the main block or first piece, then in order
-    int32_t floorFlag;                 // ground query only: 0 none, 1 in water, 2 on snow
-    float surfaceHeight;               // ground query only: the water or snow height
-    float a, b, c, d;                  // the plane of the hit triangle
-    // Ground query only: the point as tested in the found block's own
-    // coordinates (those of its triangles), and the map cell's quarter
-    // turns and the placed slot's angle that took it there.
-    float localX, localZ;
-    int32_t cellTurns;
-    float slotYaw;
 };
 
 int32_t findGroundUnder(float x, float y, float z, CollisionHit* hit);
@@ -151,8 +135,6 @@ constexpr int32_t EFFECT_LIFETIME_DEFAULT = -1;
 // with an owner and an attach kind that follows, they follow it.
 void spawnEffect(const void* owner, float x, float y, float z, int32_t definition, float scale, int32_t lifetime,
                  float angle, int32_t attachKind);
-// Emits definition `definition` on the overlay at a 640x480 point.
-void spawnScreenEffect(float px, float py, int32_t definition, float scale, int32_t lifetime, int32_t attachKind);
 // Starts effect set `set` at a world point in the first free instance;
 // dropped when all instances run.
 void spawnEffectSet(const void* owner, float x, float y, float z, int32_t set, float scale, int32_t lifetime,
@@ -307,31 +289,6 @@ struct EffectObject {
     float ownerMatrix[EFFECT_OWNER_MATRIX_WORDS];   // a matrix and a value copied from the owner (kind 80)
 };
 
-
-// One row per effect-object kind: its step each tick, its drawing in each
-// sprite group of the world effect pass, and its start. A kind's every rule
-// is read here; the steps are in field/, the recipes in adventurers/.
-enum EffectSpawnCount : int32_t {
-    SPAWN_FIXED = 0,          // fixedCount objects per request
-    SPAWN_COUNT = 1,          // the request's count of them (none below 1)
-    SPAWN_AT_LEAST_ONE = 2,   // the count, but at least one
-};
-class GfxDevice;
-using EffectObjectStep = bool (*)(EffectObject& o);   // true when it ends
-using EffectObjectPicture = void (*)(GfxDevice* d, const EffectObject& o, int32_t slot);
-using EffectObjectRecipe = void (*)(EffectObject& o, float scale, int32_t count, int32_t made, const void* owner);
-struct EffectObjectRow {
-    EffectObjectStep step;             // null: the trail pass moves it
-    EffectObjectPicture shotPicture;   // null: not drawn in that group
-    EffectObjectPicture effectPicture;
-    EffectObjectPicture smokePicture;
-    EffectSpawnCount countRule;
-    int32_t fixedCount;
-    EffectObjectRecipe recipe;         // null: no request starts it
-};
-// The row of a kind; a kind without one (or outside the kinds) only counts
-// its frames, is drawn by no sprite group and has no recipe.
-const EffectObjectRow& effectObjectRow(int32_t kind);
 // Starts effect objects of kind at a point in the first free records: a
 // fixed number per kind, or for some kinds count of them (none for a count
 // below 1, at least one for the smoke and dust kinds); for others count is

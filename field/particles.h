@@ -27,3 +27,5 @@ void updateParticles();
 void drawParticles(int32_t drawMethod, int32_t screen);
 // Every particle and set instance free.
 void clearEffectPools();
+// Emits definition `definition` on the overlay at a 640x480 point.
+void spawnScreenEffect(float px, float py, int32_t definition, float scale, int32_t lifetime, int32_t attachKind);

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "adventurers/adventurers.h"
+#include "engine/motion_state.h"
 #include "engine/save_file.h"
 
 struct StateTable;

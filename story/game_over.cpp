@@ -17,6 +17,7 @@
 #include "engine/story_flags.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
+#include "story/event_numbers.h"
 #include "story/field_menu.h"
 #include "story/game_records.h"
 #include "story/story.h"

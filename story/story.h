@@ -28,19 +28,12 @@ int32_t getTitleMusicOverride();
 // ---- Event numbers
 // An event is the script "iv<major>_<minor>.ivt" (EventNumber, story/story_state.h);
 // requestEvent (dungeon/dungeon.h) takes its two numbers. Named here are the
-// events the code starts by name.
-// The end of a stretch and the loop: a payment failed, the stretch's end, the new loop.
-constexpr EventNumber EVENT_PAYMENT_FAILED = {0, 1};
-constexpr EventNumber EVENT_NEW_LOOP = {0, 2};
-constexpr EventNumber EVENT_STRETCH_END = {0, 3};
+// events other folders start by name (story/event_numbers.h names those
+// only the story starts).
 // The payment day's report: a week paid, a payment short, the story's last payment.
 constexpr EventNumber EVENT_WEEK_PAID = {0, 4};
 constexpr EventNumber EVENT_PAYMENT_SHORT = {0, 5};
 constexpr EventNumber EVENT_LAST_PAYMENT = {1, 19};
-// The scenes after the story's last payment, in order.
-constexpr EventNumber EVENT_FINALE_FIRST = {1, 20};
-constexpr EventNumber EVENT_FINALE_SECOND = {1, 21};
-constexpr EventNumber EVENT_FINALE_LAST = {1, 22};
 // The shop's own story moments.
 constexpr EventNumber EVENT_DATE_9_SHOP = {0, 8};        // the shop at its tick 630 on date 9
 constexpr EventNumber EVENT_DATE_15_SHOP = {9, 1};       // the shop at its tick 300 on date 15
@@ -61,7 +54,6 @@ constexpr EventNumber EVENT_TRIAL_CHEST = {2, 12};       // the dungeon lessons'
 constexpr EventNumber EVENT_FIRST_DEFEAT = {2, 13};
 constexpr EventNumber EVENT_TIME_OUT = {19, 3};          // a floor's time ran out
 constexpr EventNumber EVENT_FLOOR_99_LEFT = {12, 21};    // leaving floor index 99 the first time
-constexpr EventNumber EVENT_DELIVERY = {12, 20};         // the story's item delivery on the town map
 constexpr EventNumber EVENT_CAST_GATHERED = {12, 2};     // after the story's end: every adventurer knows the shop
 // The last floor of the deepest dungeon, in the order it plays them.
 constexpr EventNumber EVENT_FINAL_CORRIDOR = {12, 8};     // the corridor's end: the crystal comes in sight

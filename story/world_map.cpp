@@ -22,6 +22,7 @@
 #include "field/field.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
+#include "story/event_numbers.h"
 #include "story/place_events.h"
 #include "story/place_visits.h"
 #include "story/title.h"

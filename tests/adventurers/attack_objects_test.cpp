@@ -11,6 +11,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "adventurers/attack_kinds.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/device.h"

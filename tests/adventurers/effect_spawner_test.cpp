@@ -13,6 +13,7 @@
 #include "engine/device.h"
 #include "engine/random.h"
 #include "field/field.h"
+#include "field/field_state.h"
 #include "game/state_registry.h"
 #include "platform/log.h"
 

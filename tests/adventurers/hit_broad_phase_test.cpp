@@ -18,6 +18,7 @@
 #include "engine/save_file.h"
 #include "engine/stage_index.h"
 #include "field/field.h"
+#include "field/field_state.h"
 #include "game/state_checksum.h"
 #include "game/state_registry.h"
 

@@ -6,6 +6,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "adventurers/bag.h"
 
 namespace {
 

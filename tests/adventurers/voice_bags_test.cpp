@@ -10,6 +10,7 @@
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "adventurers/voice_bags.h"
 #include "engine/random.h"
 #include "engine/state_snapshot.h"
 #include "tests/harness/harness.h"

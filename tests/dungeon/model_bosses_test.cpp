@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "field/field.h"
+#include "field/field_state.h"
 #include "tests/dungeon/enemy_floor.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/motion_files.h"
+#include "field/field.h"
 #include "tests/dungeon/enemy_floor.h"
 
 namespace {

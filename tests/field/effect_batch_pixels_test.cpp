@@ -19,6 +19,7 @@
 #include "engine/stage_index.h"
 #include "field/effect_batch.h"
 #include "field/field.h"
+#include "field/field_state.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/saved_game.h"

@@ -24,6 +24,7 @@
 #include "field/effect_images.h"
 #include "field/field.h"
 #include "field/field_state.h"
+#include "field/particles.h"
 #include "field/resources.h"
 #include "shop/shop.h"
 #include "tests/field/shop_scene.h"

@@ -9,6 +9,7 @@
 #include "engine/frame_loop.h"
 #include "field/field.h"
 #include "field/field_state.h"
+#include "field/particles.h"
 #include "tests/field/shop_scene.h"
 #include "tests/harness/harness.h"
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "adventurers/adventurers.h"
+#include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "platform/window.h"

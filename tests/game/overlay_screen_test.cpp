@@ -24,6 +24,7 @@
 #include "engine/stage_index.h"
 #include "engine/story_flags.h"
 #include "game/state_registry.h"
+#include "shop/shop_state.h"
 #include "tests/engine/capturing_device.h"
 #include "tests/engine/sound_effects_probe.h"
 #include "tests/harness/harness.h"
