@@ -13,7 +13,7 @@
 #include "engine/collision_hit.h"
 #include "engine/math.h"
 #include "engine/motion_state.h"
-#include "engine/skin_models.h"
+#include "engine/skin_model_limits.h"
 #include "engine/state_table.h"
 
 // The run: which dungeon and floor, how it ends, and the field frame's

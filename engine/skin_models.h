@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/skin_model_limits.h"
 #include "platform/gfx.h"
 
 constexpr int32_t ENEMY_MODEL_COUNT = 20;
@@ -25,8 +26,6 @@ constexpr int32_t SPARE_MODEL_COUNT = 6;
 constexpr int32_t MODEL_PATH_SIZE = 260;
 constexpr int32_t MODEL_NAME_SIZE = 64;
 constexpr int32_t MODEL_TEXTURE_FOLDER_SIZE = 256;
-constexpr int32_t MODEL_EXPORT_BONES = 10;
-constexpr int32_t MODEL_ANIMATION_TIMES = 100;
 constexpr int32_t MODEL_PALETTE_MAX = GFX_SKIN_PALETTE_MAX;   // bones one draw may use
 constexpr int32_t MODEL_BONES_PER_VERTEX_MAX = 4;
 
