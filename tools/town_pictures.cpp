@@ -18,6 +18,13 @@ const char* const ICON_NAMES[WORLD_MAP_PLACE_COUNT] = {"SHOP", "PLAZA", "CHURCH"
 const uint32_t ICON_HUES[WORLD_MAP_PLACE_COUNT] = {0xFFC06030, 0xFF4890C8, 0xFFD0D0E0, 0xFF50A050,
                                                     0xFFA06828, 0xFFC8A040, 0xFF9050B0};
 
+// The church's and the guild's plates are pale: white writing does not
+// read on them, so their names are written dark.
+bool paleHue(uint32_t argb) {
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return 299 * r + 587 * g + 114 * b > 600 * 255;
+}
+
 // A place's middle on the map: the middle of its icon.
 int32_t placeX(int32_t place) { return WORLD_MAP_PLACES[place].x + 90; }
 int32_t placeY(int32_t place) { return WORLD_MAP_PLACES[place].y + 28; }
@@ -68,7 +75,8 @@ Canvas drawTownMapIcons() {
         // band, and the name keeps to the rows above them.
         panel(c, 4, top + 2, 176, top + 54, 10.0f, mix(ICON_HUES[cell], WHITE, 0.25f), ICON_HUES[cell], INK, 2.5f);
         fillRect(c, 8, top + 16, 172, top + 46, withAlpha(mix(ICON_HUES[cell], INK, 0.6f), 0.85f));
-        textCentered(c, 90, top + 8, ICON_NAMES[cell], 2, WHITE, CREAM, INK, 1);
+        const bool pale = paleHue(ICON_HUES[cell]);
+        textCentered(c, 90, top + 8, ICON_NAMES[cell], 2, pale ? INK : WHITE, pale ? INK : CREAM, pale ? CREAM : INK, 1);
     }
     return c;
 }
