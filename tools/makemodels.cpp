@@ -311,13 +311,18 @@ bool writeCaveBlocks(const fs::path& game) {
             caveCell(m, "ew");
             for (float x : {-80.0f, 80.0f}) m.marker(x, 0, -80, 4, 12, m.material("shokudai", 1.0f, 0.6f, 0.2f, "", 0.0f));
             break;
-        case 7:                               // a raised step (the second set's T)
+        case 7: {                             // a raised step (the second set's T)
             caveCell(m, "new");
             // Against the closed side: the room's centre stays open, as a floor
             // may set the party down there and the enemies' placement casts its
-            // tries out from there.
-            m.box(-40, 0, -90, 40, 15, -30, m.material("iwa", 0.8f, 0.8f, 0.85f, "cave_floor.bmp"));
+            // tries out from there. Rock faces and a dark top like the walls',
+            // so it reads as rock, not as floor one could walk onto; both
+            // names are plain solid rock to the collision.
+            int32_t face = m.material("iwa_dan", 0.7f, 0.7f, 0.75f, "cave_wall.bmp");
+            int32_t top = m.material("iwa_ue", 0.7f, 0.7f, 0.75f, "cave_top.bmp");
+            m.wall(-40, 0, -90, 40, 15, -30, face, top);
             break;
+        }
         case 8:                               // snow (a dead end)
             caveCell(m, "e");
             m.floor(-80, -80, 80, 80, 1.0f, m.material("yuki_", 1.0f, 1.0f, 1.0f, "yuki_cave.bmp"));
