@@ -353,6 +353,7 @@ struct Sighting {
     uint8_t looked[MAP_GRID_SIZE][MAP_GRID_SIZE] = {};   // [row][col]: rooms looked over
     Cell heading;                              // the room she is on her way to look over
     int32_t headingTicks = 0;
+    bool lookedAll = false;                    // every room looked over once, no way seen
 };
 Sighting gSighting;
 
@@ -386,6 +387,7 @@ bool roomToLookOver(Cell& room, bool lookAgain) {
             }
         if (best == NO_WAY) {
             if (!lookAgain) return false;
+            gSighting.lookedAll = true;
             for (auto& row : gSighting.looked)
                 for (uint8_t& looked : row) looked = 0;
             continue;
@@ -513,7 +515,10 @@ Goal chooseGoal(bool wantsHome) {
     // or looks for one.
     const bool hurries = ((gPace == EXPEDITION_HURRIES && !gGrows) || gGivenUp) && (gate || circle);
     const bool fightsNear = hurries && !gGivenUp && enemy.rooms == 0 && enemy.distance < HURRY_FIGHT_REACH;
-    if (enemy.found && (!hurries || fightsNear))
+    // A newcomer who has given up the enemies she cannot get at, with no
+    // way on seen yet, leaves them and goes on looking the rooms over.
+    const bool leavesThem = gNewcomer && gGivenUp && !gate && !circle;
+    if (enemy.found && (!hurries || fightsNear) && !leavesThem)
         return Goal{GOAL_ENEMY, enemy.at, 0.0f, enemy.enemy};
     for (int32_t i = 0; i < gFloorObjectsEnd && i < FLOOR_OBJECT_MAX; ++i) {
         const FloorObject& o = gFloorObjects[i];
@@ -529,6 +534,11 @@ Goal chooseGoal(bool wantsHome) {
                 item.offer(Vector3{p.x, p.y, p.z});
         if (item.found) return Goal{GOAL_ITEM, item.at};
     }
+    // Every room looked over and no way on seen (the first dungeon's last
+    // floor shows only its chest, whose opening opens the gate home): the
+    // chest she sees is all there is to try, full bag or not.
+    if (gNewcomer && gSighting.lookedAll && !gate && !circle && chest.found)
+        return Goal{GOAL_CHEST, chest.at, chest.body};
     if (gNewcomer) return newcomerWayOn(gate, circle, wantsHome);
     if (gate && (wantsHome || !circle))
         return Goal{gate->state == FLOOR_OBJECT_ACTIVE ? GOAL_RETURN : GOAL_GATE_TO_OPEN, gate->position,
