@@ -110,18 +110,21 @@ void drawHudPieces(Canvas& c) {
     textCentered(c, 328, 648, "!", 4, 0xFFE04040, 0xFFA02020, INK);
     // The top bar's place pictures: the adventurers' guild, the shop (from
     // the town, on its own menu, before the town is known) and the town.
-    // The shop's own menu shows its picture over the menu's first row when
-    // the menu has all seven: that picture keeps to its cell's top rows,
-    // ending above the row.
+    // A picture is drawn 80 down, over the bar's foot (the bar reaches 102.4
+    // down, its dial and the clock hand's night position to about 100): each
+    // keeps below its cell's top 23 rows, so it hangs under the bar instead
+    // of covering the dial. The shop's own menu shows its picture over the
+    // menu's first row when the menu has all seven: that picture ends 50
+    // rows down, above the row, and its name is written smaller to fit.
     static const char* const PLACES[TOP_BAR_PLACE_COUNT] = {"ADV GUILD", "SHOP", "SHOP", "SHOP", "TOWN"};
-    constexpr int32_t SHOP_MENU_PLACE = 2, SHOP_MENU_PLACE_HEIGHT = 50;
+    constexpr int32_t PLACE_TOP_ROW = 23, SHOP_MENU_PLACE = 2, SHOP_MENU_PLACE_HEIGHT = 50;
     for (int32_t k = 0; k < TOP_BAR_PLACE_COUNT; ++k) {
         SpriteSource cell = itemWinPlaceCell(k);
-        int32_t left = (int32_t)cell.left, top = (int32_t)cell.top;
-        int32_t height = k == SHOP_MENU_PLACE ? SHOP_MENU_PLACE_HEIGHT : (int32_t)ITEMWIN_PLACE_HEIGHT;
-        panel(c, left, top, left + (int32_t)ITEMWIN_PLACE_WIDTH, top + height, 14, 0xF05A4630, 0xF02E2016, GOLD, 2.5f);
-        textCentered(c, left + (int32_t)ITEMWIN_PLACE_WIDTH / 2, top + height / 2, PLACES[k], k == 0 ? 2 : 3, CREAM,
-                     GOLD, INK);
+        int32_t left = (int32_t)cell.left, top = (int32_t)cell.top + PLACE_TOP_ROW;
+        int32_t bottom = (int32_t)cell.top + (k == SHOP_MENU_PLACE ? SHOP_MENU_PLACE_HEIGHT : (int32_t)ITEMWIN_PLACE_HEIGHT);
+        panel(c, left, top, left + (int32_t)ITEMWIN_PLACE_WIDTH, bottom, 12, 0xF05A4630, 0xF02E2016, GOLD, 2.5f);
+        textCentered(c, left + (int32_t)ITEMWIN_PLACE_WIDTH / 2, (top + bottom) / 2, PLACES[k],
+                     k == 0 || k == SHOP_MENU_PLACE ? 2 : 3, CREAM, GOLD, INK);
     }
 }
 

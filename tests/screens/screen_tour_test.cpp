@@ -202,6 +202,18 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
         {"an order's title window over the top bar's money strip",
          {lShapedBar(1), number("519,397", {{120, 14, 200, 36}}, 2), panel({136, 40, 295, 135}, 3)},
          {"panel sheet.tga cell (0,0)-(230,102) lies in part under panel sheet.tga cell (136,40)-(295,135)"}},
+        // The top bar and its place plate are drawn together: a piece of one
+        // draw may cover no more than a border's width of the bar's ink; a
+        // window of a later draw may cover its rim.
+        {"a place plate hung over the top bar's foot, drawn with it",
+         {lShapedBar(64), number("3", {{71, 60, 95, 79}}, 128), panel({28, 80, 148, 160}, 65)},
+         {"panel sheet.tga cell (0,0)-(230,102) lies in part under panel sheet.tga cell (28,80)-(148,160)"}},
+        {"a place plate hung just under the top bar's foot",
+         {lShapedBar(64), number("3", {{71, 60, 95, 79}}, 128), panel({28, 103, 148, 160}, 65)},
+         {}},
+        {"a window of a later draw over the top bar's foot",
+         {lShapedBar(64), number("3", {{71, 60, 95, 79}}, 128), panel({28, 84, 300, 160}, 192)},
+         {}},
         {"the title's footer hint under the slot chooser's third card",
          {[] {
               LayoutItem footer = panel({112, 448, 528, 480}, 1);
