@@ -16,16 +16,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "engine/archive.h"
 #include "engine/device.h"
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
 #include "engine/text.h"
 #include "engine/textures.h"
 #include "platform/gfx.h"
+#include "platform/image.h"
+#include "story/event_cells.h"
+#include "story/story_files.h"
 #include "tests/engine/font_draw_rig.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/screen_tour_frame.h"
@@ -415,6 +423,74 @@ TEST_F(ScreenTour, TheRecordingDeviceKeepsTheFramesTextsAndDigits) {
     std::vector<std::string> faults;
     checkDigitsOverlap(layout, faults);
     EXPECT_EQ(faults.size(), 1u) << "24-pixel digits drawn 16 apart" << joined(faults);
+}
+
+// ---- The event scenes' balloon and skip hint, for every place a scene
+// stands a balloon: drawn in one corner of the screen, the tail must end
+// above the hint, and the hint hide whatever ends under it.
+
+// A picture of the packed sample data, ARGB texels row by row; empty when
+// it cannot be read.
+std::vector<uint32_t> samplePicture(const char* path, int32_t& width) {
+    width = 0;
+    const int32_t size = getArchiveEntrySize(path);
+    if (size <= 0) return {};
+    std::vector<uint8_t> bytes((size_t)size);
+    if (readArchiveEntry(path, bytes.data(), size) != size) return {};
+    Image image = {};
+    if (imageDecode(bytes.data(), bytes.size(), imageFileType(bytes.data(), bytes.size()), &image) != IMAGE_OK) return {};
+    std::vector<uint32_t> pixels(image.pixels, image.pixels + (size_t)image.width * (size_t)image.height);
+    width = image.width;
+    imageFree(&image);
+    return pixels;
+}
+
+// The window positions the scenes give a balloon with a tail (styles -1
+// and 1: "windowpos:Y,STYLE").
+std::set<int32_t> tailedBalloonPositions() {
+    std::set<int32_t> positions;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TOLLI_SOURCE_DIR) + "/sampledata/iv")) {
+        std::ifstream scene(entry.path());
+        std::string line;
+        while (std::getline(scene, line)) {
+            int32_t y = 0, style = 0;
+            if (sscanf(line.c_str(), "windowpos:%d,%d", &y, &style) == 2 && (style == -1 || style == 1))
+                positions.insert(y);
+        }
+    }
+    return positions;
+}
+
+TEST_F(ScreenTour, TheBalloonsTailEndsAboveTheSkipHint) {
+    HarnessOptions options;
+    ASSERT_EQ(harnessBoot(options), STARTUP_OK);
+    int32_t sheetWidth = 0, hintWidth = 0;
+    const std::vector<uint32_t> sheet = samplePicture(EVENT_WINDOW_SHEET, sheetWidth);
+    const std::vector<uint32_t> hint = samplePicture("bmp/data_win.tga", hintWidth);
+    harnessShutdown();
+    ASSERT_FALSE(sheet.empty());
+    ASSERT_FALSE(hint.empty());
+    constexpr uint32_t INK = 64;
+    // The balloon's lowest inked row.
+    int32_t tailBottom = 0;
+    for (int32_t y = 0; y < (int32_t)(EVENT_BALLOON_BODY.bottom + 30); ++y)
+        for (int32_t x = 0; x < (int32_t)(EVENT_BALLOON_BODY.right + 6); ++x)
+            if (sheet[(size_t)y * (size_t)sheetWidth + (size_t)x] >> 24 >= INK) tailBottom = y + 1;
+    const std::set<int32_t> positions = tailedBalloonPositions();
+    ASSERT_FALSE(positions.empty());
+    for (int32_t y : positions) {
+        // A balloon whose body itself reaches the hint's row has its tail under the hint.
+        if ((float)y + EVENT_BALLOON_BODY.bottom > EVENT_SKIP_HINT_Y) continue;
+        EXPECT_LE((float)(y + tailBottom), EVENT_SKIP_HINT_Y + 1.0f)
+            << "a balloon " << y << " down puts its tail's tip " << y + tailBottom << " down, into the skip hint";
+    }
+    // The hint's plate is solid inside its rim.
+    const SpriteSource& cell = EVENT_SKIP_HINT;
+    int32_t seeThrough = 0;
+    for (int32_t y = (int32_t)cell.top + 4; y < (int32_t)cell.bottom - 4; ++y)
+        for (int32_t x = (int32_t)cell.left + 6; x < (int32_t)cell.right - 6; ++x)
+            seeThrough += hint[(size_t)y * (size_t)hintWidth + (size_t)x] >> 24 < 255;
+    EXPECT_EQ(seeThrough, 0) << "texels of the skip hint a tail under it shows through";
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreenTour, ::testing::Range(0, SCREEN_TOUR_COUNT),
