@@ -58,7 +58,7 @@ const ScreenRow SCREEN_TOUR[] = {
     {"item pick-up banner", nullptr, "X wait:20 X wait:20 do:pick_up", 0, "bare:Every trap is armed", nullptr},
     {"enemy panel", "endless_frail",
      "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:2 wait:200 right Z do:fight_until:0", 0,
-     nullptr, nullptr},
+     "enemy-icon", nullptr},
     {"wounded adventurer's status", nullptr, "do:fight_until:1 W menu:status", 40, "number:HP", nullptr},
     {"defeat", nullptr, "X wait:20 X wait:20 do:fight_until:3 wait:100", 0, "text:Defeated", nullptr},
     {"item choice after a defeat", nullptr, "wait:40 scenes wait:10 Z until:item_choice", 30, "text:Please select",
