@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/archive.h"
+#include "dungeon/dungeon.h"
 #include "engine/device.h"
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
@@ -491,6 +492,42 @@ TEST_F(ScreenTour, TheBalloonsTailEndsAboveTheSkipHint) {
         for (int32_t x = (int32_t)cell.left + 6; x < (int32_t)cell.right - 6; ++x)
             seeThrough += hint[(size_t)y * (size_t)hintWidth + (size_t)x] >> 24 < 255;
     EXPECT_EQ(seeThrough, 0) << "texels of the skip hint a tail under it shows through";
+}
+
+// Every kind drawn from a sheet on the floor has, in its panel's icon, that
+// creature: the icon's solid colours are its sheet's (the tour's enemy
+// panel row checks the one it shows in play).
+TEST_F(ScreenTour, EveryCreatureKindsIconShowsItsOwnSheet) {
+    constexpr uint32_t SHEET_KEY = 0x00FF00;   // the sheets' colour key
+    constexpr size_t STRAY_COLOURS = 2;
+    auto solid = [](const std::vector<uint32_t>& pixels, uint32_t key) {
+        std::set<uint32_t> colours;
+        for (uint32_t c : pixels)
+            if (c >> 24 >= 128 && (c & 0x00FFFFFFu) != key) colours.insert(c & 0x00FFFFFFu);
+        return colours;
+    };
+    HarnessOptions options;
+    ASSERT_EQ(harnessBoot(options), STARTUP_OK);
+    int32_t checked = 0;
+    for (int32_t kind = 0; kind < ENEMY_KIND_CAPACITY && gEnemyKinds[kind].modelKind != ENEMY_MODEL_END; ++kind) {
+        const EnemyKind& k = gEnemyKinds[kind];
+        if (k.modelKind != ENEMY_MODEL_SPRITE || k.modelNumber < 0) continue;
+        char iconPath[64], sheetPath[64];
+        if (kind == 0) snprintf(iconPath, sizeof iconPath, "bmp/en/sraim_g_mini.tga");
+        else snprintf(iconPath, sizeof iconPath, "bmp/en/enemy%02d_mini.tga", kind);
+        snprintf(sheetPath, sizeof sheetPath, "bmp/chr/chr%02d.bmp", k.modelNumber);
+        int32_t width = 0;
+        const std::set<uint32_t> icon = solid(samplePicture(iconPath, width), 0xFFFFFFFFu);
+        const std::set<uint32_t> sheet = solid(samplePicture(sheetPath, width), SHEET_KEY);
+        size_t foreign = 0;
+        for (uint32_t c : icon) foreign += sheet.count(c) == 0;
+        EXPECT_FALSE(icon.empty()) << iconPath;
+        EXPECT_LE(foreign, STRAY_COLOURS) << "kind " << kind << " (" << k.name << "): " << iconPath
+                                          << " shows colours " << sheetPath << " has not";
+        ++checked;
+    }
+    harnessShutdown();
+    EXPECT_GT(checked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreenTour, ::testing::Range(0, SCREEN_TOUR_COUNT),
