@@ -268,6 +268,12 @@ constexpr float BEHIND_COUNTER_Z = 8.0f;
 constexpr float COUNTER_SPOT_X = -0.5f;
 constexpr float DOOR_X = 2.9f;
 constexpr float DOOR_Z = -3.4f;
+// The shop grid's cells on the ground: cell (x, z) centred at
+// (2x - 9, 2z - 7); the shelves stand in its first rows, before the counter.
+constexpr float SHOP_CELL_SIZE = 2.0f;
+constexpr float SHOP_GRID_LEFT = -9.0f;
+constexpr float SHOP_GRID_BACK = -7.0f;
+constexpr int32_t SHOP_FRONT_ROWS = 6;
 
 const Action ACTIONS[] = {
     {"scenes", [](const Args&) { return harnessPlayScenesThrough() >= 0; }},
@@ -288,6 +294,30 @@ const Action ACTIONS[] = {
          holdButtons(0, 12);
          tapButtons(BUTTON_CONFIRM, 2);
          return confirmUntil([] { return gGameMode == GAME_MODE_WORLD_MAP && sceneUp(); });
+     }},
+    // To the leftmost shelf place that stands empty with a free cell on its
+    // right, facing it from there, and confirmed: the stocking list, its
+    // badge saying the place is empty.
+    {"shelf",
+     [](const Args&) {
+         auto free = [](int32_t x, int32_t z) {
+             const int32_t code = gShopGrid[z * SHOP_GRID_COLUMNS + x];
+             return code == 0 || code == 9;
+         };
+         for (int32_t x = 0; x + 1 < SHOP_GRID_COLUMNS; ++x)
+             for (int32_t z = 0; z < SHOP_FRONT_ROWS; ++z) {
+                 const int32_t code = gShopGrid[z * SHOP_GRID_COLUMNS + x];
+                 if (code < 2 || code > 8 || runningGameState().shelves[z][x] != ITEM_KEY_NONE || !free(x + 1, z))
+                     continue;
+                 if (!walkTo(SHOP_CELL_SIZE * (float)(x + 1) + SHOP_GRID_LEFT, SHOP_CELL_SIZE * (float)z + SHOP_GRID_BACK,
+                             0.3f))
+                     continue;
+                 tapButtons(BUTTON_LEFT, 3);
+                 if (gShopPlacement.placementCell.x != x || gShopPlacement.placementCell.z != z) continue;
+                 tapButtons(BUTTON_CONFIRM, 20);
+                 return gShopFloor.shopEditMode == 1 && isItemListOpen();
+             }
+         return false;
      }},
     // Up to the fairy, facing her, and confirmed: her menu.
     {"fairy",

@@ -31,6 +31,9 @@ const ScreenRow SCREEN_TOUR[] = {
     {"effect editor", "first_morning", "do:effect_editor", 30, "bare-text", nullptr},
     {"effect editor set view", nullptr, "X", 30, "bare-text", nullptr},
     {"effect editor set with negative offsets", nullptr, "right*7", 30, "bare-text;text:X-30.00", nullptr},
+    // The stocking list opened at the shop's left shelf, on an empty place,
+    // its cursor on the first row.
+    {"shelf stocking list", "endless", "scenes do:shelf up", 30, nullptr, nullptr},
     {"town map", "second_morning", "", 30, nullptr, nullptr},
     {"market", nullptr, "place:market until:market", 60, nullptr, nullptr},
     {"market buy list", nullptr, "scenes Z", 60, nullptr, nullptr},
