@@ -77,6 +77,12 @@ const ScreenRow SCREEN_TOUR[] = {
     {"obsidian tower floor 36", "endless",
      "scenes do:door do:guild do:hire do:set_out do:dungeon:3 do:depart:7 wait:200 right Z", 30,
      nullptr, nullptr},
+    // The floor's condition ticker as the floor starts, its band across the
+    // top bar (the day hidden under it whole, the money above it clear) and
+    // its name passing over the bar.
+    {"condition ticker", "endless",
+     "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:2 wait:200 right Z do:ticker:200", 0, nullptr,
+     nullptr},
     {"town map endless again", "endless", "scenes do:door", 30, nullptr, nullptr},
     {"merchants guild", nullptr, "place:guild until:market", 60, nullptr, nullptr},
     {"merchants guild buy list", nullptr, "scenes Z", 60, nullptr, nullptr},
