@@ -32,6 +32,15 @@ constexpr SpriteSource eventNamePlateCell(int32_t cell) {
 // right of the balloon's left edge and 56 below its top, 30 apart, at
 // scale 1, so every line a scene shows must end inside the body.
 constexpr SpriteSource EVENT_BALLOON_BODY = {6.0f, 6.0f, 410.0f, 150.0f};
+// The tail under the body, toward the speaker, ends this far down the cell:
+// the scenes stand the balloon 270 or 280 down, so its tail ends above the
+// skip hint, drawn from 440 down over the same corner of the screen.
+constexpr float EVENT_BALLOON_TAIL_BOTTOM = 160.0f;
+// "bmp/data_win.tga": the skip hint's plate, drawn 200 x 32 at (440, 440)
+// over the scene, the balloon included.
+constexpr SpriteSource EVENT_SKIP_HINT = {288.0f, 384.0f, 488.0f, 416.0f};
+constexpr float EVENT_SKIP_HINT_X = 440.0f;
+constexpr float EVENT_SKIP_HINT_Y = 440.0f;
 constexpr float EVENT_TEXT_LEFT = 64.0f;
 constexpr float EVENT_TEXT_TOP = 56.0f;
 constexpr int32_t EVENT_LINE_SPACING = 30;

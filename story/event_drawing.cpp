@@ -26,7 +26,6 @@ constexpr float EVENT_FOV = PI / 4.0f;
 constexpr float EVENT_FAR = 59000.0f;
 constexpr float EVENT_EYE_Z = 5000.0f;
 constexpr SpriteSource SYSTEM_WHITE = {1, 1, 7, 7};
-constexpr SpriteSource SKIP_HINT = {288, 384, 488, 416};
 constexpr SpriteSource SLIDE_PANEL = {0, 0, 640, 160};
 constexpr SpriteSource BALLOON = {0, 0, 416, 176};
 constexpr SpriteSource BALLOON_LOW = {0, 176, 416, 352};
@@ -304,7 +303,8 @@ void drawEvent() {
     drawScreenFade();
     if (e.framesRun > 1 && !e.skipOff) {
         bindSpriteTexture(gDataWindowTexture);
-        quad(440, 440, 200, 32, SKIP_HINT, gDataWindowTexture, WHITE);
+        quad(EVENT_SKIP_HINT_X, EVENT_SKIP_HINT_Y, EVENT_SKIP_HINT.right - EVENT_SKIP_HINT.left,
+             EVENT_SKIP_HINT.bottom - EVENT_SKIP_HINT.top, EVENT_SKIP_HINT, gDataWindowTexture, WHITE);
         flushSprites();
     }
 }

@@ -70,13 +70,16 @@ Canvas drawFigureFrame(const FigureLook& look, int32_t frame) {
 
 }  // namespace
 
+Canvas drawSheetFrame(int32_t sheet, int32_t frame) {
+    return isKingSheet(sheet)    ? drawKingFrame(sheet, frame)
+           : isEnemySheet(sheet) ? drawEnemyFrame(sheet, frame)
+                                 : drawFigureFrame(figureLook(sheet), frame);
+}
+
 Canvas drawCharacterSheet(int32_t sheet) {
     Canvas c = makeCanvas(256, 256, KEY);
-    FigureLook look = figureLook(sheet);
     for (int32_t f = 0; f < FIGURE_FRAMES; ++f) {
-        Canvas figure = isKingSheet(sheet)    ? drawKingFrame(sheet, f)
-                        : isEnemySheet(sheet) ? drawEnemyFrame(sheet, f)
-                                              : drawFigureFrame(look, f);
+        Canvas figure = drawSheetFrame(sheet, f);
         for (int32_t k = 0; k < FIGURE_CELLS; ++k) {
             int32_t index = FIGURE_CELLS * f + k;
             int32_t sx = index % 8 * 32, sy = index / 8 * 32;

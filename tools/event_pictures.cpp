@@ -14,16 +14,17 @@ constexpr int32_t CURSOR_SIZE = 64;
 constexpr int32_t CURSOR_FRAMES = 5;
 
 // A speech balloon in the cell at top: a dark rounded body (the text is drawn
-// white) and, when tail, a tail at the right end pointing down. The event
-// drawing mirrors it for speakers on the left.
+// white) and, when tail, a short tail at the right end pointing down, ending
+// above the skip hint. The event drawing mirrors it for speakers on the left.
 void balloon(Canvas& c, int32_t top, bool tail) {
     const SpriteSource& body = EVENT_BALLOON_BODY;
     panel(c, (int32_t)body.left, top + (int32_t)body.top, (int32_t)body.right, top + (int32_t)body.bottom, 22, NAVY_TOP,
           NAVY_BOTTOM, GOLD, 3);
     if (!tail) return;
-    Point points[3] = {{330.0f, (float)top + 146}, {370.0f, (float)top + 146}, {384.0f, (float)top + 174}};
+    const float tip = (float)top + EVENT_BALLOON_TAIL_BOTTOM - 1;
+    Point points[3] = {{330.0f, (float)top + 146}, {370.0f, (float)top + 146}, {382.0f, tip}};
     polygon(c, points, 3, GOLD);
-    Point inner[3] = {{336.0f, (float)top + 144}, {364.0f, (float)top + 144}, {377.0f, (float)top + 166}};
+    Point inner[3] = {{336.0f, (float)top + 144}, {364.0f, (float)top + 144}, {374.0f, tip - 5}};
     polygon(c, inner, 3, NAVY_BOTTOM);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dungeon/departure_cells.h"
+#include "tools/character_pictures.h"
 #include "field/hud_cells.h"
 
 namespace {
@@ -110,18 +111,21 @@ void drawHudPieces(Canvas& c) {
     textCentered(c, 328, 648, "!", 4, 0xFFE04040, 0xFFA02020, INK);
     // The top bar's place pictures: the adventurers' guild, the shop (from
     // the town, on its own menu, before the town is known) and the town.
-    // The shop's own menu shows its picture over the menu's first row when
-    // the menu has all seven: that picture keeps to its cell's top rows,
-    // ending above the row.
+    // A picture is drawn 80 down, over the bar's foot (the bar reaches 102.4
+    // down, its dial and the clock hand's night position to about 100): each
+    // keeps below its cell's top 23 rows, so it hangs under the bar instead
+    // of covering the dial. The shop's own menu shows its picture over the
+    // menu's first row when the menu has all seven: that picture ends 50
+    // rows down, above the row, and its name is written smaller to fit.
     static const char* const PLACES[TOP_BAR_PLACE_COUNT] = {"ADV GUILD", "SHOP", "SHOP", "SHOP", "TOWN"};
-    constexpr int32_t SHOP_MENU_PLACE = 2, SHOP_MENU_PLACE_HEIGHT = 50;
+    constexpr int32_t PLACE_TOP_ROW = 23, SHOP_MENU_PLACE = 2, SHOP_MENU_PLACE_HEIGHT = 50;
     for (int32_t k = 0; k < TOP_BAR_PLACE_COUNT; ++k) {
         SpriteSource cell = itemWinPlaceCell(k);
-        int32_t left = (int32_t)cell.left, top = (int32_t)cell.top;
-        int32_t height = k == SHOP_MENU_PLACE ? SHOP_MENU_PLACE_HEIGHT : (int32_t)ITEMWIN_PLACE_HEIGHT;
-        panel(c, left, top, left + (int32_t)ITEMWIN_PLACE_WIDTH, top + height, 14, 0xF05A4630, 0xF02E2016, GOLD, 2.5f);
-        textCentered(c, left + (int32_t)ITEMWIN_PLACE_WIDTH / 2, top + height / 2, PLACES[k], k == 0 ? 2 : 3, CREAM,
-                     GOLD, INK);
+        int32_t left = (int32_t)cell.left, top = (int32_t)cell.top + PLACE_TOP_ROW;
+        int32_t bottom = (int32_t)cell.top + (k == SHOP_MENU_PLACE ? SHOP_MENU_PLACE_HEIGHT : (int32_t)ITEMWIN_PLACE_HEIGHT);
+        panel(c, left, top, left + (int32_t)ITEMWIN_PLACE_WIDTH, bottom, 12, 0xF05A4630, 0xF02E2016, GOLD, 2.5f);
+        textCentered(c, left + (int32_t)ITEMWIN_PLACE_WIDTH / 2, (top + bottom) / 2, PLACES[k],
+                     k == 0 || k == SHOP_MENU_PLACE ? 2 : 3, CREAM, GOLD, INK);
     }
 }
 
@@ -156,11 +160,57 @@ Canvas drawEnemyPanel() {
     return c;
 }
 
-// An enemy kind's small icon for the enemy panel, 64 x 64: a round creature
-// face in a colour of its own (the hues step by the golden angle, so kinds
-// near in number differ). It keeps to the upper left: the panel writes the
-// level's "LV" over the icon's lower right.
+namespace {
+
+// The character sheet each enemy kind is drawn from on the floor, by kind
+// number as the game's compiled kinds list them; -1 for the kinds shown as
+// models. The screen tour's enemy panel checks the icon against the sheet
+// of the enemy it shows.
+const int32_t ENEMY_KIND_SHEETS[] = {
+    5, 8, 4, 9, 7, 6, 11, 13, 12, 14, 17, 16, 15, 18, 34, 19,
+    20, 22, 24, 21, 25, 23, 26, 33, -1, 27, -1, 30, 41, 31, 48, 35,
+    35, 35, 46, 44, 45, 49, 51, 50, 52, 42, 23, 65, 53, 54, 55, 56,
+    57, 58, 59, 60, 61, 62, 63, 64, 22, 24, 21, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 66, 67,
+};
+constexpr int32_t ENEMY_KIND_SHEET_COUNT = (int32_t)(sizeof ENEMY_KIND_SHEETS / sizeof ENEMY_KIND_SHEETS[0]);
+
+// The figure's standing front frame, scaled whole (texel for texel, no new
+// colours) into the icon's upper left: the panel draws the icon 4 above its
+// frame's top and writes the level from 40 across and 36 down.
+Canvas figureIcon(int32_t sheet) {
+    constexpr int32_t ICON_LEFT = 2, ICON_TOP = 6, ICON_WIDTH = 38, ICON_HEIGHT = 52;
+    Canvas c = makeCanvas(64, 64, CLEAR);
+    Canvas figure = drawSheetFrame(sheet, 0);
+    int32_t x0 = figure.width, y0 = figure.height, x1 = 0, y1 = 0;
+    for (int32_t y = 0; y < figure.height; ++y)
+        for (int32_t x = 0; x < figure.width; ++x)
+            if (figure.pixels[(size_t)y * (size_t)figure.width + (size_t)x] != KEY) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+            }
+    if (x1 <= x0) return c;
+    const float scale = std::min((float)ICON_WIDTH / (float)(x1 - x0), (float)ICON_HEIGHT / (float)(y1 - y0));
+    const int32_t width = (int32_t)((float)(x1 - x0) * scale), height = (int32_t)((float)(y1 - y0) * scale);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t sx = x0 + std::min((int32_t)(((float)x + 0.5f) / scale), x1 - x0 - 1);
+            const int32_t sy = y0 + std::min((int32_t)(((float)y + 0.5f) / scale), y1 - y0 - 1);
+            const uint32_t texel = figure.pixels[(size_t)sy * (size_t)figure.width + (size_t)sx];
+            if (texel != KEY) set(c, ICON_LEFT + x, ICON_TOP + y, texel);
+        }
+    return c;
+}
+
+}  // namespace
+
+// An enemy kind's small icon for the enemy panel, 64 x 64: the creature the
+// kind is drawn as on the floor, from its own sheet; a kind shown as a
+// model has a round face in a colour of its own (the hues step by the
+// golden angle, so kinds near in number differ). It keeps to the upper
+// left: the panel writes the level's "LV" over the icon's lower right.
 Canvas drawEnemyIcon(int32_t kind) {
+    if (kind >= 0 && kind < ENEMY_KIND_SHEET_COUNT && ENEMY_KIND_SHEETS[kind] >= 0)
+        return figureIcon(ENEMY_KIND_SHEETS[kind]);
     Canvas c = makeCanvas(64, 64, CLEAR);
     float hue = std::fmod(137.5f * (float)kind, 360.0f) / 60.0f;
     auto channelAt = [&](float offset) {

@@ -139,10 +139,24 @@ Canvas drawItemWindow() {
     // The speech balloon, in its own cell.
     panel(c, (int32_t)ITEMWIN_BALLOON.left, (int32_t)ITEMWIN_BALLOON.top, (int32_t)ITEMWIN_BALLOON.right,
           (int32_t)ITEMWIN_BALLOON.bottom - 1, 18, 0xF02C3A66, 0xF0141B36, GOLD, 2.5f);
+    // The stocking list's header badges are drawn 191 x 63 at (112, 48):
+    // over the top bar's foot at their top left, and over the list's first
+    // row's pointer (280 across, from 80 down) at their right. Each plate
+    // keeps to the part of its cell between them, 8 to 160 across and 6 down
+    // to the foot, and the rest of the cell is clear (the dungeon mark's
+    // cell, (288, 608)-(368, 688), lies across the first two; the badges'
+    // plates win there, as they did).
     static const char* const BADGES[3] = {"VENDER", "EMPTY", "STOCKED"};
+    static const SpriteSource* const BADGE_CELLS[3] = {&ITEMWIN_BADGE_VENDER, &ITEMWIN_BADGE_EMPTY,
+                                                       &ITEMWIN_BADGE_FILLED};
+    constexpr int32_t BADGE_LEFT = 8, BADGE_RIGHT = 160, BADGE_TOP = 6;
     for (int32_t b = 0; b < 3; ++b) {
-        panel(c, 240, 600 + 64 * b, 431, 663 + 64 * b, 12, 0xF05A4630, 0xF05A4630, GOLD, 2);
-        textCentered(c, 335, 631 + 64 * b, BADGES[b], 3, CREAM, CREAM, INK);
+        const int32_t left = (int32_t)BADGE_CELLS[b]->left + BADGE_LEFT, right = (int32_t)BADGE_CELLS[b]->left + BADGE_RIGHT;
+        const int32_t top = (int32_t)BADGE_CELLS[b]->top + BADGE_TOP, bottom = (int32_t)BADGE_CELLS[b]->bottom;
+        fillRect(c, (int32_t)BADGE_CELLS[b]->left, (int32_t)BADGE_CELLS[b]->top, (int32_t)BADGE_CELLS[b]->right, bottom,
+                 CLEAR);
+        panel(c, left, top, right, bottom, 12, 0xF05A4630, 0xF05A4630, GOLD, 2);
+        textCentered(c, (left + right) / 2, (top + bottom) / 2, BADGES[b], 3, CREAM, CREAM, INK);
     }
     fillRect(c, (int32_t)ITEMWIN_HIGHLIGHT.left, (int32_t)ITEMWIN_HIGHLIGHT.top, (int32_t)ITEMWIN_HIGHLIGHT.right,
              (int32_t)ITEMWIN_HIGHLIGHT.bottom, WHITE);

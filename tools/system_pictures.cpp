@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "story/event_cells.h"
+
 // The fades and the dimmers read a white cell (1, 1)-(7, 7) and a black one
 // (9, 1)-(15, 7); the rest is keyed out.
 Canvas drawSystem() {
@@ -64,8 +66,13 @@ Canvas drawDataWindow() {
     // The button hint the lists and the shop floor show at the bottom right.
     panel(c, 290, 353, 486, 383, 8, 0xD0222A40, 0xD0101420, GOLD_DARK, 1.5f);
     textCentered(c, 388, 368, "Z:OK  X:BACK", 2, CREAM, GOLD, INK);
-    panel(c, 290, 385, 486, 415, 8, 0xD0222A40, 0xD0101420, GOLD_DARK, 1.5f);
-    textCentered(c, 388, 400, "SKIP: ESC", 2, CREAM, GOLD, INK);
+    // The skip hint, solid: a balloon's tail that a scene stands lower than
+    // usual ends under it rather than showing through its letters.
+    const SpriteSource& skip = EVENT_SKIP_HINT;
+    panel(c, (int32_t)skip.left + 2, (int32_t)skip.top + 1, (int32_t)skip.right - 2, (int32_t)skip.bottom - 1, 8,
+          0xFF222A40, 0xFF101420, GOLD_DARK, 1.5f);
+    textCentered(c, (int32_t)(skip.left + skip.right) / 2, (int32_t)(skip.top + skip.bottom) / 2, "SKIP: ESC", 2,
+                 CREAM, GOLD, INK);
     return c;
 }
 

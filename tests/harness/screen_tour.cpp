@@ -1,24 +1,31 @@
 #include "tests/harness/screen_tour.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
+#include "dungeon/dungeon.h"
 #include "dungeon/dungeon_state.h"
 #include "engine/config_index.h"
+#include "engine/device.h"
 #include "engine/dialogs.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
 #include "engine/overlay_screen.h"
 #include "engine/save_file.h"
+#include "engine/scene_pictures.h"
 #include "field/field_state.h"
+#include "field/hud_cells.h"
+#include "platform/gfx.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "story/story.h"
@@ -261,6 +268,12 @@ constexpr float BEHIND_COUNTER_Z = 8.0f;
 constexpr float COUNTER_SPOT_X = -0.5f;
 constexpr float DOOR_X = 2.9f;
 constexpr float DOOR_Z = -3.4f;
+// The shop grid's cells on the ground: cell (x, z) centred at
+// (2x - 9, 2z - 7); the shelves stand in its first rows, before the counter.
+constexpr float SHOP_CELL_SIZE = 2.0f;
+constexpr float SHOP_GRID_LEFT = -9.0f;
+constexpr float SHOP_GRID_BACK = -7.0f;
+constexpr int32_t SHOP_FRONT_ROWS = 6;
 
 const Action ACTIONS[] = {
     {"scenes", [](const Args&) { return harnessPlayScenesThrough() >= 0; }},
@@ -281,6 +294,30 @@ const Action ACTIONS[] = {
          holdButtons(0, 12);
          tapButtons(BUTTON_CONFIRM, 2);
          return confirmUntil([] { return gGameMode == GAME_MODE_WORLD_MAP && sceneUp(); });
+     }},
+    // To the leftmost shelf place that stands empty with a free cell on its
+    // right, facing it from there, and confirmed: the stocking list, its
+    // badge saying the place is empty.
+    {"shelf",
+     [](const Args&) {
+         auto free = [](int32_t x, int32_t z) {
+             const int32_t code = gShopGrid[z * SHOP_GRID_COLUMNS + x];
+             return code == 0 || code == 9;
+         };
+         for (int32_t x = 0; x + 1 < SHOP_GRID_COLUMNS; ++x)
+             for (int32_t z = 0; z < SHOP_FRONT_ROWS; ++z) {
+                 const int32_t code = gShopGrid[z * SHOP_GRID_COLUMNS + x];
+                 if (code < 2 || code > 8 || runningGameState().shelves[z][x] != ITEM_KEY_NONE || !free(x + 1, z))
+                     continue;
+                 if (!walkTo(SHOP_CELL_SIZE * (float)(x + 1) + SHOP_GRID_LEFT, SHOP_CELL_SIZE * (float)z + SHOP_GRID_BACK,
+                             0.3f))
+                     continue;
+                 tapButtons(BUTTON_LEFT, 3);
+                 if (gShopPlacement.placementCell.x != x || gShopPlacement.placementCell.z != z) continue;
+                 tapButtons(BUTTON_CONFIRM, 20);
+                 return gShopFloor.shopEditMode == 1 && isItemListOpen();
+             }
+         return false;
      }},
     // Up to the fairy, facing her, and confirmed: her menu.
     {"fairy",
@@ -387,6 +424,13 @@ const Action ACTIONS[] = {
          plan.done = +[] { return gAfterimageStep == AFTERIMAGE_HALF; };
          fightFloor(plan);
          return gAfterimageStep == AFTERIMAGE_HALF;
+     }},
+    // Idle ticks until the floor's condition ticker has run ARG frames.
+    {"ticker",
+     [](const Args& args) {
+         static int32_t frames;
+         frames = arg(args, 0);
+         return waitFor([] { return gConditionBanner.counter >= frames; }, FIGHT_LIMIT);
      }},
     // The rest of the open phase, then the night's report.
     {"day_report",
@@ -687,11 +731,70 @@ static std::string heldHp() {
     return text;
 }
 
+// The solid texels' colours of a texture's cell; empty when it cannot be read.
+static std::set<uint32_t> solidColours(GfxTexture* texture, int32_t width, int32_t height) {
+    constexpr uint32_t SOLID = 128;
+    std::set<uint32_t> colours;
+    GfxLockedRect rect = {};
+    if (!texture || !gGfxDevice || gGfxDevice->lockRect(texture, 0, &rect) != GFX_OK || !rect.bits) return colours;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* line = (const uint32_t*)((const uint8_t*)rect.bits + (size_t)y * (size_t)rect.pitch);
+        for (int32_t x = 0; x < width; ++x)
+            if (line[x] >> 24 >= SOLID) colours.insert(line[x] & 0x00FFFFFFu);
+    }
+    gGfxDevice->unlockRect(texture, 0);
+    return colours;
+}
+
+// Whether the enemy panel's icon (the picture drawn inside the panel's frame
+// in the frame just read) shows the enemy the panel is about: all but a few
+// of its colours are colours of the sheet that enemy is drawn from on the
+// floor. A fault line when not; empty when it does, or when the enemy is
+// drawn as a model.
+static std::string enemyIconFault(const ScreenLayout& layout) {
+    constexpr size_t STRAY_COLOURS = 2;   // a filtered edge may mix a colour or two
+    const int32_t index = gRun.lastHitValue;
+    if (index < 0 || index >= ENEMY_POOL_SIZE) return layout.screen + ": no enemy panel shows";
+    const int32_t kind = gEnemies[index].kind;
+    if (kind < 0 || kind >= ENEMY_KIND_CAPACITY || gEnemyKinds[kind].modelKind != ENEMY_MODEL_SPRITE) return "";
+    const int32_t sheet = gEnemyKinds[kind].modelNumber;
+    if (sheet < 0 || sheet >= CHARACTER_TEXTURE_COUNT) return "";
+    const GfxRecordedQuad* frame = nullptr;
+    const GfxRecordedQuad* icon = nullptr;
+    for (int32_t i = 0; i < gGfxQuadRecord.count; ++i) {
+        const GfxRecordedQuad& q = gGfxQuadRecord.quads[i];
+        if (q.texture && q.texture == gEnemyHpTexture.texture &&
+            std::fabs(q.uLeft * (float)q.textureWidth - ENEHP_FRAME.left) < 1.0f &&
+            std::fabs(q.vTop * (float)q.textureHeight - ENEHP_FRAME.top) < 1.0f &&
+            std::fabs(q.uRight * (float)q.textureWidth - ENEHP_FRAME.right) < 1.0f)
+            frame = &q;
+        else if (frame && !icon && q.texture && q.texture != gEnemyHpTexture.texture && q.left >= frame->left &&
+                 q.right <= frame->right && q.top >= frame->top - 8.0f)
+            icon = &q;
+    }
+    if (!icon) return layout.screen + ": the enemy panel draws no icon in its frame";
+    const std::set<uint32_t> shown = solidColours(icon->texture, icon->textureWidth, icon->textureHeight);
+    const std::set<uint32_t> own =
+        solidColours(gCharacterTextures[sheet].texture, gCharacterTextures[sheet].width, gCharacterTextures[sheet].height);
+    size_t foreign = 0;
+    for (uint32_t c : shown) foreign += own.count(c) == 0;
+    if (!shown.empty() && foreign <= STRAY_COLOURS) return "";
+    char line[160];
+    snprintf(line, sizeof line, ": the enemy panel's icon of kind %d shows %zu colours its sheet %d has not", kind,
+             foreign, sheet);
+    return layout.screen + line;
+}
+
 std::vector<std::string> checkRowExpectations(const ScreenRow& row, const ScreenLayout& layout) {
     std::vector<std::string> missing;
     std::istringstream wants(row.expect ? row.expect : "");
     std::string want;
     while (std::getline(wants, want, ';')) {
+        if (want == "enemy-icon") {
+            const std::string fault = enemyIconFault(layout);
+            if (!fault.empty()) missing.push_back(fault);
+            continue;
+        }
         if (want.empty() || want == "bare-text" || want.rfind("plate-under:", 0) == 0 || want.rfind("bare:", 0) == 0)
             continue;
         size_t colon = want.find(':');

@@ -31,6 +31,8 @@ struct ScreenRow {
     // it, letters of either case alike), "number:47/60" (a number of those
     // digits), "number:HP" (the chosen adventurer's HP and its most, as the
     // game holds them then), "no-text:LOAD"; and
+    // "enemy-icon" (the enemy panel's icon shows the enemy hit, in its own
+    // sheet's colours);
     // "bare-text" where the screen's texts stand on the 3D scene by design
     // (the effect editor's), "bare:TEXT" where that one text stands on
     // the 3D scene by its placement (a floor's condition names), and

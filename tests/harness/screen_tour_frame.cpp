@@ -23,7 +23,8 @@ constexpr uint32_t UNSEEN_ALPHA = 8;      // a quad fainter than this shows noth
 constexpr uint32_t OPAQUE_ALPHA = 160;    // a panel drawn this solid hides what lies below...
 constexpr uint32_t BACKING_ALPHA = 128;   // ...and one this solid backs a text over the 3D scene
 constexpr uint32_t SOLID_ALPHA = 200;     // ...where nine in ten of its ink texels are this solid
-constexpr float TOUCH = 1.0f;             // quads of one draw this close make one panel
+constexpr float TOUCH = 1.0f;             // quads of one draw this close make one panel...
+constexpr float CROSS = 2.0f;             // ...unless one lies this far across the other's edge
 constexpr float CELL_SLACK = 1.0f;        // texels a digit cell may be off its row
 constexpr float FIGURE_HEIGHT = 300.0f;   // a portrait or visitor stands at least this tall
 constexpr float PLATE_INSET = 0.2f;       // a plate's own lettering is read inside this share of each edge
@@ -214,6 +215,12 @@ private:
 
 bool emptyBox(const LayoutBox& b) { return b.right <= b.left || b.bottom <= b.top; }
 
+// Whether a lies within b, give or take the slack of filtered edges.
+bool within(const LayoutBox& a, const LayoutBox& b) {
+    return a.left >= b.left - CROSS && a.top >= b.top - CROSS && a.right <= b.right + CROSS &&
+           a.bottom <= b.bottom + CROSS;
+}
+
 LayoutBox unite(const LayoutBox& a, const LayoutBox& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
@@ -316,7 +323,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         LayoutItem item = {};
         item.kind = LAYOUT_TEXT;
         item.text = runText;
-        item.order = run[0].draw;
+        item.order = run[0].draw * LAYOUT_PIECE_ORDERS;
         item.sheet = -1;
         bool first = true;
         for (const Glyph& g : run) {
@@ -420,7 +427,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
             if (!continues) {
                 closeNumber();
                 digitsTexture = q.texture;
-                digitsOrder = q.draw;
+                digitsOrder = q.draw * LAYOUT_PIECE_ORDERS;
             }
             digits.push_back({quadBox, ink, cell, inks.texelInk(q, cell), digit});
             continue;
@@ -439,12 +446,17 @@ ScreenLayout readScreenLayout(const std::string& screen) {
                                                                              ink.right - insetX, ink.bottom - insetY},
                                                                        true)
                                                      : 0;
-        // Joins the first component of this draw it touches.
+        // Joins the first component of this draw it touches, unless it lies
+        // across that one's edge (a place plate hung over the foot of the
+        // bar it is drawn with): a piece of its own, above.
         LayoutItem* into = nullptr;
         for (LayoutItem& p : panels) {
             bool touches = ink.left <= p.box.right + TOUCH && p.box.left <= ink.right + TOUCH &&
                            ink.top <= p.box.bottom + TOUCH && p.box.top <= ink.bottom + TOUCH;
-            if (touches) {
+            bool crosses = std::min(ink.right, p.box.right) - std::max(ink.left, p.box.left) > CROSS &&
+                           std::min(ink.bottom, p.box.bottom) - std::max(ink.top, p.box.top) > CROSS &&
+                           !within(ink, p.box) && !within(p.box, ink);
+            if (touches && !crosses) {
                 into = &p;
                 break;
             }
@@ -452,7 +464,7 @@ ScreenLayout readScreenLayout(const std::string& screen) {
         if (!into) {
             LayoutItem p = {};
             p.kind = LAYOUT_PANEL;
-            p.order = q.draw;
+            p.order = q.draw * LAYOUT_PIECE_ORDERS + std::min((int32_t)panels.size(), LAYOUT_PIECE_ORDERS - 1);
             p.sheet = sheetOf(q.texture);
             p.box = ink;
             p.text = q.texture ? "cell " + describeBox(cell) : "tint";

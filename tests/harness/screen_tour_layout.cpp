@@ -20,8 +20,10 @@ constexpr int32_t BUSY_GROUND = 128;
 // over its edge cuts it; a larger window may have others laid on it.
 constexpr float SMALL_PLATE_AREA = 640.0f * 480.0f / 6.0f;
 // A plate's writing lies inside this share of each edge; its rim may lie
-// under a neighbour.
+// under a neighbour. A piece drawn with it (a widget's own) may cover no
+// more of it than a border is wide.
 constexpr float PLATE_INNER = 0.2f;
+constexpr float PLATE_BORDER = 12.0f;
 // Cells of one picture within this many texels on every edge are one cell.
 constexpr float SAME_CELL_TEXELS = 2.0f;
 
@@ -235,24 +237,32 @@ void checkPlatesUncovered(const ScreenLayout& layout, std::vector<std::string>& 
             if (found || (part.right - part.left) * (part.bottom - part.top) > SMALL_PLATE_AREA ||
                 !bearsWriting(layout, plate, part))
                 continue;
-            const float insetX = (part.right - part.left) * PLATE_INNER, insetY = (part.bottom - part.top) * PLATE_INNER;
-            const LayoutBox inner = {part.left + insetX, part.top + insetY, part.right - insetX, part.bottom - insetY};
             // The inner part where the plate has ink: a panel over its clear
             // corner covers none of it.
-            std::vector<LayoutBox> inked;
-            if (p < plate.inkCells.size() && !plate.inkCells[p].empty()) {
-                for (const LayoutBox& cell : plate.inkCells[p]) {
-                    const LayoutBox piece = {std::max(cell.left, inner.left), std::max(cell.top, inner.top),
-                                             std::min(cell.right, inner.right), std::min(cell.bottom, inner.bottom)};
-                    if (piece.right > piece.left && piece.bottom > piece.top) inked.push_back(piece);
+            auto inkedInside = [&](float rimX, float rimY) {
+                const LayoutBox inner = {part.left + rimX, part.top + rimY, part.right - rimX, part.bottom - rimY};
+                std::vector<LayoutBox> inked;
+                if (p < plate.inkCells.size() && !plate.inkCells[p].empty()) {
+                    for (const LayoutBox& cell : plate.inkCells[p]) {
+                        const LayoutBox piece = {std::max(cell.left, inner.left), std::max(cell.top, inner.top),
+                                                 std::min(cell.right, inner.right), std::min(cell.bottom, inner.bottom)};
+                        if (piece.right > piece.left && piece.bottom > piece.top) inked.push_back(piece);
+                    }
+                } else {
+                    inked.push_back(inner);
                 }
-            } else {
-                inked.push_back(inner);
-            }
+                return inked;
+            };
+            const float rimX = (part.right - part.left) * PLATE_INNER, rimY = (part.bottom - part.top) * PLATE_INNER;
+            const std::vector<LayoutBox> inkedInner = inkedInside(rimX, rimY);
+            const std::vector<LayoutBox> inkedInBorder =
+                inkedInside(std::min(rimX, PLATE_BORDER), std::min(rimY, PLATE_BORDER));
             for (const LayoutItem& over : layout.items) {
                 if (over.kind != LAYOUT_PANEL || over.order <= plate.order || over.backdrop || over.band ||
                     over.glow || over.pointer)
                     continue;
+                const bool oneDraw = over.order / LAYOUT_PIECE_ORDERS == plate.order / LAYOUT_PIECE_ORDERS;
+                const std::vector<LayoutBox>& inked = oneDraw ? inkedInBorder : inkedInner;
                 bool covers = false;
                 for (size_t k = 0; k < over.parts.size() && !covers; ++k) {
                     bool onInk = false;

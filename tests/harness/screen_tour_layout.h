@@ -22,13 +22,19 @@ enum LayoutKind : int32_t {
     LAYOUT_PANEL,      // any other picture: touching quads of one draw, one part each
 };
 
+// An item's order is its draw's number times this, plus, for a panel, its
+// piece within the draw.
+constexpr int32_t LAYOUT_PIECE_ORDERS = 64;
+
 struct LayoutItem {
     LayoutKind kind;
     std::string text;   // the string, the number's glyphs ("506,365G"), or the panel's first cell
     LayoutBox box;      // the ink of all parts
     std::vector<LayoutBox> parts;
     std::string partGlyphs;         // numbers: what each part shows (digits, and a comma or coin sign beside them)
-    int32_t order;                  // the draw that put down its first part: later draws lie above
+    int32_t order;                  // the draw that put down its first part, times LAYOUT_PIECE_ORDERS: later
+                                    // draws lie above; within a draw, a panel laid across an earlier piece's
+                                    // edge is a later piece (the order's remainder)
     int32_t sheet;                  // panels and numbers: the picture's number within the frame; -1 none
     std::vector<LayoutBox> cells;   // panels and numbers: each quad's source cell in texels
     std::vector<LayoutBox> cellInks;   // for each cell, the box its inked texels fill (empty: none)
@@ -78,8 +84,9 @@ void checkMarksInsidePanels(const ScreenLayout& layout, std::vector<std::string>
 // window stacked over it, and is not seen).
 void checkMarksUncovered(const ScreenLayout& layout, std::vector<std::string>& faults);
 // A small plate that bears writing (a text or number drawn on it, or
-// lettering of its own) whose inner part (inside a fifth of each edge) a
-// panel drawn later covers in part: the footer hint under a card, a list
+// lettering of its own) whose inner part (inside a fifth of each edge; for
+// a piece of the plate's own draw, as a place plate hung under a bar, inside
+// a border's width) a panel drawn later covers in part: the footer hint under a card, a list
 // row under the description panel. A plate hidden whole lies under a
 // window stacked over it, one laid wholly on a plate is drawn on it, pieces
 // laid on one backing (a portrait on the adventurer panel's bars) are one

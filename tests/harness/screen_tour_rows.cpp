@@ -31,6 +31,9 @@ const ScreenRow SCREEN_TOUR[] = {
     {"effect editor", "first_morning", "do:effect_editor", 30, "bare-text", nullptr},
     {"effect editor set view", nullptr, "X", 30, "bare-text", nullptr},
     {"effect editor set with negative offsets", nullptr, "right*7", 30, "bare-text;text:X-30.00", nullptr},
+    // The stocking list opened at the shop's left shelf, on an empty place,
+    // its cursor on the first row.
+    {"shelf stocking list", "endless", "scenes do:shelf up", 30, nullptr, nullptr},
     {"town map", "second_morning", "", 30, nullptr, nullptr},
     {"market", nullptr, "place:market until:market", 60, nullptr, nullptr},
     {"market buy list", nullptr, "scenes Z", 60, nullptr, nullptr},
@@ -58,7 +61,7 @@ const ScreenRow SCREEN_TOUR[] = {
     {"item pick-up banner", nullptr, "X wait:20 X wait:20 do:pick_up", 0, "bare:Every trap is armed", nullptr},
     {"enemy panel", "endless_frail",
      "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:2 wait:200 right Z do:fight_until:0", 0,
-     nullptr, nullptr},
+     "enemy-icon", nullptr},
     {"wounded adventurer's status", nullptr, "do:fight_until:1 W menu:status", 40, "number:HP", nullptr},
     {"defeat", nullptr, "X wait:20 X wait:20 do:fight_until:3 wait:100", 0, "text:Defeated", nullptr},
     {"item choice after a defeat", nullptr, "wait:40 scenes wait:10 Z until:item_choice", 30, "text:Please select",
@@ -74,6 +77,12 @@ const ScreenRow SCREEN_TOUR[] = {
     {"obsidian tower floor 36", "endless",
      "scenes do:door do:guild do:hire do:set_out do:dungeon:3 do:depart:7 wait:200 right Z", 30,
      nullptr, nullptr},
+    // The floor's condition ticker as the floor starts, its band across the
+    // top bar (the day hidden under it whole, the money above it clear) and
+    // its name passing over the bar.
+    {"condition ticker", "endless",
+     "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:2 wait:200 right Z do:ticker:200", 0, nullptr,
+     nullptr},
     {"town map endless again", "endless", "scenes do:door", 30, nullptr, nullptr},
     {"merchants guild", nullptr, "place:guild until:market", 60, nullptr, nullptr},
     {"merchants guild buy list", nullptr, "scenes Z", 60, nullptr, nullptr},

@@ -16,16 +16,25 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "engine/archive.h"
+#include "dungeon/dungeon.h"
 #include "engine/device.h"
 #include "engine/scene_pictures.h"
 #include "engine/sprites.h"
 #include "engine/text.h"
 #include "engine/textures.h"
 #include "platform/gfx.h"
+#include "platform/image.h"
+#include "story/event_cells.h"
+#include "story/story_files.h"
 #include "tests/engine/font_draw_rig.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/screen_tour_frame.h"
@@ -202,6 +211,18 @@ TEST_F(ScreenTour, ChecksFindWhatCannotBeRead) {
         {"an order's title window over the top bar's money strip",
          {lShapedBar(1), number("519,397", {{120, 14, 200, 36}}, 2), panel({136, 40, 295, 135}, 3)},
          {"panel sheet.tga cell (0,0)-(230,102) lies in part under panel sheet.tga cell (136,40)-(295,135)"}},
+        // The top bar and its place plate are drawn together: a piece of one
+        // draw may cover no more than a border's width of the bar's ink; a
+        // window of a later draw may cover its rim.
+        {"a place plate hung over the top bar's foot, drawn with it",
+         {lShapedBar(64), number("3", {{71, 60, 95, 79}}, 128), panel({28, 80, 148, 160}, 65)},
+         {"panel sheet.tga cell (0,0)-(230,102) lies in part under panel sheet.tga cell (28,80)-(148,160)"}},
+        {"a place plate hung just under the top bar's foot",
+         {lShapedBar(64), number("3", {{71, 60, 95, 79}}, 128), panel({28, 103, 148, 160}, 65)},
+         {}},
+        {"a window of a later draw over the top bar's foot",
+         {lShapedBar(64), number("3", {{71, 60, 95, 79}}, 128), panel({28, 84, 300, 160}, 192)},
+         {}},
         {"the title's footer hint under the slot chooser's third card",
          {[] {
               LayoutItem footer = panel({112, 448, 528, 480}, 1);
@@ -403,6 +424,110 @@ TEST_F(ScreenTour, TheRecordingDeviceKeepsTheFramesTextsAndDigits) {
     std::vector<std::string> faults;
     checkDigitsOverlap(layout, faults);
     EXPECT_EQ(faults.size(), 1u) << "24-pixel digits drawn 16 apart" << joined(faults);
+}
+
+// ---- The event scenes' balloon and skip hint, for every place a scene
+// stands a balloon: drawn in one corner of the screen, the tail must end
+// above the hint, and the hint hide whatever ends under it.
+
+// A picture of the packed sample data, ARGB texels row by row; empty when
+// it cannot be read.
+std::vector<uint32_t> samplePicture(const char* path, int32_t& width) {
+    width = 0;
+    const int32_t size = getArchiveEntrySize(path);
+    if (size <= 0) return {};
+    std::vector<uint8_t> bytes((size_t)size);
+    if (readArchiveEntry(path, bytes.data(), size) != size) return {};
+    Image image = {};
+    if (imageDecode(bytes.data(), bytes.size(), imageFileType(bytes.data(), bytes.size()), &image) != IMAGE_OK) return {};
+    std::vector<uint32_t> pixels(image.pixels, image.pixels + (size_t)image.width * (size_t)image.height);
+    width = image.width;
+    imageFree(&image);
+    return pixels;
+}
+
+// The window positions the scenes give a balloon with a tail (styles -1
+// and 1: "windowpos:Y,STYLE").
+std::set<int32_t> tailedBalloonPositions() {
+    std::set<int32_t> positions;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TOLLI_SOURCE_DIR) + "/sampledata/iv")) {
+        std::ifstream scene(entry.path());
+        std::string line;
+        while (std::getline(scene, line)) {
+            int32_t y = 0, style = 0;
+            if (sscanf(line.c_str(), "windowpos:%d,%d", &y, &style) == 2 && (style == -1 || style == 1))
+                positions.insert(y);
+        }
+    }
+    return positions;
+}
+
+TEST_F(ScreenTour, TheBalloonsTailEndsAboveTheSkipHint) {
+    HarnessOptions options;
+    ASSERT_EQ(harnessBoot(options), STARTUP_OK);
+    int32_t sheetWidth = 0, hintWidth = 0;
+    const std::vector<uint32_t> sheet = samplePicture(EVENT_WINDOW_SHEET, sheetWidth);
+    const std::vector<uint32_t> hint = samplePicture("bmp/data_win.tga", hintWidth);
+    harnessShutdown();
+    ASSERT_FALSE(sheet.empty());
+    ASSERT_FALSE(hint.empty());
+    constexpr uint32_t INK = 64;
+    // The balloon's lowest inked row.
+    int32_t tailBottom = 0;
+    for (int32_t y = 0; y < (int32_t)(EVENT_BALLOON_BODY.bottom + 30); ++y)
+        for (int32_t x = 0; x < (int32_t)(EVENT_BALLOON_BODY.right + 6); ++x)
+            if (sheet[(size_t)y * (size_t)sheetWidth + (size_t)x] >> 24 >= INK) tailBottom = y + 1;
+    const std::set<int32_t> positions = tailedBalloonPositions();
+    ASSERT_FALSE(positions.empty());
+    for (int32_t y : positions) {
+        // A balloon whose body itself reaches the hint's row has its tail under the hint.
+        if ((float)y + EVENT_BALLOON_BODY.bottom > EVENT_SKIP_HINT_Y) continue;
+        EXPECT_LE((float)(y + tailBottom), EVENT_SKIP_HINT_Y + 1.0f)
+            << "a balloon " << y << " down puts its tail's tip " << y + tailBottom << " down, into the skip hint";
+    }
+    // The hint's plate is solid inside its rim.
+    const SpriteSource& cell = EVENT_SKIP_HINT;
+    int32_t seeThrough = 0;
+    for (int32_t y = (int32_t)cell.top + 4; y < (int32_t)cell.bottom - 4; ++y)
+        for (int32_t x = (int32_t)cell.left + 6; x < (int32_t)cell.right - 6; ++x)
+            seeThrough += hint[(size_t)y * (size_t)hintWidth + (size_t)x] >> 24 < 255;
+    EXPECT_EQ(seeThrough, 0) << "texels of the skip hint a tail under it shows through";
+}
+
+// Every kind drawn from a sheet on the floor has, in its panel's icon, that
+// creature: the icon's solid colours are its sheet's (the tour's enemy
+// panel row checks the one it shows in play).
+TEST_F(ScreenTour, EveryCreatureKindsIconShowsItsOwnSheet) {
+    constexpr uint32_t SHEET_KEY = 0x00FF00;   // the sheets' colour key
+    constexpr size_t STRAY_COLOURS = 2;
+    auto solid = [](const std::vector<uint32_t>& pixels, uint32_t key) {
+        std::set<uint32_t> colours;
+        for (uint32_t c : pixels)
+            if (c >> 24 >= 128 && (c & 0x00FFFFFFu) != key) colours.insert(c & 0x00FFFFFFu);
+        return colours;
+    };
+    HarnessOptions options;
+    ASSERT_EQ(harnessBoot(options), STARTUP_OK);
+    int32_t checked = 0;
+    for (int32_t kind = 0; kind < ENEMY_KIND_CAPACITY && gEnemyKinds[kind].modelKind != ENEMY_MODEL_END; ++kind) {
+        const EnemyKind& k = gEnemyKinds[kind];
+        if (k.modelKind != ENEMY_MODEL_SPRITE || k.modelNumber < 0) continue;
+        char iconPath[64], sheetPath[64];
+        if (kind == 0) snprintf(iconPath, sizeof iconPath, "bmp/en/sraim_g_mini.tga");
+        else snprintf(iconPath, sizeof iconPath, "bmp/en/enemy%02d_mini.tga", kind);
+        snprintf(sheetPath, sizeof sheetPath, "bmp/chr/chr%02d.bmp", k.modelNumber);
+        int32_t width = 0;
+        const std::set<uint32_t> icon = solid(samplePicture(iconPath, width), 0xFFFFFFFFu);
+        const std::set<uint32_t> sheet = solid(samplePicture(sheetPath, width), SHEET_KEY);
+        size_t foreign = 0;
+        for (uint32_t c : icon) foreign += sheet.count(c) == 0;
+        EXPECT_FALSE(icon.empty()) << iconPath;
+        EXPECT_LE(foreign, STRAY_COLOURS) << "kind " << kind << " (" << k.name << "): " << iconPath
+                                          << " shows colours " << sheetPath << " has not";
+        ++checked;
+    }
+    harnessShutdown();
+    EXPECT_GT(checked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreenTour, ::testing::Range(0, SCREEN_TOUR_COUNT),
