@@ -333,6 +333,20 @@ void GlDevice::pointVertexArrays(uintptr_t at, int32_t stride) {
     }
 }
 
+// Whether two vertices hold the same bytes; size is a multiple of 4, as
+// every part of a vertex is. Compared here a word at a time: a memcmp call
+// a corner cost half of what the sharing saves.
+static bool sameVertex(const uint8_t* a, const uint8_t* b, int32_t size) {
+    for (int32_t at = 0; at < size; at += 4) {
+        uint32_t x = 0;
+        uint32_t y = 0;
+        memcpy(&x, a + at, sizeof x);
+        memcpy(&y, b + at, sizeof y);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 // A quad of a batched triangle list is two triangles sharing two corners:
 // drawn from indices, GL fetches and transforms each shared vertex once
 // instead of once a corner, which is most of what such a draw costs the
@@ -349,7 +363,7 @@ int32_t GlDevice::packTriangleList(const uint8_t* vertices, int32_t stride, int3
             int32_t index = -1;
             const uint16_t* before = t > 0 ? indices + (t - 1) * 3 : nullptr;
             for (int32_t k = 0; before && k < 3 && index < 0; ++k)
-                if (memcmp(packed + (size_t)before[k] * (size_t)size, vertex, (size_t)size) == 0) index = before[k];
+                if (sameVertex(packed + (size_t)before[k] * (size_t)size, vertex, size)) index = before[k];
             if (index < 0) {
                 memcpy(packed + (size_t)count * (size_t)size, vertex, (size_t)size);
                 index = count++;
