@@ -57,12 +57,16 @@ void drawEffectStrip(GfxDevice* d, const EffectVertex* strip, int32_t triangles,
     }
     // A strip's odd triangles take their first two vertices swapped, so
     // every triangle keeps the winding (and the last vertex) it has there.
+    // Each strip vertex is moved once, into placed[its index % 3], where
+    // the two triangles after it still find it.
+    EffectVertex placed[3] = {placedVertex(strip[0], world.m), placedVertex(strip[1], world.m), EffectVertex{}};
     for (int32_t t = 0; t < triangles; ++t) {
+        placed[(t + 2) % 3] = placedVertex(strip[t + 2], world.m);
         if (b.count + 3 > EFFECT_BATCH_TRIANGLE_MAX * 3) flushEffectBatch();
         int32_t odd = t & 1;
-        b.vertices[b.count++] = placedVertex(strip[t + odd], world.m);
-        b.vertices[b.count++] = placedVertex(strip[t + 1 - odd], world.m);
-        b.vertices[b.count++] = placedVertex(strip[t + 2], world.m);
+        b.vertices[b.count++] = placed[(t + odd) % 3];
+        b.vertices[b.count++] = placed[(t + 1 - odd) % 3];
+        b.vertices[b.count++] = placed[(t + 2) % 3];
     }
 }
 

@@ -220,6 +220,10 @@ private:
     // (client memory, or an offset into the bound GL buffer).
     bool prepareDraw(int32_t stride);
     void pointVertexArrays(uintptr_t at, int32_t stride);
+    // gfx_gl_draw.cpp: a triangle list's vertices packed size bytes apart,
+    // each that repeats a corner of the triangle before kept once, and the
+    // index of each corner; the count packed, 0 when no corner repeated.
+    int32_t packTriangleList(const uint8_t* vertices, int32_t stride, int32_t size, int32_t triangles);
     // gfx_gl_fixed.cpp: the fog factors of count vertices from vertices on
     // (client memory), handed to GL as the draw's fog coordinates while fog
     // is on; source names a buffer whose factors may be reused, else null.
@@ -260,6 +264,14 @@ private:
     GfxBuffer* indexSource = nullptr;
 
     GlSkinState skin = {};
+
+    // A triangle list of up to PACKED_TRIANGLE_MAX triangles drawn through
+    // indices (packTriangleList); made with the device.
+    static constexpr int32_t PACKED_TRIANGLE_MAX = 8192;
+    static constexpr int32_t LARGEST_PLAIN_VERTEX =
+        gfxVertexSize(GFX_FVF_XYZRHW | GFX_FVF_NORMAL | GFX_FVF_DIFFUSE | GFX_FVF_SPECULAR | GFX_FVF_TEX1);
+    std::unique_ptr<uint8_t[]> packedVertices;
+    std::unique_ptr<uint16_t[]> packedIndices;
 
     // Per-vertex fog: GL interpolates 1 - factor as the fog coordinate
     // under a fog of start 0 and end 1, so the factor, not the depth, runs

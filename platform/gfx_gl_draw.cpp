@@ -101,6 +101,8 @@ bool GlDevice::init(const GfxPresentParams& newParams, const GlOutput* newOutput
         return false;
     }
     params = newParams;
+    packedVertices.reset(new uint8_t[(size_t)PACKED_TRIANGLE_MAX * 3 * (size_t)LARGEST_PLAIN_VERTEX]);
+    packedIndices.reset(new uint16_t[(size_t)PACKED_TRIANGLE_MAX * 3]);
     resetState();
     return true;
 }
@@ -331,8 +333,48 @@ void GlDevice::pointVertexArrays(uintptr_t at, int32_t stride) {
     }
 }
 
-// The vertex arrays point into the caller's memory, which GL reads before
-// glDrawArrays returns.
+// Whether two vertices hold the same bytes; size is a multiple of 4, as
+// every part of a vertex is. Compared here a word at a time: a memcmp call
+// a corner cost half of what the sharing saves.
+static bool sameVertex(const uint8_t* a, const uint8_t* b, int32_t size) {
+    for (int32_t at = 0; at < size; at += 4) {
+        uint32_t x = 0;
+        uint32_t y = 0;
+        memcpy(&x, a + at, sizeof x);
+        memcpy(&y, b + at, sizeof y);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// A quad of a batched triangle list is two triangles sharing two corners:
+// drawn from indices, GL fetches and transforms each shared vertex once
+// instead of once a corner, which is most of what such a draw costs the
+// calling thread on a software renderer. A corner is shared only when its
+// bytes equal a corner of the triangle before, so every triangle keeps its
+// order and its corners' values, and GL draws the same pixels.
+int32_t GlDevice::packTriangleList(const uint8_t* vertices, int32_t stride, int32_t size, int32_t triangles) {
+    uint8_t* packed = packedVertices.get();
+    uint16_t* indices = packedIndices.get();
+    int32_t count = 0;
+    for (int32_t t = 0; t < triangles; ++t)
+        for (int32_t corner = 0; corner < 3; ++corner) {
+            const uint8_t* vertex = vertices + (size_t)(t * 3 + corner) * (size_t)stride;
+            int32_t index = -1;
+            const uint16_t* before = t > 0 ? indices + (t - 1) * 3 : nullptr;
+            for (int32_t k = 0; before && k < 3 && index < 0; ++k)
+                if (sameVertex(packed + (size_t)before[k] * (size_t)size, vertex, size)) index = before[k];
+            if (index < 0) {
+                memcpy(packed + (size_t)count * (size_t)size, vertex, (size_t)size);
+                index = count++;
+            }
+            indices[t * 3 + corner] = (uint16_t)index;
+        }
+    return count < triangles * 3 ? count : 0;
+}
+
+// The vertex arrays point into the caller's memory, or the packed copy of a
+// triangle list, which GL reads before the draw returns.
 GfxResult GlDevice::drawPrimitiveUP(GfxPrimitive type, int32_t primitiveCount, const void* vertices,
                                     int32_t stride) {
     if (!vertices || type < GFX_PT_TRIANGLELIST || type > GFX_PT_TRIANGLEFAN || primitiveCount < 1 ||
@@ -341,11 +383,22 @@ GfxResult GlDevice::drawPrimitiveUP(GfxPrimitive type, int32_t primitiveCount, c
         return GFX_INVALID_CALL;
     if (lost) return GFX_OK;
     prepareDraw(stride);
+    const uint8_t* bytes = static_cast<const uint8_t*>(vertices);
     int32_t vertexCount = type == GFX_PT_TRIANGLELIST ? primitiveCount * 3 : primitiveCount + 2;
-    prepareVertexFog(static_cast<const uint8_t*>(vertices), stride, vertexCount, nullptr);
+    int32_t size = gfxVertexSize(vertexFormat);
+    int32_t packed = type == GFX_PT_TRIANGLELIST && primitiveCount <= PACKED_TRIANGLE_MAX
+                         ? packTriangleList(bytes, stride, size, primitiveCount)
+                         : 0;
     if (gDrawTally.on) tallyDraw(primitiveCount);
-    pointVertexArrays(reinterpret_cast<uintptr_t>(vertices), stride);
-    glDrawArrays(GL_PRIMITIVE_MODES[type], 0, vertexCount);
+    if (packed) {
+        prepareVertexFog(packedVertices.get(), size, packed, nullptr);
+        pointVertexArrays(reinterpret_cast<uintptr_t>(packedVertices.get()), size);
+        glDrawRangeElements(GL_TRIANGLES, 0, (GLuint)packed - 1, vertexCount, GL_UNSIGNED_SHORT, packedIndices.get());
+    } else {
+        prepareVertexFog(bytes, stride, vertexCount, nullptr);
+        pointVertexArrays(reinterpret_cast<uintptr_t>(vertices), stride);
+        glDrawArrays(GL_PRIMITIVE_MODES[type], 0, vertexCount);
+    }
     endScreenDraw();
     return GFX_OK;
 }
