@@ -10,20 +10,15 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "tests/platform/lit_vertex.h"
 
 namespace {
 
 constexpr int32_t W = 64;
 constexpr int32_t H = 48;
-constexpr uint32_t FORMAT = GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
+constexpr uint32_t FORMAT = LIT_VERTEX_FORMAT;
 
-struct Vertex {
-    float x, y, z;
-    float nx, ny, nz;
-    uint32_t diffuse;
-    float u, v;
-};
-static_assert(sizeof(Vertex) == 36);
+using Vertex = LitVertex;
 
 // A quad in clip space from (x0, y0) to (x1, y1), wound clockwise on screen
 // (the front side), in one colour.

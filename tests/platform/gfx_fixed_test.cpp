@@ -11,25 +11,15 @@
 #include <cstring>
 
 #include "platform/gfx.h"
+#include "tests/platform/lit_vertex.h"
 
 namespace {
 
 constexpr int32_t W = 32;
 constexpr int32_t H = 32;
-constexpr uint32_t FORMAT = GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
+constexpr uint32_t FORMAT = LIT_VERTEX_FORMAT;
 
-struct Vertex {
-    float x, y, z;
-    float nx, ny, nz;
-    uint32_t diffuse;
-    float u, v;
-};
-
-uint32_t bits(float f) {
-    uint32_t b = 0;
-    memcpy(&b, &f, sizeof b);
-    return b;
-}
+using Vertex = LitVertex;
 
 // Right-handed orthographic projection, row vectors: x and y as they are,
 // view-space z from -1 (depth 0) to -100 (depth 1).
@@ -99,8 +89,8 @@ TEST_F(GfxFixedFunction, LinearVertexFogFollowsTheViewDepth) {
     const float fog[3] = {0x2C / 255.0f, 0x14 / 255.0f, 0x28 / 255.0f};
     const float vertex[3] = {1.0f, 0x80 / 255.0f, 0.0f};
     for (const FogCase& c : FOG_CASES) {
-        device->setRenderState(GFX_RS_FOGSTART, bits(c.start));
-        device->setRenderState(GFX_RS_FOGEND, bits(c.end));
+        device->setRenderState(GFX_RS_FOGSTART, floatBits(c.start));
+        device->setRenderState(GFX_RS_FOGEND, floatBits(c.end));
         float f = (c.end - c.depth) / (c.end - c.start);
         f = f < 0 ? 0 : (f > 1 ? 1 : f);
         float want[3];
@@ -123,8 +113,8 @@ TEST_F(GfxFixedFunction, FogIsFoundAtTheVerticesAndInterpolated) {
     device->setRenderState(GFX_RS_FOGENABLE, 1);
     device->setRenderState(GFX_RS_FOGVERTEXMODE, GFX_FOG_LINEAR);
     device->setRenderState(GFX_RS_FOGCOLOR, 0xFF000000);
-    device->setRenderState(GFX_RS_FOGSTART, bits(40.0f));
-    device->setRenderState(GFX_RS_FOGEND, bits(60.0f));
+    device->setRenderState(GFX_RS_FOGSTART, floatBits(40.0f));
+    device->setRenderState(GFX_RS_FOGEND, floatBits(60.0f));
     const Vertex v[4] = {{-1, 1, -5, 0, 0, 1, 0xFFFFFFFF, 0, 0},
                          {1, 1, -95, 0, 0, 1, 0xFFFFFFFF, 0, 0},
                          {-1, -1, -5, 0, 0, 1, 0xFFFFFFFF, 0, 0},
@@ -171,8 +161,8 @@ TEST_F(GfxFixedFunction, FogWithStartAtItsEndClearsNearerAndFogsFarther) {
     device->setRenderState(GFX_RS_FOGENABLE, 1);
     device->setRenderState(GFX_RS_FOGVERTEXMODE, GFX_FOG_LINEAR);
     device->setRenderState(GFX_RS_FOGCOLOR, 0xFF2C1428);
-    device->setRenderState(GFX_RS_FOGSTART, bits(50.0f));
-    device->setRenderState(GFX_RS_FOGEND, bits(50.0f));
+    device->setRenderState(GFX_RS_FOGSTART, floatBits(50.0f));
+    device->setRenderState(GFX_RS_FOGEND, floatBits(50.0f));
     const float clear[3] = {1.0f, 0x80 / 255.0f, 0.0f};
     const float fogged[3] = {0x2C / 255.0f, 0x14 / 255.0f, 0x28 / 255.0f};
     expectColor(drawAt(-40.0f, 0xFFFF8000), clear, "nearer than the end");
@@ -256,8 +246,8 @@ TEST_F(GfxFixedFunction, PreTransformedDrawsIgnoreLightAndFog) {
     device->setRenderState(GFX_RS_LIGHTING, 1);
     device->setRenderState(GFX_RS_FOGENABLE, 1);
     device->setRenderState(GFX_RS_FOGVERTEXMODE, GFX_FOG_LINEAR);
-    device->setRenderState(GFX_RS_FOGSTART, bits(0.0f));
-    device->setRenderState(GFX_RS_FOGEND, bits(0.001f));
+    device->setRenderState(GFX_RS_FOGSTART, floatBits(0.0f));
+    device->setRenderState(GFX_RS_FOGEND, floatBits(0.001f));
     device->setRenderState(GFX_RS_FOGCOLOR, 0xFF0000FF);
     struct Screen {
         float x, y, z, rhw;

@@ -10,25 +10,15 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "tests/platform/lit_vertex.h"
 
 namespace {
 
 constexpr int32_t W = 96;
 constexpr int32_t H = 72;
-constexpr uint32_t FORMAT = GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
+constexpr uint32_t FORMAT = LIT_VERTEX_FORMAT;
 
-struct Vertex {
-    float x, y, z;
-    float nx, ny, nz;
-    uint32_t diffuse;
-    float u, v;
-};
-
-uint32_t bits(float f) {
-    uint32_t b = 0;
-    memcpy(&b, &f, sizeof b);
-    return b;
-}
+using Vertex = LitVertex;
 
 // Right-handed perspective, row vectors: view-space z from -1 (depth 0) to
 // -100 (depth 1).
@@ -108,8 +98,8 @@ protected:
         device->lightEnable(0, true);
         device->setRenderState(GFX_RS_AMBIENT, 0xFF303040u);
         device->setRenderState(GFX_RS_FOGCOLOR, 0xFF405060u);
-        device->setRenderState(GFX_RS_FOGSTART, bits(10.0f));
-        device->setRenderState(GFX_RS_FOGEND, bits(35.0f));
+        device->setRenderState(GFX_RS_FOGSTART, floatBits(10.0f));
+        device->setRenderState(GFX_RS_FOGEND, floatBits(35.0f));
         device->setRenderState(GFX_RS_ALPHABLENDENABLE, 1);
     }
     void TearDown() override {
