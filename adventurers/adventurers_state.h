@@ -168,6 +168,23 @@ void resetShopFloorBootState();
 // ---- The shop grid.
 // index z * SHOP_GRID_COLUMNS + x; ShopCell codes (2..8 shelf cells).
 extern int32_t gShopGrid[SHOP_GRID_ROWS * SHOP_GRID_COLUMNS];
+// Cell codes of gShopGrid. 2..8 count as shelf cells.
+enum ShopCell : int32_t {
+    SHOP_CELL_FREE = 0,
+    SHOP_CELL_WALL = 1,        // wall or fixture
+    SHOP_CELL_SQUARE = 2,      // a 2 x 2 shelf
+    SHOP_CELL_ALONG_X = 3,     // a shelf of four along x
+    SHOP_CELL_ALONG_Z = 4,     // a shelf of four along z
+    SHOP_CELL_RESERVED = 9,    // customers walk here; no shelf may stand here
+};
+constexpr bool isShelfCell(int32_t code) { return code >= 2 && code <= 8; }
+// The grid's cells on the floor: SHOP_CELL_SIZE units square, cell (x, z)
+// centred at (shopCellX(x), shopCellZ(z)).
+constexpr float SHOP_CELL_SIZE = 2.0f;
+constexpr float SHOP_CELL_0_X = -9.0f;   // cell (0, 0)'s centre
+constexpr float SHOP_CELL_0_Z = -7.0f;
+constexpr float shopCellX(int32_t x) { return SHOP_CELL_SIZE * (float)x + SHOP_CELL_0_X; }
+constexpr float shopCellZ(int32_t z) { return SHOP_CELL_SIZE * (float)z + SHOP_CELL_0_Z; }
 // The placement cursor in front of the heroine and the shelf being stocked
 // or moved.
 struct ShopPlacementState {

@@ -141,8 +141,8 @@ int32_t repairShelfLayout(GameState& game) {
 }
 
 ShopCellPos shopCellOfPoint(float x, float z) {
-    int32_t cx = (int32_t)((x + 10.0f) / 2.0f);
-    int32_t cz = (int32_t)((z + 8.0f) / 2.0f);
+    int32_t cx = (int32_t)((x - (SHOP_CELL_0_X - SHOP_CELL_SIZE / 2.0f)) / SHOP_CELL_SIZE);
+    int32_t cz = (int32_t)((z - (SHOP_CELL_0_Z - SHOP_CELL_SIZE / 2.0f)) / SHOP_CELL_SIZE);
     return {cx < 0 ? 0 : cx, cz < 0 ? 0 : cz};
 }
 
@@ -173,8 +173,8 @@ void findShelfInFront() {
         return;
     }
     gShopPlacement.placementCell = cell;
-    gShopPlacement.placementCursorPos[0] = (float)(2 * cell.x - 9);
-    gShopPlacement.placementCursorPos[1] = (float)(2 * cell.z - 7);
+    gShopPlacement.placementCursorPos[0] = shopCellX(cell.x);
+    gShopPlacement.placementCursorPos[1] = shopCellZ(cell.z);
     int32_t shelf = findShelfAt(cell.x, cell.z);
     if (shelf >= 0 && runningGameState().vendingModes[shelf] != 0) gShopPlacement.shopEditState[1] = shelf + 1;
 }

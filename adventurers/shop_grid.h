@@ -10,17 +10,6 @@
 #include "adventurers/adventurers_state.h"
 #include "engine/save_file.h"
 
-// Cell codes of gShopGrid. 2..8 count as shelf cells.
-enum ShopCell : int32_t {
-    SHOP_CELL_FREE = 0,
-    SHOP_CELL_WALL = 1,        // wall or fixture
-    SHOP_CELL_SQUARE = 2,      // a 2 x 2 shelf
-    SHOP_CELL_ALONG_X = 3,     // a shelf of four along x
-    SHOP_CELL_ALONG_Z = 4,     // a shelf of four along z
-    SHOP_CELL_RESERVED = 9,    // customers walk here; no shelf may stand here
-};
-constexpr bool isShelfCell(int32_t code) { return code >= 2 && code <= 8; }
-
 // The base layout of each shop size, row z = 0 first, one digit per cell.
 extern const char SHOP_LAYOUTS[SHOP_SIZE_COUNT][SHOP_GRID_ROWS][SHOP_GRID_COLUMNS + 1];
 

@@ -54,8 +54,6 @@ int32_t customerModelNumber(int32_t row) {
     return CUSTOMER_MODELS[row].model;
 }
 
-float shopCellX(int32_t gx) { return 2.0f * (float)gx - 9.0f; }
-float shopCellZ(int32_t gy) { return 2.0f * (float)gy - 7.0f; }
 
 int32_t spriteDirectionOf(float dx, float dz) {
     float turn = (std::atan2(dx, dz) + gCamera.yaw + PI / 8.0f) / TWO_PI * 8.0f + 8.0f;

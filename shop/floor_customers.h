@@ -39,9 +39,6 @@ void stepStreetCrowd();
 
 // The model number of a CUSTOMER_MODELS row; -1 out of range.
 int32_t customerModelNumber(int32_t row);
-// Grid cell centres in world units.
-float shopCellX(int32_t gx);
-float shopCellZ(int32_t gy);
 // The eight-way sprite direction of a figure moving or looking along
 // (dx, dz), as the camera's yaw shows it.
 int32_t spriteDirectionOf(float dx, float dz);

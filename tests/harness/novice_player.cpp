@@ -124,10 +124,7 @@ bool keptForHer(int32_t key) {
 // A vending machine is seen to be one: it stands on a shelf of its own.
 bool setsOut(int32_t key) { return key > 0 && !isItemInSubcategory(key, "Venders") && !keptForHer(key); }
 
-bool shelfCell(int32_t x, int32_t z) {
-    const int32_t code = gShopGrid[z * SHOP_GRID_COLUMNS + x];
-    return code >= 2 && code <= 8;
-}
+bool shelfCell(int32_t x, int32_t z) { return isShelfCell(gShopGrid[z * SHOP_GRID_COLUMNS + x]); }
 
 // The shelves run empty: fewer than half the places hold goods, and the
 // storage has none left to set out.

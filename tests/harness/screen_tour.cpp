@@ -268,11 +268,7 @@ constexpr float BEHIND_COUNTER_Z = 8.0f;
 constexpr float COUNTER_SPOT_X = -0.5f;
 constexpr float DOOR_X = 2.9f;
 constexpr float DOOR_Z = -3.4f;
-// The shop grid's cells on the ground: cell (x, z) centred at
-// (2x - 9, 2z - 7); the shelves stand in its first rows, before the counter.
-constexpr float SHOP_CELL_SIZE = 2.0f;
-constexpr float SHOP_GRID_LEFT = -9.0f;
-constexpr float SHOP_GRID_BACK = -7.0f;
+// The shop grid's rows the shelves stand in, before the counter.
 constexpr int32_t SHOP_FRONT_ROWS = 6;
 
 const Action ACTIONS[] = {
@@ -302,16 +298,14 @@ const Action ACTIONS[] = {
      [](const Args&) {
          auto free = [](int32_t x, int32_t z) {
              const int32_t code = gShopGrid[z * SHOP_GRID_COLUMNS + x];
-             return code == 0 || code == 9;
+             return code == SHOP_CELL_FREE || code == SHOP_CELL_RESERVED;
          };
          for (int32_t x = 0; x + 1 < SHOP_GRID_COLUMNS; ++x)
              for (int32_t z = 0; z < SHOP_FRONT_ROWS; ++z) {
                  const int32_t code = gShopGrid[z * SHOP_GRID_COLUMNS + x];
-                 if (code < 2 || code > 8 || runningGameState().shelves[z][x] != ITEM_KEY_NONE || !free(x + 1, z))
+                 if (!isShelfCell(code) || runningGameState().shelves[z][x] != ITEM_KEY_NONE || !free(x + 1, z))
                      continue;
-                 if (!walkTo(SHOP_CELL_SIZE * (float)(x + 1) + SHOP_GRID_LEFT, SHOP_CELL_SIZE * (float)z + SHOP_GRID_BACK,
-                             0.3f))
-                     continue;
+                 if (!walkTo(shopCellX(x + 1), shopCellZ(z), 0.3f)) continue;
                  tapButtons(BUTTON_LEFT, 3);
                  if (gShopPlacement.placementCell.x != x || gShopPlacement.placementCell.z != z) continue;
                  tapButtons(BUTTON_CONFIRM, 20);
