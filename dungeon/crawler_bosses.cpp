@@ -45,13 +45,13 @@ int32_t beeLimit() {
 
 void summonBees(Enemy& e) {
     int32_t limit = beeLimit();
-    if (enemiesAliveOfKind(KIND_BEE_YELLOW) >= limit) return;
+    if (enemiesAliveOfKind(CATERPILLAR_BEE_KIND) >= limit) return;
     int32_t& timer = caterpillarSummonTimer(e);
     int32_t& summons = caterpillarSummons(e);
     if (++timer <= SUMMON_WAIT) return;
     summons++;
     timer = summons > 2 * limit ? -400 : (summons > limit ? -200 : 0);
-    if (summons < 5 * limit) summonIntoArena(KIND_BEE_YELLOW, 10.0f, SUMMON_TRIES);
+    if (summons < 5 * limit) summonIntoArena(CATERPILLAR_BEE_KIND, 10.0f, SUMMON_TRIES);
 }
 
 // Turns the heading toward the player by at most step.

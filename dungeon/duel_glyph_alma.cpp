@@ -257,7 +257,7 @@ void glyphBigShot(Enemy& e) {
 // Every yellow bat of the floor, summoned or not, bursts.
 void glyphDetonates(Enemy& e) {
     for (Enemy& bat : gEnemies) {
-        if (bat.kind != KIND_BAT_YELLOW || (bat.state != ENEMY_ALIVE && bat.state != ENEMY_DYING)) continue;
+        if (bat.kind != GLYPH_BAT_KIND || (bat.state != ENEMY_ALIVE && bat.state != ENEMY_DYING)) continue;
         spawnEnemyAttack(bat, ATTACK_LINGERING_BURST, SIDE_PARTY);
         bat.state = ENEMY_FREE;
         bat.respawnTimer = 0;
@@ -299,7 +299,7 @@ void glyphSwarm(Enemy& e) {
     if (c == 12) playSoundEffect(SOUND_POWER_GATHERS);
     if (c >= 12 && c < 60) {
         // A full pool drops the bat.
-        if (Enemy* bat = spawnEnemy(at.x, 0.0f, at.z, KIND_BAT_YELLOW)) {
+        if (Enemy* bat = spawnEnemy(at.x, 0.0f, at.z, GLYPH_BAT_KIND)) {
             bat->summoned = 1;
             bat->variant = 3;
             bat->noWallCheck = batKeepsWalls(c, e.variant == PHASE_ENRAGED) ? 0 : 1;

@@ -354,7 +354,7 @@ void archerFights(Enemy& e, float z0) {
 
 int32_t hoveringKobolds() {
     int32_t n = 0;
-    for (const Enemy& k : gEnemies) n += k.state == ENEMY_ALIVE && k.kind == KIND_KOBOLD && k.variant == KOBOLD_HOVER;
+    for (const Enemy& k : gEnemies) n += k.state == ENEMY_ALIVE && k.kind == ARCHER_KOBOLD_KIND && k.variant == KOBOLD_HOVER;
     return n;
 }
 
@@ -371,7 +371,7 @@ void releaseKobolds(Enemy& e, int32_t bout) {
     for (int32_t k = std::min(b.count, BREAKABLE_OBJECT_MAX) - 1; k >= 0; k--) {
         if (!b.alive[k] || gEnemySpawnState.koboldReleased[k]) continue;
         if (--r != 0) continue;
-        Enemy* kobold = spawnEnemy(b.position[k][0], b.position[k][1] + KOBOLD_LIFT, b.position[k][2], KIND_KOBOLD);
+        Enemy* kobold = spawnEnemy(b.position[k][0], b.position[k][1] + KOBOLD_LIFT, b.position[k][2], ARCHER_KOBOLD_KIND);
         if (!kobold) return;   // a full pool: the block keeps its kobold for later
         kobold->summoned = 1;
         kobold->variant = KOBOLD_HOVER;

@@ -84,16 +84,26 @@ void thinkHydra(Enemy& e);            // the hydra and the father: idle for thei
 // The thief and the archer (dungeon/duel_thief_archer.cpp).
 void thinkDuelThief(Enemy& e);        // kind 25: leaps away after three quick hits
 void thinkDuelArcher(Enemy& e);       // kind 27: staged by the dungeon-2 arena in three bouts
+// The hovering kobolds the archer's blocks release.
+constexpr int32_t ARCHER_KOBOLD_KIND = KIND_KOBOLD;
 // ---- The model bosses of the arena (dungeon/sea_bosses.cpp,
 // dungeon/crawler_bosses.cpp). Each waits in state 8 for its floor's script.
 void thinkJellyfish(Enemy& e);        // kinds 70 and 71; the red one a phase ahead
 void thinkCrab(Enemy& e);             // kinds 68 and 69
 void thinkCaterpillar(Enemy& e);
 void thinkDevilHand(Enemy& e);
+// The ropers a jellyfish calls up, the bombs a crab throws in (the crab
+// the first, the black crab any of them) and the bees the caterpillar
+// keeps about it.
+constexpr int32_t JELLYFISH_ROPER_KIND = KIND_ROPER_GREEN;
+constexpr int32_t CRAB_BOMB_KINDS[4] = {KIND_BOMB_RED, KIND_BOMB_GREEN, KIND_BOMB_BLUE, KIND_BOMB_YELLOW};
+constexpr int32_t CATERPILLAR_BEE_KIND = KIND_BEE_YELLOW;
 
 // The glyph and alma (dungeon/duel_glyph_alma.cpp).
 void thinkGlyph(Enemy& e);
 void thinkAlma(Enemy& e);
+// The bats of the glyph's swarm.
+constexpr int32_t GLYPH_BAT_KIND = KIND_BAT_YELLOW;
 // A new heading toward a random point 4 from the player, along the larger
 // offset as a rule: up to 20 tries of a quarter turn or, two times in
 // three, that offset, until a line of 4 at waist height is free.
@@ -110,7 +120,9 @@ void thinkKingBat(Enemy& e);
 void thinkKingPumpkin(Enemy& e);
 void thinkKingKnight(Enemy& e);
 // Marks the kinds a boss of kind `boss` calls into its fight (a king's
-// family, a mouse's mushrooms, a golem's stone golems), so that the floor loads their pictures.
+// family, a mouse's mushrooms, a golem's stone golems, the sea bosses'
+// ropers and bombs, the caterpillar's bees, the duels' kobolds and bats),
+// so that the floor loads their pictures.
 void markSummonedKinds(int32_t boss, int32_t flags[ENEMY_KIND_CAPACITY]);
 
 // ---- The mouse bosses, kinds 24, 59 and 60 (dungeon/mouse_bosses.cpp).

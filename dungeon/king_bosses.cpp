@@ -501,6 +501,14 @@ void markSummonedKinds(int32_t boss, int32_t flags[ENEMY_KIND_CAPACITY]) {
         return;
     case KIND_GOLEM: flags[KIND_SILVER_GOLEM] = 1; return;
     case KIND_GOLEM_DARK: flags[KIND_GOLD_GOLEM] = 1; return;
+    case KIND_JELLYFISH: case KIND_JELLYFISH_RED: flags[JELLYFISH_ROPER_KIND] = 1; return;
+    case KIND_CRAB: flags[CRAB_BOMB_KINDS[0]] = 1; return;
+    case KIND_CRAB_BLACK:
+        for (int32_t bomb : CRAB_BOMB_KINDS) flags[bomb] = 1;
+        return;
+    case KIND_CATERPILLAR: flags[CATERPILLAR_BEE_KIND] = 1; return;
+    case KIND_DUEL_ARCHER: flags[ARCHER_KOBOLD_KIND] = 1; return;
+    case KIND_GLYPH: flags[GLYPH_BAT_KIND] = 1; return;
     default: return;
     }
     for (int32_t i = first; i <= last; i++) flags[BOSS_SUMMON_KINDS[i]] = 1;

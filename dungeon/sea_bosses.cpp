@@ -57,7 +57,7 @@ void summonRopers(Enemy& e) {
             if (hypotf(x - p.x, z - p.z) < SUMMON_CLEARANCE) continue;
             CollisionHit hit = {};
             if (!findGroundUnder(x, JELLY_HEIGHT, z, &hit) || hit.floorHeight < 0.0f) continue;
-            if (Enemy* roper = spawnEnemy(x, hit.floorHeight, z, KIND_ROPER_GREEN)) roper->summoned = 1;
+            if (Enemy* roper = spawnEnemy(x, hit.floorHeight, z, JELLYFISH_ROPER_KIND)) roper->summoned = 1;
             break;
         }
     }
@@ -133,11 +133,8 @@ void crabSummons(Enemy& e) {
     timer = -SUMMON_EVERY;
     int32_t limit = e.kind == KIND_CRAB_BLACK ? 3 : 2;
     if (enemiesInUse() >= limit) return;
-    int32_t kind = KIND_BOMB_RED;
-    if (e.kind == KIND_CRAB_BLACK) {
-        const int32_t BOMBS[4] = {KIND_BOMB_RED, KIND_BOMB_GREEN, KIND_BOMB_BLUE, KIND_BOMB_YELLOW};
-        kind = BOMBS[randomInt() & 3];
-    }
+    int32_t kind = CRAB_BOMB_KINDS[0];
+    if (e.kind == KIND_CRAB_BLACK) kind = CRAB_BOMB_KINDS[randomInt() & 3];
     summonIntoArena(kind, 10.0f, 30);
 }
 
