@@ -422,7 +422,7 @@ static void drawEffectLine(float tx, float ox, float oy, float lineY, int32_t ke
         drawText(tx + 120.0f, lineY, text, WHITE, 0.65f);
         return;
     }
-    int32_t stats[ITEM_STAT_COUNT];
+    int32_t stats[ITEM_STAT_COUNT] = {};   // getItemStats adds to what it is given
     getItemStats(key, stats);
     static const char* const NAMES[ITEM_STAT_COUNT] = {"ATK", "DEF", "MAG", "MDEF"};
     int32_t shown = 0, n = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "economy_fixture.h"
 #include "engine/scene_pictures.h"
@@ -190,6 +191,44 @@ TEST_F(ItemWindowTest, TheConfirmFlashGlowsAdditivelyOverTheCursorRow) {
 
     resetItemListState();
     gItemWindowTexture = saved;
+    rig.capture->releaseTexture(sheet);
+    rig.close();
+}
+
+// Fills the stack below the caller with a pattern, as an earlier, deeper
+// call would leave it.
+[[gnu::noinline]] void soilTheStack() {
+    volatile uint32_t junk[1024];
+    for (volatile uint32_t& word : junk) word = 0x5A5A5A5Au;
+}
+
+// The info panel of an ingredient, which has no stats, says "----" on its
+// Effect line whatever the stack held before it was drawn: the quads it
+// draws with the stack soiled are the quads it draws after a clean call.
+TEST_F(ItemWindowTest, AnIngredientsEffectLineDoesNotDependOnTheStack) {
+    loadItems(":Ingredients#Cooking Ingredients\n"
+              "3106 Slime Liver+slime livers#700#0#0#0#0#Food Demn###t\n");
+    FontDrawRig rig;
+    rig.open(true);
+    ASSERT_NE(rig.capture, nullptr);
+    TextureSlot saved = gDataWindowTexture;
+    GfxTexture* sheet = rig.makeSheet(gDataWindowTexture, 512, 512);
+    resetItemListState();
+    gItemList.infoItemKey = itemKey(3106);
+    gItemList.infoState = 2;   // the panel at its fixed place
+    drawItemInfoPanel();
+    std::vector<DrawnQuad> clean = rig.capture->quads;
+    ASSERT_FALSE(clean.empty());
+    rig.capture->quads.clear();
+    soilTheStack();
+    drawItemInfoPanel();
+    ASSERT_EQ(rig.capture->quads.size(), clean.size()) << "the Effect line drew other text";
+    for (size_t i = 0; i < clean.size(); ++i) {
+        EXPECT_EQ(rig.capture->quads[i].left, clean[i].left) << i;
+        EXPECT_EQ(rig.capture->quads[i].uLeft, clean[i].uLeft) << i;
+    }
+    resetItemListState();
+    gDataWindowTexture = saved;
     rig.capture->releaseTexture(sheet);
     rig.close();
 }
