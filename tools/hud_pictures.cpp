@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dungeon/departure_cells.h"
+#include "dungeon/enemy_cells.h"
 #include "tools/character_pictures.h"
 #include "field/hud_cells.h"
 
@@ -161,19 +162,6 @@ Canvas drawEnemyPanel() {
 }
 
 namespace {
-
-// The character sheet each enemy kind is drawn from on the floor, by kind
-// number as the game's compiled kinds list them; -1 for the kinds shown as
-// models. The screen tour's enemy panel checks the icon against the sheet
-// of the enemy it shows.
-const int32_t ENEMY_KIND_SHEETS[] = {
-    5, 8, 4, 9, 7, 6, 11, 13, 12, 14, 17, 16, 15, 18, 34, 19,
-    20, 22, 24, 21, 25, 23, 26, 33, -1, 27, -1, 30, 41, 31, 48, 35,
-    35, 35, 46, 44, 45, 49, 51, 50, 52, 42, 23, 65, 53, 54, 55, 56,
-    57, 58, 59, 60, 61, 62, 63, 64, 22, 24, 21, -1, -1, -1, -1, -1,
-    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 66, 67,
-};
-constexpr int32_t ENEMY_KIND_SHEET_COUNT = (int32_t)(sizeof ENEMY_KIND_SHEETS / sizeof ENEMY_KIND_SHEETS[0]);
 
 // The figure's standing front frame, scaled whole (texel for texel, no new
 // colours) into the icon's upper left: the panel draws the icon 4 above its
