@@ -76,7 +76,6 @@ Canvas drawMoodChart() {
     return c;
 }
 
-// Seals: 128 x 128 red rings down the sheet, a letter in each.
 // The day report's stamps, 128 x 128 one under the other: the ranks 0..4
 // (best first), then "PAID" and "SHORT" (shop/window_cells.h).
 Canvas drawSeals() {
@@ -90,8 +89,12 @@ Canvas drawSeals() {
                 float d = std::hypot((float)x + 0.5f - 64, (float)(y - cy) + 0.5f);
                 if (d >= 48 && d < 56) set(c, x, y, ink);
             }
-        int32_t scale = strlen(LABELS[i]) > 1 ? 3 : 7;
-        textCentered(c, 64, cy, LABELS[i], scale, ink, ink);
+        // A rank's letter stands in the ring's upper half: the report sets
+        // the stamp over the "Found" heading's plate, whose word runs across
+        // the ring's middle and stays readable between its sides.
+        bool rank = i < 5;
+        int32_t scale = rank ? 5 : strlen(LABELS[i]) > 1 ? 3 : 7;
+        textCentered(c, 64, rank ? cy - 24 : cy, LABELS[i], scale, ink, ink);
     }
     return c;
 }
