@@ -1,9 +1,10 @@
 // platform/draw_tally.h: what each pass of one drawn frame covers, for the
-// frame benchmarks: the triangles the device drew and the pixels that came
-// through its depth and alpha tests (one occlusion query a pass run), by the
-// name the drawing code gives each pass. Off unless a benchmark asks for a
-// frame; the OpenGL device counts, the recording device does not. Main
-// thread, while drawing.
+// frame benchmarks: the triangles the device drew and the pixels they
+// covered (one occlusion query a pass run, the depth and alpha tests off
+// in the counted frame, so a fragment either test would throw away counts
+// too: it was rasterised and shaded), by the name the drawing code gives
+// each pass. Off unless a benchmark asks for a frame; the OpenGL device
+// counts, the recording device does not. Main thread, while drawing.
 #pragma once
 #include <cstdint>
 

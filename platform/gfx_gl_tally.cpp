@@ -1,10 +1,17 @@
 // platform/gfx_gl_tally.cpp: the OpenGL device's side of the draw tally
 // (platform/draw_tally.h): triangles counted at each draw, pixels by an
-// occlusion query over each run of draws in one pass.
+// occlusion query over each run of draws in one pass, with the depth and
+// alpha tests off while the tally counts.
 #include "platform/draw_tally.h"
 #include "platform/gfx_gl_device.h"
 
 void GlDevice::tallyDraw(int32_t triangles) {
+    // The pixels a draw's triangles cover, depth and alpha tests or not: a
+    // fragment the alpha test throws away was rasterised and shaded all the
+    // same. The counted frame's picture is not the game's; closeTally puts
+    // both tests back as the render states have them.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
     DrawTally& t = gDrawTally;
     DrawPassTally& pass = t.passes[t.current];
     pass.triangles += triangles;
@@ -33,6 +40,8 @@ void GlDevice::closeTally() {
     }
     tallyQueryCount = 0;
     t.on = false;
+    if (renderStates[GFX_RS_ZENABLE]) glEnable(GL_DEPTH_TEST);
+    if (renderStates[GFX_RS_ALPHATESTENABLE]) glEnable(GL_ALPHA_TEST);
 }
 
 void GlDevice::shutdownTally() {

@@ -78,3 +78,46 @@ TEST(DrawTally, CountsEachPassOfOneFrameUpToItsPresent) {
     GFX_HEADLESS.destroyDevice(device);
     GFX_HEADLESS.close();
 }
+
+// The tally counts the pixels a draw covers, those the depth or the alpha
+// test throws away too (they were rasterised all the same); after the
+// present both tests work again as the render states have them.
+TEST(DrawTally, CountsWhatTheDepthAndAlphaTestsThrowAwayAndPutsThemBack) {
+    ASSERT_TRUE(GFX_HEADLESS.open());
+    GfxDevice* device = GFX_HEADLESS.createDevice(presentParams(64, 48));
+    ASSERT_NE(device, nullptr);
+    device->setVertexFormat(GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE);
+    device->setRenderState(GFX_RS_ZENABLE, 1);
+    device->setRenderState(GFX_RS_ZFUNC, GFX_CMP_NEVER);   // every fragment fails the depth test
+    device->setRenderState(GFX_RS_ALPHATESTENABLE, 1);
+    device->setRenderState(GFX_RS_ALPHAFUNC, GFX_CMP_GREATER);
+    device->setRenderState(GFX_RS_ALPHAREF, 0xF0);          // and the alpha test (alpha 0x80)
+
+    drawTallyNextFrame();
+    device->beginScene();
+    device->clear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    drawRectangle(device, 0, 0, 10, 10);
+    device->endScene();
+    device->present();
+    const DrawPassTally* frame = findPass("frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pixels, 100) << "covered, though both tests throw it away";
+
+    // Counting over, the tests hold again: nothing reaches the back buffer.
+    device->beginScene();
+    device->clear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    drawRectangle(device, 0, 0, 10, 10);
+    device->endScene();
+    uint32_t pixels[64 * 48];
+    ASSERT_TRUE(device->readBackBuffer(pixels, 64, 48));
+    EXPECT_EQ(pixels[5 * 64 + 5] & 0xFFFFFFu, 0u) << "the tests throw the rectangle away once more";
+    device->setRenderState(GFX_RS_ZFUNC, GFX_CMP_ALWAYS);
+    device->setRenderState(GFX_RS_ALPHATESTENABLE, 0);
+    device->beginScene();
+    drawRectangle(device, 0, 0, 10, 10);
+    device->endScene();
+    ASSERT_TRUE(device->readBackBuffer(pixels, 64, 48));
+    EXPECT_NE(pixels[5 * 64 + 5] & 0xFFFFFFu, 0u) << "with both tests passing it is drawn";
+    GFX_HEADLESS.destroyDevice(device);
+    GFX_HEADLESS.close();
+}
