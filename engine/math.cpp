@@ -41,13 +41,25 @@ Vector3 vec3TransformNormal(const Vector3& v, const Matrix4& m) {
             v.x * e[2] + v.y * e[6] + v.z * e[10]};
 }
 
+// The game's commonest call: each element of a and b is read once and every
+// index is a constant, so the sanitizer builds (which check each indexed read
+// and each index's arithmetic) spend little on it. Each element is the sum
+// a[row][0] b[0][col] + ... + a[row][3] b[3][col] in that order.
 Matrix4 matrixMultiply(const Matrix4& a, const Matrix4& b) {
+    const float* e = b.m;
+    const float b00 = e[0], b01 = e[1], b02 = e[2], b03 = e[3];
+    const float b10 = e[4], b11 = e[5], b12 = e[6], b13 = e[7];
+    const float b20 = e[8], b21 = e[9], b22 = e[10], b23 = e[11];
+    const float b30 = e[12], b31 = e[13], b32 = e[14], b33 = e[15];
+    const float* f = a.m;
     Matrix4 r;
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            r.m[row * 4 + col] = a.m[row * 4 + 0] * b.m[0 * 4 + col] + a.m[row * 4 + 1] * b.m[1 * 4 + col] +
-                                 a.m[row * 4 + 2] * b.m[2 * 4 + col] + a.m[row * 4 + 3] * b.m[3 * 4 + col];
-        }
+    float* o = r.m;
+    for (int row = 0; row < 4; ++row, f += 4, o += 4) {
+        const float a0 = f[0], a1 = f[1], a2 = f[2], a3 = f[3];
+        o[0] = a0 * b00 + a1 * b10 + a2 * b20 + a3 * b30;
+        o[1] = a0 * b01 + a1 * b11 + a2 * b21 + a3 * b31;
+        o[2] = a0 * b02 + a1 * b12 + a2 * b22 + a3 * b32;
+        o[3] = a0 * b03 + a1 * b13 + a2 * b23 + a3 * b33;
     }
     return r;
 }

@@ -55,9 +55,9 @@ bool hasSubsetOf(const MeshRecord& mesh, int32_t t) {
 }
 
 // The subsets of texture t under a world matrix; flash: each drawn additive,
-// the stage's draw code restored after it.
+// the stage's draw code restored after it. Callers ask hasSubsetOf first, so
+// that a model with nothing of t costs no world matrix: most do not use it.
 void drawModelSubsets(const MeshRecord& mesh, int32_t t, const Matrix4& world, bool flash) {
-    if (!hasSubsetOf(mesh, t)) return;
     gGfxDevice->setTransform(GFX_TS_WORLD, world.m);
     for (int32_t j = 0; j < mesh.materialCount; ++j) {
         if (mesh.textureIndices[j] != t) continue;
@@ -110,7 +110,7 @@ void drawDungeonPass(int32_t pass) {
                 }
                 const MapCell& cell = gFloorGrid.mapGrid[r][c];
                 const MeshRecord* mesh = stageMesh(cell.blockId < 0 ? MAP_EMPTY_CELL_MODEL : cell.blockId);
-                if (!mesh) continue;
+                if (!mesh || !hasSubsetOf(*mesh, t)) continue;
                 Matrix4 world = matrixScaling(-MAP_SCALE, MAP_SCALE, MAP_SCALE);
                 if (cell.blockId >= 0)
                     world = matrixMultiply(world, matrixRotationY(-(float)cell.rotation * HALF_PI));
@@ -120,7 +120,7 @@ void drawDungeonPass(int32_t pass) {
         for (int32_t i = 0; i < objectCount; ++i) {
             if (!objects.alive[i]) continue;
             const MeshRecord* mesh = stageMesh(objects.blockId[i]);
-            if (!mesh) continue;
+            if (!mesh || !hasSubsetOf(*mesh, t)) continue;
             float s = objects.scale[i];
             Matrix4 world = matrixMultiply(matrixRotationY(objects.yaw[i]),
                                            matrixScaling(-MAP_SCALE * s, MAP_SCALE * s, MAP_SCALE * s));
@@ -171,7 +171,7 @@ void drawShopPass(int32_t pass) {
                 if (fabsf(gCamera.eye.x - centerX) > area || fabsf(gCamera.eye.z - centerZ) > area) continue;
             }
             const MeshRecord* mesh = stageMesh(gPlacedBlocks.blockId[i]);
-            if (!mesh) continue;
+            if (!mesh || !hasSubsetOf(*mesh, t)) continue;
             Matrix4 world = matrixMultiply(matrixScaling(-MAP_SCALE, MAP_SCALE, MAP_SCALE),
                                            matrixRotationY(gPlacedBlocks.yaw[i]));
             world = matrixMultiply(world, matrixTranslation(gPlacedBlocks.position[i][0], gPlacedBlocks.position[i][1],
