@@ -356,6 +356,13 @@ static void finishPhase() {
     GameState& game = runningGameState();
     computeShopAtmosphere();
     c.shopOpening = 0;
+    // A phase ended with the counter's list still up (a lesson cancelled
+    // while it waits for a choice) puts it away with its pointer: once the
+    // counter has stopped, nothing else would read the list's keys.
+    if (isItemListOpen()) {
+        hideItemList();
+        hidePointer();
+    }
     releaseTextureGroup(TEXTURE_GROUP_SHOPKEEPER);
     resetCustomers();
     bool tutorial = storyFlag(FLAG_STORY_TUTORIAL);

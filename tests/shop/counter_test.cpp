@@ -12,6 +12,7 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "economy_fixture.h"
+#include "engine/dialogs.h"
 #include "engine/fades.h"
 #include "engine/input.h"
 #include "engine/loaders.h"
@@ -462,6 +463,25 @@ TEST_F(CounterTest, ClosingTheTutorialPhaseSettlesItsFlags) {
     EXPECT_EQ(game().storyFlags[FLAG_STORY_TUTORIAL], 0);
     EXPECT_EQ(game().storyFlags[FLAG_COUNTER_LESSONS], 0);
     EXPECT_EQ(game().storyFlags[FLAG_COUNTER_LESSONS_DONE], 1);
+}
+
+// A lesson ended while its list stands open (a request lesson replayed over
+// an empty storage offers nothing to choose, so the player cancels it) puts
+// the list and the pointer away: nothing of it is left on the screen to
+// hold the player, who could not close it.
+TEST_F(CounterTest, ALessonCancelledWhileItsListIsOpenPutsTheListAway) {
+    game().storyFlags[FLAG_STORY_TUTORIAL] = 1;
+    game().storyFlags[FLAG_TUTORIAL_REPEAT] = 1;
+    gCounter.tutorialMode = 1;
+    openItemList(ITEM_LIST_TUTORIAL, 1);
+    showPointer();
+    ASSERT_TRUE(isItemListOpen());
+    gCounter.closing = 2;   // the cancel prompt answered yes, its fade begun
+    startFadeOut(0, 1);     // done at once
+    updateShopDay();
+    EXPECT_EQ(gCounter.shopOpening, 0) << "the phase ended";
+    EXPECT_FALSE(isItemListOpen());
+    EXPECT_FALSE(isPointerShown());
 }
 
 // A later visit of the lessons that failed comes again so the lesson can be
