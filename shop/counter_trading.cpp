@@ -286,7 +286,12 @@ void updateSellerCounter() {
         break;
     case COUNTER_WALK_OUT: visitorSaysThenLeaves(VISITOR_SELLER_GIVES_UP); break;
     case COUNTER_DEAL:
-        if (c.stateFrame == 1) visitorSays(VISITOR_SELLER_DEAL);
+        // The seller's yes names the price agreed (the one entered), not
+        // the ask his last counter-offer named.
+        if (c.stateFrame == 1) {
+            formatCounterPrice(c.counterPrice);
+            visitorSays(VISITOR_SELLER_DEAL);
+        }
         if (visitorAnswered()) {
             runDealEffects(buyFromSeller);
             enterState(COUNTER_THANKS);

@@ -400,6 +400,35 @@ TEST_F(CounterTest, ASaleMovesMoneyShelfLogAndRelationship) {
     EXPECT_EQ(game().dayLogs[1][0], itemKey(TART));
 }
 
+// A seller who named an ask and then takes a lower price the player
+// enters says yes to that price: the deal's line names what changes hands.
+TEST_F(CounterTest, ASellersYesNamesThePriceAgreedNotHisLastAsk) {
+    snprintf(gCustomerTypes[VISITOR].lineTexts[VISITOR_SELLER_DEAL][0], CUSTOMER_LINE_SIZE, "All right, <Y> it is!");
+    gCounter.limit = 100;
+    gCounter.target = 400;
+    gCounter.offer = 765;
+    gCounter.round = 1;
+    enter(COUNTER_SELLER, COUNTER_COUNTER_OFFER);
+    handle();
+    char said[SPEECH_EXPANDED_SIZE];
+    expandSpeechTags(gCounter.speechText, said, sizeof said);
+    EXPECT_STREQ(said, "Line 3 of 12.");
+    EXPECT_STREQ(gCounter.priceText, "765 gold") << "the counter-offer names his ask";
+    answer();
+    ASSERT_EQ(gCounter.state, COUNTER_PRICE_ENTRY);
+    ASSERT_LT(gCounter.offer, 765) << "his ask came down";
+    gCounter.counterPrice = gCounter.offer + 5;
+    int32_t agreed = gCounter.counterPrice;
+    okay();
+    ASSERT_EQ(gCounter.state, COUNTER_DEAL);
+    handle();
+    expandSpeechTags(gCounter.speechText, said, sizeof said);
+    EXPECT_EQ(std::string(said), "All right, " + std::to_string(agreed) + " gold it is!");
+    int32_t money = game().money;
+    answer();
+    EXPECT_EQ(game().money, money - agreed);
+}
+
 TEST_F(CounterTest, TheStoryTutorialMovesNothing) {
     game().storyFlags[FLAG_STORY_TUTORIAL] = 1;
     game().shelves[2][5] = itemKey(TART);
