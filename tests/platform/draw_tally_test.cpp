@@ -36,13 +36,26 @@ struct PassCase {
     int64_t triangles, blendedTriangles, pixels;
 };
 
+// A 64 x 48 device of the headless backend drawing screen-space coloured
+// vertices.
+class DrawTallyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(GFX_HEADLESS.open());
+        device = GFX_HEADLESS.createDevice(presentParams(64, 48));
+        ASSERT_NE(device, nullptr);
+        device->setVertexFormat(GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE);
+    }
+    void TearDown() override {
+        if (device) GFX_HEADLESS.destroyDevice(device);
+        GFX_HEADLESS.close();
+    }
+    GfxDevice* device = nullptr;
+};
+
 }  // namespace
 
-TEST(DrawTally, CountsEachPassOfOneFrameUpToItsPresent) {
-    ASSERT_TRUE(GFX_HEADLESS.open());
-    GfxDevice* device = GFX_HEADLESS.createDevice(presentParams(64, 48));
-    ASSERT_NE(device, nullptr);
-    device->setVertexFormat(GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE);
+TEST_F(DrawTallyTest, CountsEachPassOfOneFrameUpToItsPresent) {
     device->setRenderState(GFX_RS_ZENABLE, 0);
 
     drawTallyNextFrame();
@@ -75,18 +88,12 @@ TEST(DrawTally, CountsEachPassOfOneFrameUpToItsPresent) {
         EXPECT_EQ(pass->blendedTriangles, c.blendedTriangles) << c.name;
         EXPECT_EQ(pass->pixels, c.pixels) << c.name;
     }
-    GFX_HEADLESS.destroyDevice(device);
-    GFX_HEADLESS.close();
 }
 
 // The tally counts the pixels a draw covers, those the depth or the alpha
 // test throws away too (they were rasterised all the same); after the
 // present both tests work again as the render states have them.
-TEST(DrawTally, CountsWhatTheDepthAndAlphaTestsThrowAwayAndPutsThemBack) {
-    ASSERT_TRUE(GFX_HEADLESS.open());
-    GfxDevice* device = GFX_HEADLESS.createDevice(presentParams(64, 48));
-    ASSERT_NE(device, nullptr);
-    device->setVertexFormat(GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE);
+TEST_F(DrawTallyTest, CountsWhatTheDepthAndAlphaTestsThrowAwayAndPutsThemBack) {
     device->setRenderState(GFX_RS_ZENABLE, 1);
     device->setRenderState(GFX_RS_ZFUNC, GFX_CMP_NEVER);   // every fragment fails the depth test
     device->setRenderState(GFX_RS_ALPHATESTENABLE, 1);
@@ -118,6 +125,4 @@ TEST(DrawTally, CountsWhatTheDepthAndAlphaTestsThrowAwayAndPutsThemBack) {
     device->endScene();
     ASSERT_TRUE(device->readBackBuffer(pixels, 64, 48));
     EXPECT_NE(pixels[5 * 64 + 5] & 0xFFFFFFu, 0u) << "with both tests passing it is drawn";
-    GFX_HEADLESS.destroyDevice(device);
-    GFX_HEADLESS.close();
 }
