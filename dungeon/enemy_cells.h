@@ -16,6 +16,6 @@ constexpr int32_t ENEMY_KIND_SHEETS[] = {
      57,  58,  59,  60,  61,  62,  63,  64,   // 48..55
      22,  24,  21,  -1,  -1,  -1,  -1,  -1,   // 56..63
      -1,  -1,  -1,  -1,  -1,  -1,  -1,  -1,   // 64..71
-     -1,  -1,  -1,  -1,  -1,  66,  67,             // 72..78
+     -1,  -1,  -1,  -1,  -1,  66,  67,        // 72..78
 };
 constexpr int32_t ENEMY_KIND_SHEET_COUNT = (int32_t)(sizeof ENEMY_KIND_SHEETS / sizeof ENEMY_KIND_SHEETS[0]);

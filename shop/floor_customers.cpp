@@ -54,7 +54,6 @@ int32_t customerModelNumber(int32_t row) {
     return CUSTOMER_MODELS[row].model;
 }
 
-
 int32_t spriteDirectionOf(float dx, float dz) {
     float turn = (std::atan2(dx, dz) + gCamera.yaw + PI / 8.0f) / TWO_PI * 8.0f + 8.0f;
     int32_t d = (int32_t)turn % 8;

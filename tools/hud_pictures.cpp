@@ -8,8 +8,8 @@
 
 #include "dungeon/departure_cells.h"
 #include "dungeon/enemy_cells.h"
-#include "tools/character_pictures.h"
 #include "field/hud_cells.h"
+#include "tools/character_pictures.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "field/mood_cells.h"
+#include "shop/window_cells.h"
 #include "tools/market_pictures.h"
 
 // The shop-mode sheet, to the layout of shop/window_cells.h: the item window
@@ -92,7 +93,7 @@ Canvas drawSeals() {
         // A rank's letter stands in the ring's upper half: the report sets
         // the stamp over the "Found" heading's plate, whose word runs across
         // the ring's middle and stays readable between its sides.
-        bool rank = i < 5;
+        bool rank = i < STAMP_PAID;   // the ranks come before the paid stamp
         int32_t scale = rank ? 5 : strlen(LABELS[i]) > 1 ? 3 : 7;
         textCentered(c, 64, rank ? cy - 24 : cy, LABELS[i], scale, ink, ink);
     }
