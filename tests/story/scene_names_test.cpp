@@ -1,8 +1,9 @@
 // Every name a shipped scene quotes is one the game holds: each scene script
 // of the sample data compiled as the game compiles it, and the names in its
-// messages (a good, a place, an adventurer) found in the item table, the
-// dungeons' names and the adventurers' names, so a player who looks for what
-// a scene tells of finds it in the lists, on the map and at the guild.
+// messages (a good, a place, an adventurer, a key) found in the item table,
+// the dungeons' names, the adventurers' names and the words the screen and
+// the keyboard show, so a player who looks for what a scene tells of finds
+// it in the lists, on the map, at the guild and under her fingers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,9 @@ namespace {
 
 // The two who speak in every scene, named by the scenes and their plates.
 const char* const SPEAKERS[] = {"Saffiel", "Yoss"};
+// What the screen and the keyboard show by name: the gauges' labels and the
+// keys a hint may tell of (the menu's, the skill's).
+const char* const SCREEN_WORDS[] = {"HP", "SP", "W", "X"};
 
 bool capitalised(const std::string& word) { return !word.empty() && word[0] >= 'A' && word[0] <= 'Z'; }
 
@@ -85,6 +89,8 @@ std::vector<std::string> quotedNames(const std::string& message) {
 bool aNameTheGameHolds(const std::string& name) {
     for (const char* speaker : SPEAKERS)
         if (name == speaker) return true;
+    for (const char* word : SCREEN_WORDS)
+        if (name == word) return true;
     for (const AdventurerName& a : ADVENTURER_NAMES)
         if (name == a.name) return true;
     for (const char* place : DUNGEON_NAMES)
