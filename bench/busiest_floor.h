@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "adventurers/adventurers.h"
@@ -54,11 +55,15 @@ inline void fillEnemies() {
 
 inline void fillFight() {
     const Vector3 at = gParty.positions[0];
-    static const int32_t ATTACKS[] = {2, 3, 34, 103, 109, 30, 31, 33, 118, 131, 136, 79, 98, 104};
+    static const int32_t ATTACKS[] = {ATTACK_SWORD_SWING, ATTACK_THRUST, ATTACK_SPIN_SLASH,
+                                      ATTACK_LANCE_SPIN, ATTACK_ASSASSIN_STRIKE, ATTACK_PUMPKIN_BEAM,
+                                      ATTACK_SPIT, ATTACK_SPIKE, ATTACK_BUBBLE_FAN,
+                                      ATTACK_BLACK_HOLE, ATTACK_HAND_BEAM, ATTACK_ARROW_SPREAD,
+                                      ATTACK_BARRAGE, ATTACK_FALLING_STRIKE};
     for (int32_t i = 0; i < ATTACK_OBJECT_POOL_SIZE; ++i) {
         AttackObject& o = gAttackObjects[i];
         o = AttackObject{};
-        o.kind = ATTACKS[i % 14];
+        o.kind = ATTACKS[i % (int32_t)std::size(ATTACKS)];
         float t = (float)i * 0.11f, r = 1.0f + (float)(i % 12);
         o.position = o.origin = Vector3{at.x + r * sinf(t), at.y + 1.0f, at.z + r * cosf(t)};
         o.velocity = Vector3{0.2f * sinf(t), 0.0f, 0.2f * cosf(t)};
@@ -68,10 +73,15 @@ inline void fillFight() {
         o.ownerParty = 0;
         o.ownerEnemy = -1;
     }
-    static const int32_t EFFECTS[] = {1, 44, 14, 43, 151, 98, 21, 45, 69, 117, 22, 15, 67};
+    static const int32_t EFFECTS[] = {EFFECT_ATTACH_PARTY, EFFECT_GATHERING_STREAKS, EFFECT_DUST_PUFF,
+                                      EFFECT_STAGE_DUST, EFFECT_ICE_FOUNTAIN, EFFECT_CHARGE_RING,
+                                      EFFECT_GRASS_BURST, EFFECT_RISING_SPARKLES, EFFECT_DEATH_MOTES,
+                                      EFFECT_TETHER_ORBS, EFFECT_LEAF_BURST, EFFECT_IMPACT_SPRAY,
+                                      EFFECT_UPBURST};
     for (int32_t i = 0; gEffectObjects[EFFECT_OBJECT_POOL_SIZE - 1].kind == -1 && i < EFFECT_OBJECT_POOL_SIZE; ++i) {
         float t = (float)i * 0.23f, r = 1.0f + (float)(i % 10);
-        spawnEffectObject(&gParty, at.x + r * sinf(t), at.y + 1.0f, at.z + r * cosf(t), EFFECTS[i % 13], 0.3f, 4);
+        const int32_t kind = EFFECTS[i % (int32_t)std::size(EFFECTS)];
+        spawnEffectObject(&gParty, at.x + r * sinf(t), at.y + 1.0f, at.z + r * cosf(t), kind, 0.3f, 4);
     }
     for (int32_t i = 0; i < 8; ++i) updateEffectObjects();
 }

@@ -145,7 +145,8 @@ void drawProps() {
     for (int32_t i = 0; i < attacks; ++i) {
         const AttackObject& a = gAttackObjects[i];
         bool always = a.kind == ATTACK_KOBOLD_THROW || a.kind == ATTACK_LOBBED_SHOT;
-        bool blinking = (a.kind == 35 || a.kind == ATTACK_BUBBLE || a.kind == TRAP_ROCK) && a.frameCounter % 2 == 0;
+        bool blinking = (a.kind == ATTACK_BLINKING_ROCK || a.kind == ATTACK_BUBBLE || a.kind == TRAP_ROCK) &&
+                        a.frameCounter % 2 == 0;
         if (!always && !blinking) continue;
         float s = 0.2f * a.scale;
         drawMeshAt(gPropMeshes[PROP_ROCK],
@@ -253,7 +254,7 @@ uint32_t partyMemberColor(const PartyTint& t) {
 }
 
 void arrowRingOffset(int32_t kind, int32_t age, int32_t j, float* x, float* y) {
-    int32_t t0 = kind == 155 ? 60 : 20;
+    int32_t t0 = kind == ATTACK_GOLEM_GREAT_SPELL ? 60 : 20;
     float theta = (float)j * PI / 2.0f;
     float r = 0.1f;
     if (age > t0) {

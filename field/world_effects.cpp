@@ -269,13 +269,13 @@ void drawWorldEffects() {
     d->setTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE4X);
     d->setRenderState(GFX_RS_ZENABLE, 0);
     beginEffectBatch();
-    drawCellSprites(d, effects, 42, 5, 0.2f, false, glowGrey);
+    drawCellSprites(d, effects, EFFECT_GUARD_GLOW, 5, 0.2f, false, glowGrey);
     endEffectBatch();
 
     // Dark blobs darken what lies behind them.
     setBlend(d, GFX_BLEND_ZERO, GFX_BLEND_INVSRCCOLOR);
     beginEffectBatch();
-    drawCellSprites(d, effects, 117, 0, 0.005f, false, blobGrey);
+    drawCellSprites(d, effects, EFFECT_TETHER_ORBS, 0, 0.005f, false, blobGrey);
     endEffectBatch();
 
     d->setRenderState(GFX_RS_ZENABLE, 1);
@@ -301,7 +301,7 @@ void drawWorldEffects() {
     d->setRenderState(GFX_RS_ZWRITEENABLE, 0);
     setBlend(d, GFX_BLEND_ONE, GFX_BLEND_ONE);
     beginEffectBatch();
-    drawCellSprites(d, effects, 69, 3, 0.005f, true, moteGrey);
+    drawCellSprites(d, effects, EFFECT_DEATH_MOTES, 3, 0.005f, true, moteGrey);
     endEffectBatch();
     gTextureCache = nullptr;
 }

@@ -215,16 +215,16 @@ TEST(FieldModels, PartyColourFollowsLightStatusAndGlow) {
 
 TEST(FieldModels, ArrowRingsOpenAfterTheirDelay) {
     float x, y;
-    arrowRingOffset(155, 30, 0, &x, &y);
+    arrowRingOffset(ATTACK_GOLEM_GREAT_SPELL, 30, 0, &x, &y);
     EXPECT_NEAR(x, 2.0f, 1e-4);   // radius 0.1 / 0.05
     EXPECT_NEAR(y, 0.0f, 1e-4);
-    arrowRingOffset(155, 65, 0, &x, &y);
+    arrowRingOffset(ATTACK_GOLEM_GREAT_SPELL, 65, 0, &x, &y);
     EXPECT_NEAR(std::hypot(x, y), 10.0f, 1e-3);   // radius 0.5
     EXPECT_NEAR(std::atan2(y, x), 1.0f, 1e-4);    // turned by 1.0 radian
-    arrowRingOffset(155, 100, 1, &x, &y);
+    arrowRingOffset(ATTACK_GOLEM_GREAT_SPELL, 100, 1, &x, &y);
     EXPECT_NEAR(std::hypot(x, y), 50.0f, 1e-3);   // capped at 2.5
-    arrowRingOffset(156, 25, 0, &x, &y);
-    EXPECT_NEAR(std::hypot(x, y), 10.0f, 1e-3);   // kind 156 waits 20 ticks
+    arrowRingOffset(ATTACK_GREAT_SPELL, 25, 0, &x, &y);
+    EXPECT_NEAR(std::hypot(x, y), 10.0f, 1e-3);   // a great spell waits 20 ticks
 }
 
 // The model pass on the recording device: which sprite enemies and party
