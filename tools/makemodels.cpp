@@ -609,8 +609,10 @@ bool writeTextures(const fs::path& data) {
         // reads as a wall beside the floor's lighter checker.
         {"xfile/cave/cave_top.bmp", 0xFF1C1814, 0xFF24201A, 4},
         {"xfile/cave/water_cave.bmp", 0xFF305080, 0xFF385A8C, 16},
-        // Snow in a blue-grey the floor light does not wash out to white.
-        {"xfile/cave/yuki_cave.bmp", 0xFFC4D0DE, 0xFFB2C0D0, 16},
+        // Snow in a blue-grey the floor light does not wash out to white,
+        // dark enough that the way on's gold ring, which only brightens what
+        // lies under it, stands out on it as on the rock.
+        {"xfile/cave/yuki_cave.bmp", 0xFF8E9CAE, 0xFF8090A4, 16},
         {"xfile/cave/dame_spike.bmp", 0xFF803030, 0xFF602020, 4},
         {"xfile/cave/hikari_cave.bmp", 0xFFFFF4C0, 0xFFFFE8A0, 32},
         {"xfile/cave/w_cave_bg.bmp", 0xFF101420, 0xFF141824, 32},

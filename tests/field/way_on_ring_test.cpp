@@ -1,0 +1,86 @@
+// The way on's ring against the floors it lies on, as the game reads both
+// pictures from the packed data. The floor's magic circle blends its
+// picture by its own colour (SRCALPHA, INVSRCCOLOR with an opaque picture:
+// the floor is kept where the picture is dark and lifted toward the
+// picture's colour where it is bright), so it can only brighten what lies
+// under it, and a floor too bright would hide it: the ring read as a pale
+// glow on the first snow. A room's middle, where a generated floor lays its
+// circle, is rock or snow in the cave blocks; on each, both of the ring's
+// bands lift the floor's mean colour by a quarter of the scale or more.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/archive.h"
+#include "platform/image.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+Rgb rgbOf(uint32_t argb) {
+    return {(float)((argb >> 16) & 0xFF) / 255.0f, (float)((argb >> 8) & 0xFF) / 255.0f, (float)(argb & 0xFF) / 255.0f};
+}
+
+float luminance(const Rgb& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The picture's texels, decoded as the texture loader decodes them; empty
+// when the entry is missing or unreadable.
+std::vector<uint32_t> readTexels(const char* path, int32_t& width) {
+    std::vector<uint32_t> texels;
+    const int32_t size = getArchiveEntrySize(path);
+    if (size <= 0) return texels;
+    std::vector<uint8_t> bytes((size_t)size);
+    if (readArchiveEntry(path, bytes.data(), size) != size) return texels;
+    Image image = {};
+    if (imageDecode(bytes.data(), bytes.size(), imageFileType(bytes.data(), bytes.size()), &image) != IMAGE_OK)
+        return texels;
+    width = image.width;
+    texels.assign(image.pixels, image.pixels + (size_t)image.width * (size_t)image.height);
+    imageFree(&image);
+    return texels;
+}
+
+Rgb meanColour(const std::vector<uint32_t>& texels) {
+    Rgb sum{0.0f, 0.0f, 0.0f};
+    for (uint32_t t : texels) {
+        const Rgb c = rgbOf(t);
+        sum.r += c.r;
+        sum.g += c.g;
+        sum.b += c.b;
+    }
+    const float n = (float)texels.size();
+    return {sum.r / n, sum.g / n, sum.b / n};
+}
+
+// The circle's blend of an opaque texel over the floor.
+Rgb overFloor(const Rgb& ring, const Rgb& floor) {
+    return {ring.r + floor.r * (1.0f - ring.r), ring.g + floor.g * (1.0f - ring.g), ring.b + floor.b * (1.0f - ring.b)};
+}
+
+constexpr float RING_STANDS_OUT = 0.25f;
+
+}  // namespace
+
+TEST(WayOnRing, BothBandsStandOutOnTheRockAndTheSnowOfARoomsMiddle) {
+    ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
+    int32_t width = 0;
+    const std::vector<uint32_t> ring = readTexels("bmp/mahoujin.bmp", width);
+    ASSERT_EQ(width, 128);
+    // Along the picture's middle row from its centre out: the outer gold
+    // band and the pale band inside it.
+    const Rgb bands[2] = {rgbOf(ring[64 * 128 + 64 + 59]), rgbOf(ring[64 * 128 + 64 + 53])};
+    for (const char* floorPicture : {"xfile/cave/cave_floor.bmp", "xfile/cave/yuki_cave.bmp"}) {
+        const std::vector<uint32_t> texels = readTexels(floorPicture, width);
+        ASSERT_FALSE(texels.empty()) << floorPicture;
+        const Rgb floor = meanColour(texels);
+        for (const Rgb& band : bands)
+            EXPECT_GE(luminance(overFloor(band, floor)) - luminance(floor), RING_STANDS_OUT)
+                << floorPicture << ": the ring's band (" << band.r << ", " << band.g << ", " << band.b << ")";
+    }
+    harnessShutdown();
+}
