@@ -11,7 +11,7 @@
 #include "engine/engine_state.h"
 #include "engine/state_snapshot.h"
 #include "field/effect_cells.h"
-#include "platform/image.h"
+#include "tests/harness/packed_picture.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -43,12 +43,8 @@ protected:
 
 TEST_P(EffectSheets, AlphaDrawnCellsAreCrispAndTheRestIsKeyed) {
     const Sheet& sheet = GetParam();
-    int32_t size = getArchiveEntrySize(sheet.path);
-    ASSERT_GT(size, 0);
-    std::vector<uint8_t> bytes((size_t)size);
-    ASSERT_EQ(readArchiveEntry(sheet.path, bytes.data(), size), size);
-    Image image = {};
-    ASSERT_EQ(imageDecode(bytes.data(), bytes.size(), imageFileType(bytes.data(), bytes.size()), &image), IMAGE_OK);
+    const PackedPicture image = readPackedPicture(sheet.path);
+    ASSERT_FALSE(image.pixels.empty()) << sheet.path;
     int32_t crispShown = 0;
     for (int32_t y = 0; y < image.height; ++y) {
         for (int32_t x = 0; x < image.width; ++x) {
@@ -69,7 +65,6 @@ TEST_P(EffectSheets, AlphaDrawnCellsAreCrispAndTheRestIsKeyed) {
             }
         }
     }
-    imageFree(&image);
     EXPECT_GT(crispShown, 0) << "the crisp cells show something";
 }
 

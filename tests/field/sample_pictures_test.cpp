@@ -14,35 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/archive.h"
 #include "field/hud_cells.h"
-#include "platform/image.h"
 #include "shop/window_cells.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/packed_picture.h"
 
 namespace {
-
-struct Picture {
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int32_t x, int32_t y) const { return pixels[(size_t)y * (size_t)width + (size_t)x]; }
-    uint32_t alpha(int32_t x, int32_t y) const { return at(x, y) >> 24; }
-};
-
-Picture readPicture(const char* path) {
-    Picture p;
-    int32_t size = getArchiveEntrySize(path);
-    if (size <= 0) return p;
-    std::vector<uint8_t> bytes((size_t)size);
-    if (readArchiveEntry(path, bytes.data(), size) != size) return p;
-    Image image = {};
-    if (imageDecode(bytes.data(), bytes.size(), imageFileType(bytes.data(), bytes.size()), &image) != IMAGE_OK) return p;
-    p.width = image.width;
-    p.height = image.height;
-    p.pixels.assign(image.pixels, image.pixels + (size_t)image.width * (size_t)image.height);
-    imageFree(&image);
-    return p;
-}
 
 // The texels a cell covers: from its left and top edges up to, not
 // including, its right and bottom ones.
@@ -53,7 +30,7 @@ Box boxOf(const SpriteSource& cell) {
     return {(int32_t)cell.left, (int32_t)cell.top, (int32_t)(cell.right + 0.5f), (int32_t)(cell.bottom + 0.5f)};
 }
 
-int32_t inkCount(const Picture& p, const Box& b) {
+int32_t inkCount(const PackedPicture& p, const Box& b) {
     int32_t n = 0;
     for (int32_t y = b.top; y < b.bottom; ++y)
         for (int32_t x = b.left; x < b.right; ++x) n += p.alpha(x, y) > 128;
@@ -61,7 +38,7 @@ int32_t inkCount(const Picture& p, const Box& b) {
 }
 
 // No ink on the cell's outermost rows and columns.
-bool edgesClear(const Picture& p, const Box& b) {
+bool edgesClear(const PackedPicture& p, const Box& b) {
     for (int32_t x = b.left; x < b.right; ++x)
         if (p.alpha(x, b.top) > 32 || p.alpha(x, b.bottom - 1) > 32) return false;
     for (int32_t y = b.top; y < b.bottom; ++y)
@@ -87,7 +64,7 @@ int32_t difference(uint32_t a, uint32_t b) {
 
 // A pixel of a 48-texel minimap tile drawn 16 pixels across: the mean of
 // the 3 x 3 texels it covers.
-uint32_t shown(const Picture& m, int32_t x0, int32_t y0, int32_t px, int32_t py) {
+uint32_t shown(const PackedPicture& m, int32_t x0, int32_t y0, int32_t px, int32_t py) {
     int32_t sum[3] = {};
     for (int32_t y = 0; y < 3; ++y)
         for (int32_t x = 0; x < 3; ++x)
@@ -111,7 +88,7 @@ constexpr uint8_t GLYPHS[11][7] = {
     {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
     {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10},
 };
-int32_t readGlyph(const Picture& p, const Box& b) {
+int32_t readGlyph(const PackedPicture& p, const Box& b) {
     int32_t x0 = b.right, y0 = b.bottom, x1 = b.left - 1, y1 = b.top - 1;
     for (int32_t y = b.top; y < b.bottom; ++y)
         for (int32_t x = b.left; x < b.right; ++x)
@@ -154,7 +131,7 @@ double contrast(uint32_t a, uint32_t b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 // The mean colour of the box's solid texels.
-uint32_t meanColour(const Picture& p, const Box& b) {
+uint32_t meanColour(const PackedPicture& p, const Box& b) {
     int64_t sum[3] = {}, n = 0;
     for (int32_t y = b.top; y < b.bottom; ++y)
         for (int32_t x = b.left; x < b.right; ++x) {
@@ -178,7 +155,7 @@ protected:
 };
 
 TEST_F(SamplePictures, TheAdventurerPanelSheetHoldsTheCellsThePanelReads) {
-    Picture p = readPicture("bmp/hpmp_base.tga");
+    PackedPicture p = readPackedPicture("bmp/hpmp_base.tga");
     ASSERT_EQ(p.width, 512);
     ASSERT_EQ(p.height, 512);
 
@@ -251,7 +228,7 @@ TEST_F(SamplePictures, TheAdventurerPanelSheetHoldsTheCellsThePanelReads) {
 }
 
 TEST_F(SamplePictures, TheEnemyPanelAndTheTopBarHoldTheirCells) {
-    Picture e = readPicture("bmp/ene_hp2.tga");
+    PackedPicture e = readPackedPicture("bmp/ene_hp2.tga");
     ASSERT_EQ(e.width, 512);
     ASSERT_EQ(e.height, 256);
     EXPECT_GT(inkCount(e, boxOf(ENEHP_FRAME)), 1000);
@@ -265,7 +242,7 @@ TEST_F(SamplePictures, TheEnemyPanelAndTheTopBarHoldTheirCells) {
         EXPECT_TRUE(edgesClear(e, b)) << "enemy level digit " << d;
     }
 
-    Picture w = readPicture("bmp/item_win.tga");
+    PackedPicture w = readPackedPicture("bmp/item_win.tga");
     ASSERT_EQ(w.width, 1024);
     ASSERT_EQ(w.height, 1024);
     EXPECT_GT(inkCount(w, boxOf(ITEMWIN_TOP_PANEL)), 20000);
@@ -284,7 +261,7 @@ TEST_F(SamplePictures, TheEnemyPanelAndTheTopBarHoldTheirCells) {
 // part, where the floor number goes, clear; the last dungeon's smaller cell
 // holds its own. Nothing else of the picture lies on them.
 TEST_F(SamplePictures, TheFloorPlateNamesEveryDungeon) {
-    Picture w = readPicture("bmp/item_win.tga");
+    PackedPicture w = readPackedPicture("bmp/item_win.tga");
     ASSERT_EQ(w.width, 1024);
     constexpr float NUMBER_LEFT = 92.0f;   // the digits' place on the plate, from the name's left
     for (int32_t d = 0; d < PLATE_LAST_DUNGEON; ++d) {
@@ -306,7 +283,7 @@ TEST_F(SamplePictures, TheFloorPlateNamesEveryDungeon) {
 // a pale wall line round it, and every dot's colour stands out on the floor
 // as the floor does on the ground. The dots are opaque.
 TEST_F(SamplePictures, TheMinimapTilesOpenTowardTheirLinkedSides) {
-    Picture m = readPicture("bmp/map.bmp");
+    PackedPicture m = readPackedPicture("bmp/map.bmp");
     ASSERT_EQ(m.width, 256);
     ASSERT_EQ(m.height, 512);
     // Sides up, left, right, down of the five shapes in turn 0; a quarter
@@ -350,7 +327,7 @@ TEST_F(SamplePictures, TheMinimapTilesOpenTowardTheirLinkedSides) {
 // them off as large text needs (a contrast of 3 to 1); a navy bar left a
 // slumped "Fire Pepper+3" dark blue on dark blue.
 TEST_F(SamplePictures, TheItemChoiceBarSetsOffEveryInkWrittenOnIt) {
-    const Picture w = readPicture("bmp/item_win.tga");
+    const PackedPicture w = readPackedPicture("bmp/item_win.tga");
     ASSERT_EQ(w.width, 1024);
     const Box bar = boxOf(ITEMWIN_CHOICE_BAR);
     constexpr int32_t BORDER = 6;
@@ -370,7 +347,7 @@ TEST_F(SamplePictures, TheItemChoiceBarSetsOffEveryInkWrittenOnIt) {
 // window picture's marker: its cell holds a ring of ink round a clear
 // middle (the shelf's item shows through), its edges clear.
 TEST_F(SamplePictures, TheItemWindowHoldsTheShelfPlaceMarker) {
-    const Picture w = readPicture("bmp/item_win.tga");
+    const PackedPicture w = readPackedPicture("bmp/item_win.tga");
     ASSERT_EQ(w.width, 1024);
     const Box cell = boxOf(ITEMWIN_PLACEMENT_MARKER);
     const int32_t side = cell.right - cell.left;

@@ -9,7 +9,6 @@
 
 #include "adventurers/adventurers_state.h"
 #include "dungeon/dungeon_state.h"
-#include "engine/archive.h"
 #include "engine/device.h"
 #include "engine/engine_state.h"
 #include "engine/math.h"
@@ -18,11 +17,11 @@
 #include "engine/state_snapshot.h"
 #include "field/field_state.h"
 #include "field/world_renderer.h"
-#include "platform/image.h"
 #include "platform/window.h"
 #include "shop/shop.h"
 #include "tests/field/shop_scene.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/packed_picture.h"
 
 namespace {
 
@@ -167,12 +166,8 @@ TEST(CounterPortraits, TheTopBarHidesNoPartOfTheShopkeeper) {
         const char* file = customerPictureFile(0, slot);
         if (!file) continue;
         std::string name = std::string("bmp/") + file;
-        int32_t size = getArchiveEntrySize(name.c_str());
-        ASSERT_GT(size, 0) << name;
-        std::vector<uint8_t> bytes((size_t)size);
-        ASSERT_EQ(readArchiveEntry(name.c_str(), bytes.data(), size), size) << name;
-        Image picture = {};
-        ASSERT_EQ(imageDecode(bytes.data(), bytes.size(), imageFileType(bytes.data(), bytes.size()), &picture), IMAGE_OK);
+        const PackedPicture picture = readPackedPicture(name.c_str());
+        ASSERT_FALSE(picture.pixels.empty()) << name;
         ASSERT_EQ(picture.width, 512);
         int32_t shown = 0;
         // Screen x s shows column 511 - (s + 128) of the mirrored picture.
@@ -180,7 +175,6 @@ TEST(CounterPortraits, TheTopBarHidesNoPartOfTheShopkeeper) {
             for (int32_t sx = 0; sx <= 230; sx++)
                 shown += (picture.pixels[(size_t)y * 512 + (size_t)(511 - (sx + 128))] >> 24) != 0;
         EXPECT_EQ(shown, 0) << name << ": texels under the top bar";
-        imageFree(&picture);
         checked++;
     }
     EXPECT_GT(checked, 0);

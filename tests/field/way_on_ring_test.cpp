@@ -12,9 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/archive.h"
-#include "platform/image.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/packed_picture.h"
 
 namespace {
 
@@ -27,23 +26,6 @@ Rgb rgbOf(uint32_t argb) {
 }
 
 float luminance(const Rgb& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-// The picture's texels, decoded as the texture loader decodes them; empty
-// when the entry is missing or unreadable.
-std::vector<uint32_t> readTexels(const char* path, int32_t& width) {
-    std::vector<uint32_t> texels;
-    const int32_t size = getArchiveEntrySize(path);
-    if (size <= 0) return texels;
-    std::vector<uint8_t> bytes((size_t)size);
-    if (readArchiveEntry(path, bytes.data(), size) != size) return texels;
-    Image image = {};
-    if (imageDecode(bytes.data(), bytes.size(), imageFileType(bytes.data(), bytes.size()), &image) != IMAGE_OK)
-        return texels;
-    width = image.width;
-    texels.assign(image.pixels, image.pixels + (size_t)image.width * (size_t)image.height);
-    imageFree(&image);
-    return texels;
-}
 
 Rgb meanColour(const std::vector<uint32_t>& texels) {
     Rgb sum{0.0f, 0.0f, 0.0f};
@@ -68,16 +50,15 @@ constexpr float RING_STANDS_OUT = 0.25f;
 
 TEST(WayOnRing, BothBandsStandOutOnTheRockAndTheSnowOfARoomsMiddle) {
     ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
-    int32_t width = 0;
-    const std::vector<uint32_t> ring = readTexels("bmp/mahoujin.bmp", width);
-    ASSERT_EQ(width, 128);
+    const PackedPicture ring = readPackedPicture("bmp/mahoujin.bmp");
+    ASSERT_EQ(ring.width, 128);
     // Along the picture's middle row from its centre out: the outer gold
     // band and the pale band inside it.
-    const Rgb bands[2] = {rgbOf(ring[64 * 128 + 64 + 59]), rgbOf(ring[64 * 128 + 64 + 53])};
+    const Rgb bands[2] = {rgbOf(ring.at(64 + 59, 64)), rgbOf(ring.at(64 + 53, 64))};
     for (const char* floorPicture : {"xfile/cave/cave_floor.bmp", "xfile/cave/yuki_cave.bmp"}) {
-        const std::vector<uint32_t> texels = readTexels(floorPicture, width);
-        ASSERT_FALSE(texels.empty()) << floorPicture;
-        const Rgb floor = meanColour(texels);
+        const PackedPicture picture = readPackedPicture(floorPicture);
+        ASSERT_FALSE(picture.pixels.empty()) << floorPicture;
+        const Rgb floor = meanColour(picture.pixels);
         for (const Rgb& band : bands)
             EXPECT_GE(luminance(overFloor(band, floor)) - luminance(floor), RING_STANDS_OUT)
                 << floorPicture << ": the ring's band (" << band.r << ", " << band.g << ", " << band.b << ")";

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/archive.h"
 #include "engine/device.h"
 #include "engine/frame_loop.h"
 #include "engine/overlay_screen.h"
@@ -16,12 +15,12 @@
 #include "engine/scene_pictures.h"
 #include "field/field.h"
 #include "game/startup.h"
-#include "platform/image.h"
 #include "platform/window.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "tests/engine/texture_registry_probe.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/packed_picture.h"
 #include "tests/test_files.h"
 
 namespace {
@@ -93,17 +92,10 @@ constexpr int32_t START_PICTURE_COUNT = sizeof START_PICTURES / sizeof START_PIC
 
 // The picture's own size as the sample data holds it.
 bool samplePictureSize(const char* path, int32_t* width, int32_t* height) {
-    int32_t size = getArchiveEntrySize(path);
-    if (size <= 0) return false;
-    std::vector<uint8_t> bytes((size_t)size);
-    if (readArchiveEntry(path, bytes.data(), size) != size) return false;
-    Image image = {};
-    if (imageDecode(bytes.data(), bytes.size(), imageFileType(bytes.data(), bytes.size()), &image) != IMAGE_OK)
-        return false;
-    *width = image.width;
-    *height = image.height;
-    imageFree(&image);
-    return true;
+    const PackedPicture picture = readPackedPicture(path);
+    *width = picture.width;
+    *height = picture.height;
+    return !picture.pixels.empty();
 }
 
 }   // namespace
