@@ -620,7 +620,9 @@ bool writeTextures(const fs::path& data) {
         {"xfile/cave/garden_block.bmp", 0xFFB0A080, 0xFF988868, 8},
         {"xfile/cave/final_crystal.bmp", 0xFFB8E4FF, 0xFF78B8F0, 8},
         {"xfile/tree/takarabako.bmp", 0xFFC08A30, 0xFF8A5A20, 16},
-        {"xfile/tree/obj_door.bmp", 0xFF7A5A3A, 0xFF6A4A2E, 8},
+        // The gate home: the cyan of its dot on the minimap, so it reads as
+        // the way out and not as one more brown crate beside the chest.
+        {"xfile/tree/obj_door.bmp", 0xFFA8FFFF, 0xFF78F0FF, 8},
         {"xfile2/kani/kani01.bmp", 0xFFD05030, 0xFFB04028, 8},
         {"xfile2/golem_g/golem_g.bmp", 0xFFB8A888, 0xFF988868, 8},
         {"xfile2/d_golem_g/golem_d.bmp", 0xFF5A5068, 0xFF443C50, 8},

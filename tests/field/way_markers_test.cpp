@@ -1,12 +1,15 @@
-// The way on's ring against the floors it lies on, as the game reads both
-// pictures from the packed data. The floor's magic circle blends its
+// The floor's ways out against the floors they stand on, as the game reads
+// the pictures from the packed data. The floor's magic circle blends its
 // picture by its own colour (SRCALPHA, INVSRCCOLOR with an opaque picture:
 // the floor is kept where the picture is dark and lifted toward the
 // picture's colour where it is bright), so it can only brighten what lies
 // under it, and a floor too bright would hide it: the ring read as a pale
 // glow on the first snow. A room's middle, where a generated floor lays its
 // circle, is rock or snow in the cave blocks; on each, both of the ring's
-// bands lift the floor's mean colour by a quarter of the scale or more.
+// bands lift the floor's mean colour by a quarter of the scale or more. The
+// gate home, a door model lit as the rock is, once read as one more brown
+// crate beside the trial's chest: its picture's mean colour stands that far
+// from the rock's too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,5 +66,15 @@ TEST(WayOnRing, BothBandsStandOutOnTheRockAndTheSnowOfARoomsMiddle) {
             EXPECT_GE(luminance(overFloor(band, floor)) - luminance(floor), RING_STANDS_OUT)
                 << floorPicture << ": the ring's band (" << band.r << ", " << band.g << ", " << band.b << ")";
     }
+    harnessShutdown();
+}
+
+TEST(WayHome, TheGatesPictureStandsOutFromTheRock) {
+    ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
+    const PackedPicture gate = readPackedPicture("xfile/tree/obj_door.bmp");
+    const PackedPicture rock = readPackedPicture("xfile/cave/cave_floor.bmp");
+    ASSERT_FALSE(gate.pixels.empty());
+    ASSERT_FALSE(rock.pixels.empty());
+    EXPECT_GE(luminance(meanColour(gate.pixels)) - luminance(meanColour(rock.pixels)), RING_STANDS_OUT);
     harnessShutdown();
 }
