@@ -430,8 +430,8 @@ enum AttackKind : int32_t {
     ATTACK_PUMPKIN_BEAM = 30,
     ATTACK_SPIT = 31,                 // a growing ball spat ahead
     ATTACK_SPIKE = 33,
-    ATTACK_BLINKING_ROCK = 35,        // drawn as a rock on even frames; no routine here spawns it
     ATTACK_SPIN_SLASH = 34,           // a swordsman's skill
+    ATTACK_BLINKING_ROCK = 35,        // drawn as a rock on even frames; no routine here spawns it
     ATTACK_DRIFTING_BALL = 37,        // a great ball drifting down from high (the mouse bosses')
     ATTACK_BOUNCING_BALL = 38,
     ATTACK_BUBBLE = 43,
