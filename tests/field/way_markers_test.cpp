@@ -47,7 +47,8 @@ Rgb overFloor(const Rgb& ring, const Rgb& floor) {
     return {ring.r + floor.r * (1.0f - ring.r), ring.g + floor.g * (1.0f - ring.g), ring.b + floor.b * (1.0f - ring.b)};
 }
 
-constexpr float RING_STANDS_OUT = 0.25f;
+// A quarter of the luminance scale.
+constexpr float STANDS_OUT = 0.25f;
 
 }  // namespace
 
@@ -63,7 +64,7 @@ TEST(WayOnRing, BothBandsStandOutOnTheRockAndTheSnowOfARoomsMiddle) {
         ASSERT_FALSE(picture.pixels.empty()) << floorPicture;
         const Rgb floor = meanColour(picture.pixels);
         for (const Rgb& band : bands)
-            EXPECT_GE(luminance(overFloor(band, floor)) - luminance(floor), RING_STANDS_OUT)
+            EXPECT_GE(luminance(overFloor(band, floor)) - luminance(floor), STANDS_OUT)
                 << floorPicture << ": the ring's band (" << band.r << ", " << band.g << ", " << band.b << ")";
     }
     harnessShutdown();
@@ -75,6 +76,6 @@ TEST(WayHome, TheGatesPictureStandsOutFromTheRock) {
     const PackedPicture rock = readPackedPicture("xfile/cave/cave_floor.bmp");
     ASSERT_FALSE(gate.pixels.empty());
     ASSERT_FALSE(rock.pixels.empty());
-    EXPECT_GE(luminance(meanColour(gate.pixels)) - luminance(meanColour(rock.pixels)), RING_STANDS_OUT);
+    EXPECT_GE(luminance(meanColour(gate.pixels)) - luminance(meanColour(rock.pixels)), STANDS_OUT);
     harnessShutdown();
 }
