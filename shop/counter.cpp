@@ -55,7 +55,6 @@ constexpr int32_t TUTORIAL_WAIT_BEFORE_COMMENT = 20;
 constexpr int32_t CLOSING_FADE_IN = 30;
 constexpr int32_t LAST_DAY_PHASE = 4;
 constexpr int32_t MARKET_DAYS_FROM = 9;
-constexpr int32_t REQUEST_LIST_TUTORIAL = 2;
 constexpr int32_t PORTRAIT_SLOT_VISITOR = 1;
 
 static uint16_t pressed() { return gInputState[0].pressed; }
@@ -100,11 +99,11 @@ static void stepPanels() {
     }
     if (c.pricePanelWanted && c.pricePanelSlide < COUNTER_PANEL_OPEN) c.pricePanelSlide++;
     if (moving || !c.listOpenPending) return;
-    bool storage = c.listOpenPending != REQUEST_LIST_TUTORIAL && !storyFlag(FLAG_STORY_TUTORIAL);
+    bool storage = c.listOpenPending != COUNTER_LIST_LESSON && !storyFlag(FLAG_STORY_TUTORIAL);
     openItemList(storage ? ITEM_LIST_DELIVERY : ITEM_LIST_TUTORIAL, 1);
     snapListCursor();
     showPointer();
-    c.listOpenPending = 0;
+    c.listOpenPending = COUNTER_LIST_NONE;
 }
 
 // The item shown on the counter: the showcase's sparkle and burst, and its

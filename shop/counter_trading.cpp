@@ -394,7 +394,7 @@ void updateRequestCounter() {
             visitorSays(VISITOR_REQUEST);
         }
         if (visitorAnswered()) {
-            c.listOpenPending = 1;
+            c.listOpenPending = COUNTER_LIST_STORAGE;
             c.sidePanelMode = 3;
             enterState(COUNTER_PICK_ITEM);
         }

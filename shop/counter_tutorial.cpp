@@ -33,7 +33,6 @@ enum CommentRow : int32_t {
 
 constexpr int32_t LESSON_BUYING = 1;          // its price branch has its own bands
 constexpr int32_t SWAP_TICKS = 32;            // the customer slides out and back in
-constexpr int32_t TUTORIAL_LIST = 2;          // listOpenPending: the tutorial's fixed list
 constexpr float CHOICE_POINTER_Y = 386.0f;    // where the counter's "Okay!" row is
 
 uint16_t pressed() { return gInputState[0].pressed; }
@@ -168,7 +167,7 @@ void startCommand(const TutorialStep& row) {
         break;
     case TUTORIAL_SWAP_CUSTOMER: c.tutorialWait = WAIT_SWAP; break;
     case TUTORIAL_OPEN_LIST:
-        c.listOpenPending = TUTORIAL_LIST;
+        c.listOpenPending = COUNTER_LIST_LESSON;
         c.tutorialWait = WAIT_LIST;
         break;
     case TUTORIAL_WEAPON_BRANCH: jumpTo(chosenItemIsWeapon() ? 0 : 1); break;

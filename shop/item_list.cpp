@@ -106,6 +106,20 @@ static void addStoredCandidate(int32_t& count, int32_t key) {
     addCandidate(count, key, sortKey);
 }
 
+// The request lesson asks for a weapon and asks again until it gets one:
+// over a storage that holds none its list also offers the lessons' own
+// sword, or the lesson could only be cancelled. Nothing changes hands in a
+// lesson, so the sword is only shown.
+static constexpr int32_t LESSON_SWORD_KEY = makeItemKey(ITEM_LESSON_SWORD, 0, 0);
+
+static bool anyWeaponAmong(int32_t count) {
+    for (int32_t i = 0; i < count; i++) {
+        int32_t row = rowOfKey(sCandidates[i].key);
+        if (row >= 0 && (gItemDefinitions[row].categoryFlags & ITEM_FLAG_WEAPON) != 0) return true;
+    }
+    return false;
+}
+
 static int32_t gatherCandidates(int32_t type) {
     const GameState& game = runningGameState();
     int32_t count = 0;
@@ -115,6 +129,7 @@ static int32_t gatherCandidates(int32_t type) {
     } else {
         for (int32_t key : game.storage)
             if (key >= 0 && passesFilter(type, key)) addStoredCandidate(count, key);
+        if (type == ITEM_LIST_TUTORIAL && !anyWeaponAmong(count)) addStoredCandidate(count, LESSON_SWORD_KEY);
         if (type == ITEM_LIST_DELIVERY) {
             for (const auto& row : game.shelves) {
                 for (int32_t key : row) {

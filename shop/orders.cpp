@@ -314,7 +314,7 @@ void updateOrderPickup() {
             for (OrderSlot& slot : c.orderSlots) slot = OrderSlot{ITEM_KEY_NONE, -1, 0};
             c.orderCursor = 1;
             c.orderScroll = 0;
-            c.listOpenPending = 1;   // shown beside the slots; the slot column has the input
+            c.listOpenPending = COUNTER_LIST_STORAGE;   // shown beside the slots; the slot column has the input
             c.orderListOpen = 0;
             c.sidePanelMode = 1;
             enterState(COUNTER_PICK_ITEM);

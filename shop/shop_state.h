@@ -44,6 +44,13 @@ enum CounterMode : int32_t {
     COUNTER_ORDER_OVERDUE = 5,
 };
 
+// The list the counter opens once its panels settle (listOpenPending).
+enum CounterPendingList : int32_t {
+    COUNTER_LIST_NONE = 0,
+    COUNTER_LIST_STORAGE = 1,   // the storage (with the shelves: a delivery)
+    COUNTER_LIST_LESSON = 2,    // the request lesson's (ITEM_LIST_TUTORIAL)
+};
+
 // Counter states; the numbers are stored and compared.
 enum CounterStateId : int32_t {
     COUNTER_FREE = 0,            // the gap between visits runs
@@ -129,7 +136,7 @@ struct CounterState {
     int32_t pricePanelSlide;
     int32_t sidePanelMode;      // 0 none, 1 order slots, 2 order summary, 3 request list
     int32_t sidePanelSlide;
-    int32_t listOpenPending;    // 1 the storage list, 2 the tutorial's fixed list
+    int32_t listOpenPending;    // CounterPendingList
     int32_t badPriceInTutorial;
     int32_t levelUpFlash;       // 0, or 1..79 while a level-up shows
 

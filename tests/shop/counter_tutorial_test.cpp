@@ -302,3 +302,53 @@ TEST_F(CounterTutorialTest, LaterVisitsGetTheLessonsComments) {
         EXPECT_EQ(gCounter.slide, 0);
     }
 }
+
+// The request lesson asks for a weapon and asks again after anything else.
+// Its list is the storage; over a storage with no weapon (or nothing at
+// all) it also offers the lessons' sword, so the player can always give the
+// visitor what she asked for instead of being asked round and round.
+TEST_F(CounterTutorialTest, TheRequestLessonsListAlwaysHoldsAWeapon) {
+    const char REQUEST[] =
+        "0,INVENTORY\n"
+        "1,SLSWRD,10,20\n"
+        "10,CHR1,0,A weapon!\n11,GOTO,30\n"
+        "20,CHR1,0,Not a weapon.\n21,GOTO,0\n"
+        "30,CHR0,0,Done.\n"
+        "-1\n";
+    struct Case {
+        const char* stored;
+        int32_t key;
+        int32_t swordCount;   // the sword's row in the list: the stored one, or the lesson's
+        int32_t pages;
+    };
+    const Case CASES[] = {{"bread", makeItemKey(4001, 0, 0), 1, 2},
+                          {"nothing", ITEM_KEY_NONE, 1, 1},
+                          {"two broad swords", makeItemKey(ITEM_LESSON_SWORD, 0, 0), 2, 1}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.stored);
+        for (int32_t& key : runningGameState().storage) key = ITEM_KEY_NONE;
+        runningGameState().storageCount = 0;
+        if (c.key != ITEM_KEY_NONE) addItemToStorage(c.key);
+        if (c.swordCount == 2) addItemToStorage(c.key);
+        lesson(2, REQUEST);
+        gCounter.tutorialStepIndex = gCounter.tutorialStepFrame = 0;
+        gCounter.tutorialWait = 0;
+        step();
+        ASSERT_EQ(gCounter.listOpenPending, COUNTER_LIST_LESSON);
+        // The counter opens the list once its panels have settled.
+        openItemList(ITEM_LIST_TUTORIAL, 1);
+        gCounter.listOpenPending = COUNTER_LIST_NONE;
+        ASSERT_EQ(gItemList.pageCount, c.pages);
+        const ItemListEntry& first = gItemList.entries[gItemList.pageStart[0]];
+        EXPECT_EQ(first.key, makeItemKey(ITEM_LESSON_SWORD, 0, 0)) << "weapons sort first";
+        EXPECT_EQ(first.count, c.swordCount);
+        // The player picks the list's first row: the confirm flash, then the choice.
+        gItemList.slide = ITEM_LIST_SLIDE_TICKS;
+        step(COUNTER_CONFIRM);
+        for (int32_t i = 0; i < 8 && isItemListOpen(); i++) step();
+        EXPECT_FALSE(isItemListOpen());
+        step();   // the branch jumps; its target starts next tick
+        step();
+        EXPECT_STREQ(gCounter.speechText, "A weapon!");
+    }
+}

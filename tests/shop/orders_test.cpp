@@ -234,7 +234,7 @@ protected:
         EXPECT_EQ(gCounter.sidePanelMode, 1);
         // The list the panels would open, beside the slots.
         openItemList(ITEM_LIST_DELIVERY, 1);
-        gCounter.listOpenPending = 0;
+        gCounter.listOpenPending = COUNTER_LIST_NONE;
         for (int32_t i = 0; i < 25; i++) handle();   // the pointer's hold on the slot row
     }
     // Confirm on the slot under the cursor, pick the key in the list.
