@@ -419,8 +419,10 @@ static void drawInformationPanel(const GameState& g) {
     if (index < 0 || index >= SHOP_MENU_B_MAX) return;
     int32_t entry = gShopFloor.shopMenuListB[index];
     float x0 = 64.0f * gShopFloor.shopMenuCounter - 640.0f;
-    bool listPanels = gShopFloor.shopFloorState == 15 || gShopFloor.shopFloorState == 16 || gShopFloor.shopFloorState == 17;
-    bool levelPanel = gShopFloor.shopFloorState == 15 || gShopFloor.shopFloorState == 16 || gShopFloor.shopFloorState == 18;
+    const int32_t state = gShopFloor.shopFloorState;
+    bool fairyMenu = state == SHOP_FLOOR_FAIRY_MENU || state == SHOP_FLOOR_FAIRY_CHOSEN;
+    bool listPanels = fairyMenu || state == SHOP_FLOOR_INFO_PAGE;
+    bool levelPanel = fairyMenu || state == SHOP_FLOOR_LEVEL_LIST;
     if (entry == SHOP_MENU_ATMOSPHERE && listPanels) drawAtmospherePanel(x0);
     if (entry == SHOP_MENU_NEWS && listPanels) drawNewsPanel(g, x0);
     if (entry == SHOP_MENU_ORDERS && listPanels) drawOrdersPanel(g, x0);

@@ -140,13 +140,14 @@ static void drawMenus() {
     if (pulse > 255) pulse = 255;
     if (pulse < 0) pulse = 0;
     setSpriteColourOp(GFX_TOP_ADDSIGNED);
-    if (gShopFloor.shopFloorState == 15 || gShopFloor.shopFloorState == 16 || gShopFloor.shopFloorState == 30) {
+    const int32_t state = gShopFloor.shopFloorState;
+    if (state == SHOP_FLOOR_FAIRY_MENU || state == SHOP_FLOOR_FAIRY_CHOSEN || state == SHOP_FLOOR_LECTURES) {
         bool lectureOpen = gShopFloor.lectureMenuSlide > 0;
         drawSecondMenuPass(true, false, pulse, lectureOpen);
         drawSecondMenuPass(true, true, pulse, lectureOpen);
         drawSecondMenuPass(false, false, pulse, !lectureOpen);
         drawSecondMenuPass(false, true, pulse, !lectureOpen);
-    } else if (gShopFloor.shopFloorState == 0 || gShopFloor.shopFloorState == 10) {
+    } else if (state == SHOP_FLOOR_MENU || state == SHOP_FLOOR_MENU_CHOSEN) {
         int32_t count = gShopFloor.shopMenuCountA < SHOP_MENU_A_MAX ? gShopFloor.shopMenuCountA : SHOP_MENU_A_MAX;
         for (int32_t i = 0; i < count; ++i) {
             bool selected = i == gShopFloor.shopMenuCursor[0];
