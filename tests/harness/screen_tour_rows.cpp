@@ -81,18 +81,20 @@ const ScreenRow SCREEN_TOUR[] = {
     // top bar (the day hidden under it whole, the money above it clear) and
     // its name passing over the bar.
     {"condition ticker", "endless",
-     "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:2 wait:200 right Z do:ticker:200", 0, nullptr,
+     "scenes do:door do:guild do:hire do:set_out do:dungeon:2 do:depart:4 wait:200 right Z do:ticker:200", 0, nullptr,
      nullptr},
     {"town map endless again", "endless", "scenes do:door", 30, nullptr, nullptr},
     {"merchants guild", nullptr, "place:guild until:market", 60, nullptr, nullptr},
-    {"merchants guild buy list", nullptr, "scenes Z", 60, nullptr, nullptr},
+    // A ware the guild will not sell is stamped "Not For Sale" across its
+    // name, in a dark blue that reads faintly on the list's navy window.
+    {"merchants guild buy list", nullptr, "scenes Z", 60, nullptr, "the Not For Sale stamp over a ware's name"},
     {"fusion", nullptr, "X wait:30 down*2 Z", 60, "text:Ingredients", nullptr},
     {"church", nullptr, "X wait:30 X wait:30 scenes until:town_map place:church", 90, nullptr, nullptr},
     {"plaza", nullptr, "scenes until:town_map place:plaza", 90, nullptr, nullptr},
     {"tavern", nullptr, "scenes until:town_map place:tavern", 90, nullptr, nullptr},
     {"shop floor from the town", nullptr, "scenes until:town_map place:shop until:field", 90, nullptr, nullptr},
     {"counter menu", nullptr, "do:counter", 30, "plate-under:item_win.tga cell (640,544)-(832,584)", nullptr},
-    {"fairy menu", nullptr, "X wait:30 do:fairy", 30, nullptr, nullptr},
+    {"fairy menu", nullptr, "X wait:30 do:fairy", 30, "plate-under:item_win.tga cell (736,680)-(1016,768)", nullptr},
     {"fairy merchant level", nullptr, "down Z", 40, "plate-under:item_win.tga cell (736,680)-(1016,768)", nullptr},
     {"a visitor's request", "endless", "scenes do:counter Z do:request", 20, nullptr, nullptr},
     {"town map on the guild's day of rest", "endless_guild_rests", "scenes do:door", 30, nullptr, nullptr},
