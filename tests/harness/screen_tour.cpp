@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -99,12 +99,12 @@ std::string campaignFixture(const char* name) {
 }
 
 // The game folder of a saved game, kept while the tour reboots on it.
-std::optional<TempFolder> sTitleFolder;
+std::unique_ptr<TempFolder> sTitleFolder;
 
 // Boots afresh on a copy of the running game's folder (its saves), to the title.
 bool rebootToTitle(const HarnessOptions& options) {
     sTitleFolder.reset();
-    sTitleFolder.emplace("screen_tour_title");
+    sTitleFolder = std::make_unique<TempFolder>("screen_tour_title");
     std::error_code error;
     std::filesystem::copy(gHarness.gameDir, sTitleFolder->path(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing |
