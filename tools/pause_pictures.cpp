@@ -10,6 +10,8 @@
 // The pause sheet: the board, the menu's entry labels (story/pause_cells.h)
 // down its right side, and the merchant level's plate (720, 368)-(864, 416)
 // that the save list shows.
+constexpr uint32_t LIT_RIM = 0xFFFFF4D0;
+
 Canvas drawPauseSheet() {
     Canvas c = drawBoard(1024, 512, 640, 480);
     fillRect(c, 648, 0, 1024, 436, CLEAR);
@@ -21,16 +23,20 @@ Canvas drawPauseSheet() {
             // It leaves the cell's top 8 clear: a chosen entry's label rests
             // at y -8 while its page is open, and shows whole there.
             const int32_t top = y + PAUSE_LABEL_CUT;
-            panel(c, x, top, x + PAUSE_LABEL_PLATE, y + PAUSE_LABEL_HEIGHT - 1, 10, lit ? 0xF08A6A30 : 0xF04A3A20,
-                  lit ? 0xF05A4A20 : 0xF02A1E10, GOLD, 2);
+            // The chosen entry's plate is bright gold with a pale rim and
+            // white letters: a player tells it from the dark ones at a glance
+            // (the column zigzags, so its place alone does not say).
+            panel(c, x, top, x + PAUSE_LABEL_PLATE, y + PAUSE_LABEL_HEIGHT - 1, 10, lit ? 0xF0E8B848 : 0xF04A3A20,
+                  lit ? 0xF0A87820 : 0xF02A1E10, lit ? LIT_RIM : GOLD, 2);
+            const uint32_t letterTop = lit ? 0xFFFFFFFFu : CREAM, letterBottom = lit ? CREAM : GOLD;
             // A label too long for the plate at full width is written at half
             // width, so it keeps a margin inside the border.
             int32_t cx = x + PAUSE_LABEL_PLATE / 2, cy = (top + y + PAUSE_LABEL_HEIGHT - 1) / 2;
             if (textWidth(PAUSE_LABELS[id], 2) <= PAUSE_LABEL_PLATE - 2 * PAUSE_LABEL_MARGIN)
-                textCentered(c, cx, cy, PAUSE_LABELS[id], 2, CREAM, GOLD, INK);
+                textCentered(c, cx, cy, PAUSE_LABELS[id], 2, letterTop, letterBottom, INK);
             else
-                textStretched(c, cx - textWidth(PAUSE_LABELS[id], 1) / 2, cy - 7, PAUSE_LABELS[id], 1, 2, CREAM, GOLD,
-                              INK);
+                textStretched(c, cx - textWidth(PAUSE_LABELS[id], 1) / 2, cy - 7, PAUSE_LABELS[id], 1, 2, letterTop,
+                              letterBottom, INK);
         }
     // The save list writes the level's digits from 132 texels into this
     // cell: the plate ends short of them, so the level stands beside it.
