@@ -421,6 +421,9 @@ void startNewsBanner();
 void drawNumber(float x, float y, int32_t value, int32_t withSign, uint32_t argb, int32_t withCommas);
 // fromRecord non-zero shows full HP and SP; zero the controlled character's.
 void drawAdventurerPanel(float x, float y, int32_t adventurer, int32_t fromRecord);
+// A menu row: the item window's row plate, width wide from left, with its
+// label centred on it, both in argb. Flushes.
+void drawMenuPlate(float left, float top, float width, const char* label, uint32_t argb);
 // The merchant level (value + 1) in the item window's large level digits,
 // popping while the level-up tag starts; the pause menu's calendar uses it too.
 void drawDayNumber(float x, float y, int32_t value, uint32_t argb);

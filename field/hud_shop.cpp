@@ -98,13 +98,21 @@ static void drawExperienceGauge(const GameState& g) {
     drawLevelUpTag(ox + 16.0f, y0 - 48.0f);
 }
 
-static void drawMenuRow(float x, float y, const char* label, int32_t alpha, int32_t grey) {
-    uint32_t colour = greyArgb(alpha, grey);
+constexpr float MENU_ROW_WIDTH = 240.0f;
+constexpr float MENU_ROW_HEIGHT = 38.4f;
+constexpr float MENU_LABEL_DROP = 12.0f;
+constexpr float MENU_LABEL_SCALE = 0.8f;
+
+void drawMenuPlate(float left, float top, float width, const char* label, uint32_t argb) {
     // Bound for each row: the label before it left the glyphs' sheet bound.
     bindSpriteTexture(gItemWindowTexture);
-    addSpriteRect(x - 120.0f, y, 240.0f, 38.4f, ITEMWIN_MENU_ROW, gItemWindowTexture, colour);
+    addSpriteRect(left, top, width, MENU_ROW_HEIGHT, ITEMWIN_MENU_ROW, gItemWindowTexture, argb);
     flushSprites();
-    drawTextCentered(x, y + 12.0f, label, colour, 0.8f);
+    drawTextCentered(left + width / 2.0f, top + MENU_LABEL_DROP, label, argb, MENU_LABEL_SCALE);
+}
+
+static void drawMenuRow(float x, float y, const char* label, int32_t alpha, int32_t grey) {
+    drawMenuPlate(x - MENU_ROW_WIDTH / 2.0f, y, MENU_ROW_WIDTH, label, greyArgb(alpha, grey));
 }
 
 // One pass over a list: its unselected rows, or its selected one.

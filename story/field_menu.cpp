@@ -24,7 +24,6 @@
 #include "engine/stage_index.h"
 #include "engine/text.h"
 #include "field/field.h"
-#include "field/hud_cells.h"
 #include "shop/shop.h"
 #include "story/options_window.h"
 #include "story/pause_cells.h"
@@ -849,22 +848,11 @@ static void drawPartyStatusPage(float x) {
 constexpr float ITEM_PAGE_PANEL_X = -8.0f;
 constexpr float ITEM_PAGE_PANEL_Y = -176.0f;   // the panel's top at 200
 
-// The item page's two action plates: the item window's menu-row plate, its
-// label centred on it; the chosen plate stands out to x 32, lit, and the
-// pointer rests on its left end, clear of the label. Narrower than the
-// menus' rows, so it ends short of the list window.
+// The item page's two action plates, menu rows with their labels centred:
+// the chosen plate stands out to x 32, lit, and the pointer rests on its
+// left end, clear of the label. Narrower than the menus' rows, so they end
+// short of the list window.
 constexpr float ACTION_PLATE_WIDTH = 200.0f;
-constexpr float ACTION_PLATE_HEIGHT = 38.4f;
-constexpr float ACTION_LABEL_DROP = 12.0f;
-constexpr float ACTION_LABEL_SCALE = 0.8f;
-
-static void drawActionPlate(float left, float top, const char* label, bool chosen) {
-    const uint32_t colour = chosen ? WHITE : 0xFF808080u;
-    bindSpriteTexture(gItemWindowTexture);
-    addSpriteRect(left, top, ACTION_PLATE_WIDTH, ACTION_PLATE_HEIGHT, ITEMWIN_MENU_ROW, gItemWindowTexture, colour);
-    flushSprites();
-    drawTextCentered(left + ACTION_PLATE_WIDTH / 2.0f, top + ACTION_LABEL_DROP, label, colour, ACTION_LABEL_SCALE);
-}
 
 static void drawItemPage(float x) {
     const FieldMenuState& m = gFieldMenu;
@@ -873,7 +861,8 @@ static void drawItemPage(float x) {
         static const char* const ACTIONS[2] = {"Use", "Throw Away"};
         for (int32_t i = 0; i < 2; ++i) {
             bool chosen = m.pageMode && m.actionCursor == i;
-            drawActionPlate(x + (chosen ? 32.0f : 16.0f), 80.0f + 56.0f * (float)i, ACTIONS[i], chosen);
+            drawMenuPlate(x + (chosen ? 32.0f : 16.0f), 80.0f + 56.0f * (float)i, ACTION_PLATE_WIDTH, ACTIONS[i],
+                          chosen ? WHITE : 0xFF808080u);
         }
     }
     drawItemListWindow(0.0f, 0.0f);
