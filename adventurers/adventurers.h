@@ -671,10 +671,19 @@ void queueUsedItem(int32_t key);
 
 // ---- The bosses' voices.
 // The thief's, the assassin's and the golem's lines, which their boss
-// forms share: type 0 attack, 1 and 2 the skills (the golem: a nonzero
-// flag for the strong lines). Unknown types play nothing.
-void playReVoice(int32_t type);
-void playDeVoice(int32_t type);
+// forms share: the attack, or a skill's (the golem: a nonzero flag for the
+// strong lines). Unknown types play nothing.
+enum ReradoVoice : int32_t {
+    RERADO_VOICE_ATTACK = 0,
+    RERADO_VOICE_SHOUT = 1,
+};
+enum DedarVoice : int32_t {
+    DEDAR_VOICE_ATTACK = 0,
+    DEDAR_VOICE_DARK_SOUL = 1,
+    DEDAR_VOICE_RUSH = 2,
+};
+void playReVoice(int32_t type);   // ReradoVoice
+void playDeVoice(int32_t type);   // DedarVoice
 void playZoVoice(int32_t flag);
 
 // ---- The player's control of member 0 on a dungeon floor (and of the

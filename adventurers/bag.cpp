@@ -153,7 +153,7 @@ void applyDamageToPlayer(int32_t amount) {
 
 int32_t healHp(int32_t amount, int32_t popup) {
     PartyState& party = gParty;
-    if (popup) spawnNumberPopup(leader().x, leader().y + 0.5f, leader().z, amount, 1);
+    if (popup) spawnNumberPopup(leader().x, leader().y + 0.5f, leader().z, amount, POPUP_TYPE_HP_HEAL);
     float old = party.hp;
     if (party.hp > 0.0f) party.hp += static_cast<float>(amount);
     float most = static_cast<float>(chosenMaxHp());
@@ -163,7 +163,7 @@ int32_t healHp(int32_t amount, int32_t popup) {
 
 int32_t healSp(int32_t amount, int32_t popup) {
     PartyState& party = gParty;
-    if (popup) spawnNumberPopup(leader().x, leader().y + 0.5f, leader().z, amount, 6);
+    if (popup) spawnNumberPopup(leader().x, leader().y + 0.5f, leader().z, amount, POPUP_TYPE_SP_HEAL);
     float old = party.sp;
     party.sp += static_cast<float>(amount);
     float most = static_cast<float>(chosenMaxSp());

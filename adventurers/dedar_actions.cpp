@@ -31,7 +31,7 @@ void runDeAttack(PartyState& party) {
     if (frame == 1) {
         restartMotion(party, 3);
         rollCritical(party);
-        if (party.critical != 1) playDeVoice(0);
+        if (party.critical != 1) playDeVoice(DEDAR_VOICE_ATTACK);
     }
     if (frame == (darkSoul ? 4 : 8)) {
         playSoundEffect(SOUND_SWING);
@@ -65,7 +65,7 @@ void runDeSkill1(PartyState& party) {
         party.velocity.z = 0.0f;
         effectAt(party, party.positions[0], PARTICLE_DARK_MIST, 1.0f);
         effectAt(party, leaderPoint(party, 2.0f), PARTICLE_FLASH, 1.2f);
-        playDeVoice(2);
+        playDeVoice(DEDAR_VOICE_RUSH);
         restartMotion(party, 4);
         playSoundEffect(SOUND_RUSH_START);
     }
@@ -109,7 +109,7 @@ void runDeSkill3(PartyState& party) {
         raiseInvincibility(party, 30);
     }
     if (frame == 2) {
-        playDeVoice(1);
+        playDeVoice(DEDAR_VOICE_DARK_SOUL);
         party.darkSoulTimer = 480;
         Vector3 crown = leaderPoint(party, 3.0f);
         effectAt(party, crown, PARTICLE_AURA_RISING, 1.5f);

@@ -443,7 +443,7 @@ int32_t resolvePlayer(AttackObject& a) {
         spawnEffectObject(nullptr, ix, iy, iz, EFFECT_TETHER_ORBS, 0.2f, tether);
     }
     if (!guard) {
-        spawnDamagePopup(t.x, t.y, t.z, dmg, 5);
+        spawnDamagePopup(t.x, t.y, t.z, dmg, POPUP_TYPE_PARTY_DAMAGE);
         playSoundEffect(playerHitSound(a.kind));
         if (magicKind(a.kind))
             spawnEffectSet(nullptr, ix, iy, iz, EFFECT_SET_MAGIC_HIT, 1.0f, EFFECT_LIFETIME_DEFAULT, 0.0f, 0);

@@ -51,9 +51,9 @@ void runReAttack(PartyState& party) {
         playSoundEffect(SOUND_SWING);
         if (party.critical == 1) {
             playCriticalFlourish(party);
-            playReVoice(1);
+            playReVoice(RERADO_VOICE_SHOUT);
         } else {
-            playReVoice(0);
+            playReVoice(RERADO_VOICE_ATTACK);
         }
         spawnHeroAttack(party, ATTACK_THRUST, -1);
         // The clones' update later this tick counts it out and they thrust too.

@@ -45,14 +45,14 @@ void playBagVoice(const char* const* clips, int32_t count) {
 }
 
 void playReVoice(int32_t type) {
-    if (type == 0) playBagVoice(RERADO_ATTACK_VOICES, 8);
-    else if (type == 1) playBagVoice(RERADO_SHOUT_VOICES, 2);
+    if (type == RERADO_VOICE_ATTACK) playBagVoice(RERADO_ATTACK_VOICES, 8);
+    else if (type == RERADO_VOICE_SHOUT) playBagVoice(RERADO_SHOUT_VOICES, 2);
 }
 
 void playDeVoice(int32_t type) {
-    if (type == 0) playBagVoice(DEDAR_ATTACK_VOICES, 7);
-    else if (type == 1) playBagVoice(DEDAR_DARK_SOUL_VOICES, 2);
-    else if (type == 2) playBagVoice(DEDAR_RUSH_VOICES, 2);
+    if (type == DEDAR_VOICE_ATTACK) playBagVoice(DEDAR_ATTACK_VOICES, 7);
+    else if (type == DEDAR_VOICE_DARK_SOUL) playBagVoice(DEDAR_DARK_SOUL_VOICES, 2);
+    else if (type == DEDAR_VOICE_RUSH) playBagVoice(DEDAR_RUSH_VOICES, 2);
 }
 
 void playZoVoice(int32_t flag) {

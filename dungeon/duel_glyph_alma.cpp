@@ -94,7 +94,7 @@ void glyphPhase(Enemy& e) {
         return;
     }
     if (e.variant == PHASE_ENRAGED) return;
-    playDeVoice(1);
+    playDeVoice(DEDAR_VOICE_DARK_SOUL);
     const Vector3& at = e.position;
     particlesAt(e, at.x, at.y + 3.0f, at.z, PARTICLE_AURA_RISING, 1.5f);
     particlesAt(e, at.x, at.y + 3.0f, at.z, PARTICLE_AURA_CROWN, 1.5f);
@@ -202,7 +202,7 @@ void glyphStalks(Enemy& e) {
 void glyphSlash(Enemy& e) {
     strikePose(e);
     if (aiFrames(e) == 7) {
-        playDeVoice(0);
+        playDeVoice(DEDAR_VOICE_ATTACK);
         playSoundEffect(SOUND_SWING);
         spawnEnemyAttack(e, e.variant == PHASE_ENRAGED ? ATTACK_GLYPH_SLASH_ENRAGED : ATTACK_GLYPH_SLASH, SIDE_PARTY);
     }
@@ -223,7 +223,7 @@ void glyphDash(Enemy& e) {
         setMotion(e.motion, MOTION_STAND);
         setMotion(e.motion, MOTION_GLYPH_GATHER);
         playSoundEffect(SOUND_RUSH_START);
-        playDeVoice(2);
+        playDeVoice(DEDAR_VOICE_RUSH);
     }
     if (t < 10) turnEnemyTowardPlayer(e, 0.1f);
     if (t == 40) playSoundEffect(SOUND_THUNDER);
@@ -247,7 +247,7 @@ void glyphDash(Enemy& e) {
 void glyphBigShot(Enemy& e) {
     strikePose(e);
     if (aiFrames(e) == 7) {
-        playDeVoice(0);
+        playDeVoice(DEDAR_VOICE_ATTACK);
         playSoundEffect(SOUND_SWING);
         spawnEnemyAttack(e, ATTACK_FAN_SPREAD, SIDE_PARTY);
     }
@@ -291,7 +291,7 @@ void glyphSwarm(Enemy& e) {
     }
     int32_t c = ++crossedFrames(e);
     e.alpha = 255;
-    if (c == 2) playDeVoice(1);
+    if (c == 2) playDeVoice(DEDAR_VOICE_DARK_SOUL);
     if (c < 40 && c % 8 == 0) {
         particlesAt(e, at.x, at.y, at.z, PARTICLE_DARK_MIST, 1.2f);
         particlesAt(e, at.x, at.y, at.z, PARTICLE_AURA, 1.0f);

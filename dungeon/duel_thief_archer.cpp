@@ -139,7 +139,7 @@ void thiefApproach(Enemy& e, float dx, float dz) {
 void thiefBlow(Enemy& e) {
     setMotion(e.motion, aiFrames(e) <= 2 ? MOTION_STAND : MOTION_ATTACK);
     if (aiFrames(e) == 7) {
-        playReVoice(0);
+        playReVoice(RERADO_VOICE_ATTACK);
         playSoundEffect(SOUND_SWING);
         spawnEnemyAttack(e, ATTACK_THIEF_BLOW, SIDE_PARTY);
     }
@@ -150,7 +150,7 @@ void thiefThrow(Enemy& e) {
     setMotion(e.motion, MOTION_DUELIST_CROUCH);
     if (aiFrames(e) == 12) {
         spawnEnemyAttack(e, ATTACK_THROW, SIDE_PARTY);
-        playReVoice(0);
+        playReVoice(RERADO_VOICE_ATTACK);
         playSoundEffect(SOUND_SWING);
     }
     if (aiFrames(e) == 51) toState(e, THIEF_APPROACH);
@@ -160,7 +160,7 @@ void thiefThrow(Enemy& e) {
 void thiefCharge(Enemy& e) {
     int32_t t = aiFrames(e);
     setMotion(e.motion, t <= 44 ? MOTION_DUELIST_POSE : MOTION_DUELIST_RAISED);
-    if (t == 1) playReVoice(1);
+    if (t == 1) playReVoice(RERADO_VOICE_SHOUT);
     if (t >= 45 && t <= 64) {
         e.busy = 1;
         accelerateEnemy(e, 0.08f);

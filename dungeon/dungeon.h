@@ -307,8 +307,9 @@ void sprayDropsWithPlus(const void* owner, float x, float y, float z, int32_t ki
                         int32_t itemFlags, int32_t callerWord, int32_t plus);
 // The gem kind of a dropped gem.
 int32_t pickDropKind();
-// A number popup in the first free of the 32 (none when all run): damage
-// lasts 90 frames for type 5, numbers 90 for types 1 and 3, else 60.
+// A number popup (NumberPopupType) in the first free of the 32 (none when
+// all run): damage lasts 90 frames for the party's, numbers 90 for a heal of
+// hit points and for type 3, else 60.
 void spawnDamagePopup(float x, float y, float z, int32_t value, int32_t type);
 void spawnNumberPopup(float x, float y, float z, int32_t value, int32_t type);
 

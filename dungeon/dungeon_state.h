@@ -262,13 +262,24 @@ struct FloorStatus {
 };
 extern FloorStatus gFloorStatus;
 
+// What a number popup shows. Types below POPUP_TYPE_LABEL_FIRST are
+// numbers (2 to 4 are drawn too, though nothing here sends them); from it on,
+// word labels, the value their place in the stack.
+enum NumberPopupType : int32_t {
+    POPUP_TYPE_ENEMY_DAMAGE = 0,
+    POPUP_TYPE_HP_HEAL = 1,
+    POPUP_TYPE_PARTY_DAMAGE = 5,
+    POPUP_TYPE_SP_HEAL = 6,
+    POPUP_TYPE_LABEL_FIRST = 10,
+};
+
 constexpr int32_t NUMBER_POPUP_COUNT = 32;
 struct NumberPopup {
     Vector3 position;
     int32_t timer;      // counts down; 0 free
     int32_t duration;   // 60 or 90
     int32_t value;
-    int32_t type;       // 0..9 numbers, 10 and up labels
+    int32_t type;       // NumberPopupType
 };
 extern NumberPopup gNumberPopups[NUMBER_POPUP_COUNT];
 

@@ -356,8 +356,12 @@ void damageEnemy(Enemy& e, int32_t amount, int32_t flags) {
     else if (e.kind == KIND_GLYPH) onGlyphDamaged(e);
     else if (e.kind == KIND_ALMA) onAlmaDamaged(e);
     if (amount == 0) flags = 0;
-    spawnDamagePopup(e.centre.x, e.centre.y, e.centre.z, amount, 0);
-    constexpr int32_t LABELS[4][2] = {{1, 10}, {2, 11}, {4, 12}, {8, 13}};
+    spawnDamagePopup(e.centre.x, e.centre.y, e.centre.z, amount, POPUP_TYPE_ENEMY_DAMAGE);
+    // Flag bit k shows the k-th label.
+    constexpr int32_t LABELS[4][2] = {{1, POPUP_TYPE_LABEL_FIRST},
+                                      {2, POPUP_TYPE_LABEL_FIRST + 1},
+                                      {4, POPUP_TYPE_LABEL_FIRST + 2},
+                                      {8, POPUP_TYPE_LABEL_FIRST + 3}};
     int32_t stack = 0;
     for (const auto& label : LABELS)
         if (flags & label[0]) spawnDamagePopup(e.centre.x, e.centre.y, e.centre.z, stack++, label[1]);

@@ -227,7 +227,7 @@ void updateOne(Enemy& e) {
         if (e.healAmount >= 0) {
             e.hp += static_cast<float>(e.healAmount);
             if (e.hp > e.maxHp) e.hp = e.maxHp;
-            spawnNumberPopup(e.position.x, e.position.y + 0.5f, e.position.z, e.healAmount, 1);
+            spawnNumberPopup(e.position.x, e.position.y + 0.5f, e.position.z, e.healAmount, POPUP_TYPE_HP_HEAL);
         }
     }
     if (e.killDelay == 0 && e.state == ENEMY_ALIVE && e.hp == 0.0f) killEnemy(e);

@@ -64,7 +64,7 @@ void scanGates() {
 // The floor-condition banner; true when it ran (the frame then finishes).
 bool runConditionBanner() {
     const StageRecord* stage = currentFieldStage();
-    if (gConditionBanner.counter == 0 || !stage || stage->maptype == 0) return false;
+    if (gConditionBanner.counter == 0 || !stage || stage->maptype == STAGE_MAP_SHOP) return false;
     if (gRun.playerControl == PLAYER_FREE && gConditionBanner.counter > 0) {
         gConditionBanner.counter += gFloorConditionList.rollState == 2 ? 8 : 1;
         if (gConditionBanner.counter > 30 && (gInputState[0].pressed & BANNER_PRESS_MASK))

@@ -26,7 +26,7 @@ static const char UNKNOWN_LINE_CAPTION[] = "\x95s\x96\xbe\x82\xc8\x83j\x83\x85\x
 constexpr int32_t NO_CONDITION_FLAGS[] = {154, 176};
 
 int32_t isFloorConditionActive(int32_t id) {
-    if (!gCurrentStage || gCurrentStage->maptype <= 0) return 0;
+    if (!isDungeonStage(gCurrentStage)) return 0;
     const FloorConditionList& list = gFloorConditionList;
     for (int32_t i = 0; i < list.count && i < FLOOR_CONDITION_ACTIVE_MAX; i++)
         if (list.ids[i] == id) return 1;

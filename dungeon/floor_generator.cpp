@@ -246,7 +246,7 @@ static int32_t applyFloorOverrides(int32_t blockId) {
 }
 
 static void fitBlocks() {
-    bool setsAlternate = gCurrentStage && gCurrentStage->maptype == 1;
+    bool setsAlternate = gCurrentStage && gCurrentStage->maptype == STAGE_MAP_MIXED_BLOCKS;
     for (int32_t row = 1; row <= gFloorGrid.roomsY - 2; ++row)
         for (int32_t col = 1; col <= gFloorGrid.roomsX - 2; ++col) {
             if (!roomLinkAt(col, row)) continue;

@@ -295,7 +295,7 @@ void finishFloorStart() {
     gRun.runEndState = 0;
     hidePointer();
     if (gCurrentStage && !isShopStage(gCurrentStage)) gBossMusicFlag = floorStartBossMusic();
-    if (gCurrentStage && gCurrentStage->maptype == 0 && gShopSequence == SHOP_SEQUENCE_MORNING) enterShopFromDoor();
+    if (isShopLayout(gCurrentStage) && gShopSequence == SHOP_SEQUENCE_MORNING) enterShopFromDoor();
 }
 
 void beginExpedition() {

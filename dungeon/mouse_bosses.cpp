@@ -76,7 +76,6 @@ constexpr float MOUTH = 1.4f;
 constexpr int32_t ROAM_CONTACT_AFTER = 60;
 constexpr int32_t FAN_SHOTS = 13;
 constexpr float FAN_SWING = 0.942478f;
-constexpr int32_t HEAL_POPUP = 1;
 
 float flatDistance(float ax, float az, float bx, float bz) { return hypotf(ax - bx, az - bz); }
 float headingTo(const Enemy& e, float x, float z) { return atan2f(x - e.position.x, z - e.position.z); }
@@ -294,7 +293,7 @@ void healed(Enemy& e) {
         endAftermath(e);
         float heal = e.maxHp / 6.0f;
         e.hp = fminf(e.hp + heal, e.maxHp);
-        spawnNumberPopup(e.position.x, e.position.y + 0.5f, e.position.z, static_cast<int32_t>(heal), HEAL_POPUP);
+        spawnNumberPopup(e.position.x, e.position.y + 0.5f, e.position.z, static_cast<int32_t>(heal), POPUP_TYPE_HP_HEAL);
     }
 }
 

@@ -133,11 +133,11 @@ static void startPopup(float x, float y, float z, int32_t value, int32_t type, i
 }
 
 void spawnDamagePopup(float x, float y, float z, int32_t value, int32_t type) {
-    startPopup(x, y, z, value, type, type == 5 ? 90 : 60);
+    startPopup(x, y, z, value, type, type == POPUP_TYPE_PARTY_DAMAGE ? 90 : 60);
 }
 
 void spawnNumberPopup(float x, float y, float z, int32_t value, int32_t type) {
-    startPopup(x, y, z, value, type, type == 1 || type == 3 ? 90 : 60);
+    startPopup(x, y, z, value, type, type == POPUP_TYPE_HP_HEAL || type == 3 ? 90 : 60);
 }
 
 void resetPickups() {

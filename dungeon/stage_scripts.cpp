@@ -179,7 +179,7 @@ void tryTrigger(const StoryTrigger& t) {
 // the table may start an event.
 bool openingHold() {
     const StageRecord* stage = currentFieldStage();
-    return gGameMode == GAME_MODE_FIELD && stage && stage->maptype == 0 &&
+    return gGameMode == GAME_MODE_FIELD && isShopLayout(stage) &&
            gShopSequence == SHOP_SEQUENCE_MORNING && gFieldTicks < OPENING_HOLD_TICKS;
 }
 

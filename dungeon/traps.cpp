@@ -165,7 +165,7 @@ static void senseTrapChests() {
 void checkTrapProximity() {
     // The floor plan is laid on every stage; only a dungeon floor's traps
     // are live (the heroine walks her shop over the same cells).
-    if (!gCurrentStage || gCurrentStage->maptype <= 0) return;
+    if (!isDungeonStage(gCurrentStage)) return;
     senseTrapChests();
     const Vector3& c = gParty.positions[0];
     for (TrapEntry& trap : gFloorPlan.trapList) {

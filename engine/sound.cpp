@@ -262,7 +262,7 @@ static int32_t fieldMusicTrack(const MusicInputs& in) {
     if (code < 0 || code >= STAGE_CODE_COUNT) return MUSIC_KEEP;
     int32_t track = STAGE_MUSIC[code];
     if (code <= SHOP_STAGE_LAST) track = !in.shopOpen ? 9 : (in.trendBannerShown ? 18 : 8);
-    if (gGameMode == GAME_MODE_FIELD && stage.maptype > 0) {
+    if (gGameMode == GAME_MODE_FIELD && stage.maptype > STAGE_MAP_SHOP) {
         if (gBossMusicFlag) track = code == 17 || code == 19 ? 16 : 6;
         else if ((in.dungeonIndex == 4 && gFloorIndex >= 95) || (in.dungeonIndex == 3 && gFloorIndex >= 45)) track = 17;
     }

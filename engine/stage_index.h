@@ -22,13 +22,19 @@ enum StageSunMode : int32_t {
     STAGE_SUN_SETTING = 2,   // "sunset:"
 };
 
+// A stage's "maptype:"; every type above STAGE_MAP_SHOP is a dungeon.
+enum StageMapType : int32_t {
+    STAGE_MAP_SHOP = 0,           // the shop or a town layout
+    STAGE_MAP_MIXED_BLOCKS = 1,   // a dungeon whose floors mix block set B in
+};
+
 // One "stage:" block. Every field starts at zero, as every slot does at
 // start-up; a "stage:" line then resets the fields that have a default and
 // leaves the others (maptype, the file names, mapx/mapz, the hikari values,
 // mapnumx/mapnumz, scroll, mapposy) as the slot held them.
 struct StageRecord {
     int32_t backcolor[3] = {};   // the screen's clear colour on this stage (r, g, b)
-    int32_t maptype = 0;         // 0 shop or town layout, above 0 dungeon
+    int32_t maptype = 0;         // StageMapType
     char mapbg[STAGE_NAME_SIZE] = {};   // the background model file
     int32_t stageCode = 0;       // index into STAGE_CODES
     int32_t hasMapbg = 0;
@@ -90,6 +96,9 @@ struct StageRecord {
 
 // A shop stage: codes 0..SHOP_STAGE_LAST; null is none.
 inline bool isShopStage(const StageRecord* stage) { return stage && stage->stageCode <= SHOP_STAGE_LAST; }
+// By the map type: the shop or a town layout, or a dungeon; null is neither.
+inline bool isShopLayout(const StageRecord* stage) { return stage && stage->maptype == STAGE_MAP_SHOP; }
+inline bool isDungeonStage(const StageRecord* stage) { return stage && stage->maptype > STAGE_MAP_SHOP; }
 
 extern StageRecord gStages[STAGE_CODE_COUNT];   // in file order
 extern int32_t gStageCount;

@@ -52,7 +52,7 @@ void sanitizeEffectDefinition(EffectDefinition& d) {
     // Types 11 and up are flat quads; a negative type has no shape at all.
     // Any draw method stays: a pass draws only its own, so one that no pass
     // asks for is never seen, as a bank that holds it expects.
-    if (d.type < 0) d.type = 0;
+    if (d.type < 0) d.type = PARTICLE_SHAPE_SPRAY;
     if (d.appearMode < 0 || d.appearMode > EFFECT_APPEAR_MODE_MAX) d.appearMode = 0;
     // The times within what the editor can set; a particle's age starts at
     // minus its place in the emission times the appear time, so a huge or

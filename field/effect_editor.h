@@ -19,7 +19,7 @@ constexpr int32_t EFFECT_COLOUR_LEVELS = 100;                                  /
 
 // The ranges the editor steps a definition's type and drawing method over
 // (a bank may hold other values, which it shows by number).
-constexpr int32_t EFFECT_TYPE_MAX = 10;
+constexpr int32_t EFFECT_TYPE_MAX = PARTICLE_SHAPE_DOME;
 constexpr int32_t EFFECT_DRAW_METHOD_MAX = 4;
 
 // Where the previews play, in the shop's world.

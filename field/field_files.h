@@ -24,10 +24,10 @@ constexpr const char* EFFECT_BANK_PATH_FORMAT = "ef/effect%d.dat";
 struct EffectDefinition {
     char name[EFFECT_NAME_SIZE];
     int32_t image;            // row of the effect image table
-    int32_t type;             // motion and shape kind 0..10; 11 and up a flat, unrotated quad
+    int32_t type;             // ParticleShape (field/field_state.h); past the last a flat, unrotated quad
     int32_t count;            // particles per emission
     float overallScale;
-    float initialSpeed;       // or the ring radius of type 5
+    float initialSpeed;       // or the ring's radius of a particle started on a ring
     float acceleration;       // velocity factor per tick
     float gravity;            // added to the vertical velocity per tick
     float appearTime;         // ticks between the starts of one emission's particles

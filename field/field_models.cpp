@@ -83,7 +83,7 @@ void bindSheet(int32_t sheet, int32_t* bound) {
 }
 
 bool drawnOnDungeonOnlyLeader() {
-    return gCurrentStage && gCurrentStage->maptype != 0 && gSEasyDisp == 1;
+    return gCurrentStage && !isShopLayout(gCurrentStage) && gSEasyDisp == 1;
 }
 
 // The alpha of an opaque sprite enemy after its factor; 0 or less: not drawn.
@@ -356,7 +356,7 @@ void drawFieldModels() {
     d->setRenderState(GFX_RS_LIGHTING, 0);
 
     float farPlane = 2000.0f;
-    if (gCurrentStage && gCurrentStage->maptype == 0) {
+    if (isShopLayout(gCurrentStage)) {
         float elevation = gFieldCamera.cameraElevation + gFieldCamera.cameraOffsets.elevation;
         farPlane = 2200.0f - (elevation - 11.0f) * 75.0f;
         if (runningGameState().shopCameraView > 0 && gShopFloor.shopFloorState != SHOP_FLOOR_OPEN) farPlane = 1100.0f;
@@ -508,7 +508,7 @@ void drawPlayerCharacters() {
         if (f >= 0.0f) {
             float sx = gParty.memberScales[FAIRY_MEMBER];
             float sy = gParty.memberScales[PARTY_MEMBER_COUNT + FAIRY_MEMBER];
-            bool shown = gSEasyDisp == 0 || (gCurrentStage && gCurrentStage->maptype == 0);
+            bool shown = gSEasyDisp == 0 || isShopLayout(gCurrentStage);
             if (gParty.models[FAIRY_MEMBER] != -1 && shown && sx > 0.0f && sy > 0.0f) {
                 d->setRenderState(GFX_RS_SRCBLEND, GFX_BLEND_ONE);
                 d->setRenderState(GFX_RS_DESTBLEND, GFX_BLEND_ONE);

@@ -97,15 +97,31 @@ struct TrailHistory {
 };
 extern TrailHistory gTrailHistory;
 
+// How a particle moves and what it draws: its definition's type. Any type
+// past the last is a flat, unrotated quad.
+enum ParticleShape : int32_t {
+    PARTICLE_SHAPE_SPRAY = 0,      // thrown out from the spawn point; faces the camera
+    PARTICLE_SHAPE_STREAK = 1,     // thrown out; a streak along its motion
+    PARTICLE_SHAPE_BILLBOARD = 2,  // faces the camera
+    PARTICLE_SHAPE_TUMBLED = 3,    // turned by three rolled angles
+    PARTICLE_SHAPE_GROUND = 4,     // lying on the ground
+    PARTICLE_SHAPE_ON_RING = 5,    // starts on a ring round the spawn point; faces the camera
+    PARTICLE_SHAPE_TURNED = 6,     // turned about y by the spawner's angle
+    PARTICLE_SHAPE_SWEEP = 7,      // a stretch of the sweep arc
+    PARTICLE_SHAPE_RING_A = 8,     // the ring strips and the dome, spinning about y
+    PARTICLE_SHAPE_RING_B = 9,
+    PARTICLE_SHAPE_DOME = 10,
+};
+
 // One particle of a data-driven effect; free while definition is -1.
 constexpr int32_t PARTICLE_POOL_SIZE = 4096;
 struct Particle {
     int32_t image;          // row of the effect image table
-    int32_t type;           // motion and shape 0..10
+    int32_t type;           // ParticleShape
     float position[3];      // world, or overlay space when screen is 1
-    float offset[3];        // from the followed owner; type 5 the ring's start vector
+    float offset[3];        // from the followed owner; on a ring, the ring's start vector
     float origin[3];        // spawn point
-    float velocity[3];      // per tick; types 8..10 spin by velocity y
+    float velocity[3];      // per tick; the ring strips and the dome spin by velocity y
     float angles[3];        // about x, y, z
     float acceleration;
     float gravity;

@@ -49,8 +49,8 @@ static_assert(FLOOR_CONDITION_NAME_SIZE <= NEWS_TEXT_SIZE && FLOOR_CONDITION_MAX
               "the ticker's copies hold a condition name too");
 
 // The shop's overlay also stands before any stage is bound and on a town
-// layout: every map of type 0.
-static bool onShopLayout() { return !gCurrentStage || gCurrentStage->maptype == 0; }
+// layout.
+static bool onShopLayout() { return !gCurrentStage || gCurrentStage->maptype == STAGE_MAP_SHOP; }
 
 float letterboxHeight(float fade) {
     if (fade >= -0.1f && fade <= 0.1f) return 0.0f;

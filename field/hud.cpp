@@ -137,7 +137,7 @@ void startNewsBanner() {
     if (gConditionBanner.counter == 0) startConditionBanner();
 }
 
-static bool onDungeonFloor() { return gCurrentStage && gCurrentStage->maptype >= 1; }
+static bool onDungeonFloor() { return isDungeonStage(gCurrentStage); }
 
 int32_t stepMoneyShown(int32_t shown, int32_t money, int32_t r) {
     if (shown == money) return shown;

@@ -95,7 +95,7 @@ void drawDayNumber(float x, float y, int32_t value, uint32_t argb) {
     flushSprites();
 }
 
-static bool onDungeonFloor() { return gCurrentStage && gCurrentStage->maptype >= 1; }
+static bool onDungeonFloor() { return isDungeonStage(gCurrentStage); }
 
 static void drawFloorBanner() {
     int32_t a = gHudTimers.bannerActive, dur = gHudTimers.bannerDuration;

@@ -275,15 +275,15 @@ static void drawPopupLabels() {
 static void drawPopupNumber(const NumberPopup& p, const ScreenPoint& sp) {
     uint32_t alpha = static_cast<uint32_t>(popupAlpha(p.timer)) << 24;
     float s = 1.0f, x = sp.x, y = sp.y - 16.0f + p.timer / 4;
-    if (p.type != POPUP_TYPE_DAMAGE) x -= 18.0f;
+    if (p.type != POPUP_TYPE_PARTY_DAMAGE) x -= 18.0f;
     uint32_t rgb = 0x7F7F7F;
     bool bounce = false;
     switch (p.type) {
-    case 1:
-    case 6:
+    case POPUP_TYPE_HP_HEAL:
+    case POPUP_TYPE_SP_HEAL:
         rgb = 0x37A5FF;
         addSpriteRect(x - 28.0f, y, 44.0f, 24.0f,
-                      p.type == 1 ? SpriteSource{193.0f, 432.0f, 237.0f, 456.0f} : SpriteSource{241.0f, 432.0f, 285.0f, 456.0f},
+                      p.type == POPUP_TYPE_HP_HEAL ? SpriteSource{193.0f, 432.0f, 237.0f, 456.0f} : SpriteSource{241.0f, 432.0f, 285.0f, 456.0f},
                       gHpMpBaseTexture, alpha | rgb);
         break;
     case 2:
@@ -302,7 +302,7 @@ static void drawPopupNumber(const NumberPopup& p, const ScreenPoint& sp) {
         y = sp.y;
         bounce = true;
         break;
-    case POPUP_TYPE_DAMAGE:
+    case POPUP_TYPE_PARTY_DAMAGE:
         rgb = 0xBF1F1F;
         s = damagePopupScale(p.duration, p.timer);
         x -= p.value < 10 ? s * 8.0f : s * 24.0f;
@@ -331,7 +331,7 @@ static void drawPopupNumber(const NumberPopup& p, const ScreenPoint& sp) {
                       alpha | rgb);
         x += 12.0f * s;
     }
-    if (p.type == 1 || p.type == 6) {
+    if (p.type == POPUP_TYPE_HP_HEAL || p.type == POPUP_TYPE_SP_HEAL) {
         if (p.value > 9) x += 12.0f;
         if (p.value > 99) x += 24.0f;
         addSpriteRect(x + 16.0f, y, 16.0f, 24.0f, {461.0f, 464.0f, 477.0f, 488.0f}, gHpMpBaseTexture, alpha | rgb);

@@ -9,11 +9,9 @@ constexpr int32_t CHARGE_CHARACTER = 30;   // the character whose charge shows i
 constexpr int32_t GEM_CHARACTER = 42;      // the character whose gems show in cells
 constexpr int32_t CHARGE_STEP = 45;
 constexpr int32_t CHARGE_MAX = 225;
-constexpr int32_t POPUP_TYPE_DAMAGE = 5;
-constexpr int32_t POPUP_TYPE_LABEL_FIRST = 10;
 
 void drawDungeonOverlay();
-// The scale of a damage number (type 5) by its duration and timer: it starts
+// The scale of the party's damage number by its duration and timer: it starts
 // at 5 and shrinks by a half per frame to 2. Pure.
 float damagePopupScale(int32_t duration, int32_t timer);
 // Whether a floor of that many rooms shows a minimap. Pure.

@@ -39,7 +39,7 @@ void setCollisionTriangle(CollisionTriangle* t, int32_t i0, int32_t i1, int32_t 
         t->y[k] = v[1];
         t->z[k] = v[2];
     }
-    bool dungeon = currentMapType() >= 1;
+    bool dungeon = currentMapType() > STAGE_MAP_SHOP;
     float side = dungeon ? 1.0f : 0.5f;
     float below = dungeon ? 5.0f : 0.5f;
     float above = dungeon ? 10.0f : 3.0f;
@@ -183,7 +183,7 @@ void placeCandidate(Candidate& c, const float* origin, int32_t slot, bool segmen
 bool gatherCandidates(Query& q, bool segment) {
     if (!(fabsf(q.x) < QUERY_RANGE && fabsf(q.y) < QUERY_RANGE && fabsf(q.z) < QUERY_RANGE)) return false;
     q.count = 0;
-    if (currentMapType() == 0) {
+    if (currentMapType() == STAGE_MAP_SHOP) {
         int32_t countA = gPlacedBlocks.countA < PLACED_GROUP_A_MAX ? gPlacedBlocks.countA : PLACED_GROUP_A_MAX;
         int32_t countB = gPlacedBlocks.countB < PLACED_GROUP_B_MAX ? gPlacedBlocks.countB : PLACED_GROUP_B_MAX;
         for (int32_t i = 0; i < countA + countB; ++i) {

@@ -247,7 +247,7 @@ int32_t vendingTurnArounds(int32_t type, int32_t vendingKey, float yaw, float x)
 
 void drawMapGeometry(int32_t pass) {
     if (!gGfxDevice || !gCurrentStage) return;
-    if (gCurrentStage->maptype >= 1)
+    if (isDungeonStage(gCurrentStage))
         drawDungeonPass(pass);
     else
         drawShopPass(pass);

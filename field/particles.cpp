@@ -76,20 +76,20 @@ void startParticle(Particle& p, const EffectDefinition& d, const void* owner, fl
     p.definition = definition;
 
     switch (p.type) {
-    case 3:
-    case 7:
+    case PARTICLE_SHAPE_TUMBLED:
+    case PARTICLE_SHAPE_SWEEP:
         for (float& a : p.angles) a = randomUnit() * TWO_PI;
         break;
-    case 6:
+    case PARTICLE_SHAPE_TURNED:
         p.angles[1] = angle;
         break;
-    case 8:
-    case 9:
-    case 10:
+    case PARTICLE_SHAPE_RING_A:
+    case PARTICLE_SHAPE_RING_B:
+    case PARTICLE_SHAPE_DOME:
         p.angles[1] = randomUnit() * TWO_PI;
         p.velocity[1] = d.initialSpeed * 0.1f;
         break;
-    case 5: {
+    case PARTICLE_SHAPE_ON_RING: {
         float a = randomUnit() * TWO_PI;
         p.offset[0] = d.initialSpeed * sinf(a);
         p.offset[2] = d.initialSpeed * cosf(a);
@@ -101,7 +101,7 @@ void startParticle(Particle& p, const EffectDefinition& d, const void* owner, fl
         break;
     }
 
-    if (p.type == 0 || p.type == 1) {
+    if (p.type == PARTICLE_SHAPE_SPRAY || p.type == PARTICLE_SHAPE_STREAK) {
         if (owner && (attachKind == EFFECT_ATTACH_PARTY_VELOCITY || attachKind == EFFECT_ATTACH_PARTY_VELOCITY_B)) {
             const Vector3& v = static_cast<const PartyState*>(owner)->velocity;
             p.velocity[0] = v.x * p.scale;
@@ -254,14 +254,14 @@ void drawParticle(const Particle& p, int32_t index) {
     const float* at = p.position;
 
     switch (p.type) {
-    case 0:
-    case 5: {
+    case PARTICLE_SHAPE_SPRAY:
+    case PARTICLE_SHAPE_ON_RING: {
         flatQuad(c, 0xFF000000u + (uint32_t)light * 0x010101u, index % 2 == 1);
         float side = (1.0f - ratio) * k * 0.006f;
         drawStrip(gParticleQuad, 2, scaled(side, ratio * k * 0.006f, side, gBillboardMatrix, at));
         break;
     }
-    case 1: {
+    case PARTICLE_SHAPE_STREAK: {
         float w = 0.02f;
         int32_t shown = p.age - p.lifeExtra;
         if (shown > 8) w -= 0.001f * (float)(shown - 8);
@@ -281,11 +281,11 @@ void drawParticle(const Particle& p, int32_t index) {
         drawStrip(gParticleQuad, 2, matrixMultiply(world, align));
         break;
     }
-    case 2:
+    case PARTICLE_SHAPE_BILLBOARD:
         flatQuad(c, 0xFF000000u + (uint32_t)light * 0x010101u, false);
         drawStrip(gParticleQuad, 2, scaled(k * 0.003f, k * 0.003f, k * 0.003f, gBillboardMatrix, at));
         break;
-    case 3: {
+    case PARTICLE_SHAPE_TUMBLED: {
         flatQuad(c, 0xFF000000u + (uint32_t)light * 0x010101u, false);
         Matrix4 turn = matrixMultiply(matrixMultiply(matrixRotationY(p.angles[1]), matrixRotationX(p.angles[0])),
                                       matrixRotationZ(p.angles[2]));
@@ -294,15 +294,15 @@ void drawParticle(const Particle& p, int32_t index) {
                   matrixMultiply(matrixMultiply(turn, matrixScaling(s, s, s)), matrixTranslation(at[0], at[1], at[2])));
         break;
     }
-    case 4:
+    case PARTICLE_SHAPE_GROUND:
         flatQuad(c, 0xFF000000u + (uint32_t)light * 0x010101u, false);
         drawStrip(gParticleQuad, 2, scaled(k * 0.003f, k * 0.003f, k * 0.003f, matrixRotationX(HALF_PI), at));
         break;
-    case 6:
+    case PARTICLE_SHAPE_TURNED:
         flatQuad(c, 0xFF000000u + (uint32_t)light * 0x010101u, false);
         drawStrip(gParticleQuad, 2, scaled(k * 0.003f, k * 0.003f, k * 0.003f, matrixRotationY(p.angles[1]), at));
         break;
-    case 7: {
+    case PARTICLE_SHAPE_SWEEP: {
         if (p.age >= 40) return;
         int32_t n = 2 * p.age < 32 ? 2 * p.age : 32;
         if (p.age > 24) n += 2 * (24 - p.age);
@@ -320,14 +320,14 @@ void drawParticle(const Particle& p, int32_t index) {
         drawStrip(&gSweepArcStrip[2 * first], 2 * pairs - 2, scaled((1.0f - ratio) * f, ratio * f, ratio * f, turn, at));
         break;
     }
-    case 8:
-    case 9:
-    case 10: {
+    case PARTICLE_SHAPE_RING_A:
+    case PARTICLE_SHAPE_RING_B:
+    case PARTICLE_SHAPE_DOME: {
         uint32_t colour = 0xFF000000u + (uint32_t)light * 0x010101u;
         float side = (1.0f - ratio) * k * 0.02352f;
         Matrix4 world = scaled(side, ratio * k * 0.0378f * p.speedXYRatio / 0.5f, side, matrixRotationY(p.angles[1]), at);
-        if (p.type != 10) {
-            EffectVertex* strip = p.type == 8 ? gRingStripA : gRingStripB;
+        if (p.type != PARTICLE_SHAPE_DOME) {
+            EffectVertex* strip = p.type == PARTICLE_SHAPE_RING_A ? gRingStripA : gRingStripB;
             setStripPairs(strip, 0, RING_STRIP_PAIRS, c, (c.h - 1.0f) / 39.0f, colour);
             drawStrip(strip, 2 * RING_STRIP_PAIRS - 2, world);
             break;
@@ -407,7 +407,7 @@ void updateParticles() {
                 p.position[0] = p.origin[0] + at.x + p.offset[0];
                 p.position[1] = p.origin[1] + at.y + p.offset[1];
                 p.position[2] = p.origin[2] + at.z + p.offset[2];
-            } else if (p.type >= 8 && p.type <= 10) {
+            } else if (p.type >= PARTICLE_SHAPE_RING_A && p.type <= PARTICLE_SHAPE_DOME) {
                 p.angles[1] += p.velocity[1];
             } else {
                 for (int32_t a = 0; a < 3; ++a) p.position[a] += p.velocity[a];

@@ -226,7 +226,7 @@ void loadFieldResources() {
     if (!gCurrentStage) return;
     const StageRecord& stage = *gCurrentStage;
     loadTextureToGroup(FIELD_TEXTURE_GROUP, gFlareSlot, "bmp/flare.tga", 256, 256);
-    if (stage.maptype == 0) {
+    if (stage.maptype == STAGE_MAP_SHOP) {
         for (int32_t sheet : CUSTOMER_SPRITE_SHEETS) loadCharacterSheet(FIELD_TEXTURE_GROUP, sheet);
         loadTextureToGroup(FIELD_TEXTURE_GROUP, gLevelWindowTexture, "bmp/leve_win.tga", 512, 256);
         loadTextureToGroup(FIELD_TEXTURE_GROUP, gMoodTexture, "bmp/mood_para.tga", 512, 512);
@@ -332,7 +332,7 @@ void loadEnemyKindResources(const int32_t* flags) {
 }
 
 void loadFloorEnemies() {
-    if (!gCurrentStage || gCurrentStage->maptype == 0) return;
+    if (!gCurrentStage || gCurrentStage->maptype == STAGE_MAP_SHOP) return;
     int32_t flags[ENEMY_KIND_CAPACITY] = {};
     markFloorEnemyKinds(flags);
     loadEnemyKindResources(flags);

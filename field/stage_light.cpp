@@ -159,7 +159,7 @@ void drawShadowAt(const CollisionHit& ground, float f, float x, float y, float z
 
 void drawPartyShadows() {
     if (charactersHidden()) return;
-    bool onlyLeader = gCurrentStage && gCurrentStage->maptype != 0 && gSEasyDisp == 1;
+    bool onlyLeader = gCurrentStage && !isShopLayout(gCurrentStage) && gSEasyDisp == 1;
     int32_t members = onlyLeader ? 1 : PARTY_MEMBER_COUNT;
     for (int32_t m = 0; m < members; ++m) {
         float ground = gParty.shadowHeights[m];

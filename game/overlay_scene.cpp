@@ -16,7 +16,7 @@ constexpr int32_t RUN_END_HOLD_TIMER = 120;
 // On a shop stage, each later rule overriding the ruling before it.
 int32_t fieldOverlayRuling(int32_t kind) {
     int32_t ruling = OVERLAY_ALLOW;
-    if (!gCurrentStage || gCurrentStage->maptype != 0) return ruling;
+    if (!isShopLayout(gCurrentStage)) return ruling;
     if (gShopDayPhase != 0 && kind == OVERLAY_PAUSE_MENU) ruling = OVERLAY_REFUSE;
     if (gShopFloor.shopFloorState == SHOP_FLOOR_OPEN) {
         if (askCancelTutorial()) {

@@ -21,6 +21,7 @@
 #include "engine/textures.h"
 #include "field/field.h"
 #include "shop/counter_tutorial.h"
+#include "shop/customer_types.h"
 #include "shop/day_planning.h"
 #include "shop/floor_customers.h"
 #include "shop/item_db.h"
@@ -204,7 +205,7 @@ static void setUpVisit() {
     }
     c.faces[SLOT_SHOPKEEPER] = c.faces[SLOT_CUSTOMER] = 0;
     c.orderPick = ITEM_KEY_NONE;
-    if (!c.closing && c.customerType > 0) {
+    if (!c.closing && c.customerType > SHOPKEEPER_TYPE) {
         c.visitorType = c.customerType;
         startPortraitLoader(PORTRAIT_SLOT_VISITOR);
     }

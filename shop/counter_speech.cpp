@@ -58,7 +58,7 @@ static void startLine(const char* text, int32_t slot, int32_t face) {
 // for the customers.
 static int32_t testVariant(int32_t customerType, int32_t kind) {
     if (kind < 0 || kind >= TRADING_TEST_LINE_KINDS) return 0;
-    return gBuySellTables[customerType == 0 ? 0 : 1][kind];
+    return gBuySellTables[customerType == SHOPKEEPER_TYPE ? 0 : 1][kind];
 }
 
 void showCustomerLine(int32_t customerType, int32_t kind, int32_t slot) {
@@ -125,7 +125,7 @@ static void warnType(int32_t t, const int32_t* kinds, int32_t count) {
 void warnMissingCounterLines() {
     for (int32_t t = 0; t < CUSTOMER_TYPE_COUNT; t++) {
         if (!gCustomerTypes[t].present) continue;
-        if (t == 0) warnType(t, SHOPKEEPER_LINES, static_cast<int32_t>(std::size(SHOPKEEPER_LINES)));
+        if (t == SHOPKEEPER_TYPE) warnType(t, SHOPKEEPER_LINES, static_cast<int32_t>(std::size(SHOPKEEPER_LINES)));
         else warnType(t, VISITOR_LINES, static_cast<int32_t>(std::size(VISITOR_LINES)));
     }
 }

@@ -21,7 +21,7 @@ constexpr int32_t RAISED_ACCESSORY_MODEL = 67;
 constexpr float RAISED_HEIGHT = 2.5f;
 constexpr float SECOND_VISITOR_SIDE = 1.2f;
 
-static bool onShopStage() { return gCurrentStage && gCurrentStage->maptype == 0; }
+static bool onShopStage() { return isShopLayout(gCurrentStage); }
 
 // The street is drawn until the shop opens.
 static bool crowdShown() { return gShopDayPhase == 0 && gShopFloor.shopFloorState != SHOP_FLOOR_OPEN; }

@@ -1,11 +1,32 @@
 // shop/customer_types.h: the customer types, read at start-up from the
 // customer table and each type's sub-file (shop/customer_types.cpp) and only
-// read afterwards. Type 0 holds the shopkeeper's own lines, type 1 is the
-// tutorial customer, types 2 to 9 are the eight adventurers.
+// read afterwards.
 #pragma once
 #include <cstdint>
 
 #include "shop/shop.h"
+
+// The types the shop's rules single out, by their part; every other type is
+// a row of the customer table and nothing more.
+constexpr int32_t SHOPKEEPER_TYPE = 0;          // holds the shopkeeper's own lines
+constexpr int32_t TUTORIAL_CUSTOMER_TYPE = 1;   // the lessons' customer
+constexpr int32_t FIRST_SHOP_CUSTOMER_TYPE = 2;  // the first the day's planning may send
+constexpr int32_t ADVENTURER_TYPE_FIRST = 2;    // 2..9: the eight adventurers, in their order
+constexpr int32_t ADVENTURER_TYPE_LAST = 9;
+constexpr int32_t TOWNSFOLK_TYPE_FIRST = 11;    // 11..29: the town's people, whom a story flag keeps away
+constexpr int32_t TOWNSFOLK_TYPE_LAST = 29;
+constexpr int32_t TREND_TAGALONG_TYPE = 11;     // comes along on one trend day in four
+constexpr int32_t SCRIPTED_CUSTOMER_TYPE = 13;  // the story's single scripted visit
+constexpr int32_t GROUP_TYPE_FIRST = 13;        // 13..17 come as three candidates
+constexpr int32_t GROUP_TYPE_LAST = 17;
+constexpr int32_t GROUP_WITH_ADVENTURERS_TYPE = 14;   // its trend days bring adventurers 0, 2 and 4 along
+constexpr int32_t GROUP_WITH_VISITOR_TYPE = 17;       // its trend days bring the first story visitor and adventurer 3
+constexpr int32_t SELLER_ONLY_TYPE = 18;        // comes only to sell, and asks five times the price
+constexpr int32_t STORY_VISITOR_FIRST_TYPE = 19;    // the story's two visitors of day 8, who
+constexpr int32_t STORY_VISITOR_SECOND_TYPE = 20;   // come as customers from then on
+
+// The customer type of adventurer a (0..7).
+constexpr int32_t adventurerType(int32_t a) { return ADVENTURER_TYPE_FIRST + a; }
 
 constexpr int32_t CUSTOMER_NAME_SIZE = 32;
 constexpr int32_t CUSTOMER_PICTURE_MAX = 20;

@@ -54,13 +54,7 @@ void resetDayPlan() { gDayPlan = DayPlanState{}; }
 
 // --- the phase's plan ---------------------------------------------------------
 
-constexpr int32_t TUTORIAL_CUSTOMER_TYPE = 1;
 constexpr int32_t TUTORIAL_VISITS = 3;
-constexpr int32_t SCRIPTED_CUSTOMER_TYPE = 13;
-constexpr int32_t GROUP_TYPE_FIRST = 13;   // types 13..17 come as three candidates
-constexpr int32_t GROUP_TYPE_LAST = 17;
-constexpr int32_t SELLER_ONLY_TYPE = 18;
-constexpr int32_t FIRST_PLANNED_TYPE = 2;
 constexpr int32_t ATMOSPHERE_WEIGHTS[5] = {0, 25, 40, 55, 100};
 constexpr int32_t LINEUP_SCORE = 54;       // above it a candidate walks the shop floor
 constexpr int32_t VISITOR_SCORE = 74;      // above it an eager candidate comes to the counter
@@ -206,14 +200,14 @@ static int32_t storyAvailability(int32_t type) {
     GameState& game = runningGameState();
     int32_t a = CANDIDATE_EAGER;
     switch (type) {
-    case 2:
+    case adventurerType(0):
         a = storyFlag(FLAG_FIRST_FLOOR_SEEN) ? CANDIDATE_EAGER : CANDIDATE_AWAY;
         if (flagIs1(FLAG_EVENT_7_4_SEEN) && !storyFlag(FLAG_FOURTH_DUNGEON_OPEN)) a = CANDIDATE_CERTAIN;
         break;
-    case 3: a = storyFlag(FLAG_DUNGEON_1_BOSS_BEATEN) ? a : CANDIDATE_AWAY; break;
-    case 19: a = storyFlag(FLAG_STORY_VISIT_SEEN) ? a : CANDIDATE_AWAY; break;
-    case 20: a = storyFlag(FLAG_STORY_VISIT_STARTED) ? a : CANDIDATE_AWAY; break;
-    case 6:
+    case adventurerType(1): a = storyFlag(FLAG_DUNGEON_1_BOSS_BEATEN) ? a : CANDIDATE_AWAY; break;
+    case STORY_VISITOR_FIRST_TYPE: a = storyFlag(FLAG_STORY_VISIT_SEEN) ? a : CANDIDATE_AWAY; break;
+    case STORY_VISITOR_SECOND_TYPE: a = storyFlag(FLAG_STORY_VISIT_STARTED) ? a : CANDIDATE_AWAY; break;
+    case adventurerType(4):
         a = CANDIDATE_AWAY;
         if (storyFlag(FLAG_GUILD_SEQUENCE_END) && !storyFlag(FLAG_EVENT_6_5_SEEN) && showcaseHasQuestItem()) {
             a = CANDIDATE_CERTAIN;
@@ -221,24 +215,24 @@ static int32_t storyAvailability(int32_t type) {
         }
         if (flagIs1(FLAG_EVENT_6_5_SEEN)) a = CANDIDATE_EAGER;
         break;
-    case 7:
+    case adventurerType(5):
         a = CANDIDATE_AWAY;
         if (flagIs1(FLAG_EVENT_8_5_DUE)) a = flagIs1(FLAG_EVENT_8_5_SEEN) ? CANDIDATE_EAGER : storyFlag(FLAG_EVENT_8_5_SEEN) ? CANDIDATE_AWAY : CANDIDATE_CERTAIN;
         break;
-    case 8:
+    case adventurerType(6):
         a = CANDIDATE_AWAY;
         if ((flagIs1(FLAG_EVENT_7_4_DUE) && !storyFlag(FLAG_EVENT_7_4_SEEN)) || (flagIs1(FLAG_EVENT_7_9_DUE) && !storyFlag(FLAG_EVENT_7_9_SEEN))) a = CANDIDATE_CERTAIN;
         if (flagIs1(FLAG_EVENT_7_9_SEEN)) a = CANDIDATE_EAGER;
         break;
-    case 9:
+    case adventurerType(7):
         a = CANDIDATE_AWAY;
         if (flagIs1(FLAG_EVENT_9_1_SEEN)) a = CANDIDATE_CERTAIN;
         if (flagIs1(FLAG_EVENT_9_2_SEEN)) a = CANDIDATE_EAGER;
         if (flagIs1(FLAG_FIFTH_DUNGEON_OPEN)) a = flagIs1(FLAG_STORY_FLOOR_CLEARED) ? CANDIDATE_EAGER : CANDIDATE_AWAY;
         break;
     case SELLER_ONLY_TYPE: a = flagIs1(FLAG_SELLER_ONLY_COMES) ? CANDIDATE_EAGER : CANDIDATE_AWAY; break;
-    case 5: a = storyFlag(FLAG_MORNING_EVENT_DUE) ? CANDIDATE_EAGER : CANDIDATE_AWAY; break;
-    case 4:
+    case adventurerType(3): a = storyFlag(FLAG_MORNING_EVENT_DUE) ? CANDIDATE_EAGER : CANDIDATE_AWAY; break;
+    case adventurerType(2):
         a = CANDIDATE_AWAY;
         if (game.merchantLevel >= 6 && storyFlag(FLAG_TRIAL_CLEARED)) setStoryFlag(FLAG_QUEST_CUSTOMER_DUE);
         if (flagIs1(FLAG_QUEST_CUSTOMER_DUE)) a = CANDIDATE_CERTAIN;
@@ -263,8 +257,9 @@ static int32_t storyAvailability(int32_t type) {
 // others come.
 static int32_t survivalAvailability(int32_t type, int32_t a) {
     const GameState& game = runningGameState();
-    if (inRange(type, 2, 9)) return storyFlag(FLAG_RUN_SUMMARY_FIRST + type - 2) ? a : CANDIDATE_AWAY;
-    if (type == 19 || type == 20) return storyFlag(FLAG_RUN_SUMMARY_FIRST + 8) ? a : CANDIDATE_AWAY;
+    if (inRange(type, ADVENTURER_TYPE_FIRST, ADVENTURER_TYPE_LAST))
+        return storyFlag(FLAG_RUN_SUMMARY_FIRST + type - ADVENTURER_TYPE_FIRST) ? a : CANDIDATE_AWAY;
+    if (type == STORY_VISITOR_FIRST_TYPE || type == STORY_VISITOR_SECOND_TYPE) return storyFlag(FLAG_RUN_SUMMARY_FIRST + 8) ? a : CANDIDATE_AWAY;
     if (type == SELLER_ONLY_TYPE) return game.merchantLevel >= 1 && storyFlag(FLAG_RUN_SUMMARY_FIRST + 9) ? a : CANDIDATE_AWAY;
     return a;
 }
@@ -284,7 +279,7 @@ static int32_t buildCandidates() {
     }
     for (DayCandidate& c : gDayPlan.dayCandidates) c = DayCandidate{-1, CANDIDATE_AWAY, 0, 0};
     int32_t rows = 0;
-    for (int32_t t = FIRST_PLANNED_TYPE; t < CUSTOMER_TYPE_COUNT; t++) {
+    for (int32_t t = FIRST_SHOP_CUSTOMER_TYPE; t < CUSTOMER_TYPE_COUNT; t++) {
         const CustomerType& type = gCustomerTypes[t];
         if (!type.present) continue;
         bool group = inRange(t, GROUP_TYPE_FIRST, GROUP_TYPE_LAST);
@@ -302,7 +297,7 @@ static int32_t buildCandidates() {
         int32_t availability = game.playMode == PLAY_MODE_SURVIVAL ? survivalAvailability(t, CANDIDATE_EAGER)
                                                                    : storyAvailability(t);
         int32_t interest = rateCustomerInterest(type);
-        if (storyFlag(FLAG_NO_TOWNSFOLK) && inRange(t, 11, 29)) {
+        if (storyFlag(FLAG_NO_TOWNSFOLK) && inRange(t, TOWNSFOLK_TYPE_FIRST, TOWNSFOLK_TYPE_LAST)) {
             addCandidate(rows, t, CANDIDATE_AWAY, interest + weight, 0);
             continue;
         }
@@ -368,9 +363,12 @@ static int32_t trendCopies(const DayCandidate& c) {
     int32_t flood = gCounter.trendCustomerType;
     if (c.customerType == flood) return TREND_FLOOD_COPIES;
     bool eager = c.availability == CANDIDATE_EAGER;
-    if ((c.customerType == 2 || c.customerType == 6 || c.customerType == 4) && flood == 14 && eager) return 1;
-    if ((c.customerType == 19 || c.customerType == 5) && flood == 17 && eager) return 1;
-    if (c.customerType == 11 && randomInt() % 4 == 0) return 1;
+    int32_t t = c.customerType;
+    bool withAdventurers = flood == GROUP_WITH_ADVENTURERS_TYPE && eager;
+    if (withAdventurers && (t == adventurerType(0) || t == adventurerType(4) || t == adventurerType(2))) return 1;
+    bool withVisitor = flood == GROUP_WITH_VISITOR_TYPE && eager;
+    if (withVisitor && (t == STORY_VISITOR_FIRST_TYPE || t == adventurerType(3))) return 1;
+    if (t == TREND_TAGALONG_TYPE && randomInt() % 4 == 0) return 1;
     return 0;
 }
 

@@ -98,7 +98,7 @@ void updateSellerAsk() {
     const CustomerType& type = counterCustomer();
     if (c.round == 0) {
         setReference();
-        if (c.customerType == SELLER_TYPE_FIVEFOLD) {
+        if (c.customerType == SELLER_ONLY_TYPE) {
             c.reference = scaled(5.0f, c.reference);
             c.counterPrice = scaled(5.0f, c.counterPrice);
         }

@@ -16,9 +16,6 @@
 
 #include "shop/shop.h"
 
-constexpr int32_t ADVENTURER_TYPE_FIRST = 2;   // customer types 2..9 are the adventurers
-constexpr int32_t ADVENTURER_TYPE_LAST = 9;
-constexpr int32_t SELLER_TYPE_FIVEFOLD = 18;   // sells at five times the price
 constexpr int32_t RELATION_LEVEL_MAX = 8;
 constexpr int32_t COMBO_BONUS_MAX = 128;
 

@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "shop/counter.h"
+#include "shop/customer_types.h"
 #include "shop/item_db.h"
 #include "shop/item_list.h"
 #include "shop/negotiation.h"

@@ -3,6 +3,7 @@
 
 #include "engine/save_file.h"
 #include "shop/counter.h"
+#include "shop/customer_types.h"
 #include "shop/item_db.h"
 #include "shop/negotiation.h"
 #include "shop/storage.h"

@@ -16,6 +16,7 @@
 #include "engine/text.h"
 #include "engine/window_pop.h"
 #include "shop/counter.h"
+#include "shop/customer_types.h"
 #include "shop/item_windows.h"
 #include "shop/negotiation.h"
 #include "shop/window_cells.h"

@@ -17,6 +17,7 @@
 #include "field/field.h"
 #include "field/field_state.h"
 #include "shop/counter.h"
+#include "shop/customer_types.h"
 #include "shop/floor_customers.h"
 #include "shop/item_db.h"
 #include "shop/negotiation.h"
@@ -162,7 +163,7 @@ static void checkQuest(StoryCheck& check) {
 
 void checkStoryVisits() {
     StoryCheck check;
-    if (inLineup(3)) {
+    if (inLineup(adventurerType(1))) {
         if (isSet(FLAG_DUNGEON_1_BOSS_BEATEN) && !isSet(FLAG_EVENT_3_4_SEEN)) {
             if (check.start(EVENT_CUSTOMER_3_VISIT.major, EVENT_CUSTOMER_3_VISIT.minor)) setStoryFlag(FLAG_EVENT_3_4_SEEN, 1);
         } else if (isSet(FLAG_DUNGEON_1_BOSS_BEATEN) && isSet(FLAG_EVENT_3_4_SEEN) && !isSet(FLAG_EVENT_3_5_SEEN) && points(1) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_1_JOINS.major, EVENT_ADVENTURER_1_JOINS.minor)) {
@@ -171,15 +172,15 @@ void checkStoryVisits() {
         }
         if (isOne(FLAG_EVENT_3_7_DUE) && !isSet(FLAG_THIRD_DUNGEON_OPEN) && isSet(FLAG_ADVENTURER_1_AVAILABLE) && check.start(EVENT_CUSTOMER_3_RETURNS.major, EVENT_CUSTOMER_3_RETURNS.minor)) setStoryFlag(FLAG_THIRD_DUNGEON_OPEN, 1);
     }
-    if (inLineup(2) && isOne(FLAG_EVENT_7_4_SEEN) && !isSet(FLAG_FOURTH_DUNGEON_OPEN) && check.start(EVENT_CUSTOMER_2_VISIT.major, EVENT_CUSTOMER_2_VISIT.minor)) setStoryFlag(FLAG_FOURTH_DUNGEON_OPEN, 1);
-    if (inLineup(7)) {
+    if (inLineup(adventurerType(0)) && isOne(FLAG_EVENT_7_4_SEEN) && !isSet(FLAG_FOURTH_DUNGEON_OPEN) && check.start(EVENT_CUSTOMER_2_VISIT.major, EVENT_CUSTOMER_2_VISIT.minor)) setStoryFlag(FLAG_FOURTH_DUNGEON_OPEN, 1);
+    if (inLineup(adventurerType(5))) {
         if (isOne(FLAG_EVENT_8_5_DUE) && !isSet(FLAG_EVENT_8_5_SEEN) && check.start(EVENT_CUSTOMER_7_VISIT.major, EVENT_CUSTOMER_7_VISIT.minor)) setStoryFlag(FLAG_EVENT_8_5_SEEN, 1);
         if (isOne(FLAG_EVENT_8_5_SEEN) && !isSet(FLAG_EVENT_8_6_SEEN) && points(5) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_5_JOINS.major, EVENT_ADVENTURER_5_JOINS.minor)) {
             setStoryFlag(FLAG_EVENT_8_6_SEEN, 1);
             setStoryFlag(FLAG_ADVENTURER_5_AVAILABLE, 1);
         }
     }
-    if (inLineup(8)) {
+    if (inLineup(adventurerType(6))) {
         if (isOne(FLAG_EVENT_7_4_DUE) && !isSet(FLAG_EVENT_7_4_SEEN) && check.start(EVENT_CUSTOMER_8_VISIT.major, EVENT_CUSTOMER_8_VISIT.minor)) setStoryFlag(FLAG_EVENT_7_4_SEEN, 1);
         if (isOne(FLAG_EVENT_7_9_DUE) && !isSet(FLAG_EVENT_7_9_SEEN) && check.start(EVENT_CUSTOMER_8_RETURNS.major, EVENT_CUSTOMER_8_RETURNS.minor)) setStoryFlag(FLAG_EVENT_7_9_SEEN, 1);
         if (isOne(FLAG_EVENT_7_9_SEEN) && (!isSet(FLAG_ADVENTURER_6_AVAILABLE) || isOne(FLAG_REPORTED)) && points(6) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_6_JOINS.major, EVENT_ADVENTURER_6_JOINS.minor)) {
@@ -187,8 +188,8 @@ void checkStoryVisits() {
             setStoryFlag(FLAG_ADVENTURER_6_AVAILABLE, 1);
         }
     }
-    if (inLineup(9) && isOne(FLAG_EVENT_9_1_SEEN) && !isSet(FLAG_EVENT_9_2_SEEN) && check.start(EVENT_CUSTOMER_9_VISIT.major, EVENT_CUSTOMER_9_VISIT.minor)) setStoryFlag(FLAG_EVENT_9_2_SEEN, 1);
-    if (inLineup(5)) {
+    if (inLineup(adventurerType(7)) && isOne(FLAG_EVENT_9_1_SEEN) && !isSet(FLAG_EVENT_9_2_SEEN) && check.start(EVENT_CUSTOMER_9_VISIT.major, EVENT_CUSTOMER_9_VISIT.minor)) setStoryFlag(FLAG_EVENT_9_2_SEEN, 1);
+    if (inLineup(adventurerType(3))) {
         if (isOne(FLAG_MORNING_EVENT_DUE) && !isSet(FLAG_EVENT_4_6_SEEN)) {
             if (points(3) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_3_JOINS.major, EVENT_ADVENTURER_3_JOINS.minor)) {
                 setStoryFlag(FLAG_EVENT_4_6_SEEN, 1);
@@ -198,21 +199,21 @@ void checkStoryVisits() {
             setStoryFlag(FLAG_EVENT_17_42_SEEN, 1);
         }
     }
-    if (inLineup(6)) {
+    if (inLineup(adventurerType(4))) {
         if (!isSet(FLAG_EVENT_6_5_SEEN) && isOne(FLAG_EVENT_6_5_DUE) && check.start(EVENT_CUSTOMER_6_VISIT.major, EVENT_CUSTOMER_6_VISIT.minor)) setStoryFlag(FLAG_EVENT_6_5_SEEN, 1);
         if (!isSet(FLAG_EVENT_6_6_SEEN) && isOne(FLAG_EVENT_6_5_SEEN) && points(4) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_4_JOINS.major, EVENT_ADVENTURER_4_JOINS.minor)) {
             setStoryFlag(FLAG_EVENT_6_6_SEEN, 1);
             setStoryFlag(FLAG_ADVENTURER_4_AVAILABLE, 1);
         }
     }
-    if (inLineup(4)) {
+    if (inLineup(adventurerType(2))) {
         checkQuest(check);
         if (isOne(FLAG_QUEST_PAID) && !isSet(FLAG_EVENT_5_5_SEEN) && points(2) >= POINTS_NEEDED && check.start(EVENT_ADVENTURER_2_JOINS.major, EVENT_ADVENTURER_2_JOINS.minor)) {
             setStoryFlag(FLAG_EVENT_5_5_SEEN, 1);
             setStoryFlag(FLAG_ADVENTURER_2_AVAILABLE, 1);
         }
     }
-    if (inLineup(19)) {
+    if (inLineup(STORY_VISITOR_FIRST_TYPE)) {
         for (const QuestEventRow& row : QUEST_EVENT_ROWS) {
             if (isSet(row.flag) || points(22) <= row.threshold) continue;
             if (check.start(row.major, row.minor)) setStoryFlag(row.flag, 1);

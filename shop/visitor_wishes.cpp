@@ -300,7 +300,7 @@ int32_t chooseSellerItem() {
     if (!plan || plan->customerType == -1) return 0;
     int32_t points = relationPoints(plan->customerIndex);
     int32_t row;
-    if (plan->customerType == SELLER_TYPE_FIVEFOLD) {
+    if (plan->customerType == SELLER_ONLY_TYPE) {
         row = randomInt() % 2 == 0 ? drawGradedMaterial(points) : drawDecoration(game);
         // A draw that finds nothing brings the first item of the table.
         if (row < 0 && gItemDefinitionCount > 1 && gItemDefinitions[1].valid) row = 1;

@@ -77,7 +77,7 @@ void restoreGameState(int32_t n) {
 static int32_t interruptedMode() { return gOverlayScreen.savedMode; }
 
 static bool onDungeonStage() {
-    return interruptedMode() == GAME_MODE_FIELD && gCurrentStage && gCurrentStage->maptype >= 1;
+    return interruptedMode() == GAME_MODE_FIELD && isDungeonStage(gCurrentStage);
 }
 
 // The adventurer the party page shows.

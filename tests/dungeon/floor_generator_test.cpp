@@ -151,7 +151,7 @@ TEST_F(FloorGen, EveryFloorIsConnectedFittedAndKeepsItsCellsApart) {
                 ASSERT_EQ(roomLinkAt(c.col, c.row), 1);
                 const MapCell& cell = gFloorGrid.mapGrid[c.row][c.col];
                 ASSERT_LT(cell.rotation, 4);
-                if (stage.maptype != 1) {
+                if (stage.maptype != STAGE_MAP_MIXED_BLOCKS) {
                     ASSERT_LT(cell.shapeIndex, 5);
                 }
                 int32_t links[4];

@@ -88,7 +88,7 @@ void answerNo() {
 }
 
 bool freeOnFloor() {
-    return gGameMode == GAME_MODE_FIELD && !isSceneLoading() && gCurrentStage && gCurrentStage->maptype > 0 &&
+    return gGameMode == GAME_MODE_FIELD && !isSceneLoading() && isDungeonStage(gCurrentStage) &&
            gRun.floorIntroTimer == 0 && gRun.playerControl == PLAYER_FREE && !sceneOrDialog();
 }
 

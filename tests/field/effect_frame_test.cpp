@@ -58,7 +58,7 @@ protected:
         int32_t chosen = -1;
         for (int32_t n = 0; n < EFFECT_COUNT && chosen < 0; ++n) {
             const EffectDefinition& d = gEffectBanks.definitions[n];
-            if (d.drawMethod == 0 && d.count > 0 && d.appearTime <= 0.0f && d.type != 5) chosen = n;
+            if (d.drawMethod == 0 && d.count > 0 && d.appearTime <= 0.0f && d.type != PARTICLE_SHAPE_ON_RING) chosen = n;
         }
         ASSERT_GE(chosen, 0);
         *picture = gEffectImageTextures[gEffectImages[gEffectBanks.definitions[chosen].image].group].texture;

@@ -20,7 +20,7 @@ TEST(FieldStageLoad, TheCaveLoadsOnTheLoaderThreadWhileTheGameTicks) {
     ASSERT_GE(harnessRunTicksWhile(isLoaderThreadRunning), 0);
     // The first dungeon stage of the sample (the shops of every size come first).
     int32_t cave = 0;
-    while (cave < gStageCount && gStages[cave].maptype <= 0) ++cave;
+    while (cave < gStageCount && gStages[cave].maptype <= STAGE_MAP_SHOP) ++cave;
     ASSERT_LT(cave, gStageCount);
     int32_t boxesBefore = gHeadlessMessageBoxes.total;
     gGameMode = GAME_MODE_FIELD;

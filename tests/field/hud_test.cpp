@@ -577,7 +577,7 @@ TEST_F(HudPanels, DamageNumberShrinksFromFiveToTwo) {
     gCurrentStage = &stage;
     gFloorGrid.roomsX = gFloorGrid.roomsY = 3;
     NumberPopup& p = gNumberPopups[0];
-    p = NumberPopup{{0.0f, 0.0f, -10.0f}, 90, 90, 7, POPUP_TYPE_DAMAGE};
+    p = NumberPopup{{0.0f, 0.0f, -10.0f}, 90, 90, 7, POPUP_TYPE_PARTY_DAMAGE};
     struct Case {
         int32_t timer;
         float scale;

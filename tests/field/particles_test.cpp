@@ -135,7 +135,7 @@ TEST_F(ParticleTicks, LifetimeComesFromTheSpawnerOrTheDefinition) {
 TEST_F(ParticleTicks, HomingParticlesEndOnlyAtTheGaugeWithAShakeEach) {
     EffectDefinition& d = definition(100);
     d.count = 3;
-    d.type = 6;
+    d.type = PARTICLE_SHAPE_TURNED;
     d.gravity = -0.004f;
     d.vanishTime = 5;
     spawnScreenEffect(304.0f, 128.0f, 100, 1.0f, EFFECT_LIFETIME_DEFAULT, EFFECT_ATTACH_GAUGE);
@@ -169,7 +169,7 @@ TEST_F(ParticleTicks, HomingParticlesEndOnlyAtTheGaugeWithAShakeEach) {
 TEST_F(ParticleTicks, FollowersMoveWithTheirOwner) {
     EffectDefinition& d = definition(9);
     d.count = 1;
-    d.type = 2;
+    d.type = PARTICLE_SHAPE_BILLBOARD;
     d.vanishTime = 50;
     gParty.positions[0] = Vector3{10.0f, 0.0f, -4.0f};
     spawnEffect(&gParty, 1.0f, 2.0f, 3.0f, 9, 1.0f, -1, 0.0f, EFFECT_ATTACH_PARTY);
@@ -186,7 +186,7 @@ TEST_F(ParticleTicks, FollowersMoveWithTheirOwner) {
     EXPECT_FLOAT_EQ(gParticles[0].position[2], 3.0f);
     // A particle that starts with the character's velocity takes it scaled.
     clearEffectPools();
-    d.type = 0;
+    d.type = PARTICLE_SHAPE_SPRAY;
     d.overallScale = 2.0f;
     gParty.velocity = Vector3{0.5f, 0.0f, -0.25f};
     spawnEffect(&gParty, 0.0f, 0.0f, 0.0f, 9, 1.5f, -1, 0.0f, EFFECT_ATTACH_PARTY_VELOCITY);
@@ -280,7 +280,7 @@ TEST_F(EffectSetTicks, OverlayInstancesEmitInOverlaySpace) {
     set(3).position[0][0] = 16.0f;
     set(3).position[0][1] = -8.0f;
     definition(4).count = 1;
-    definition(4).type = 6;
+    definition(4).type = PARTICLE_SHAPE_TURNED;
     spawnScreenEffectSet(320.0f, 240.0f, 3, 1.0f, -1, 0);
     updateParticles();
     ASSERT_EQ(liveParticles(), 1);
@@ -347,16 +347,16 @@ TEST_F(ParticleDrawing, EachGroupBindsOnceAndOnlyTheAskedParticlesDraw) {
     for (int32_t n = 0; n < 3; ++n) {
         EffectDefinition& d = definition(n);
         d.count = 2;
-        d.type = 2;
+        d.type = PARTICLE_SHAPE_BILLBOARD;
         d.image = n == 1 ? 1 : 0;
         d.drawMethod = n == 2 ? 2 : 0;
         spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, n, 1.0f, -1, 0.0f, 0);
     }
     definition(3).count = 1;
-    definition(3).type = 2;
+    definition(3).type = PARTICLE_SHAPE_BILLBOARD;
     spawnScreenEffect(10.0f, 10.0f, 3, 1.0f, -1, 0);
     definition(4).count = 2;
-    definition(4).type = 2;
+    definition(4).type = PARTICLE_SHAPE_BILLBOARD;
     definition(4).appearTime = 5.0f;   // the second still waits
     spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, 4, 1.0f, -1, 0.0f, 0);
     gTextureCache = nullptr;
@@ -416,7 +416,7 @@ TEST_F(ParticleDrawing, FadeDarkensOrShrinksByTheAppearMode) {
         clearEffectPools();
         EffectDefinition& d = definition(0);
         d.count = 1;
-        d.type = 2;
+        d.type = PARTICLE_SHAPE_BILLBOARD;
         d.vanishTime = 20;
         d.alphaFallTime = 10;
         d.appearMode = c.appearMode;
@@ -435,7 +435,7 @@ TEST_F(ParticleDrawing, FadeDarkensOrShrinksByTheAppearMode) {
 TEST_F(ParticleDrawing, ACellWiderThanTheSheetKeepsOneColumn) {
     gEffectImages[0] = EffectImage{0, 0.0f, 0.0f, 512.0f, 32.0f, 4, 1, 1};   // four frames twice the sheet wide
     definition(0).count = 1;
-    definition(0).type = 2;
+    definition(0).type = PARTICLE_SHAPE_BILLBOARD;
     spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, 0, 1.0f, -1, 0.0f, 0);
     for (int32_t i = 0; i < 3; ++i) updateParticles();
     drawParticles(0, 0);
@@ -450,7 +450,7 @@ TEST_F(ParticleDrawing, ACellWiderThanTheSheetKeepsOneColumn) {
 TEST_F(ParticleDrawing, StreaksVanish28TicksAfterAppearing) {
     EffectDefinition& d = definition(0);
     d.count = 1;
-    d.type = 1;
+    d.type = PARTICLE_SHAPE_STREAK;
     d.vanishTime = 100;
     d.alphaFallTime = 0;
     spawnEffect(nullptr, 0.0f, 0.0f, 0.0f, 0, 1.0f, -1, 0.0f, 0);

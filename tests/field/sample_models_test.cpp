@@ -171,7 +171,7 @@ TEST_F(MeshSampleModels, TheFollowCameraSeesThePartyOverEveryDungeonBlock) {
     const float HEAD = 3.0f, REACH = 1.0f;   // an adventurer's head, a unit from the wall
     for (int32_t s = 0; s < gStageCount; ++s) {
         StageRecord& stage = gStages[s];
-        if (stage.maptype < 1) continue;
+        if (stage.maptype <= STAGE_MAP_SHOP) continue;
         SCOPED_TRACE(stage.stageCode);
         gCurrentStage = &stage;
         gFieldCamera.cameraMode = 0;

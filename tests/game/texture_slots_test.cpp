@@ -74,12 +74,12 @@ void watchFrame() {
         }
     }
     const bool field = gGameMode == GAME_MODE_FIELD && sceneSettled() && gCurrentStage;
-    if (field && gCurrentStage->maptype == 0) {
+    if (field && gCurrentStage->maptype == STAGE_MAP_SHOP) {
         if (count > w.shopHigh) w.shopHigh = count;
         for (TextureSlot* entry : gTextureRegistry)
             if (entry && entry->group == TEXTURE_GROUP_ENEMIES) noteFault("an enemy picture on the shop floor", entry);
     }
-    if (field && gCurrentStage->maptype > 0 && count > w.dungeonHigh) {
+    if (field && gCurrentStage->maptype > STAGE_MAP_SHOP && count > w.dungeonHigh) {
         w.dungeonHigh = count;
         for (int32_t& n : w.dungeonHighGroups) n = 0;
         for (TextureSlot* entry : gTextureRegistry)

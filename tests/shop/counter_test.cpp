@@ -40,7 +40,7 @@ protected:
         EconomyTest::SetUp();
         loadItems(ITEMS);
         game().money = 5000;
-        for (int32_t type : {0, VISITOR, SELLER_TYPE_FIVEFOLD}) {
+        for (int32_t type : {0, VISITOR, SELLER_ONLY_TYPE}) {
             CustomerType& t = gCustomerTypes[type];
             t.present = 1;
             for (int32_t kind = 0; kind < CUSTOMER_LINE_KINDS; kind++) {
@@ -144,7 +144,7 @@ TEST_F(CounterTest, PriceDigitsCountedWhenEntryBegins) {
 }
 
 TEST_F(CounterTest, AFivefoldSellersPriceStartsWithinTheMoney) {
-    gCounter.customerType = SELLER_TYPE_FIVEFOLD;
+    gCounter.customerType = SELLER_ONLY_TYPE;
     game().money = 3000;
     enter(COUNTER_SELLER, COUNTER_OPENING);
     handle();

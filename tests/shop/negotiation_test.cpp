@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         EconomyTest::SetUp();
         loadItems(ITEMS);
-        for (int32_t type : {CUSTOMER, SELLER_TYPE_FIVEFOLD, ADVENTURER}) {
+        for (int32_t type : {CUSTOMER, SELLER_ONLY_TYPE, ADVENTURER}) {
             CustomerType& t = gCustomerTypes[type];
             t.present = 1;
             t.firstOffer = 60;
@@ -95,7 +95,7 @@ TEST_F(NegotiationTest, OffersAndAsksFromAFixedSeed) {
          {{1234, 2469, 1257, 789, 2000}, {1234, 2469, 1257, 1851, 2000}}},
         {"seller", true, CUSTOMER, 3, 800, 300, 0, false,
          {{800, 160, 542, 864, 300}, {800, 160, 542, 690, 300}, {800, 160, 542, 488, 300}}},
-        {"seller of type 18", true, SELLER_TYPE_FIVEFOLD, 3, 700, 700, 0, false,
+        {"seller of type 18", true, SELLER_ONLY_TYPE, 3, 700, 700, 0, false,
          {{3500, 700, 2374, 3780, 3500}, {3500, 700, 2374, 3390, 3500}}},
     };
     for (const OfferCase& c : CASES) {

@@ -48,7 +48,7 @@ protected:
         loadItems(ITEMS);
         game().money = 50000;
         game().merchantLevel = 30;
-        for (int32_t type : {CUSTOMER, 2, SELLER_TYPE_FIVEFOLD}) {
+        for (int32_t type : {CUSTOMER, 2, SELLER_ONLY_TYPE}) {
             CustomerType& t = gCustomerTypes[type];
             t.present = 1;
             t.budgetMin = t.budgetMax = 1000;
@@ -335,7 +335,7 @@ TEST_F(VisitorTest, FivefoldSellerBringsMaterialsOfItsGrade) {
         for (uint32_t seed = 1; seed <= 60; seed++) {
             seedRandom(seed);
             bool materials = randomInt() % 2 == 0;   // one time in two
-            plan(SELLER_TYPE_FIVEFOLD, 30);
+            plan(SELLER_ONLY_TYPE, 30);
             gCounter.sellersToday = 0;
             seedRandom(seed);
             ASSERT_EQ(chooseSellerItem(), 1);
@@ -374,7 +374,7 @@ TEST_F(VisitorTest, FivefoldSellerBringsRareDecorationsByTheShopsOwn) {
         {"plain shop: nothing at level 10", 0, 0, 0, 10, 2, 0, 5002},   // no rank-4 decoration but the carpet: row 1
     };
     for (const DecorationCase& c : CASES) {
-        plan(SELLER_TYPE_FIVEFOLD, 30);
+        plan(SELLER_ONLY_TYPE, 30);
         gCounter.sellersToday = 0;
         game().shopFloor = c.floor;
         game().shopWall = c.wall;
@@ -389,7 +389,7 @@ TEST_F(VisitorTest, FivefoldSellerBringsRareDecorationsByTheShopsOwn) {
 TEST_F(VisitorTest, FivefoldSellerFallsBackToTheFirstRow) {
     loadItems(":Swords#Weapons\n0000 Unknown Sword#-1#0#0#0#0#Wepn##a2#t\n0001 Short Sword#120#6#0#0#0#Wepn##a2#t\n");
     for (uint32_t seed = 1; seed <= 8; seed++) {
-        plan(SELLER_TYPE_FIVEFOLD, 30);
+        plan(SELLER_ONLY_TYPE, 30);
         gCounter.sellersToday = 0;
         seedRandom(seed);
         ASSERT_EQ(chooseSellerItem(), 1) << "seed " << seed;
