@@ -293,7 +293,8 @@ void healed(Enemy& e) {
         endAftermath(e);
         float heal = e.maxHp / 6.0f;
         e.hp = fminf(e.hp + heal, e.maxHp);
-        spawnNumberPopup(e.position.x, e.position.y + 0.5f, e.position.z, static_cast<int32_t>(heal), POPUP_TYPE_HP_HEAL);
+        spawnNumberPopup(e.position.x, e.position.y + 0.5f, e.position.z, static_cast<int32_t>(heal),
+                         POPUP_TYPE_HP_HEAL);
     }
 }
 

@@ -280,12 +280,13 @@ static void drawPopupNumber(const NumberPopup& p, const ScreenPoint& sp) {
     bool bounce = false;
     switch (p.type) {
     case POPUP_TYPE_HP_HEAL:
-    case POPUP_TYPE_SP_HEAL:
+    case POPUP_TYPE_SP_HEAL: {
         rgb = 0x37A5FF;
-        addSpriteRect(x - 28.0f, y, 44.0f, 24.0f,
-                      p.type == POPUP_TYPE_HP_HEAL ? SpriteSource{193.0f, 432.0f, 237.0f, 456.0f} : SpriteSource{241.0f, 432.0f, 285.0f, 456.0f},
-                      gHpMpBaseTexture, alpha | rgb);
+        const SpriteSource tag = p.type == POPUP_TYPE_HP_HEAL ? SpriteSource{193.0f, 432.0f, 237.0f, 456.0f}
+                                                              : SpriteSource{241.0f, 432.0f, 285.0f, 456.0f};
+        addSpriteRect(x - 28.0f, y, 44.0f, 24.0f, tag, gHpMpBaseTexture, alpha | rgb);
         break;
+    }
     case 2:
         rgb = 0xFFCD37;
         x -= 8.0f;

@@ -259,7 +259,8 @@ static int32_t survivalAvailability(int32_t type, int32_t a) {
     const GameState& game = runningGameState();
     if (inRange(type, ADVENTURER_TYPE_FIRST, ADVENTURER_TYPE_LAST))
         return storyFlag(FLAG_RUN_SUMMARY_FIRST + type - ADVENTURER_TYPE_FIRST) ? a : CANDIDATE_AWAY;
-    if (type == STORY_VISITOR_FIRST_TYPE || type == STORY_VISITOR_SECOND_TYPE) return storyFlag(FLAG_RUN_SUMMARY_FIRST + 8) ? a : CANDIDATE_AWAY;
+    if (type == STORY_VISITOR_FIRST_TYPE || type == STORY_VISITOR_SECOND_TYPE)
+        return storyFlag(FLAG_RUN_SUMMARY_FIRST + 8) ? a : CANDIDATE_AWAY;
     if (type == SELLER_ONLY_TYPE) return game.merchantLevel >= 1 && storyFlag(FLAG_RUN_SUMMARY_FIRST + 9) ? a : CANDIDATE_AWAY;
     return a;
 }
