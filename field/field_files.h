@@ -102,3 +102,28 @@ inline EffectSet defaultEffectSet() {
 
 // The heroine's voice at a merchant level-up.
 constexpr const char* MERCHANT_LEVEL_UP_VOICE = "bin/se/00sa/system/00sa_sys03a.bin";
+
+// The shop's decorations, one picture per choice of the GameState, in the
+// decoration items' order, under their folders. The decorating screen loads
+// every choice of a kind to preview them, so the sample game draws each
+// (tools/makemodels).
+constexpr int32_t SHOP_WALL_COUNT = 15;
+constexpr int32_t SHOP_FLOOR_COUNT = 15;
+constexpr int32_t SHOP_RUG_COUNT = 8;
+constexpr const char* SHOP_WALL_FOLDER = "xfile/wall/";
+constexpr const char* SHOP_FLOOR_FOLDER = "xfile/floor/";
+constexpr const char* SHOP_RUG_FOLDER = "xfile/jutan/";
+inline constexpr const char* SHOP_WALL_FILES[SHOP_WALL_COUNT] = {
+    "kabe_sikkui.bmp", "kabe_ita.bmp",   "kabe_hosi.bmp",   "kabe_umi.bmp",   "kabe_moru.bmp",
+    "kabe_renga.bmp",  "kabe_giseki.bmp", "kabe_8bit.bmp",  "kabe_jya.bmp",   "kabe_iseki.bmp",
+    "kabe_mirel.bmp",  "kabe_namako.bmp", "kabe_chuka.bmp", "kabe_kouhaku.bmp", "kabe_check.bmp",
+};
+inline constexpr const char* SHOP_FLOOR_FILES[SHOP_FLOOR_COUNT] = {
+    "yuka_ita2.bmp",    "yuka_dairiseki.bmp", "yuka_ishi.bmp",    "yuka_renga.bmp", "yuka_isekiyuka.bmp",
+    "yuka_tatami.bmp",  "yuka_akaju.bmp",     "yuka_rapyuta.bmp", "yuka_mori.bmp",  "yuka_tuchi.bmp",
+    "yuka_kyousitu.bmp", "yuka_chaishi.bmp",  "yuka_mirel.bmp",   "yuka_check.bmp", "yuka_jya.bmp",
+};
+inline constexpr const char* SHOP_RUG_FILES[SHOP_RUG_COUNT] = {
+    "shop_jutan01.tga",     "shop_jutan03.bmp",     "capet_tora.bmp",      "shop_jutan_umi.bmp",
+    "shop_jutan_check.bmp", "shop_jutan_hade.bmp", "shop_jutan_kawai.bmp", "shop_jutan_jya.bmp",
+};

@@ -119,20 +119,6 @@ const BossFloor BOSS_FLOORS_5[] = {{30, "kingslim"}, {31, "jijo"}, {32, "rerado"
 const BossFloor* const BOSS_FLOORS[6] = {nullptr, BOSS_FLOORS_1, BOSS_FLOORS_2, BOSS_FLOORS_3, BOSS_FLOORS_4,
                                          BOSS_FLOORS_5};
 
-const char* const SHOP_WALL_FILES[SHOP_WALL_COUNT] = {
-    "kabe_sikkui.bmp", "kabe_ita.bmp",   "kabe_hosi.bmp",   "kabe_umi.bmp",   "kabe_moru.bmp",
-    "kabe_renga.bmp",  "kabe_giseki.bmp", "kabe_8bit.bmp",  "kabe_jya.bmp",   "kabe_iseki.bmp",
-    "kabe_mirel.bmp",  "kabe_namako.bmp", "kabe_chuka.bmp", "kabe_kouhaku.bmp", "kabe_check.bmp",
-};
-const char* const SHOP_FLOOR_FILES[SHOP_FLOOR_COUNT] = {
-    "yuka_ita2.bmp",    "yuka_dairiseki.bmp", "yuka_ishi.bmp",    "yuka_renga.bmp", "yuka_isekiyuka.bmp",
-    "yuka_tatami.bmp",  "yuka_akaju.bmp",     "yuka_rapyuta.bmp", "yuka_mori.bmp",  "yuka_tuchi.bmp",
-    "yuka_kyousitu.bmp", "yuka_chaishi.bmp",  "yuka_mirel.bmp",   "yuka_check.bmp", "yuka_jya.bmp",
-};
-const char* const SHOP_RUG_FILES[SHOP_RUG_COUNT] = {
-    "shop_jutan01.tga",     "shop_jutan03.bmp",     "capet_tora.bmp",      "shop_jutan_umi.bmp",
-    "shop_jutan_check.bmp", "shop_jutan_hade.bmp", "shop_jutan_kawai.bmp", "shop_jutan_jya.bmp",
-};
 const char* const SHOP_TABLE_FILES[SHOP_TABLE_COUNT][2] = {
     {"shop_table01.x", "shop_table02.x"},         {"shop_danbo01.x", "shop_danbo02.x"},
     {"shop_desk01.x", "shop_desk02.x"},           {"shop_tarudesk01.x", "shop_tarudesk02.x"},
@@ -362,15 +348,15 @@ void loadCustomerPortraitsA() {
 void loadCustomerPortraitsB() { loadCustomerPictures(TEXTURE_GROUP_VISITOR, counterVisitorType()); }
 
 void loadShopWalls(int32_t all) {
-    loadShopPictures(all, shopDecorationChoice(runningGameState().shopWall, SHOP_WALL_COUNT), "xfile/wall/", SHOP_WALL_FILES, gShopWallTextures,
+    loadShopPictures(all, shopDecorationChoice(runningGameState().shopWall, SHOP_WALL_COUNT), SHOP_WALL_FOLDER, SHOP_WALL_FILES, gShopWallTextures,
                      SHOP_WALL_COUNT);
 }
 void loadShopFloors(int32_t all) {
-    loadShopPictures(all, shopDecorationChoice(runningGameState().shopFloor, SHOP_FLOOR_COUNT), "xfile/floor/", SHOP_FLOOR_FILES, gShopFloorTextures,
+    loadShopPictures(all, shopDecorationChoice(runningGameState().shopFloor, SHOP_FLOOR_COUNT), SHOP_FLOOR_FOLDER, SHOP_FLOOR_FILES, gShopFloorTextures,
                      SHOP_FLOOR_COUNT);
 }
 void loadShopRugs(int32_t all) {
-    loadShopPictures(all, shopDecorationChoice(runningGameState().shopRug, SHOP_RUG_COUNT), "xfile/jutan/", SHOP_RUG_FILES, gRugTextures, SHOP_RUG_COUNT);
+    loadShopPictures(all, shopDecorationChoice(runningGameState().shopRug, SHOP_RUG_COUNT), SHOP_RUG_FOLDER, SHOP_RUG_FILES, gRugTextures, SHOP_RUG_COUNT);
 }
 static void releaseOtherPictures(int32_t chosen, TextureSlot* slots, int32_t count) {
     for (int32_t i = 0; i < count; ++i)

@@ -9,6 +9,7 @@
 #include "engine/scene_pictures.h"
 #include "engine/textures.h"
 #include "field/field.h"
+#include "field/field_files.h"
 
 // One display mesh per "map:" entry of the bound stage; the "mapbg:"
 // background model in the last slot.
@@ -67,10 +68,8 @@ const char* enemyCrystalFile(int32_t modelNumber);
 // sheets once each, icons, skinned models, then the floor banner.
 void loadEnemyKindResources(const int32_t* flags);
 
-// The shop's decoration, one entry per choice of the GameState.
-constexpr int32_t SHOP_WALL_COUNT = 15;
-constexpr int32_t SHOP_FLOOR_COUNT = 15;
-constexpr int32_t SHOP_RUG_COUNT = 8;
+// The shop's decoration, one entry per choice of the GameState (the
+// pictures' names and counts: field/field_files.h).
 constexpr int32_t SHOP_TABLE_COUNT = 8;
 extern TextureSlot gShopWallTextures[SHOP_WALL_COUNT];
 extern TextureSlot gShopFloorTextures[SHOP_FLOOR_COUNT];

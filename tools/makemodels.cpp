@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "field/field_files.h"
 #include "tools/golem_shapes.h"
 #include "tools/model_shapes.h"
 #include "tools/mouse_shapes.h"
@@ -584,6 +585,52 @@ bool writeSeaBossModels(const fs::path& game) {
            writeText(game / "xfile2/maou/maou_02.X", xfileWriteText(devilHandScene()));
 }
 
+// The shop's decorations, drawn over the room's own wall, floor and rug:
+// every choice, as the decorating screen previews them all, each in the
+// colours its item's name gives (plaster, boards, stars, sea, ...).
+struct Colours {
+    uint32_t a, b;
+    int32_t tile;
+};
+constexpr Colours WALL_COLOURS[SHOP_WALL_COUNT] = {
+    {0xFFE8DCC8, 0xFFD8CCB4, 16}, {0xFFB08458, 0xFF9A7048, 8},  {0xFF2A3A6A, 0xFF3C4C80, 8},
+    {0xFF58A8C8, 0xFF4898B8, 16}, {0xFFA8A098, 0xFF989088, 8},  {0xFFA85038, 0xFF903C28, 8},
+    {0xFF8A8A88, 0xFF7A7A78, 16}, {0xFF60C060, 0xFF4080E0, 4},  {0xFF6A8A40, 0xFF587434, 8},
+    {0xFFC8B088, 0xFFB09870, 16}, {0xFFF0C8D8, 0xFFC8E0F0, 16}, {0xFFE8E8E0, 0xFF404048, 8},
+    {0xFFC83028, 0xFFE8B040, 8},  {0xFFF0F0F0, 0xFFD03030, 16}, {0xFFF0F0F0, 0xFF303030, 8},
+};
+constexpr Colours FLOOR_COLOURS[SHOP_FLOOR_COUNT] = {
+    {0xFFA87448, 0xFF90603A, 8},  {0xFFE8E8EC, 0xFFD0D0D8, 16}, {0xFF908C84, 0xFF7C7870, 8},
+    {0xFFA04830, 0xFF8A3C28, 8},  {0xFFC0A880, 0xFFA89068, 16}, {0xFFC8C088, 0xFFB0A870, 16},
+    {0xFF7A3A28, 0xFF6A3020, 8},  {0xFF88C0E8, 0xFFA8D8F0, 16}, {0xFF4C7A38, 0xFF3E6A2E, 8},
+    {0xFF8A6A48, 0xFF7A5C3E, 16}, {0xFFB89868, 0xFFA88858, 8},  {0xFF505860, 0xFF444C54, 16},
+    {0xFFF0D0E0, 0xFFD0E8F0, 16}, {0xFFF0F0F0, 0xFF303030, 8},  {0xFF6A8A40, 0xFF587434, 8},
+};
+// The first rug is the TGA writeTextures draws.
+constexpr Colours RUG_COLOURS[SHOP_RUG_COUNT] = {
+    {0, 0, 0},                   {0xFF3050A0, 0xFF4060B0, 8}, {0xFFE0A030, 0xFF302010, 8},
+    {0xFF3090C0, 0xFF50B0D0, 8}, {0xFFF0F0F0, 0xFFC03030, 8}, {0xFFE040A0, 0xFFF0E040, 8},
+    {0xFFF0A0C0, 0xFFFFFFFF, 8}, {0xFF6A8A40, 0xFF587434, 8},
+};
+
+bool writeDecorations(const fs::path& data) {
+    bool ok = true;
+    const fs::path walls = data / SHOP_WALL_FOLDER, floors = data / SHOP_FLOOR_FOLDER, rugs = data / SHOP_RUG_FOLDER;
+    for (int32_t i = 0; i < SHOP_WALL_COUNT; ++i) {
+        const Colours& c = WALL_COLOURS[i];
+        ok = writeBmp(walls / SHOP_WALL_FILES[i], pattern(c.a, c.b, c.tile)) && ok;
+    }
+    for (int32_t i = 0; i < SHOP_FLOOR_COUNT; ++i) {
+        const Colours& c = FLOOR_COLOURS[i];
+        ok = writeBmp(floors / SHOP_FLOOR_FILES[i], pattern(c.a, c.b, c.tile)) && ok;
+    }
+    for (int32_t i = 1; i < SHOP_RUG_COUNT; ++i) {
+        const Colours& c = RUG_COLOURS[i];
+        ok = writeBmp(rugs / SHOP_RUG_FILES[i], pattern(c.a, c.b, c.tile)) && ok;
+    }
+    return ok;
+}
+
 // The textures, below the models' folders in the packed data.
 bool writeTextures(const fs::path& data) {
     struct Picture {
@@ -600,9 +647,6 @@ bool writeTextures(const fs::path& data) {
         {"xfile/shop/water_shop.bmp", 0xA0307090, 0xA0388AA8, 16},
         {"xfile/shop/shop_door.bmp", 0xFF8A5A30, 0xFF6E4424, 4},
         {"xfile/shop/shop_doorframe.bmp", 0xFF3C2614, 0xFF2E1C0E, 4},
-        // The shop's chosen decoration, drawn over the room's own wall and floor.
-        {"xfile/wall/kabe_sikkui.bmp", 0xFFE8DCC8, 0xFFD8CCB4, 16},
-        {"xfile/floor/yuka_ita2.bmp", 0xFFA87448, 0xFF90603A, 8},
         {"xfile/cave/cave_floor.bmp", 0xFF5A5450, 0xFF4E4844, 16},
         {"xfile/cave/cave_wall.bmp", 0xFF45403C, 0xFF3A3632, 8},
         // The walls' tops, seen from the camera above: near black, so a wall
@@ -650,6 +694,7 @@ bool writeTextures(const fs::path& data) {
     };
     bool ok = true;
     for (const Picture& p : pictures) ok = writeBmp(data / p.path, pattern(p.a, p.b, p.tile)) && ok;
+    ok = writeDecorations(data) && ok;
     for (const MouseModel& m : MOUSE_MODELS) ok = writeBmp(data / m.texture, pattern(m.coatA, m.coatB, 8)) && ok;
     // The rug is a TGA: its edge fades out, so it is drawn in the alpha pass.
     std::vector<uint32_t> rug = pattern(0xFFB03040, 0xFFC04050, 8);

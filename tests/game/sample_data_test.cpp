@@ -142,6 +142,24 @@ TEST(SampleData, EveryBuiltSceneFindsItsFiles) {
     EXPECT_FALSE(tellsOfAMissingFile(log)) << log;
 }
 
+// The decorating screen previews every wall, floor, rug and table: each part
+// loader loads every choice of its kind, and each is in the sample game (a
+// bought wallpaper would otherwise hang a blank wall).
+TEST(SampleData, EveryShopDecorationThePreviewLoadsIsThere) {
+    testing::internal::CaptureStderr();
+    HarnessOptions options;
+    options.waitForLoaders = true;
+    ASSERT_EQ(harnessBoot(options), STARTUP_OK);
+    for (void (*start)(int32_t) : {startWallLoader, startFloorLoader, startRugLoader, startTableLoader}) {
+        start(0);
+        harnessRunTicks(1);
+        EXPECT_EQ(gShopPartState, 1) << "the part loader ended";
+    }
+    harnessShutdown();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(tellsOfAMissingFile(log)) << log;
+}
+
 namespace {
 
 // Every voice clip name the code plays, from the subsystems' file-name
