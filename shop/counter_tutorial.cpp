@@ -74,13 +74,19 @@ void say(const TutorialStep& row, int32_t slot) {
     gCounter.tutorialWait = WAIT_SPEECH;
 }
 
+// The item the lesson deals in, named in its lines and priced at its worth.
+void dealInLessonItem(int32_t key) {
+    CounterState& c = gCounter;
+    c.itemKey = key;
+    formatCounterItemName(key);
+    int32_t row = key >= 0 ? findItemDef(itemKeyId(key)) : -1;
+    c.unitPrice = c.basePrice = c.counterPrice = row >= 0 ? gItemDefinitions[row].price : 0;
+}
+
 void showLessonItem() {
     CounterState& c = gCounter;
-    c.itemKey = makeItemKey(ITEM_LESSON_SWORD, 0, 0);
-    formatCounterItemName(c.itemKey);   // the lesson's lines name it
+    dealInLessonItem(makeItemKey(ITEM_LESSON_SWORD, 0, 0));
     c.infoFrame = 1;
-    int32_t row = findItemDef(ITEM_LESSON_SWORD);
-    c.unitPrice = c.basePrice = c.counterPrice = row >= 0 ? gItemDefinitions[row].price : 0;
     c.rememberedPrice = -1;
     c.round = 0;
 }
@@ -225,7 +231,8 @@ void waitForList() {
     int32_t result = handleItemListInput(1);
     if (result == ITEM_LIST_CONFIRMED) playSoundEffect(SOUND_CONFIRM);
     if (result != ITEM_LIST_CHOSEN) return;
-    c.itemKey = getSelectedListItemKey();
+    // The price that follows is the chosen item's, not the last item shown.
+    dealInLessonItem(getSelectedListItemKey());
     hidePointer();
     hideItemList();
     c.pricePanelWanted = 0;

@@ -22,6 +22,7 @@ namespace {
 const char ITEMS[] =
     ":Weapon\n"
     "1000 Unknown Weapon#-1#0#0#0#0#Wepn###t\n"
+    "1 Short Sword+short swords#120#20#0#0#0#Wepn Metl###t\n"
     "2 Broad Sword+broad swords#200#30#0#0#0#Wepn Metl###t\n"
     ":Food\n"
     "4000 Unknown Food#-1#0#0#0#0#Food###t\n"
@@ -306,7 +307,8 @@ TEST_F(CounterTutorialTest, LaterVisitsGetTheLessonsComments) {
 // The request lesson asks for a weapon and asks again after anything else.
 // Its list is the storage; over a storage with no weapon (or nothing at
 // all) it also offers the lessons' sword, so the player can always give the
-// visitor what she asked for instead of being asked round and round.
+// visitor what she asked for instead of being asked round and round. The
+// price then named starts from the chosen item's worth.
 TEST_F(CounterTutorialTest, TheRequestLessonsListAlwaysHoldsAWeapon) {
     const char REQUEST[] =
         "0,INVENTORY\n"
@@ -318,18 +320,22 @@ TEST_F(CounterTutorialTest, TheRequestLessonsListAlwaysHoldsAWeapon) {
     struct Case {
         const char* stored;
         int32_t key;
-        int32_t swordCount;   // the sword's row in the list: the stored one, or the lesson's
+        int32_t firstKey;     // the list's first row: a stored weapon, or the lesson's sword
+        int32_t firstCount;
         int32_t pages;
+        int32_t price;        // the chosen weapon's worth
     };
-    const Case CASES[] = {{"bread", makeItemKey(4001, 0, 0), 1, 2},
-                          {"nothing", ITEM_KEY_NONE, 1, 1},
-                          {"two broad swords", makeItemKey(ITEM_LESSON_SWORD, 0, 0), 2, 1}};
+    const int32_t LESSON_SWORD = makeItemKey(ITEM_LESSON_SWORD, 0, 0), SHORT_SWORD = makeItemKey(1, 0, 0);
+    const Case CASES[] = {{"bread", makeItemKey(4001, 0, 0), LESSON_SWORD, 1, 2, 200},
+                          {"nothing", ITEM_KEY_NONE, LESSON_SWORD, 1, 1, 200},
+                          {"two broad swords", LESSON_SWORD, LESSON_SWORD, 2, 1, 200},
+                          {"two short swords", SHORT_SWORD, SHORT_SWORD, 2, 1, 120}};
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.stored);
         for (int32_t& key : runningGameState().storage) key = ITEM_KEY_NONE;
         runningGameState().storageCount = 0;
         if (c.key != ITEM_KEY_NONE) addItemToStorage(c.key);
-        if (c.swordCount == 2) addItemToStorage(c.key);
+        if (c.firstCount == 2) addItemToStorage(c.key);
         lesson(2, REQUEST);
         gCounter.tutorialStepIndex = gCounter.tutorialStepFrame = 0;
         gCounter.tutorialWait = 0;
@@ -340,8 +346,8 @@ TEST_F(CounterTutorialTest, TheRequestLessonsListAlwaysHoldsAWeapon) {
         gCounter.listOpenPending = COUNTER_LIST_NONE;
         ASSERT_EQ(gItemList.pageCount, c.pages);
         const ItemListEntry& first = gItemList.entries[gItemList.pageStart[0]];
-        EXPECT_EQ(first.key, makeItemKey(ITEM_LESSON_SWORD, 0, 0)) << "weapons sort first";
-        EXPECT_EQ(first.count, c.swordCount);
+        EXPECT_EQ(first.key, c.firstKey) << "weapons sort first";
+        EXPECT_EQ(first.count, c.firstCount);
         // The player picks the list's first row: the confirm flash, then the choice.
         gItemList.slide = ITEM_LIST_SLIDE_TICKS;
         step(COUNTER_CONFIRM);
@@ -350,5 +356,7 @@ TEST_F(CounterTutorialTest, TheRequestLessonsListAlwaysHoldsAWeapon) {
         step();   // the branch jumps; its target starts next tick
         step();
         EXPECT_STREQ(gCounter.speechText, "A weapon!");
+        EXPECT_EQ(gCounter.unitPrice, c.price);
+        EXPECT_EQ(gCounter.counterPrice, c.price) << "the price entry starts at the chosen item's worth";
     }
 }
