@@ -115,17 +115,18 @@ const PictureFile PICTURES[] = {
     {"bmp/mahoujin.bmp", 128, 128,
      [] {
          // The floors lay it at size 0.5, so the picture's half-width is
-         // about 3 units and the prompt opens within 1 of the centre: the
-         // bright pad (radius 20 of 64) is where to stand.
-         // A bright ring, gold round white, that no floor's grey or colour
-         // is near: the way on is seen from across its room.
+         // about 3 units and the prompt opens within 1 of the centre. The
+         // bright pad is that unit (radius 20 of 64): a player steps into
+         // the ring he sees, and a ring drawn wider let him stand in it,
+         // short of the middle, with no question coming. Around it a dim
+         // warm glow, which marks the spot from across its room and does
+         // not read as a rim to step inside. Gold round white, near no
+         // floor's grey or colour.
          Canvas c = makeCanvas(128, 128, KEY);
-         flatDisc(c, 64, 64, 62, 0xFFFFC030);
-         flatDisc(c, 64, 64, 56, 0xFFFFF4C8);
-         flatDisc(c, 64, 64, 50, 0xFFFFC030);
-         flatDisc(c, 64, 64, 44, KEY);
-         flatDisc(c, 64, 64, 22, 0xFFFFC030);
+         flatDisc(c, 64, 64, 40, 0xFF5A4010);
+         flatDisc(c, 64, 64, 20, 0xFFFFC030);
          flatDisc(c, 64, 64, 16, 0xFFFFF4C8);
+         flatDisc(c, 64, 64, 10, 0xFFFFC030);
          flatDisc(c, 64, 64, 6, 0xFFFFFFFF);
          return c;
      }},

@@ -6,6 +6,7 @@
 // come again after a "No" once she has stepped off and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "adventurers/adventurers_state.h"
@@ -16,10 +17,12 @@
 #include "engine/frame_loop.h"
 #include "engine/loaders.h"
 #include "engine/stage_index.h"
+#include "engine/textures.h"
 #include "tests/harness/buttons.h"
 #include "tests/harness/fight_driver.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/magic_circle.h"
+#include "tests/harness/packed_picture.h"
 #include "tests/harness/scripted_expedition.h"
 #include "tests/harness/scripted_player.h"
 
@@ -158,4 +161,33 @@ TEST(WayOn, TheCircleAsksANewcomerUnderFogAfterAFight) {
         EXPECT_TRUE(gSeen.firstPrompt) << where << ": \"Go to the next floor?\" on the circle";
         EXPECT_TRUE(gSeen.promptAgain) << where << ": asked again after a no, off and back";
     }
+}
+
+// The ring a player steps into is where the prompt opens. The floors lay
+// the circle's picture at size 0.5, 3.072 units from its middle to its
+// side (256 x 0.5 x 0.024): every bright texel of it lies within the reach
+// that arms the prompt, and outside that only a dim glow. A ring drawn three
+// units wide let a player stand inside it, short of its middle, and wait
+// for a question that never came.
+TEST(WayOn, TheRingsBrightPadLiesWithinThePromptsReach) {
+    ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
+    const PackedPicture ring = readPackedPicture("bmp/mahoujin.bmp");
+    harnessShutdown();
+    ASSERT_EQ(ring.width, 128);
+    ASSERT_EQ(ring.height, 128);
+    constexpr float HALF_WIDTH = 3.072f;
+    constexpr float BRIGHT = 0.5f;   // of the luminance scale
+    float farthest = 0.0f;
+    for (int32_t y = 0; y < ring.height; ++y)
+        for (int32_t x = 0; x < ring.width; ++x) {
+            const uint32_t t = ring.at(x, y);
+            if (t == TEXTURE_COLOR_KEY) continue;   // drawn transparent
+            const float luminance = (0.2126f * (float)((t >> 16) & 0xFF) + 0.7152f * (float)((t >> 8) & 0xFF) +
+                                     0.0722f * (float)(t & 0xFF)) / 255.0f;
+            if (luminance <= BRIGHT) continue;
+            const float units = hypotf((float)x + 0.5f - 64.0f, (float)y + 0.5f - 64.0f) / 64.0f * HALF_WIDTH;
+            farthest = std::max(farthest, units);
+        }
+    EXPECT_GT(farthest, 0.5f * GATE_ARM_REACH) << "a pad to see";
+    EXPECT_LE(farthest, GATE_ARM_REACH) << "bright texels beyond the reach that arms the prompt";
 }

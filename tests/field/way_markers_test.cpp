@@ -56,9 +56,9 @@ TEST(WayOnRing, BothBandsStandOutOnTheRockAndTheSnowOfARoomsMiddle) {
     ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
     const PackedPicture ring = readPackedPicture("bmp/mahoujin.bmp");
     ASSERT_EQ(ring.width, 128);
-    // Along the picture's middle row from its centre out: the outer gold
-    // band and the pale band inside it.
-    const Rgb bands[2] = {rgbOf(ring.at(64 + 59, 64)), rgbOf(ring.at(64 + 53, 64))};
+    // Along the picture's middle row from its centre out: the pad's gold rim
+    // and the pale band inside it.
+    const Rgb bands[2] = {rgbOf(ring.at(64 + 18, 64)), rgbOf(ring.at(64 + 13, 64))};
     for (const char* floorPicture : {"xfile/cave/cave_floor.bmp", "xfile/cave/yuki_cave.bmp"}) {
         const PackedPicture picture = readPackedPicture(floorPicture);
         ASSERT_FALSE(picture.pixels.empty()) << floorPicture;
