@@ -5,6 +5,7 @@
 #include "engine/device.h"
 #include "engine/dialogs.h"
 #include "engine/input.h"
+#include "engine/loaders.h"
 #include "engine/overlay_screen.h"
 #include "engine/scene_pictures.h"
 #include "engine/story_flags.h"
@@ -27,7 +28,11 @@ TEST_F(FieldMenuPartyPage, ShowsTheAdventurerPanelOnTheScreen) {
     chooseEntry(TITLE_LOAD);
     run(TITLE_WINDOW_SLIDE);
     tapButtons(BUTTON_CONFIRM, 0);
-    ASSERT_TRUE(runUntil([] { return gGameMode != GAME_MODE_TITLE && !isDialogActive(); }, 200));
+    // The loaded game's scene has finished loading: its loader thread uploads
+    // pictures through the device this test swaps for a moment below.
+    ASSERT_TRUE(runUntil(
+        [] { return gGameMode != GAME_MODE_TITLE && !isDialogActive() && !isSceneLoading() && !isLoaderThreadRunning(); },
+        200));
 
     gOverlayScreen.kind = OVERLAY_PAUSE_MENU;
     openFieldMenu();
