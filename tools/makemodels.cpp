@@ -613,22 +613,19 @@ constexpr Colours RUG_COLOURS[SHOP_RUG_COUNT] = {
     {0xFFF0A0C0, 0xFFFFFFFF, 8}, {0xFF6A8A40, 0xFF587434, 8},
 };
 
-bool writeDecorations(const fs::path& data) {
+// One kind's pictures, from choice `first` on.
+bool writeDecorationKind(const fs::path& folder, const char* const* files, const Colours* colours, int32_t first,
+                         int32_t count) {
     bool ok = true;
-    const fs::path walls = data / SHOP_WALL_FOLDER, floors = data / SHOP_FLOOR_FOLDER, rugs = data / SHOP_RUG_FOLDER;
-    for (int32_t i = 0; i < SHOP_WALL_COUNT; ++i) {
-        const Colours& c = WALL_COLOURS[i];
-        ok = writeBmp(walls / SHOP_WALL_FILES[i], pattern(c.a, c.b, c.tile)) && ok;
-    }
-    for (int32_t i = 0; i < SHOP_FLOOR_COUNT; ++i) {
-        const Colours& c = FLOOR_COLOURS[i];
-        ok = writeBmp(floors / SHOP_FLOOR_FILES[i], pattern(c.a, c.b, c.tile)) && ok;
-    }
-    for (int32_t i = 1; i < SHOP_RUG_COUNT; ++i) {
-        const Colours& c = RUG_COLOURS[i];
-        ok = writeBmp(rugs / SHOP_RUG_FILES[i], pattern(c.a, c.b, c.tile)) && ok;
-    }
+    for (int32_t i = first; i < count; ++i)
+        ok = writeBmp(folder / files[i], pattern(colours[i].a, colours[i].b, colours[i].tile)) && ok;
     return ok;
+}
+
+bool writeDecorations(const fs::path& data) {
+    bool ok = writeDecorationKind(data / SHOP_WALL_FOLDER, SHOP_WALL_FILES, WALL_COLOURS, 0, SHOP_WALL_COUNT);
+    ok = writeDecorationKind(data / SHOP_FLOOR_FOLDER, SHOP_FLOOR_FILES, FLOOR_COLOURS, 0, SHOP_FLOOR_COUNT) && ok;
+    return writeDecorationKind(data / SHOP_RUG_FOLDER, SHOP_RUG_FILES, RUG_COLOURS, 1, SHOP_RUG_COUNT) && ok;
 }
 
 // The textures, below the models' folders in the packed data.
