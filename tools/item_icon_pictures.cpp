@@ -21,7 +21,11 @@ Canvas drawItemIcons(const ItemIconRow* rows, int32_t category, int32_t height) 
         const ItemIconRow& item = rows[i];
         if (!item.valid || item.category != category || item.cell / 8 * 32 + 32 > height) continue;
         float cx = (float)(item.cell % 8 * 32) + 16, cy = (float)(item.cell / 8 * 32) + 16;
-        uint32_t light = mix(hue, WHITE, 0.45f), dark = mix(hue, BLACK, 0.45f);
+        // Pale enough to read at the half grey the lists draw a row's icon
+        // in, on their navy window, and ringed dark then white so a find
+        // stands out on any dungeon floor.
+        uint32_t body = mix(hue, WHITE, 0.2f), light = mix(hue, WHITE, 0.55f);
+        uint32_t rim = mix(hue, WHITE, 0.8f), dark = mix(hue, BLACK, 0.6f);
         for (int32_t y = -14; y < 14; ++y)
             for (int32_t x = -14; x < 14; ++x) {
                 float fx = (float)x + 0.5f, fy = (float)y + 0.5f;
@@ -33,7 +37,7 @@ Canvas drawItemIcons(const ItemIconRow* rows, int32_t category, int32_t height) 
                 default: d = std::fmin(12 - std::fabs(fx) * 1.6f, 12 - std::fabs(fy)); break;   // a bottle
                 }
                 if (d <= 0) continue;
-                set(c, (int32_t)cx + x, (int32_t)cy + y, d < 2 ? dark : (fx + fy < 0 ? light : hue));
+                set(c, (int32_t)cx + x, (int32_t)cy + y, d < 1.2f ? dark : d < 3.6f ? rim : fx + fy < 0 ? light : body);
             }
     }
     return c;

@@ -9,10 +9,13 @@
 // bands lift the floor's mean colour by a quarter of the scale or more. The
 // gate home, a door model lit as the rock is, once read as one more brown
 // crate beside the trial's chest: its picture's mean colour stands that far
-// from the rock's too.
+// from the rock's too. A find lying on the floor is its item's icon, drawn
+// as its picture is (the colour added is none): a dark blue gem on the rock
+// was walked past, so a ring of every icon lifts both floors by as much.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "tests/harness/harness.h"
@@ -77,5 +80,35 @@ TEST(WayHome, TheGatesPictureStandsOutFromTheRock) {
     ASSERT_FALSE(gate.pixels.empty());
     ASSERT_FALSE(rock.pixels.empty());
     EXPECT_GE(luminance(meanColour(gate.pixels)) - luminance(meanColour(rock.pixels)), STANDS_OUT);
+    harnessShutdown();
+}
+
+TEST(Finds, EveryItemIconHasARingThatStandsOutOnTheRockAndTheSnow) {
+    ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
+    Rgb floors[2];
+    const char* floorPictures[2] = {"xfile/cave/cave_floor.bmp", "xfile/cave/yuki_cave.bmp"};
+    for (int32_t f = 0; f < 2; ++f) floors[f] = meanColour(readPackedPicture(floorPictures[f]).pixels);
+    int32_t icons = 0;
+    for (int32_t category = 0; category < 100; ++category) {
+        char path[32];
+        snprintf(path, sizeof path, "bmp/item/item%02d.bmp", category);
+        const PackedPicture sheet = readPackedPicture(path);
+        for (int32_t top = 0; top + 32 <= sheet.height; top += 32)
+            for (int32_t left = 0; left + 32 <= sheet.width; left += 32) {
+                int32_t drawn = 0, bright[2] = {0, 0};
+                for (int32_t y = top; y < top + 32; ++y)
+                    for (int32_t x = left; x < left + 32; ++x) {
+                        if ((sheet.at(x, y) & 0xFFFFFF) == 0x00FF00) continue;   // the colour key
+                        ++drawn;
+                        for (int32_t f = 0; f < 2; ++f)
+                            bright[f] += luminance(rgbOf(sheet.at(x, y))) - luminance(floors[f]) >= STANDS_OUT;
+                    }
+                if (drawn == 0) continue;
+                ++icons;
+                for (int32_t f = 0; f < 2; ++f)
+                    EXPECT_GE(bright[f] * 5, drawn) << path << " cell (" << left << ", " << top << ") on " << floorPictures[f];
+            }
+    }
+    EXPECT_GT(icons, 0);
     harnessShutdown();
 }
