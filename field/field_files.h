@@ -103,6 +103,14 @@ inline EffectSet defaultEffectSet() {
 // The heroine's voice at a merchant level-up.
 constexpr const char* MERCHANT_LEVEL_UP_VOICE = "bin/se/00sa/system/00sa_sys03a.bin";
 
+// The floor objects' models, by their kinds' model numbers: two trees and
+// two grasses (tools/makemodels draws them for the sample game).
+constexpr int32_t FIELD_MESH_COUNT = 4;
+inline constexpr const char* FIELD_MESH_FILES[FIELD_MESH_COUNT] = {
+    "xfile/mori_dun/obj_tree01.x", "xfile/mori_dun/obj_tree02.x",
+    "xfile/mori_dun/obj_kusa01.x", "xfile/mori_dun/obj_kusa02.x",
+};
+
 // The shop's decorations, one picture per choice of the GameState, in the
 // decoration items' order, under their folders. The decorating screen loads
 // every choice of a kind to preview them, so the sample game draws each

@@ -73,10 +73,6 @@ constexpr int32_t ENEMY_ICON_SIDE = 64;
 constexpr int32_t CHEST_MODEL = 2;
 constexpr int32_t DOOR_MODEL = 3;
 
-const char* const FIELD_MESH_FILES[FIELD_MESH_COUNT] = {
-    "xfile/mori_dun/obj_tree01.x", "xfile/mori_dun/obj_tree02.x",
-    "xfile/mori_dun/obj_kusa01.x", "xfile/mori_dun/obj_kusa02.x",
-};
 const char* const PROP_MESH_FILES[PROP_MESH_COUNT] = {
     "xfile/etc/ice01.x", "xfile/etc/train_iwa.x", "xfile2/g_lat/yokomaguro.x",
     "xfile2/vector/vector.x", "xfile2/vector/vector_ring.x",

@@ -35,8 +35,7 @@ extern TextureSlot gMoodTexture;           // "bmp/mood_para.tga"
 // 256 x 256 atlas, on every stage: any stage may place a light in its sky.
 extern TextureSlot gFlareSlot;             // "bmp/flare.tga"
 
-// The field mesh table of the floor objects: two trees and two grasses.
-constexpr int32_t FIELD_MESH_COUNT = 4;
+// The field mesh table of the floor objects (FIELD_MESH_FILES).
 extern MeshRecord gFieldMeshes[FIELD_MESH_COUNT];
 // The props of attack and effect objects.
 enum PropMesh : int32_t { PROP_ICE = 0, PROP_ROCK, PROP_TUNA, PROP_ARROW, PROP_RING, PROP_MESH_COUNT };

@@ -256,8 +256,9 @@ void drawSkinnedFloorObject(const FloorObject& o, const FloorObjectKindRow& kind
     float z = o.position.z + o.shakeOffset.z;
     if (floorObjectKindCulls(kind) && classifyPoint(x, o.position.y, z, 10.0f) >= 0) return;
     model.placement = matrixTranslation(x, o.position.y, z);
-    model.orientation =
-        matrixMultiply(matrixRotationY(o.yaw), matrixScaling(-0.2f * o.size.x, 0.2f * o.size.y, 0.2f * o.size.z));
+    model.orientation = matrixMultiply(
+        matrixRotationY(o.yaw), matrixScaling(-FLOOR_OBJECT_MODEL_SCALE * o.size.x, FLOOR_OBJECT_MODEL_SCALE * o.size.y,
+                                              FLOOR_OBJECT_MODEL_SCALE * o.size.z));
     // The object's levels are its animation times: 0 while closed, then
     // the opening's own counter, so the opening plays when it opens.
     static_assert(FLOOR_OBJECT_FADE_PARTS == MODEL_ANIMATION_TIMES);
@@ -334,7 +335,9 @@ void drawFloorObjects(int32_t pass) {
         if (floorObjectKindCulls(kind) && eyeDistance(x, z) > CULL_DISTANCE) continue;
         Matrix4 turn = matrixMultiply(matrixMultiply(matrixRotationZ(o.spin), matrixRotationX(o.tilt)),
                                       matrixRotationY(o.yaw));
-        Matrix4 world = matrixMultiply(turn, matrixScaling(-0.2f * o.size.x, 0.2f * o.size.y, 0.2f * o.size.z));
+        Matrix4 world = matrixMultiply(turn, matrixScaling(-FLOOR_OBJECT_MODEL_SCALE * o.size.x,
+                                                           FLOOR_OBJECT_MODEL_SCALE * o.size.y,
+                                                           FLOOR_OBJECT_MODEL_SCALE * o.size.z));
         gChosen.meshes[gChosen.count] = &mesh;
         gChosen.worlds[gChosen.count] = matrixMultiply(world, matrixTranslation(x, o.position.y, z));
         gChosen.count++;

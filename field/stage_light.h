@@ -11,6 +11,9 @@
 // lighting: mode 0 unlit, 2 the stage's own light, 3 the time of day, any
 // other a light pulsing on the map frame counter from behind the camera.
 void updateStageLight();
+// A floor object's model units in world units at its size 1: each axis of
+// its drawing is scaled by this times its size on that axis.
+constexpr float FLOOR_OBJECT_MODEL_SCALE = 0.2f;
 // The placed floor objects of the pass (0 to 3, 3 additive); trees and
 // grass not while "usetree" is 1.
 void drawFloorObjects(int32_t pass);

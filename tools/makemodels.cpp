@@ -533,6 +533,22 @@ bool writeShopFurniture(const fs::path& game) {
     return ok;
 }
 
+// Grass: a tuft of thin blades within the reach a blow cuts it in (a unit
+// each way at its marker's size, five model units). A solid
+// green block three times as wide read as a block in the way, and hid the
+// party behind it from the camera.
+void addTuft(Model& m, float halfX, float halfZ, float height, int32_t material) {
+    constexpr int32_t BLADES = 24;
+    constexpr float GOLDEN_ANGLE = 2.39996f, HALF_BLADE = 0.8f;
+    for (int32_t i = 0; i < BLADES; ++i) {
+        float out = std::sqrt(((float)i + 0.5f) / (float)BLADES);
+        float turn = GOLDEN_ANGLE * (float)i;
+        float x = halfX * out * std::cos(turn), z = halfZ * out * std::sin(turn);
+        float h = height * (1.0f - 0.45f * out) * (i % 3 == 0 ? 0.8f : 1.0f);
+        m.box(x - HALF_BLADE, 0, z - HALF_BLADE, x + HALF_BLADE, h, z + HALF_BLADE, material);
+    }
+}
+
 // The props of the field: plain blocks in the sizes the drawing scales them by.
 bool writeProps(const fs::path& game) {
     Model tree1, tree2, grass1, grass2, ice, rock, tuna, arrow, ring;
@@ -543,15 +559,15 @@ bool writeProps(const fs::path& game) {
     tree1.box(-16, 8, -16, 16, 20, 16, tree1.material("leaf", 1, 1, 1, "mori_leaf.bmp"));
     tree2.box(-3, 0, -3, 3, 10, 3, tree2.material("trunk", 1, 1, 1, "mori_bark.bmp"));
     tree2.box(-12, 10, -12, 12, 20, 12, tree2.material("leaf", 1, 1, 1, "mori_leaf.bmp"));
-    grass1.box(-15, 0, -15, 15, 12, 15, grass1.material("kusa", 1, 1, 1, "mori_kusa.bmp"));
-    grass2.box(-10, 0, -20, 10, 18, 20, grass2.material("kusa", 1, 1, 1, "mori_kusa.bmp"));
+    addTuft(grass1, 3.8f, 3.8f, 12, grass1.material("kusa", 1, 1, 1, "mori_kusa.bmp"));
+    addTuft(grass2, 3.0f, 3.8f, 15, grass2.material("kusa", 1, 1, 1, "mori_kusa.bmp"));
     ice.box(-20, 0, -20, 20, 60, 20, ice.material("ice", 1, 1, 1, "etc_ice.bmp", 0.8f));
     rock.box(-12, -12, -12, 12, 12, 12, rock.material("rock", 1, 1, 1, "etc_rock.bmp"));
     tuna.box(-40, -10, -10, 40, 10, 10, tuna.material("tuna", 1, 1, 1, "maguro.bmp"));
     arrow.box(-2, -2, -60, 2, 2, 60, arrow.material("arrow", 1, 1, 1, "vector.bmp"));
     ring.box(-6, -6, -1, 6, 6, 1, ring.material("ring", 1, 1, 1, "vector.bmp"));
-    return tree1.write(game / "xfile/mori_dun/obj_tree01.x") && tree2.write(game / "xfile/mori_dun/obj_tree02.x") &&
-           grass1.write(game / "xfile/mori_dun/obj_kusa01.x") && grass2.write(game / "xfile/mori_dun/obj_kusa02.x") &&
+    return tree1.write(game / FIELD_MESH_FILES[0]) && tree2.write(game / FIELD_MESH_FILES[1]) &&
+           grass1.write(game / FIELD_MESH_FILES[2]) && grass2.write(game / FIELD_MESH_FILES[3]) &&
            ice.write(game / "xfile/etc/ice01.x") && rock.write(game / "xfile/etc/train_iwa.x") &&
            tuna.write(game / "xfile2/g_lat/yokomaguro.x") && arrow.write(game / "xfile2/vector/vector.x") &&
            ring.write(game / "xfile2/vector/vector_ring.x");

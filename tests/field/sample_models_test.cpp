@@ -159,7 +159,33 @@ float visibleTop(const char* path) {
     return top;
 }
 
+// How far a model's faces reach out from its upright axis, in model units;
+// -1 when it cannot be read.
+float footprintRadius(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    XFileScene scene;
+    if (bytes.empty() || !xfileRead(bytes.data(), bytes.size(), &scene)) return -1.0f;
+    float out = 0.0f;
+    for (const XFileMesh& mesh : scene.meshes)
+        for (size_t v = 0; v + 2 < mesh.positions.size(); v += 3)
+            out = std::max(out, std::hypot(mesh.positions[v], mesh.positions[v + 2]));
+    return out;
+}
+
 }   // namespace
+
+// A tuft of grass is cut by a blow within its kind's reach; drawn wider, it
+// read as a block in the way (and hid the party from the camera), as the
+// way on's ring once read wider than the spot that opens its question.
+TEST_F(MeshSampleModels, GrassIsDrawnWithinTheReachABlowCutsItIn) {
+    for (int32_t kind : {FLOOR_OBJECT_GRASS_A, FLOOR_OBJECT_GRASS_B}) {
+        const char* path = FIELD_MESH_FILES[FLOOR_OBJECT_KINDS[kind].model];
+        float radius = footprintRadius(path);
+        ASSERT_GT(radius, 0.0f) << path;
+        EXPECT_LE(radius * FLOOR_OBJECT_MODEL_SCALE, FLOOR_OBJECT_KINDS[kind].values[0]) << path;
+    }
+}
 
 // The follow camera looks down on the party from behind and above; walking
 // along a wall toward it, the party stands a unit from a wall whose far side
