@@ -42,6 +42,7 @@ void releaseMesh(MeshRecord* record) {
     record->vertices = nullptr;
     record->indices = nullptr;
     record->vertexCount = 0;
+    record->vertexColours = 0;
 }
 
 void drawMeshSubset(const MeshRecord& record, int32_t material) {
@@ -148,6 +149,7 @@ struct BuiltMesh {
     std::vector<uint32_t> indices;   // sorted by material, file order within one
     std::vector<MeshSubset> subsets;
     std::vector<XFileMaterial> materials;
+    bool vertexColours = false;
 };
 
 bool buildMesh(const XFileScene& scene, BuiltMesh* out) {
@@ -165,6 +167,7 @@ bool buildMesh(const XFileScene& scene, BuiltMesh* out) {
             out->materials.insert(out->materials.end(), mesh.materials.begin(), mesh.materials.end());
         }
         expandVertices(mesh, place, &out->vertices, nullptr, &triangleIndices);
+        out->vertexColours = out->vertexColours || !mesh.colors.empty();
         for (int32_t material : mesh.triangleMaterials) triangleMaterials.push_back(materialBase + material);
         if (out->vertices.size() > (size_t)GFX_BUFFER_BYTES_MAX / sizeof(MeshVertex)) return false;
     }
@@ -288,6 +291,7 @@ int32_t loadMesh(MeshRecord* record, const char* path, int32_t /*modelNumber*/) 
 
     releaseMesh(record);
     record->loaded = 1;
+    record->vertexColours = built.vertexColours ? 1 : 0;
     meshModelFolder(loadedPath, gMeshTextures.modelFolder, MESH_FOLDER_SIZE);
     int32_t count = (int32_t)built.materials.size();
     record->materialCount = count;

@@ -47,6 +47,9 @@ struct MeshRecord {
     float center[3] = {};   // bounding sphere, model space
     float radius = 0.0f;
     int32_t loaded = 0;     // 1 once a file was loaded into the record
+    // 1 when the file gave its vertices colours; the others carry white,
+    // which must not stand in for the materials where they are lit.
+    int32_t vertexColours = 0;
 };
 
 // What a texture's name asks of the renderer.

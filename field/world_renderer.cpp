@@ -186,6 +186,9 @@ void drawMeshObject(const MeshRecord* mesh) {
     if (!gGfxDevice) return;
     resetMeshStateCache();
     if (mesh && mesh->vertices) {
+        // Lit, a model without colours of its own takes its materials' (the
+        // falling stones' ADD of a white stand-in drew blank white blocks).
+        gGfxDevice->setRenderState(GFX_RS_COLORVERTEX, (uint32_t)mesh->vertexColours);
         for (int32_t t = 0; t < gMeshTextures.count; ++t) {
             applyTextureStates(t);
             bool bound = false;
@@ -199,6 +202,7 @@ void drawMeshObject(const MeshRecord* mesh) {
                 drawMeshSubset(*mesh, j);
             }
         }
+        gGfxDevice->setRenderState(GFX_RS_COLORVERTEX, 1);
     }
     gGfxDevice->setTextureStageState(0, GFX_TSS_ADDRESSU, GFX_ADDRESS_WRAP);
     gGfxDevice->setTextureStageState(0, GFX_TSS_ADDRESSV, GFX_ADDRESS_WRAP);

@@ -562,7 +562,9 @@ bool writeProps(const fs::path& game) {
     addTuft(grass1, 3.8f, 3.8f, 12, grass1.material("kusa", 1, 1, 1, "mori_kusa.bmp"));
     addTuft(grass2, 3.0f, 3.8f, 15, grass2.material("kusa", 1, 1, 1, "mori_kusa.bmp"));
     ice.box(-20, 0, -20, 20, 60, 20, ice.material("ice", 1, 1, 1, "etc_ice.bmp", 0.8f));
-    rock.box(-12, -12, -12, 12, 12, 12, rock.material("rock", 1, 1, 1, "etc_rock.bmp"));
+    // The stones are lit additively (their picture plus the lit material):
+    // a dark material, so they read as their rock picture and not as white.
+    rock.box(-12, -12, -12, 12, 12, 12, rock.material("rock", 0.1f, 0.09f, 0.08f, "etc_rock.bmp"));
     tuna.box(-40, -10, -10, 40, 10, 10, tuna.material("tuna", 1, 1, 1, "maguro.bmp"));
     arrow.box(-2, -2, -60, 2, 2, 60, arrow.material("arrow", 1, 1, 1, "vector.bmp"));
     ring.box(-6, -6, -1, 6, 6, 1, ring.material("ring", 1, 1, 1, "vector.bmp"));

@@ -166,4 +166,39 @@ TEST_P(EffectSpritePixels, AnAttackAndASkillShowOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(EveryAdventurer, EffectSpritePixels, ::testing::Range(0, ADVENTURER_COUNT));
 
+// A stone trap sprung at her feet: the stones falling round her are drawn
+// as rock, lit, not as blank white blocks. The stones' material adds to
+// their picture, so a pale material lit from above saturated to white; in
+// a window they flashed as white cubes round the party.
+TEST(FallingStones, ReadAsRockAndNotAsWhiteBlocks) {
+    ASSERT_TRUE(reachTheFirstFloor(0));
+    const Vector3 feet = gParty.positions[0];
+    notePressMoment();
+    ASSERT_EQ(triggerTrap(feet.x, feet.z, 2), 1);
+    static std::vector<uint32_t> with((size_t)W * H), without((size_t)W * H);
+    static AttackObject attacks[ATTACK_OBJECT_POOL_SIZE];
+    int32_t stonePixels = 0, whitePixels = 0;
+    for (int32_t t = 0; t < LOOK_TICKS; t += LOOK_EVERY) {
+        gFrameSkip = LOOK_EVERY - 1;
+        holdButtons(0, LOOK_EVERY);
+        gFrameSkip = 0;
+        renderFrame();
+        ASSERT_TRUE(harnessReadFrame(with.data(), W, H));
+        memcpy(attacks, gAttackObjects, sizeof attacks);
+        for (AttackObject& a : gAttackObjects) a.kind = 0;
+        renderFrame();
+        const bool read = harnessReadFrame(without.data(), W, H);
+        memcpy(gAttackObjects, attacks, sizeof attacks);
+        ASSERT_TRUE(read);
+        for (size_t i = 0; i < with.size(); ++i) {
+            if (std::abs(brightness(with[i]) - brightness(without[i])) <= 24) continue;
+            ++stonePixels;
+            whitePixels += brightness(with[i]) >= 3 * 245;
+        }
+    }
+    ASSERT_GT(stonePixels, MIN_PIXELS) << "the stones were not seen";
+    EXPECT_LT(whitePixels * 10, stonePixels) << whitePixels << " of the stones' " << stonePixels << " pixels white";
+    harnessShutdown();
+}
+
 }  // namespace

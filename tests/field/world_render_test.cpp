@@ -100,6 +100,8 @@ TEST_F(WorldFixture, WorldRenderMeshDrawsGroupedByTextureThroughTheCache) {
         // resetMeshStateCache
         renderState(GFX_RS_CULLMODE, GFX_CULL_CCW), stageState(GFX_TSS_MIPFILTER, GFX_FILTER_LINEAR),
         stageState(GFX_TSS_ADDRESSU, GFX_ADDRESS_WRAP), stageState(GFX_TSS_ADDRESSV, GFX_ADDRESS_WRAP),
+        // a model without vertex colours: lit, its materials' colours count
+        renderState(GFX_RS_COLORVERTEX, 0),
         // texture 0: nothing differs from the cache; subsets 1 and 3
         "setTexture 0 tex0", "setMaterial 0.100", "drawIndexedPrimitive 0 0 3 1", "setMaterial 0.300",
         "drawIndexedPrimitive 0 0 9 1",
@@ -110,7 +112,8 @@ TEST_F(WorldFixture, WorldRenderMeshDrawsGroupedByTextureThroughTheCache) {
         renderState(GFX_RS_CULLMODE, GFX_CULL_CCW), stageState(GFX_TSS_MIPFILTER, GFX_FILTER_NONE),
         stageState(GFX_TSS_ADDRESSU, GFX_ADDRESS_CLAMP), stageState(GFX_TSS_ADDRESSV, GFX_ADDRESS_BORDER),
         "setTexture 0 tex2", "setMaterial 0.000", "drawIndexedPrimitive 0 0 0 1",
-        // the end: wrap
+        // the end: vertex colours on again, wrap
+        renderState(GFX_RS_COLORVERTEX, 1),
         stageState(GFX_TSS_ADDRESSU, GFX_ADDRESS_WRAP), stageState(GFX_TSS_ADDRESSV, GFX_ADDRESS_WRAP),
     };
     std::vector<std::string> got;
