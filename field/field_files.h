@@ -104,11 +104,17 @@ inline EffectSet defaultEffectSet() {
 constexpr const char* MERCHANT_LEVEL_UP_VOICE = "bin/se/00sa/system/00sa_sys03a.bin";
 
 // The floor objects' models, by their kinds' model numbers: two trees and
-// two grasses (tools/makemodels draws them for the sample game).
+// two grasses; and the props. The model tool draws them for the sample game.
 constexpr int32_t FIELD_MESH_COUNT = 4;
 inline constexpr const char* FIELD_MESH_FILES[FIELD_MESH_COUNT] = {
     "xfile/mori_dun/obj_tree01.x", "xfile/mori_dun/obj_tree02.x",
     "xfile/mori_dun/obj_kusa01.x", "xfile/mori_dun/obj_kusa02.x",
+};
+// The props of attack and effect objects.
+enum PropMesh : int32_t { PROP_ICE = 0, PROP_ROCK, PROP_TUNA, PROP_ARROW, PROP_RING, PROP_MESH_COUNT };
+inline constexpr const char* PROP_MESH_FILES[PROP_MESH_COUNT] = {
+    "xfile/etc/ice01.x", "xfile/etc/train_iwa.x", "xfile2/g_lat/yokomaguro.x",
+    "xfile2/vector/vector.x", "xfile2/vector/vector_ring.x",
 };
 
 // The shop's decorations, one picture per choice of the GameState, in the

@@ -73,10 +73,6 @@ constexpr int32_t ENEMY_ICON_SIDE = 64;
 constexpr int32_t CHEST_MODEL = 2;
 constexpr int32_t DOOR_MODEL = 3;
 
-const char* const PROP_MESH_FILES[PROP_MESH_COUNT] = {
-    "xfile/etc/ice01.x", "xfile/etc/train_iwa.x", "xfile2/g_lat/yokomaguro.x",
-    "xfile2/vector/vector.x", "xfile2/vector/vector_ring.x",
-};
 const char* const ENEMY_MODEL_FILES[ENEMY_MODEL_COUNT] = {
     "xfile2/g_lat/g_lat_06.x",           "xfile2/g_lat/g_lat_07.x",          "xfile2/g_lat/g_lat_08.x",
     "xfile2/golem_g/golem_g01.x",        "xfile2/golem_g/golem_g02.x",       "xfile2/golem_g/golem_g03.x",

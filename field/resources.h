@@ -37,8 +37,7 @@ extern TextureSlot gFlareSlot;             // "bmp/flare.tga"
 
 // The field mesh table of the floor objects (FIELD_MESH_FILES).
 extern MeshRecord gFieldMeshes[FIELD_MESH_COUNT];
-// The props of attack and effect objects.
-enum PropMesh : int32_t { PROP_ICE = 0, PROP_ROCK, PROP_TUNA, PROP_ARROW, PROP_RING, PROP_MESH_COUNT };
+// The props of attack and effect objects (PROP_MESH_FILES).
 extern MeshRecord gPropMeshes[PROP_MESH_COUNT];
 // The golem crystal of the golem family on the floor (models 3 and 6 share it).
 extern MeshRecord gCrystalMesh;

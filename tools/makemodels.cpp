@@ -534,9 +534,9 @@ bool writeShopFurniture(const fs::path& game) {
 }
 
 // Grass: a tuft of thin blades within the reach a blow cuts it in (a unit
-// each way at its marker's size, five model units). A solid
-// green block three times as wide read as a block in the way, and hid the
-// party behind it from the camera.
+// each way at its marker's size, five model units). A solid green block
+// three times as wide read as a block in the way, and hid the party behind
+// it from the camera.
 void addTuft(Model& m, float halfX, float halfZ, float height, int32_t material) {
     constexpr int32_t BLADES = 24;
     constexpr float GOLDEN_ANGLE = 2.39996f, HALF_BLADE = 0.8f;
@@ -570,9 +570,9 @@ bool writeProps(const fs::path& game) {
     ring.box(-6, -6, -1, 6, 6, 1, ring.material("ring", 1, 1, 1, "vector.bmp"));
     return tree1.write(game / FIELD_MESH_FILES[0]) && tree2.write(game / FIELD_MESH_FILES[1]) &&
            grass1.write(game / FIELD_MESH_FILES[2]) && grass2.write(game / FIELD_MESH_FILES[3]) &&
-           ice.write(game / "xfile/etc/ice01.x") && rock.write(game / "xfile/etc/train_iwa.x") &&
-           tuna.write(game / "xfile2/g_lat/yokomaguro.x") && arrow.write(game / "xfile2/vector/vector.x") &&
-           ring.write(game / "xfile2/vector/vector_ring.x");
+           ice.write(game / PROP_MESH_FILES[PROP_ICE]) && rock.write(game / PROP_MESH_FILES[PROP_ROCK]) &&
+           tuna.write(game / PROP_MESH_FILES[PROP_TUNA]) && arrow.write(game / PROP_MESH_FILES[PROP_ARROW]) &&
+           ring.write(game / PROP_MESH_FILES[PROP_RING]);
 }
 
 bool writeText(const fs::path& path, const std::string& text) { return writeBytes(path, text.data(), text.size()); }
