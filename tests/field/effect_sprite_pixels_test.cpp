@@ -166,15 +166,17 @@ TEST_P(EffectSpritePixels, AnAttackAndASkillShowOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(EveryAdventurer, EffectSpritePixels, ::testing::Range(0, ADVENTURER_COUNT));
 
-// A stone trap sprung at her feet: the stones falling round her are drawn
-// as rock, lit, not as blank white blocks. The stones' material adds to
-// their picture, so a pale material lit from above saturated to white; in
-// a window they flashed as white cubes round the party.
-TEST(FallingStones, ReadAsRockAndNotAsWhiteBlocks) {
+// A stone trap (of either height) sprung at her feet: the stones falling
+// round her are drawn as rock, lit, not as blank white blocks. The stones'
+// lit colour adds to their picture, and a white stand-in for their material
+// saturated it; in a window they flashed as white cubes round the party.
+class FallingStones : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(FallingStones, ReadAsRockAndNotAsWhiteBlocks) {
     ASSERT_TRUE(reachTheFirstFloor(0));
     const Vector3 feet = gParty.positions[0];
     notePressMoment();
-    ASSERT_EQ(triggerTrap(feet.x, feet.z, 2), 1);
+    ASSERT_EQ(triggerTrap(feet.x, feet.z, GetParam()), 1);
     static std::vector<uint32_t> with((size_t)W * H), without((size_t)W * H);
     static AttackObject attacks[ATTACK_OBJECT_POOL_SIZE];
     int32_t stonePixels = 0, whitePixels = 0;
@@ -200,5 +202,7 @@ TEST(FallingStones, ReadAsRockAndNotAsWhiteBlocks) {
     EXPECT_LT(whitePixels * 10, stonePixels) << whitePixels << " of the stones' " << stonePixels << " pixels white";
     harnessShutdown();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothStoneTraps, FallingStones, ::testing::Values(2, 3));
 
 }  // namespace
