@@ -142,13 +142,18 @@ TEST_F(MeshSampleModels, EveryCaveBlockLeavesItsRoomCentreOpen) {
 
 namespace {
 
+// A model file of the game folder read whole; false when it cannot be.
+bool readModel(const char* path, XFileScene* scene) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !bytes.empty() && xfileRead(bytes.data(), bytes.size(), scene);
+}
+
 // The highest point of a model's visible faces (materials not fully
 // transparent), in model units; -1 when it cannot be read.
 float visibleTop(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     XFileScene scene;
-    if (bytes.empty() || !xfileRead(bytes.data(), bytes.size(), &scene)) return -1.0f;
+    if (!readModel(path, &scene)) return -1.0f;
     float top = -1e9f;
     for (const XFileMesh& mesh : scene.meshes)
         for (size_t t = 0; t < mesh.triangleMaterials.size(); ++t) {
@@ -162,10 +167,8 @@ float visibleTop(const char* path) {
 // How far a model's faces reach out from its upright axis, in model units;
 // -1 when it cannot be read.
 float footprintRadius(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     XFileScene scene;
-    if (bytes.empty() || !xfileRead(bytes.data(), bytes.size(), &scene)) return -1.0f;
+    if (!readModel(path, &scene)) return -1.0f;
     float out = 0.0f;
     for (const XFileMesh& mesh : scene.meshes)
         for (size_t v = 0; v + 2 < mesh.positions.size(); v += 3)

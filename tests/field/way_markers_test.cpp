@@ -50,6 +50,9 @@ Rgb overFloor(const Rgb& ring, const Rgb& floor) {
     return {ring.r + floor.r * (1.0f - ring.r), ring.g + floor.g * (1.0f - ring.g), ring.b + floor.b * (1.0f - ring.b)};
 }
 
+// The two floors a generated room's middle lays in the cave blocks.
+const char* const ROOM_FLOORS[2] = {"xfile/cave/cave_floor.bmp", "xfile/cave/yuki_cave.bmp"};
+
 // A quarter of the luminance scale.
 constexpr float STANDS_OUT = 0.25f;
 
@@ -62,7 +65,7 @@ TEST(WayOnRing, BothBandsStandOutOnTheRockAndTheSnowOfARoomsMiddle) {
     // Along the picture's middle row from its centre out: the pad's gold rim
     // and the pale band inside it.
     const Rgb bands[2] = {rgbOf(ring.at(64 + 18, 64)), rgbOf(ring.at(64 + 13, 64))};
-    for (const char* floorPicture : {"xfile/cave/cave_floor.bmp", "xfile/cave/yuki_cave.bmp"}) {
+    for (const char* floorPicture : ROOM_FLOORS) {
         const PackedPicture picture = readPackedPicture(floorPicture);
         ASSERT_FALSE(picture.pixels.empty()) << floorPicture;
         const Rgb floor = meanColour(picture.pixels);
@@ -86,8 +89,7 @@ TEST(WayHome, TheGatesPictureStandsOutFromTheRock) {
 TEST(Finds, EveryItemIconHasARingThatStandsOutOnTheRockAndTheSnow) {
     ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
     Rgb floors[2];
-    const char* floorPictures[2] = {"xfile/cave/cave_floor.bmp", "xfile/cave/yuki_cave.bmp"};
-    for (int32_t f = 0; f < 2; ++f) floors[f] = meanColour(readPackedPicture(floorPictures[f]).pixels);
+    for (int32_t f = 0; f < 2; ++f) floors[f] = meanColour(readPackedPicture(ROOM_FLOORS[f]).pixels);
     int32_t icons = 0;
     for (int32_t category = 0; category < 100; ++category) {
         char path[32];
@@ -106,7 +108,7 @@ TEST(Finds, EveryItemIconHasARingThatStandsOutOnTheRockAndTheSnow) {
                 if (drawn == 0) continue;
                 ++icons;
                 for (int32_t f = 0; f < 2; ++f)
-                    EXPECT_GE(bright[f] * 5, drawn) << path << " cell (" << left << ", " << top << ") on " << floorPictures[f];
+                    EXPECT_GE(bright[f] * 5, drawn) << path << " cell (" << left << ", " << top << ") on " << ROOM_FLOORS[f];
             }
     }
     EXPECT_GT(icons, 0);
