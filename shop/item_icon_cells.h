@@ -8,6 +8,9 @@
 // texels wide: eight 32 x 32 icons a row, at least two rows; an item's icon
 // sits at its cell (id % 100).
 constexpr int32_t ITEM_ICON_CATEGORY_COUNT = 256;
+// A category's sheet name into out (room for ITEM_ICON_SHEET_NAME_SIZE).
+constexpr int32_t ITEM_ICON_SHEET_NAME_SIZE = 32;
+void itemIconSheetName(int32_t category, char* out);
 constexpr int32_t ITEM_ICON_ROW_MAX = 600;   // the rows of the item table
 struct ItemIconSheet {
     int32_t category;

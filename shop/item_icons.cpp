@@ -14,6 +14,10 @@ const TextureSlot& itemIconSheet(int32_t category) {
     return gItemIconTextures[category >= 0 && category < ITEM_CATEGORY_COUNT ? category : 0];
 }
 
+void itemIconSheetName(int32_t category, char* out) {
+    snprintf(out, ITEM_ICON_SHEET_NAME_SIZE, "bmp/item/item%02d.bmp", category);
+}
+
 int32_t planItemIconSheets(const ItemIconRow* rows, int32_t rowCount, ItemIconSheet out[ITEM_ICON_CATEGORY_COUNT]) {
     int32_t valid[ITEM_ICON_CATEGORY_COUNT] = {};
     for (int32_t i = 0; i < rowCount; ++i)
@@ -48,7 +52,7 @@ int32_t listItemIconSheetRequests(TexturePictureRequest out[ITEM_CATEGORY_COUNT]
     ItemIconSheet sheets[ITEM_ICON_CATEGORY_COUNT];
     int32_t count = planItemIconSheets(rows, ITEM_ICON_ROW_MAX, sheets);
     for (int32_t i = 0; i < count; ++i) {
-        snprintf(paths[i], sizeof paths[i], "bmp/item/item%02d.bmp", sheets[i].category);
+        itemIconSheetName(sheets[i].category, paths[i]);
         out[i] = TexturePictureRequest{paths[i], 256, sheets[i].height, &gItemIconTextures[sheets[i].category]};
     }
     return count;

@@ -58,8 +58,8 @@ bool drawItemIconSheets(const std::filesystem::path& folder, int32_t* written) {
     static ItemIconSheet sheets[ITEM_ICON_CATEGORY_COUNT];
     int32_t count = planItemIconSheets(rows, ITEM_ICON_ROW_MAX, sheets);
     for (int32_t i = 0; i < count; ++i) {
-        char name[64];
-        snprintf(name, sizeof name, "bmp/item/item%02d.bmp", sheets[i].category);
+        char name[ITEM_ICON_SHEET_NAME_SIZE];
+        itemIconSheetName(sheets[i].category, name);
         std::filesystem::path path = folder / name;
         std::error_code error;
         if (std::filesystem::exists(path, error)) continue;

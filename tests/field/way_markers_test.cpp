@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "shop/item_icon_cells.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/packed_picture.h"
 
@@ -92,8 +93,8 @@ TEST(Finds, EveryItemIconHasARingThatStandsOutOnTheRockAndTheSnow) {
     for (int32_t f = 0; f < 2; ++f) floors[f] = meanColour(readPackedPicture(ROOM_FLOORS[f]).pixels);
     int32_t icons = 0;
     for (int32_t category = 0; category < 100; ++category) {
-        char path[32];
-        snprintf(path, sizeof path, "bmp/item/item%02d.bmp", category);
+        char path[ITEM_ICON_SHEET_NAME_SIZE];
+        itemIconSheetName(category, path);
         const PackedPicture sheet = readPackedPicture(path);
         for (int32_t top = 0; top + 32 <= sheet.height; top += 32)
             for (int32_t left = 0; left + 32 <= sheet.width; left += 32) {

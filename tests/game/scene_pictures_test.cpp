@@ -16,6 +16,7 @@
 #include "field/field.h"
 #include "game/startup.h"
 #include "platform/window.h"
+#include "shop/item_icon_cells.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "tests/engine/texture_registry_probe.h"
@@ -131,8 +132,8 @@ TEST_F(ScenePictures, TheBootLoadsTheSystemAndTitleSetsAtTheirStatedSizes) {
         EXPECT_EQ(slot.group, 1);
         EXPECT_EQ(slot.width, 256);
         EXPECT_EQ(slot.height, sheets[i].height);
-        char path[64];
-        snprintf(path, sizeof path, "bmp/item/item%02d.bmp", sheets[i].category);
+        char path[ITEM_ICON_SHEET_NAME_SIZE];
+        itemIconSheetName(sheets[i].category, path);
         int32_t width = 0, height = 0;
         ASSERT_TRUE(samplePictureSize(path, &width, &height)) << path;
         EXPECT_EQ(width, 256) << path;
