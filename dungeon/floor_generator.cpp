@@ -1,5 +1,6 @@
 #include "dungeon/floor_generator.h"
 
+#include "dungeon/block_shape_cells.h"
 #include "dungeon/departure.h"
 #include "dungeon/field_frame.h"
 #include "dungeon/spawn_tables.h"
@@ -10,16 +11,6 @@
 
 FloorPlan gFloorPlan;
 
-// Five shapes in four quarter turns: pattern p is shape p % 5 turned p / 5
-// times. Only the centre and its four side neighbours are compared, given as
-// up, left, centre, right, down.
-constexpr int32_t BLOCK_PATTERN_COUNT = 20;
-constexpr int32_t BLOCK_SHAPE_PATTERNS[BLOCK_PATTERN_COUNT][5] = {
-    {1, 1, 1, 1, 1}, {0, 1, 1, 1, 0}, {1, 1, 1, 1, 0}, {1, 0, 1, 1, 0}, {0, 0, 1, 1, 0},   // turn 0
-    {1, 1, 1, 1, 1}, {1, 0, 1, 0, 1}, {1, 0, 1, 1, 1}, {0, 0, 1, 1, 1}, {0, 0, 1, 0, 1},   // turn 1
-    {1, 1, 1, 1, 1}, {0, 1, 1, 1, 0}, {0, 1, 1, 1, 1}, {0, 1, 1, 0, 1}, {0, 1, 1, 0, 0},   // turn 2
-    {1, 1, 1, 1, 1}, {1, 0, 1, 0, 1}, {1, 1, 1, 0, 1}, {1, 1, 1, 0, 0}, {1, 0, 1, 0, 0},   // turn 3
-};
 // Map blocks of the stage by shape index: set A (0-4), then set B (5-9):
 // cross, straight, T, corner, dead end.
 constexpr int32_t BLOCK_IDS_BY_SHAPE[10] = {0, 2, 3, 4, 8, 1, 6, 7, 5, 10};
@@ -205,11 +196,11 @@ void layoutRooms() {
 }
 
 static int32_t matchPattern(int32_t col, int32_t row) {
-    int32_t links[5] = {roomLinkAt(col, row - 1), roomLinkAt(col - 1, row), roomLinkAt(col, row),
+    int32_t links[BLOCK_LINK_COUNT] = {roomLinkAt(col, row - 1), roomLinkAt(col - 1, row), roomLinkAt(col, row),
                         roomLinkAt(col + 1, row), roomLinkAt(col, row + 1)};
     for (int32_t p = 0; p < BLOCK_PATTERN_COUNT; ++p) {
         bool same = true;
-        for (int32_t k = 0; k < 5; ++k) same = same && links[k] == BLOCK_SHAPE_PATTERNS[p][k];
+        for (int32_t k = 0; k < BLOCK_LINK_COUNT; ++k) same = same && links[k] == BLOCK_SHAPE_PATTERNS[p][k];
         if (same) return p;
     }
     return BLOCK_PATTERN_COUNT;
@@ -251,11 +242,11 @@ static void fitBlocks() {
         for (int32_t col = 1; col <= gFloorGrid.roomsX - 2; ++col) {
             if (!roomLinkAt(col, row)) continue;
             int32_t p = matchPattern(col, row);
-            int32_t shape = p % 5;
-            if (setsAlternate && (randomInt() & 1)) shape += 5;
+            int32_t shape = p % BLOCK_SHAPE_COUNT;
+            if (setsAlternate && (randomInt() & 1)) shape += BLOCK_SHAPE_COUNT;
             MapCell& cell = gFloorGrid.mapGrid[row][col];
             cell.blockId = applyFloorOverrides(BLOCK_IDS_BY_SHAPE[shape]);
-            cell.rotation = p / 5;
+            cell.rotation = p / BLOCK_SHAPE_COUNT;
             cell.shapeIndex = shape;
         }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "dungeon/block_shape_cells.h"
 #include "dungeon/departure_cells.h"
 #include "dungeon/enemy_cells.h"
 #include "field/hud_cells.h"
@@ -221,41 +222,38 @@ Canvas drawEnemyIcon(int32_t kind) {
 // The minimap's tiles, to the MAP cells of field/hud_cells.h: a dark
 // square with a room in the middle and a corridor out of every side the
 // shape opens to, so neighbouring visited tiles join into a plan of the
-// floor; the second block set a little warmer. The sides follow the floor
-// generator's patterns (up, left, right, down) of each shape in turn 0..3.
+// floor; the second block set a little warmer. The sides are the floor
+// generator's own patterns (dungeon/block_shape_cells.h) of each shape in turn.
 // A tile is drawn 16 pixels across, a texel in three: the room, 8 pixels
 // wide, is wider than the corridors, and room and corridors are a mid tone
 // inside a pale wall line a pixel thick, so the plan reads on the ground and
 // the dots (white for the heroine, red, cyan, yellow) read on the floor,
 // where pale floors hid the heroine's dot.
 // Below, the dots' cells: white squares the drawer tints.
+static_assert(MAP_TILE_COLUMNS == BLOCK_SHAPE_COUNT, "a tile column for each block shape");
+
 Canvas drawMinimap() {
     Canvas c = makeCanvas(256, 512, KEY);
-    static const uint8_t OPEN[4][MAP_TILE_COLUMNS][4] = {
-        {{1, 1, 1, 1}, {0, 1, 1, 0}, {1, 1, 1, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}},
-        {{1, 1, 1, 1}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}},
-        {{1, 1, 1, 1}, {0, 1, 1, 0}, {0, 1, 1, 1}, {0, 1, 0, 1}, {0, 1, 0, 0}},
-        {{1, 1, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 0}, {1, 0, 0, 0}},
-    };
     const int32_t t = MAP_TILE_SIZE, third = MAP_TILE_SIZE / 3;
     const int32_t wall = 3;   // a pixel at a third
     const int32_t room = 4;   // the room reaches this far past the corridors' sides
     // The room, then the corridors out of it, a band wider on each side.
-    auto plan = [&](int32_t x0, int32_t y0, const uint8_t* open, int32_t band, uint32_t colour) {
+    auto plan = [&](int32_t x0, int32_t y0, const int32_t* open, int32_t band, uint32_t colour) {
         fillRect(c, x0 + third - room - band, y0 + third - room - band, x0 + 2 * third + room + band,
                  y0 + 2 * third + room + band, colour);
-        if (open[0]) fillRect(c, x0 + third - band, y0, x0 + 2 * third + band, y0 + third, colour);
-        if (open[1]) fillRect(c, x0, y0 + third - band, x0 + third, y0 + 2 * third + band, colour);
-        if (open[2]) fillRect(c, x0 + 2 * third, y0 + third - band, x0 + t, y0 + 2 * third + band, colour);
-        if (open[3]) fillRect(c, x0 + third - band, y0 + 2 * third, x0 + 2 * third + band, y0 + t, colour);
+        if (open[LINK_UP]) fillRect(c, x0 + third - band, y0, x0 + 2 * third + band, y0 + third, colour);
+        if (open[LINK_LEFT]) fillRect(c, x0, y0 + third - band, x0 + third, y0 + 2 * third + band, colour);
+        if (open[LINK_RIGHT]) fillRect(c, x0 + 2 * third, y0 + third - band, x0 + t, y0 + 2 * third + band, colour);
+        if (open[LINK_DOWN]) fillRect(c, x0 + third - band, y0 + 2 * third, x0 + 2 * third + band, y0 + t, colour);
     };
     for (int32_t set = 0; set < 2; ++set)
-        for (int32_t turn = 0; turn < 4; ++turn)
+        for (int32_t turn = 0; turn < BLOCK_TURN_COUNT; ++turn)
             for (int32_t shape = 0; shape < MAP_TILE_COLUMNS; ++shape) {
                 int32_t x0 = shape * t, y0 = (turn + MAP_SET_B_TILE_ROW * set) * t;
+                const int32_t* open = BLOCK_SHAPE_PATTERNS[turn * BLOCK_SHAPE_COUNT + shape];
                 fillRect(c, x0, y0, x0 + t, y0 + t, 0xFF0C1220);
-                plan(x0, y0, OPEN[turn][shape], wall, set ? 0xFFF0D8A8 : 0xFFE0E4F0);
-                plan(x0, y0, OPEN[turn][shape], 0, set ? 0xFF785E46 : 0xFF4C5C80);
+                plan(x0, y0, open, wall, set ? 0xFFF0D8A8 : 0xFFE0E4F0);
+                plan(x0, y0, open, 0, set ? 0xFF785E46 : 0xFF4C5C80);
             }
     for (int32_t dot = 0; dot < 4; ++dot) {
         int32_t x0 = (int32_t)MAP_DOT_PLAYER.left + 8 * dot, y0 = (int32_t)MAP_DOT_PLAYER.top;
