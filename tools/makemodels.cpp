@@ -549,16 +549,33 @@ void addTuft(Model& m, float halfX, float halfZ, float height, int32_t material)
     }
 }
 
+// A tree 20 high: a trunk of the given half width and three tiers of crown
+// from the given half width narrowing to the top, each tier two crossed
+// boxes so its outline is rounded, the top in a lighter green: from the
+// camera above it reads as a tree's crown and not as a block.
+void addTree(Model& m, float trunkHalf, float crownHalf, int32_t bark) {
+    m.box(-trunkHalf, 0, -trunkHalf, trunkHalf, 8, trunkHalf, bark);
+    int32_t shade = m.material("leaf", 1, 1, 1, "mori_leaf_dark.bmp");
+    int32_t light = m.material("leaf_top", 1, 1, 1, "mori_leaf.bmp");
+    constexpr float TIERS[3][3] = {{1.0f, 5, 11}, {0.66f, 11, 16}, {0.33f, 16, 20}};
+    constexpr float NARROW = 0.6f;   // the crossed boxes' short side, of the long
+    for (int32_t i = 0; i < 3; ++i) {
+        float half = crownHalf * TIERS[i][0], narrow = half * NARROW;
+        int32_t leaf = i == 2 ? light : shade;
+        m.box(-half, TIERS[i][1], -narrow, half, TIERS[i][2], narrow, leaf);
+        m.box(-narrow, TIERS[i][1], -half, narrow, TIERS[i][2], half, leaf);
+    }
+}
+
 // The props of the field: plain blocks in the sizes the drawing scales them by.
 bool writeProps(const fs::path& game) {
     Model tree1, tree2, grass1, grass2, ice, rock, tuna, arrow, ring;
-    int32_t trunk = tree1.material("trunk", 1, 1, 1, "mori_bark.bmp");
     // Trees 4 units high at their markers' size: low enough for the camera
-    // to see the party past them (see CAVE_WALL_HEIGHT).
-    tree1.box(-4, 0, -4, 4, 8, 4, trunk);
-    tree1.box(-16, 8, -16, 16, 20, 16, tree1.material("leaf", 1, 1, 1, "mori_leaf.bmp"));
-    tree2.box(-3, 0, -3, 3, 10, 3, tree2.material("trunk", 1, 1, 1, "mori_bark.bmp"));
-    tree2.box(-12, 10, -12, 12, 20, 12, tree2.material("leaf", 1, 1, 1, "mori_leaf.bmp"));
+    // to see the party past them (see CAVE_WALL_HEIGHT). The crown stays
+    // within the reach that stops the party at the tree (or takes a blow):
+    // one wider read as a green block the leader walked into and vanished in.
+    addTree(tree1, 2.5f, 12.0f, tree1.material("trunk", 1, 1, 1, "mori_bark.bmp"));
+    addTree(tree2, 2.0f, 8.0f, tree2.material("trunk", 1, 1, 1, "mori_bark.bmp"));
     addTuft(grass1, 3.8f, 3.8f, 12, grass1.material("kusa", 1, 1, 1, "mori_kusa.bmp"));
     addTuft(grass2, 3.0f, 3.8f, 15, grass2.material("kusa", 1, 1, 1, "mori_kusa.bmp"));
     ice.box(-20, 0, -20, 20, 60, 20, ice.material("ice", 1, 1, 1, "etc_ice.bmp", 0.8f));
@@ -694,7 +711,8 @@ bool writeTextures(const fs::path& data) {
         {"xfile/table/table_jya.bmp", 0xFF6A8A40, 0xFF587434, 4},
         {"xfile/table/table_jwel.bmp", 0xFF4A2A60, 0xFF5A3A78, 8},
         {"xfile/mori_dun/mori_bark.bmp", 0xFF6A4A2A, 0xFF5A3E22, 4},
-        {"xfile/mori_dun/mori_leaf.bmp", 0xFF3A7A3A, 0xFF306A30, 8},
+        {"xfile/mori_dun/mori_leaf.bmp", 0xFF5AAA48, 0xFF4C9A3C, 8},
+        {"xfile/mori_dun/mori_leaf_dark.bmp", 0xFF2A5E2A, 0xFF224E22, 8},
         {"xfile/mori_dun/mori_kusa.bmp", 0xFF58A040, 0xFF4C8C38, 4},
         {"xfile/etc/etc_ice.bmp", 0xFFB8E0F8, 0xFFA8D4F0, 16},
         {"xfile/etc/etc_rock.bmp", 0xFF7A7068, 0xFF6A625A, 8},

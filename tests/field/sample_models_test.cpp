@@ -178,11 +178,12 @@ float footprintRadius(const char* path) {
 
 }   // namespace
 
-// A tuft of grass is cut by a blow within its kind's reach; drawn wider, it
-// read as a block in the way (and hid the party from the camera), as the
-// way on's ring once read wider than the spot that opens its question.
-TEST_F(MeshSampleModels, GrassIsDrawnWithinTheReachABlowCutsItIn) {
-    for (int32_t kind : {FLOOR_OBJECT_GRASS_A, FLOOR_OBJECT_GRASS_B}) {
+// A tuft of grass is cut by a blow within its kind's reach, and a tree
+// stops the party (or takes a blow) at its kind's; drawn wider, they read as
+// blocks in the way that the leader walked into and vanished in, as the way
+// on's ring once read wider than the spot that opens its question.
+TEST_F(MeshSampleModels, GrassAndTreesAreDrawnWithinTheirKindsReach) {
+    for (int32_t kind : {FLOOR_OBJECT_GRASS_A, FLOOR_OBJECT_GRASS_B, FLOOR_OBJECT_TREE_A, FLOOR_OBJECT_TREE_B}) {
         const char* path = FIELD_MESH_FILES[FLOOR_OBJECT_KINDS[kind].model];
         float radius = footprintRadius(path);
         ASSERT_GT(radius, 0.0f) << path;
