@@ -197,7 +197,7 @@ void layoutRooms() {
 
 static int32_t matchPattern(int32_t col, int32_t row) {
     int32_t links[BLOCK_LINK_COUNT] = {roomLinkAt(col, row - 1), roomLinkAt(col - 1, row), roomLinkAt(col, row),
-                        roomLinkAt(col + 1, row), roomLinkAt(col, row + 1)};
+                                       roomLinkAt(col + 1, row), roomLinkAt(col, row + 1)};
     for (int32_t p = 0; p < BLOCK_PATTERN_COUNT; ++p) {
         bool same = true;
         for (int32_t k = 0; k < BLOCK_LINK_COUNT; ++k) same = same && links[k] == BLOCK_SHAPE_PATTERNS[p][k];

@@ -557,11 +557,12 @@ void addTree(Model& m, float trunkHalf, float crownHalf, int32_t bark) {
     m.box(-trunkHalf, 0, -trunkHalf, trunkHalf, 8, trunkHalf, bark);
     int32_t shade = m.material("leaf", 1, 1, 1, "mori_leaf_dark.bmp");
     int32_t light = m.material("leaf_top", 1, 1, 1, "mori_leaf.bmp");
-    constexpr float TIERS[3][3] = {{1.0f, 5, 11}, {0.66f, 11, 16}, {0.33f, 16, 20}};
+    constexpr int32_t TIER_COUNT = 3;
+    constexpr float TIERS[TIER_COUNT][3] = {{1.0f, 5, 11}, {0.66f, 11, 16}, {0.33f, 16, 20}};   // width, bottom, top
     constexpr float NARROW = 0.6f;   // the crossed boxes' short side, of the long
-    for (int32_t i = 0; i < 3; ++i) {
+    for (int32_t i = 0; i < TIER_COUNT; ++i) {
         float half = crownHalf * TIERS[i][0], narrow = half * NARROW;
-        int32_t leaf = i == 2 ? light : shade;
+        int32_t leaf = i == TIER_COUNT - 1 ? light : shade;
         m.box(-half, TIERS[i][1], -narrow, half, TIERS[i][2], narrow, leaf);
         m.box(-narrow, TIERS[i][1], -half, narrow, TIERS[i][2], half, leaf);
     }
