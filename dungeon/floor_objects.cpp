@@ -7,6 +7,7 @@
 #include "dungeon/field_frame.h"
 #include "engine/overlay_screen.h"
 #include "engine/random.h"
+#include "engine/skin_models.h"
 #include "engine/sound.h"
 #include "field/field_state.h"
 #include "platform/log.h"
@@ -19,13 +20,13 @@ SwitchRegistry gSwitchRegistry = {{-1, -1}, 0, {}, 0};
 // Rows 7 and 9 to 22 belong to kinds nothing places; they stay empty and
 // indestructible.
 const FloorObjectKindRow FLOOR_OBJECT_KINDS[FLOOR_OBJECT_KIND_COUNT] = {
-    {0, 0, -1, {3.0f, 10.0f, 1.0f}, {1, 1, 1}},    // 0 tree
-    {0, 1, -1, {2.0f, 2.0f, 0.5f}, {0, 1, 1}},     // 1 tree
-    {0, 2, -1, {1.0f, 10.0f, 0.0f}, {1, 1, 1}},    // 2 grass
-    {0, 3, -1, {1.0f, 10.0f, 0.0f}, {1, 1, 1}},    // 3 grass
-    {1, 2, 1, {5.0f, 6.0f, 0.0f}, {1, 1, 1}},      // 4 treasure chest
-    {1, 2, 1, {5.0f, 6.0f, 0.0f}, {1, 1, 1}},      // 5 trap chest, the same look
-    {1, 3, 1, {4.0f, 6.0f, 0.0f}, {1, 1, 1}},      // 6 return gate
+    {0, FIELD_MESH_TREE_A, -1, {3.0f, 10.0f, 1.0f}, {1, 1, 1}},    // 0 tree
+    {0, FIELD_MESH_TREE_B, -1, {2.0f, 2.0f, 0.5f}, {0, 1, 1}},     // 1 tree
+    {0, FIELD_MESH_GRASS_A, -1, {1.0f, 10.0f, 0.0f}, {1, 1, 1}},   // 2 grass
+    {0, FIELD_MESH_GRASS_B, -1, {1.0f, 10.0f, 0.0f}, {1, 1, 1}},   // 3 grass
+    {1, FIELD_MODEL_CHEST, 1, {5.0f, 6.0f, 0.0f}, {1, 1, 1}},      // 4 treasure chest
+    {1, FIELD_MODEL_CHEST, 1, {5.0f, 6.0f, 0.0f}, {1, 1, 1}},      // 5 trap chest, the same look
+    {1, FIELD_MODEL_DOOR, 1, {4.0f, 6.0f, 0.0f}, {1, 1, 1}},       // 6 return gate
     {0, 0, -1, {0.0f, 0.0f, 0.0f}, {0, 0, 0}},     // 7
     {-1, 0, 5, {0.3f, 2.0f, 0.0f}, {1, 1, 1}},     // 8 magic circle: a turning disc
     {0, 0, -1, {0.0f, 0.0f, 0.0f}, {0, 0, 0}},     // 9..22

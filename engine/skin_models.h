@@ -21,7 +21,8 @@
 #include "platform/gfx.h"
 
 constexpr int32_t ENEMY_MODEL_COUNT = 20;
-constexpr int32_t FIELD_MODEL_COUNT = 4;    // 2: the chest, 3: the door
+// The floor objects' animated models; slots 0 and 1 are not used.
+enum FieldModel : int32_t { FIELD_MODEL_CHEST = 2, FIELD_MODEL_DOOR = 3, FIELD_MODEL_COUNT };
 constexpr int32_t SPARE_MODEL_COUNT = 6;
 constexpr int32_t MODEL_PATH_SIZE = 260;
 constexpr int32_t MODEL_NAME_SIZE = 64;

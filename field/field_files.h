@@ -104,12 +104,16 @@ inline EffectSet defaultEffectSet() {
 constexpr const char* MERCHANT_LEVEL_UP_VOICE = "bin/se/00sa/system/00sa_sys03a.bin";
 
 // The floor objects' models, by their kinds' model numbers: two trees and
-// two grasses; and the props. The model tool draws them for the sample game.
-constexpr int32_t FIELD_MESH_COUNT = 4;
+// two grasses (the meshes), the chest and the return gate's door (the
+// animated models, in the engine's field model slots); and the props. The
+// model tool draws them for the sample game.
+enum FieldMesh : int32_t { FIELD_MESH_TREE_A = 0, FIELD_MESH_TREE_B, FIELD_MESH_GRASS_A, FIELD_MESH_GRASS_B, FIELD_MESH_COUNT };
 inline constexpr const char* FIELD_MESH_FILES[FIELD_MESH_COUNT] = {
     "xfile/mori_dun/obj_tree01.x", "xfile/mori_dun/obj_tree02.x",
     "xfile/mori_dun/obj_kusa01.x", "xfile/mori_dun/obj_kusa02.x",
 };
+constexpr const char* CHEST_MODEL_FILE = "xfile/tree/takarabako.x";
+constexpr const char* DOOR_MODEL_FILE = "xfile/tree/obj_door.x";
 // The props of attack and effect objects.
 enum PropMesh : int32_t { PROP_ICE = 0, PROP_ROCK, PROP_TUNA, PROP_ARROW, PROP_RING, PROP_MESH_COUNT };
 inline constexpr const char* PROP_MESH_FILES[PROP_MESH_COUNT] = {

@@ -70,8 +70,6 @@ constexpr int32_t STAGE_TEXTURE_GROUP = TEXTURE_GROUP_STAGE;
 constexpr int32_t ENEMY_TEXTURE_GROUP = TEXTURE_GROUP_ENEMIES;
 constexpr int32_t SHOP_PICTURE_SIDE = 256;
 constexpr int32_t ENEMY_ICON_SIDE = 64;
-constexpr int32_t CHEST_MODEL = 2;
-constexpr int32_t DOOR_MODEL = 3;
 
 const char* const ENEMY_MODEL_FILES[ENEMY_MODEL_COUNT] = {
     "xfile2/g_lat/g_lat_06.x",           "xfile2/g_lat/g_lat_07.x",          "xfile2/g_lat/g_lat_08.x",
@@ -218,8 +216,8 @@ void loadFieldResources() {
         return;
     }
     loadCharacterSheet(FIELD_TEXTURE_GROUP, leaderSpriteSheet(gChosenAdventurer));
-    loadSkinModel(&gFieldModels[CHEST_MODEL], "xfile/tree/takarabako.x", 0, 1);
-    loadSkinModel(&gFieldModels[DOOR_MODEL], "xfile/tree/obj_door.x", 0, 1);
+    loadSkinModel(&gFieldModels[FIELD_MODEL_CHEST], CHEST_MODEL_FILE, 0, 1);
+    loadSkinModel(&gFieldModels[FIELD_MODEL_DOOR], DOOR_MODEL_FILE, 0, 1);
     for (int32_t i = 0; i < FIELD_MESH_COUNT; ++i) loadMesh(&gFieldMeshes[i], FIELD_MESH_FILES[i], -1);
     loadTextureToGroup(FIELD_TEXTURE_GROUP, gMapTexture, "bmp/map.bmp", 256, 512);
     loadWaterFrames(stage);

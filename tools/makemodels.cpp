@@ -586,8 +586,10 @@ bool writeProps(const fs::path& game) {
     tuna.box(-40, -10, -10, 40, 10, 10, tuna.material("tuna", 1, 1, 1, "maguro.bmp"));
     arrow.box(-2, -2, -60, 2, 2, 60, arrow.material("arrow", 1, 1, 1, "vector.bmp"));
     ring.box(-6, -6, -1, 6, 6, 1, ring.material("ring", 1, 1, 1, "vector.bmp"));
-    return tree1.write(game / FIELD_MESH_FILES[0]) && tree2.write(game / FIELD_MESH_FILES[1]) &&
-           grass1.write(game / FIELD_MESH_FILES[2]) && grass2.write(game / FIELD_MESH_FILES[3]) &&
+    return tree1.write(game / FIELD_MESH_FILES[FIELD_MESH_TREE_A]) &&
+           tree2.write(game / FIELD_MESH_FILES[FIELD_MESH_TREE_B]) &&
+           grass1.write(game / FIELD_MESH_FILES[FIELD_MESH_GRASS_A]) &&
+           grass2.write(game / FIELD_MESH_FILES[FIELD_MESH_GRASS_B]) &&
            ice.write(game / PROP_MESH_FILES[PROP_ICE]) && rock.write(game / PROP_MESH_FILES[PROP_ROCK]) &&
            tuna.write(game / PROP_MESH_FILES[PROP_TUNA]) && arrow.write(game / PROP_MESH_FILES[PROP_ARROW]) &&
            ring.write(game / PROP_MESH_FILES[PROP_RING]);
@@ -605,8 +607,8 @@ bool writeGolemModels(const fs::path& game) {
 bool writeSkinnedModels(const fs::path& game) {
     bool ok = true;
     for (const MouseModel& mouse : MOUSE_MODELS) ok = writeText(game / mouse.file, xfileWriteText(mouseScene(mouse))) && ok;
-    return writeText(game / "xfile/tree/takarabako.x", xfileWriteText(chestScene())) &&
-           writeText(game / "xfile/tree/obj_door.x", xfileWriteText(doorScene())) &&
+    return writeText(game / CHEST_MODEL_FILE, xfileWriteText(chestScene())) &&
+           writeText(game / DOOR_MODEL_FILE, xfileWriteText(doorScene())) &&
            writeText(game / "xfile2/kani/kani01.x", xfileWriteText(crabScene())) && writeGolemModels(game) && ok;
 }
 

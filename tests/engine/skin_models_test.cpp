@@ -642,10 +642,10 @@ TEST_F(SkinModelRecording, TheProgramFollowsTheMostBonesOnAVertex) {
 
 TEST_F(SkinModelRecording, TheLoadsStatesTakeEffectAtTheLoadersEndNotMidFrame) {
     writeModel("xfile/model.x", untextured(chestScene()));
-    SkinModel& chest = gFieldModels[2];
+    SkinModel& chest = gFieldModels[FIELD_MODEL_CHEST];
     attachModelDevice(&chest, 0, gGfxDevice);
     void (*savedLoad)(int32_t) = gSceneHooks.loadWorld;
-    gSceneHooks.loadWorld = [](int32_t) { loadSkinModel(&gFieldModels[2], "xfile/model.x", 1, 1); };
+    gSceneHooks.loadWorld = [](int32_t) { loadSkinModel(&gFieldModels[FIELD_MODEL_CHEST], "xfile/model.x", 1, 1); };
     // The world loader enters a stage the index holds.
     const int32_t savedStageCount = gStageCount;
     StateScope state{&ENGINE_STATE};

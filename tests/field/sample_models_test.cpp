@@ -232,8 +232,8 @@ protected:
         ASSERT_EQ(harnessBoot(HarnessOptions{}), STARTUP_OK);
     }
     void TearDown() override {
-        releaseSkinModel(&gFieldModels[2]);
-        releaseSkinModel(&gFieldModels[3]);
+        releaseSkinModel(&gFieldModels[FIELD_MODEL_CHEST]);
+        releaseSkinModel(&gFieldModels[FIELD_MODEL_DOOR]);
         releaseSkinModel(&gEnemyModels[10]);
         harnessShutdown();
     }
@@ -246,8 +246,8 @@ TEST_F(SkinModelSample, TheChestTheDoorAndTheCrabLoadWithTheirTextures) {
         int32_t white, shaderSet;
         const char* bone;
     } MODELS[] = {
-        {&gFieldModels[2], "xfile/tree/takarabako.x", 0, 1, "futa"},
-        {&gFieldModels[3], "xfile/tree/obj_door.x", 0, 1, "tobira"},
+        {&gFieldModels[FIELD_MODEL_CHEST], CHEST_MODEL_FILE, 0, 1, "futa"},
+        {&gFieldModels[FIELD_MODEL_DOOR], DOOR_MODEL_FILE, 0, 1, "tobira"},
         {&gEnemyModels[10], "xfile2/kani/kani01.x", 0, 0, "eye"},
     };
     int32_t boxesBefore = gHeadlessMessageBoxes.total;
@@ -271,16 +271,16 @@ TEST_F(SkinModelSample, AFloorsChestIsLitAndOpensWhenItIsOpened) {
     gStageIndex = stageCodeIndex(code, code + 3);
     ASSERT_GE(gStageIndex, 0);
     loadFieldResources();
-    SkinModel& chest = gFieldModels[2];
+    SkinModel& chest = gFieldModels[FIELD_MODEL_CHEST];
     ASSERT_NE(chest.data, nullptr);
-    ASSERT_NE(gFieldModels[3].data, nullptr);
+    ASSERT_NE(gFieldModels[FIELD_MODEL_DOOR].data, nullptr);
     EXPECT_EQ(chest.shaderSet, 1);
-    EXPECT_EQ(gFieldModels[3].shaderSet, 1);
+    EXPECT_EQ(gFieldModels[FIELD_MODEL_DOOR].shaderSet, 1);
     int32_t lid = findModelFrame(*chest.data, "futa");
     ASSERT_GE(lid, 0);
 
     for (FloorObject& o : gFloorObjects) o.kind = -1;
-    int32_t index = placeFloorObject(Vector3{0.0f, 0.0f, 0.0f}, Vector3{1.0f, 1.0f, 1.0f}, 0.0f, 4);
+    int32_t index = placeFloorObject(Vector3{0.0f, 0.0f, 0.0f}, Vector3{1.0f, 1.0f, 1.0f}, 0.0f, FLOOR_OBJECT_CHEST);
     auto lidAfter = [&](int32_t frames) {
         for (int32_t i = 0; i < frames; ++i) updateDungeonScenery();
         drawFloorObjects(0);
