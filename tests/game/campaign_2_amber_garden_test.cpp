@@ -20,7 +20,9 @@ bool towerOpen() { return storyFlag(FLAG_FOURTH_DUNGEON_OPEN) != 0; }
 // Days the scripted player is given, and the garden's floors.
 constexpr int32_t GARDEN_DAYS = 6;
 constexpr int32_t GARDEN_FLOORS = 30;
-// The second week's payment is due at the report of this date (0-based).
+// The first and the second weeks' payments are due at the reports of these
+// dates (0-based).
+constexpr int32_t FIRST_PAYMENT_DATE = 7;
 constexpr int32_t SECOND_PAYMENT_DATE = 14;
 
 }  // namespace
@@ -33,11 +35,13 @@ constexpr int32_t SECOND_PAYMENT_DATE = 14;
 // read as a player reads it, and home through the way the arena opens. She
 // plays on until the story opens the Obsidian Tower (a stranger at the
 // plaza, the assassin's visit, the swordsman's news). The second week's
-// debt falls due on the way or after.
+// debt falls due on the way or after, and the first's too when the Jade
+// Way's run opened the garden within the first week.
 TEST_F(Campaign, TheAmberGardensFloorsToItsLastBossBeatenAndTheObsidianTowerOpens) {
     ASSERT_TRUE(bootOnStart(AMBER_GARDEN_START));
     const GameState& game = runningGameState();
     ASSERT_TRUE(storyFlag(FLAG_THIRD_DUNGEON_OPEN));
+    const int32_t paymentsDue = game.date <= FIRST_PAYMENT_DATE ? 2 : 1;
     ScriptedPlayerOptions play;
     play.expeditionFloors = GARDEN_FLOORS;
     play.expeditionPace = EXPEDITION_HURRIES;
@@ -74,5 +78,5 @@ TEST_F(Campaign, TheAmberGardensFloorsToItsLastBossBeatenAndTheObsidianTowerOpen
         EXPECT_FALSE(toPayment.paymentMissed);
         paid += toPayment.paymentsMade;
     }
-    EXPECT_EQ(paid, 1) << "the second week's 30,000 paid";
+    EXPECT_EQ(paid, paymentsDue) << "the second week's 30,000 paid";
 }
