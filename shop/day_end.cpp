@@ -86,10 +86,15 @@ int32_t quotaFor(int32_t playMode, int32_t date, int32_t weekEndDay, bool divide
     return divided ? quota / 100 : quota;
 }
 
+int32_t quotaOf(const GameState& game) {
+    int32_t weekEnd = game.playMode == PLAY_MODE_SURVIVAL ? 0 : weekEndDayOf(game);
+    return quotaFor(game.playMode, game.date, weekEnd, game.storyFlags[FLAG_QUOTA_DIVIDED] != 0);
+}
+
 int32_t getQuota() {
     const GameState& game = runningGameState();
-    int32_t weekEnd = game.playMode == PLAY_MODE_SURVIVAL ? 0 : getWeekEndDay();
-    return quotaFor(game.playMode, game.date, weekEnd, game.storyFlags[FLAG_QUOTA_DIVIDED] != 0);
+    if (game.playMode != PLAY_MODE_SURVIVAL) getWeekEndDay();
+    return quotaOf(game);
 }
 
 int32_t reportPoints(int32_t profit, int32_t quota, int32_t sold, int32_t bought, int32_t found) {

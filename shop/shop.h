@@ -351,8 +351,11 @@ void drawShopDayOverlay();
 // A new day starts counting: the money it starts from, no score, empty logs.
 // The report's leaving and the carry-over into a new loop run it.
 void resetDayCounters(GameState& game);
-// The payment due on the running game's payment day.
+// The payment due on the running game's payment day (the week's last day
+// stored on the way, as getWeekEndDay stores it).
 int32_t getQuota();
+// Pure: the payment due on game's payment day, as the guild's notice shows it.
+int32_t quotaOf(const GameState& game);
 
 // ---- Trends and the market ------------------------------------------------
 

@@ -10,12 +10,14 @@ int32_t getDayInSeason(const GameState& game) {
     return game.date;
 }
 
+int32_t weekEndDayOf(const GameState& game) {
+    int32_t d = getDayInSeason(game);
+    if (game.playMode == PLAY_MODE_SURVIVAL || game.playMode == PLAY_MODE_ENDLESS) return d / WEEK_DAYS * WEEK_DAYS + 6;
+    return d == 0 ? WEEK_DAYS : ((d - 1) / WEEK_DAYS + 1) * WEEK_DAYS;
+}
+
 int32_t getWeekEndDay() {
     GameState& game = runningGameState();
-    int32_t d = getDayInSeason(game);
-    int32_t end;
-    if (game.playMode == PLAY_MODE_SURVIVAL || game.playMode == PLAY_MODE_ENDLESS) end = d / WEEK_DAYS * WEEK_DAYS + 6;
-    else end = d == 0 ? WEEK_DAYS : ((d - 1) / WEEK_DAYS + 1) * WEEK_DAYS;
-    game.weekEndDay = end;
-    return end;
+    game.weekEndDay = weekEndDayOf(game);
+    return game.weekEndDay;
 }

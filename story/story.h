@@ -268,9 +268,10 @@ extern const AdventurerName ADVENTURER_NAMES[ADVENTURER_COUNT];
 // The date in story and New Game+ play; date mod 35 in survival play;
 // (date - 36) mod 35 in endless play.
 int32_t getDayInSeason(const GameState& game);
-// The last day of the running game's 7-day block: (d / 7) x 7 + 6 in
-// survival and endless play, else 7 on day 0 and ((d - 1) / 7 + 1) x 7;
-// stored in weekEndDay.
+// The last day of game's 7-day block: (d / 7) x 7 + 6 in survival and
+// endless play, else 7 on day 0 and ((d - 1) / 7 + 1) x 7.
+int32_t weekEndDayOf(const GameState& game);
+// The running game's weekEndDayOf, stored in weekEndDay.
 int32_t getWeekEndDay();
 
 // Lets the last event's pictures and meshes go: every sprite, the scene

@@ -6,6 +6,7 @@
 #include "engine/story_flags.h"
 #include "shop/shop.h"
 #include "shop/shop_state.h"
+#include "story/story.h"
 
 namespace {
 
@@ -141,22 +142,14 @@ bool wantsMarket() {
     return 2 * filled < places;
 }
 
-// The week's debt as the guild's notice gives it, by its payment day (the
-// last day of the week: dates 7, 14, ...).
-constexpr int32_t WEEKLY_DEBTS[] = {10000, 30000, 80000, 200000, 500000};
-constexpr int32_t DAYS_A_WEEK = 7;
-
-int32_t weekOf(int32_t date) { return date <= DAYS_A_WEEK ? 0 : (date - 1) / DAYS_A_WEEK; }
-int32_t comingDebt() {
-    const int32_t week = weekOf(game().date);
-    return WEEKLY_DEBTS[week < 4 ? week : 4];
-}
+// The week's debt as the guild's notice gives it.
+int32_t comingDebt() { return quotaOf(game()); }
 
 // What it may spend on wares: its money, less the week's debt in the week's
 // last days (the notice counts them down), less a little.
 int32_t spendable() {
     const int32_t date = game().date;
-    const int32_t paymentDate = (weekOf(date) + 1) * DAYS_A_WEEK;
+    const int32_t paymentDate = weekEndDayOf(game());
     int32_t keep = KEPT_MONEY;
     if (paymentDate - date <= DEBT_KEPT_DAYS) keep += comingDebt();
     return game().money - keep;

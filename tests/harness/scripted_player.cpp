@@ -698,22 +698,18 @@ int32_t chooseWares(int32_t* entries, int32_t max) {
     return n;
 }
 
-// The week's debt, as the guild's notice tells it, by the week's last day.
-int32_t debtDue(int32_t weekEnd) {
-    return weekEnd <= 8 ? 10000 : weekEnd <= 15 ? 30000 : weekEnd <= 22 ? 80000 : weekEnd <= 29 ? 200000 : 500000;
-}
-
 // The money a trip may spend: the purse less a little, and, in the last
 // days before a payment, less the debt too.
 int32_t spareMoney() {
     const GameState& g = game();
-    const int32_t weekEnd = g.date == 0 ? 7 : ((g.date - 1) / 7 + 1) * 7;
+    const int32_t weekEnd = weekEndDayOf(g);
     int32_t keep = KEPT_CASH;
     // Before the payment day the debt is kept back only once the purse holds
     // it: short of it, the money is better on the shelves, where it comes
     // back half again before the day. On the day itself goods bought would
     // not sell in time.
-    const int32_t debt = debtDue(weekEnd), daysLeft = weekEnd - g.date;
+    // The week's debt, as the guild's notice tells it.
+    const int32_t debt = quotaOf(g), daysLeft = weekEnd - g.date;
     if (daysLeft == 0 || (daysLeft <= DEBT_SAVING_DAYS && g.money >= debt + KEPT_CASH)) keep += debt;
     return g.money - keep;
 }
