@@ -86,12 +86,10 @@ float wrapAngle(float a) {
 
 bool isMorning() { return gShopSequence == SHOP_SEQUENCE_MORNING; }
 
-// The front-row cells that sparkle when stocked.
-constexpr int32_t SPARKLE_CELLS[] = {1, 2, 3, 4, 11, 12, 13};
-
 void sparkleFrontRow() {
     const GameState& game = runningGameState();
-    for (int32_t x : SPARKLE_CELLS) {
+    // The window's places sparkle when stocked.
+    for (int32_t x : SHOWCASE_PLACES) {
         int32_t shelf = findShelfAt(x, 0);
         if (shelf >= 0 && game.vendingModes[shelf] != 0) continue;
         if (game.shelves[0][x] == ITEM_KEY_NONE) continue;

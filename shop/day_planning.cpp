@@ -142,14 +142,26 @@ static void resetPhase() {
     for (int32_t& type : gDayPlan.dayLineup) type = -1;
 }
 
+// The dishes the fighter smells from the window.
+constexpr int32_t WINDOW_FOODS_FIRST = 4001;
+constexpr int32_t WINDOW_FOODS_LAST = 4006;
+constexpr int32_t WINDOW_FOOD_ROAST = 4011;
+constexpr int32_t WINDOW_FOOD_STEW = 4016;
+constexpr int32_t WINDOW_DISHES_FIRST = 4025;
+constexpr int32_t WINDOW_DISHES_LAST = 4034;
+
+bool isWindowDish(int32_t itemId) {
+    return inRange(itemId, WINDOW_FOODS_FIRST, WINDOW_FOODS_LAST) || itemId == WINDOW_FOOD_ROAST ||
+           itemId == WINDOW_FOOD_STEW || inRange(itemId, WINDOW_DISHES_FIRST, WINDOW_DISHES_LAST);
+}
+
 // A showcase place holds one of the items the story's sixth adventurer asks about.
 static bool showcaseHasQuestItem() {
     const GameState& game = runningGameState();
     for (int32_t place : SHOWCASE_PLACES) {
         int32_t key = game.shelves[0][place];
         if (key == ITEM_KEY_NONE) continue;
-        int32_t id = itemKeyId(key);
-        if (inRange(id, 4001, 4006) || id == 4011 || id == 4016 || inRange(id, 4025, 4034)) return true;
+        if (isWindowDish(itemKeyId(key))) return true;
     }
     return false;
 }

@@ -291,6 +291,16 @@ int32_t shopDayTimer();
 // The lesson (0 selling, 1 buying, 2 a request) the next shop day teaches.
 void setTutorialLesson(int32_t lesson);
 
+// What the story asks of the shop: the magician's brew's three ingredients
+// (Charred Lizard, Bat Wings, Slime Liver), and the window, the places of
+// shelf 0 that show their goods off to the street, where a dish brings the
+// fighter in.
+constexpr int32_t QUEST_INGREDIENT_COUNT = 3;
+extern const int32_t QUEST_INGREDIENT_IDS[QUEST_INGREDIENT_COUNT];
+constexpr int32_t SHOWCASE_PLACE_COUNT = 7;
+extern const int32_t SHOWCASE_PLACES[SHOWCASE_PLACE_COUNT];
+bool isWindowDish(int32_t itemId);
+
 // Resets the six street walkers.
 void initStreetCrowd();
 // Frees every walking customer.

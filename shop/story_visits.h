@@ -9,8 +9,6 @@
 
 #include "shop/shop.h"
 
-constexpr int32_t QUEST_INGREDIENT_COUNT = 3;
-extern const int32_t QUEST_INGREDIENT_IDS[QUEST_INGREDIENT_COUNT];
 // What the counter shows for the ingredients when the reward is paid.
 extern const char* const QUEST_INGREDIENT_TEXT;
 

@@ -9,8 +9,6 @@
 
 struct ItemDefinition;
 
-constexpr int32_t SHOWCASE_PLACE_COUNT = 7;
-extern const int32_t SHOWCASE_PLACES[SHOWCASE_PLACE_COUNT];   // places of shelf 0
 constexpr int32_t REQUEST_RANKS = 5;
 extern const int32_t REQUEST_RANK_LEVELS[REQUEST_RANKS];     // rank a request row of rank 0..4 needs
 constexpr int32_t SELLER_RANKS = 6;

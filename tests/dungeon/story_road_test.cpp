@@ -66,8 +66,6 @@ constexpr int32_t LAST_DAY = 36;
 constexpr int32_t CREATURE_MEETINGS = 4;
 constexpr int32_t CAST_ADVENTURERS = 7;      // the last morning asks for adventurers 0 to 6
 constexpr int32_t TRUST_POINTS = 3;          // a story customer's points before he joins
-// The magician's three: Charred Lizard, Bat Wings and Slime Liver.
-constexpr int32_t QUEST_INGREDIENTS[] = {3101, 3110, 3106};
 constexpr int32_t WINDOW_FOOD = 4001;         // a food the fighter smells in the window
 constexpr int32_t FURNISHINGS_FIRST = 5000;
 constexpr float GARDEN_GATE_X = -45.0f;        // the garden's way home, in its last room
@@ -421,7 +419,7 @@ TEST_F(StoryRoad, TheGameRaisesEveryFlagFromTheJadeWaysBossToTheLapisRuins) {
     EXPECT_TRUE(flag(FLAG_ADVENTURER_4_AVAILABLE));
 
     // The magician's quest, her ingredients already found in the dungeons.
-    for (int32_t id : QUEST_INGREDIENTS) addItemToStorage(makeItemKey(id, 0, 0));
+    for (int32_t id : QUEST_INGREDIENT_IDS) addItemToStorage(makeItemKey(id, 0, 0));
     EXPECT_TRUE(storyVisit(EVENT_QUEST_GIVEN_READY)) << "the magician asks and is served";
     EXPECT_TRUE(flag(FLAG_QUEST_PAID));
     dealsWon(2);

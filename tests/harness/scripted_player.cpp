@@ -51,21 +51,10 @@ constexpr int32_t TRUST_MERCHANT_LEVEL = 7;
 // A customer's purse is full at this many points.
 constexpr int32_t FULL_PURSE_POINTS = 100;
 
-// What the story's scenes name. The magician's brew: Charred Lizard, Bat
-// Wings and Slime Liver.
-constexpr int32_t QUEST_INGREDIENTS[] = {3101, 3110, 3106};
-// The first dungeon's first row, whose bats and slimes drop two of them.
+// The first dungeon's first row, whose bats and slimes drop two of the
+// magician's ingredients.
 constexpr int32_t INGREDIENT_DUNGEON = 0;
 constexpr int32_t INGREDIENT_TRIP_FLOORS = 5;
-// The dishes the fighter comes in for when one stands in the window.
-constexpr int32_t WINDOW_FOODS_FIRST = 4001;
-constexpr int32_t WINDOW_FOODS_LAST = 4006;
-constexpr int32_t WINDOW_FOOD_ROAST = 4011;
-constexpr int32_t WINDOW_FOOD_STEW = 4016;
-constexpr int32_t WINDOW_DISHES_FIRST = 4025;
-constexpr int32_t WINDOW_DISHES_LAST = 4034;
-// The window: these places of the front shelf row.
-constexpr int32_t WINDOW_PLACES[] = {1, 2, 3, 4, 11, 12, 13};
 // The customer types whose trust brings an adventurer into the shop: the
 // thief (3) to the assassin (8), each adventurer type - 2.
 constexpr int32_t JOINER_TYPE_FIRST = 3;
@@ -287,21 +276,16 @@ bool fighterWaits() {
 }
 
 bool isQuestIngredient(int32_t id) {
-    for (int32_t want : QUEST_INGREDIENTS)
+    for (int32_t want : QUEST_INGREDIENT_IDS)
         if (id == want) return true;
     return false;
 }
 
-// The foods the fighter smells from the window.
-bool isWindowFood(int32_t id) {
-    return (id >= WINDOW_FOODS_FIRST && id <= WINDOW_FOODS_LAST) || id == WINDOW_FOOD_ROAST || id == WINDOW_FOOD_STEW ||
-           (id >= WINDOW_DISHES_FIRST && id <= WINDOW_DISHES_LAST);
-}
 
 bool keptBack(int32_t key) {
     if (key <= 0) return false;
     const int32_t id = itemKeyId(key);
-    return (questRuns() && isQuestIngredient(id)) || (fighterWaits() && isWindowFood(id));
+    return (questRuns() && isQuestIngredient(id)) || (fighterWaits() && isWindowDish(id));
 }
 
 // The list's entry under the cursor moved to the wanted item nearest below
@@ -479,7 +463,7 @@ bool pointAtDearest(bool (*wanted)(int32_t key)) {
     return best >= 0 && pointListAtEntry(best);
 }
 
-bool windowFood(int32_t key) { return key > 0 && isWindowFood(itemKeyId(key)); }
+bool windowFood(int32_t key) { return key > 0 && isWindowDish(itemKeyId(key)); }
 
 enum SetOut { SET_OUT, PLACE_SKIPPED, LIST_EMPTY, SET_OUT_FAILED };
 
@@ -547,7 +531,7 @@ int32_t storedCount(bool (*wanted)(int32_t key)) {
 }
 
 bool windowHoldsFood() {
-    for (int32_t place : WINDOW_PLACES)
+    for (int32_t place : SHOWCASE_PLACES)
         if (windowFood(game().shelves[0][place])) return true;
     return false;
 }
@@ -556,7 +540,7 @@ bool windowHoldsFood() {
 // a dish from storage set out in an empty window place.
 bool setOutWindowFood() {
     if (!fighterWaits() || windowHoldsFood() || storedCount(windowFood) == 0) return true;
-    for (int32_t place : WINDOW_PLACES) {
+    for (int32_t place : SHOWCASE_PLACES) {
         if (!shelfCell(place, 0) || game().shelves[0][place] != ITEM_KEY_NONE) continue;
         const SetOut out = setOutOn(place, 0, windowFood);
         if (out == SET_OUT_FAILED) return false;
@@ -828,7 +812,7 @@ bool ingredientHeld(int32_t id) {
 bool missingIngredient(int32_t key) { return key > 0 && isQuestIngredient(itemKeyId(key)) && !ingredientHeld(itemKeyId(key)); }
 bool ingredientsMissing() {
     if (!questRuns()) return false;
-    for (int32_t id : QUEST_INGREDIENTS)
+    for (int32_t id : QUEST_INGREDIENT_IDS)
         if (!ingredientHeld(id)) return true;
     return false;
 }
