@@ -552,6 +552,7 @@ void placePlayer(float x, float z, float angle) {
     party.facing = angle;
     party.hopTimer = 0;
     party.actionState = 0;
+    party.stunTimer = 0;   // freed, as placePartyAtStart frees her
     party.actionFrame = 0;
     party.velocity = Vector3{0.0f, 0.0f, 0.0f};
     party.frozen = 0;

@@ -27,7 +27,12 @@ void placePartyAtStart(const Vector3& start, const Vector3& leader) {
     gParty.leaderAlpha = 255;
     gParty.strikeOrdinal = -1;
     gParty.nearestPickup = -1;
+    // Freed, the leader is not stunned any more: only the stunned state
+    // counts the timer down, and while it runs every swing of hers is void
+    // and she cannot be struck again to end it (a knock onto the way on,
+    // or a return to the title mid-stun, left her so for good).
     gParty.actionState = 0;
+    gParty.stunTimer = 0;
     gParty.actionFrame = 0;
     gParty.hopTimer = 0;
     gParty.airTicks = 0;

@@ -334,3 +334,35 @@ TEST(DungeonLoot, AFloorPaysOutAChestADropAndATrapByThePad) {
     RecordProperty("droppedItem", r.droppedItemId);
     RecordProperty("trapKind", r.trapKind);
 }
+
+// Knocked onto the way on, the leader is still stunned when "Go to the next
+// floor?" opens, and the question holds her stun where it was. On the next
+// floor she is free again, stun and all: her swings strike and enemies can
+// strike her (a stun kept past the floor start voided every swing for good).
+TEST(DungeonFight, ALeaderStunnedOnTheWayOnSwingsOnTheNextFloor) {
+    ASSERT_TRUE(startFirstFloor(SEED));
+    const FloorObject* circle = nullptr;
+    for (const FloorObject& o : gFloorObjects)
+        if (o.kind == FLOOR_OBJECT_MAGIC_CIRCLE && o.state != FLOOR_OBJECT_HIDDEN) circle = &o;
+    ASSERT_NE(circle, nullptr) << "the first floor shows its way on";
+    returnLeaderTo(circle->position, 0.0f);
+    stunLeader(25);
+    for (int32_t t = 0; t < 1500 && gFloorIndex == 0; t += 10) tapButtons(BUTTON_CONFIRM, 10);
+    ASSERT_EQ(gFloorIndex, 1) << "the question was answered and the next floor came up";
+    holdButtons(0, 120);
+    EXPECT_EQ(gParty.actionState, 0);
+    EXPECT_EQ(gParty.stunTimer, 0);
+    EXPECT_LE(gParty.invincibility, 0) << "she can be struck again";
+
+    const int32_t serial = gCombat.attackSerial;
+    tapButtons(BUTTON_CONFIRM, 1);
+    int32_t longest = 0;
+    for (int32_t t = 0; t < 40; ++t) {
+        holdButtons(0, 1);
+        for (const AttackObject& a : gAttackObjects)
+            if (a.kind != 0 && a.ownerParty == 0 && a.age > longest) longest = a.age;
+    }
+    EXPECT_GT(gCombat.attackSerial, serial) << "the swing made its blow";
+    EXPECT_GT(longest, 1) << "and the blow lived past its first tick";
+    harnessShutdown();
+}
