@@ -1206,13 +1206,21 @@ bool floorIsFree();
 // The little creature shows on one floor in ten from the second week, once
 // a trip, until its four meetings (the last calls the lancer) are had: a
 // player who follows the story, her trips short, goes looking for it every
-// day, a few more floors a trip, home once met.
+// day, a few more floors a trip, home once met. In the last days before a
+// payment whose debt her purse does not hold yet she keeps the shop instead:
+// the creature waits, the debt does not.
 constexpr int32_t CREATURE_TRIP_FLOORS = 10;
 constexpr int32_t CREATURE_FIRST_DATE = 8;
 constexpr int32_t CREATURE_MEETINGS = 4;
+constexpr int32_t CREATURE_YIELDS_DAYS = 2;
+bool debtPressing() {
+    const GameState& g = game();
+    return weekEndDayOf(g) - g.date <= CREATURE_YIELDS_DAYS && g.money < quotaOf(g);
+}
 bool creatureDue() {
     return followsStory() && sOptions->expeditionFloors < CREATURE_TRIP_FLOORS && storyFlag(FLAG_TRIAL_CLEARED) &&
-           game().date >= CREATURE_FIRST_DATE && !storyFlag(FLAG_CREATURE_MEETING_FIRST + CREATURE_MEETINGS - 1);
+           game().date >= CREATURE_FIRST_DATE && !storyFlag(FLAG_CREATURE_MEETING_FIRST + CREATURE_MEETINGS - 1) &&
+           !debtPressing();
 }
 
 bool playFreeFloor(bool& marketToday, bool& expeditionToday) {
