@@ -35,7 +35,7 @@ constexpr int32_t STEP_TICK_LIMIT = 40000;     // one phase, trip or report
 constexpr int32_t WARES_OF_A_KIND = 2;         // bought at a time, kind by kind
 constexpr int32_t WARE_PASSES = 4;             // rounds over the kinds
 constexpr int32_t STOCK_PER_PLACE = 3;         // a trip stocks up to this many goods a shelf place
-constexpr int32_t DEBT_SAVING_DAYS = 2;        // so near a payment the debt is kept back
+constexpr int32_t DEBT_SAVING_DAYS = 2;        // so near a payment the debt is kept back, and comes first
 constexpr int32_t WARE_PRICE_CAP = 1000;       // the first days' goods, which every buyer can pay
 constexpr int32_t WARE_PURSE_SHARE = 2;        // a ware costs at most this many shelf places' share of the purse
 constexpr int32_t KEPT_CASH = 300;             // a trip leaves this much in the purse
@@ -280,7 +280,6 @@ bool isQuestIngredient(int32_t id) {
         if (id == want) return true;
     return false;
 }
-
 
 bool keptBack(int32_t key) {
     if (key <= 0) return false;
@@ -691,8 +690,7 @@ int32_t spareMoney() {
     // Before the payment day the debt is kept back only once the purse holds
     // it: short of it, the money is better on the shelves, where it comes
     // back half again before the day. On the day itself goods bought would
-    // not sell in time.
-    // The week's debt, as the guild's notice tells it.
+    // not sell in time. The debt is the guild's notice's.
     const int32_t debt = quotaOf(g), daysLeft = weekEnd - g.date;
     if (daysLeft == 0 || (daysLeft <= DEBT_SAVING_DAYS && g.money >= debt + KEPT_CASH)) keep += debt;
     return g.money - keep;
@@ -1212,10 +1210,9 @@ bool floorIsFree();
 constexpr int32_t CREATURE_TRIP_FLOORS = 10;
 constexpr int32_t CREATURE_FIRST_DATE = 8;
 constexpr int32_t CREATURE_MEETINGS = 4;
-constexpr int32_t CREATURE_YIELDS_DAYS = 2;
 bool debtPressing() {
     const GameState& g = game();
-    return weekEndDayOf(g) - g.date <= CREATURE_YIELDS_DAYS && g.money < quotaOf(g);
+    return weekEndDayOf(g) - g.date <= DEBT_SAVING_DAYS && g.money < quotaOf(g);
 }
 bool creatureDue() {
     return followsStory() && sOptions->expeditionFloors < CREATURE_TRIP_FLOORS && storyFlag(FLAG_TRIAL_CLEARED) &&
