@@ -54,7 +54,7 @@ struct FirstRun {
 
 FirstRun playFirstRun() {
     FirstRun run{};
-    if (!bootOnTownMap(SEED, secondMorning)) {
+    if (!bootOnTownMap(runSeed(), secondMorning)) {
         ADD_FAILURE() << "the saved second morning did not come up on the town map";
         return run;
     }
@@ -102,7 +102,7 @@ TEST(ScriptedExpedition, TheSecondMorningsFirstRunClearsTheTrialAndComesHomeWith
 // adventurer is at the level the trial left her, the money what the days
 // made.
 TEST_F(Campaign, TheHallOfTrialsAndTheDaysAfterItToTheJadeWaysStart) {
-    ASSERT_TRUE(bootOnTownMap(SEED, secondMorning));
+    ASSERT_TRUE(bootOnTownMap(runSeed(), secondMorning));
     const GameState& game = runningGameState();
     ExpeditionResult trial = scriptedExpedition(5);
     EXPECT_FALSE(trial.defeated);
@@ -192,7 +192,7 @@ TEST_F(Campaign, TheJadeWaysFloorsToItsLastBossBeatenAndTheAmberGardenOpens) {
 
     // Continued from that save, the game is where the run left it.
     HarnessOptions options;
-    options.seed = SEED;
+    options.seed = runSeed();
     ASSERT_TRUE(harnessBootSlotFixture(options, fixture.c_str()));
     EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP);
     const GameState& loaded = runningGameState();

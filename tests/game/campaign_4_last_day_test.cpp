@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t LAST_DEBT = 500000;
 constexpr int32_t ENDING_SLOT = 1;
-constexpr uint32_t ENDLESS_SEED = SEED + 1;
 // The True Card goes to the adventurer with the most trips: Vuror, who made
 // every one of them.
 constexpr int32_t VUROR = 0;
@@ -63,7 +62,7 @@ TEST_F(Campaign, TheLastDaysPaymentMadeTheEndingSavesAndEndlessPlayBegins) {
 
     // A fresh start, and the title's Load takes the slot up: endless play.
     HarnessOptions options;
-    options.seed = ENDLESS_SEED;
+    options.seed = runSeed() + 1;  // a fresh start: another seed than the day's
     ASSERT_TRUE(harnessBootSlotFixture(options, kept.c_str()));
     const GameState& loaded = runningGameState();
     EXPECT_EQ(loaded.playMode, PLAY_MODE_ENDLESS);

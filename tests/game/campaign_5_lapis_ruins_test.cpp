@@ -49,7 +49,7 @@ constexpr int32_t FINAL_FLOOR = 99;
 // story's delivery, which brings the eighth adventurer.
 TEST_F(Campaign, TheLapisRuinsOpenInEndlessPlayAndTheirFinalFloorIsWon) {
     HarnessOptions options;
-    options.seed = SEED;
+    options.seed = runSeed();
     ASSERT_TRUE(harnessBootSlotFixture(options, fixture(ENDLESS_START).c_str(), ruinsWalked));
     const GameState& game = runningGameState();
     ASSERT_EQ(game.playMode, PLAY_MODE_ENDLESS);

@@ -85,9 +85,7 @@ const ScreenRow SCREEN_TOUR[] = {
      nullptr},
     {"town map endless again", "endless", "scenes do:door", 30, nullptr, nullptr},
     {"merchants guild", nullptr, "place:guild until:market", 60, nullptr, nullptr},
-    // A ware the guild will not sell is stamped "Not For Sale" across its
-    // name, in a dark blue that reads faintly on the list's navy window.
-    {"merchants guild buy list", nullptr, "scenes Z", 60, nullptr, "the Not For Sale stamp over a ware's name"},
+    {"merchants guild buy list", nullptr, "scenes Z", 60, nullptr, nullptr},
     {"fusion", nullptr, "X wait:30 down*2 Z", 60, "text:Ingredients", nullptr},
     {"church", nullptr, "X wait:30 X wait:30 scenes until:town_map place:church", 90, nullptr, nullptr},
     {"plaza", nullptr, "scenes until:town_map place:plaza", 90, nullptr, nullptr},
