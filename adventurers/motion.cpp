@@ -545,17 +545,21 @@ void moveAndCollide() {
         if (!finite(party.positions[k])) party.positions[k] = before[k];
 }
 
+void freeLeader(PartyState& party) {
+    party.velocity = Vector3{0.0f, 0.0f, 0.0f};
+    party.actionState = 0;
+    party.actionFrame = 0;
+    party.hopTimer = 0;
+    party.stunTimer = 0;
+    party.frozen = 0;
+}
+
 void placePlayer(float x, float z, float angle) {
     PartyState& party = gParty;
     party.positions[0].x = x;
     party.positions[0].z = z;
     party.facing = angle;
-    party.hopTimer = 0;
-    party.actionState = 0;
-    party.stunTimer = 0;   // freed, as placePartyAtStart frees her
-    party.actionFrame = 0;
-    party.velocity = Vector3{0.0f, 0.0f, 0.0f};
-    party.frozen = 0;
+    freeLeader(party);
     for (MotionState& m : party.motions) setMotion(m, 0);
     snapCamera();
 }

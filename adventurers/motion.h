@@ -13,6 +13,10 @@ constexpr int32_t MOTION_BLOCK_ROWS = 42;
 
 // One movement step of member 0.
 void moveAndCollide();
+// The leader put down free wherever a placing puts her: standing still, no
+// action, hop, stun or freeze left running (only the stunned state counts
+// its timer down, so a stun kept past a placing voided her swings for good).
+void freeLeader(PartyState& party);
 // Tests member 0 against one upright obstacle; 1 when the velocity had to yield.
 int32_t pushOutOfObject(const Vector3& objectPosition, float radius, float height);
 // 1 ground found under the moved point (x+dx, y+dy, z+dz), 2 none.

@@ -7,6 +7,7 @@
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "adventurers/dungeon_control_steps.h"
+#include "adventurers/motion.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr int32_t FAIRY = 2;
 }  // namespace
 
 void placePartyAtStart(const Vector3& start, const Vector3& leader) {
-    gParty.velocity = Vector3{};
+    freeLeader(gParty);
     for (int32_t i = 0; i < PARTY_MEMBER_COUNT; ++i)
         gParty.positions[i] = Vector3{start.x - 1.5f * (float)i, start.y, start.z};
     gParty.positions[0] = leader;
@@ -27,16 +28,7 @@ void placePartyAtStart(const Vector3& start, const Vector3& leader) {
     gParty.leaderAlpha = 255;
     gParty.strikeOrdinal = -1;
     gParty.nearestPickup = -1;
-    // Freed, the leader is not stunned any more: only the stunned state
-    // counts the timer down, and while it runs every swing of hers is void
-    // and she cannot be struck again to end it (a knock onto the way on,
-    // or a return to the title mid-stun, left her so for good).
-    gParty.actionState = 0;
-    gParty.stunTimer = 0;
-    gParty.actionFrame = 0;
-    gParty.hopTimer = 0;
     gParty.airTicks = 0;
-    gParty.frozen = 0;
 }
 
 void setPartyModels(int32_t leader, int32_t follower, int32_t fairy) {
