@@ -100,6 +100,10 @@ int32_t pixelsDrawnBy(int32_t first, int32_t last) {
 TEST(BossRushGame, TheTowersFourthBattleIsTheGolemWithItsArmsAndItIsDrawn) {
     HarnessOptions options = harnessDrawingOptions();
     options.seed = 42;
+    // The looks at the golem draw their own frames; the battles on the way
+    // are drawn one tick in five, as with the most frames skipped, for they
+    // are long and each drawn frame costs the software renderer.
+    options.frameSkip = FRAME_SKIP_MAX;
     ASSERT_TRUE(harnessBootSavedGame(options));
     // As the departure leaves for the course's row.
     gChosenAdventurer = 0;
