@@ -104,6 +104,30 @@ int32_t sellAtCounter(int32_t type, int32_t id, int32_t base, bool haggle) {
     }
 }
 
+// The first counter lesson's rule, played with what the player sees: ask
+// half again the worth, then a quarter over the offer the buyer's
+// counter-offer line names (his offer before his next round). The sale
+// price, or 0 when the buyer walked out or gave up.
+int32_t sellByTheLessonsRule(int32_t type, int32_t id, int32_t base) {
+    constexpr double FIRST_ASK = 1.5, OVER_THE_NAMED_OFFER = 1.25;
+    gCounter = CounterState{};
+    gCounter.customerType = type;
+    gCounter.customerIndex = 0;
+    gCounter.itemKey = itemKey(id);
+    gCounter.unitPrice = gCounter.basePrice = base;
+    gCounter.round = 0;
+    updateBuyerOffer();
+    int32_t ask = static_cast<int32_t>(FIRST_ASK * base);
+    gCounter.counterPrice = ask;
+    CounterAnswer a = answerCounterPrice(false, ask, gCounter.offer, gCounter.limit);
+    if (a != ANSWER_COUNTER_OFFER) return a == ANSWER_DEAL ? ask : 0;
+    const int32_t named = gCounter.offer;
+    updateBuyerOffer();
+    ask = static_cast<int32_t>(OVER_THE_NAMED_OFFER * named);
+    gCounter.counterPrice = ask;
+    return answerCounterPrice(false, ask, gCounter.offer, gCounter.limit) == ANSWER_DEAL ? ask : 0;
+}
+
 // Lower case, <BR> taken for a space: the words a lesson's window shows.
 std::string shownWords(const char* text) {
     std::string out;
@@ -273,6 +297,34 @@ TEST_F(EconomyMargins, AHagglerEarnsWhatTheModelSaysAndTheFirstOfferDoesNot) {
     EXPECT_EQ(refusals, 0);
     EXPECT_GT(haggled / bought, 1.5);
     EXPECT_LT(passive / bought, 1.1);
+}
+
+// The rule the first counter lesson ends with ("ask half again its worth,
+// then a quarter over what they offer") sells every early good to every
+// new buyer who would take it, in the round before he gives up, for over a
+// quarter more than the market asked: a newcomer who follows it earns.
+TEST_F(EconomyMargins, TheLessonsHaggleRuleSellsEveryEarlyGoodAQuarterOverItsCost) {
+    double bought = 0.0, sold = 0.0;
+    int32_t sales = 0;
+    for (int32_t r = 0; r < gItemDefinitionCount; r++) {
+        const ItemDefinition& d = gItemDefinitions[r];
+        if (d.price <= 0 || d.marketRank < 1 || d.marketRank > 2) continue;
+        for (int32_t t = 2; t < CUSTOMER_TYPE_COUNT; t++) {
+            const CustomerType& type = gCustomerTypes[t];
+            if (!type.present || !likes(type, d) || type.budgetMin <= d.price) continue;
+            for (uint32_t seed = 1; seed <= SEEDS; seed++) {
+                seedRandom(seed);
+                const int32_t price = sellByTheLessonsRule(t, d.id, d.price);
+                EXPECT_GT(price, 0) << type.name << " refused " << d.name << " (seed " << seed << ")";
+                bought += marketBuyPrice(itemKey(d.id));
+                sold += price;
+                sales++;
+            }
+        }
+    }
+    ASSERT_GT(sales, 500);
+    std::printf("[ lesson   ] %d sales: market %.0f, sold %.0f (%.2f of cost)\n", sales, bought, sold, sold / bought);
+    EXPECT_GT(sold / bought, 1.25);
 }
 
 // A shop of the smallest size with a shelf of early goods, one of each
