@@ -78,12 +78,9 @@ using SampleDataCustomers = CampaignTables;
 using EconomyMargins = CampaignTables;
 using StoryRoad = CampaignTables;
 
-// One counter visit of a buyer with no relationship yet (it gives up after
-// its attitude's rounds). The haggler asks 1.8 times the worth, under any
-// limit (at least twice the worth), and takes the offer on the table in the
-// last round; the passive player takes the first offer. The sale price, or
-// 0 when the buyer gave up.
-int32_t sellAtCounter(int32_t type, int32_t id, int32_t base, bool haggle) {
+// A buyer with no relationship yet at the counter with a good of this
+// worth, his first offer made.
+void startBuyerVisit(int32_t type, int32_t id, int32_t base) {
     gCounter = CounterState{};
     gCounter.customerType = type;
     gCounter.customerIndex = 0;
@@ -91,6 +88,15 @@ int32_t sellAtCounter(int32_t type, int32_t id, int32_t base, bool haggle) {
     gCounter.unitPrice = gCounter.basePrice = gCounter.counterPrice = base;
     gCounter.round = 0;
     updateBuyerOffer();
+}
+
+// One counter visit of a buyer with no relationship yet (it gives up after
+// its attitude's rounds). The haggler asks 1.8 times the worth, under any
+// limit (at least twice the worth), and takes the offer on the table in the
+// last round; the passive player takes the first offer. The sale price, or
+// 0 when the buyer gave up.
+int32_t sellAtCounter(int32_t type, int32_t id, int32_t base, bool haggle) {
+    startBuyerVisit(type, id, base);
     int32_t attitude = getCustomerAttitude();
     int32_t ask = static_cast<int32_t>(1.8 * base);
     for (;;) {
@@ -110,13 +116,7 @@ int32_t sellAtCounter(int32_t type, int32_t id, int32_t base, bool haggle) {
 // price, or 0 when the buyer walked out or gave up.
 int32_t sellByTheLessonsRule(int32_t type, int32_t id, int32_t base) {
     constexpr double FIRST_ASK = 1.5, OVER_THE_NAMED_OFFER = 1.25;
-    gCounter = CounterState{};
-    gCounter.customerType = type;
-    gCounter.customerIndex = 0;
-    gCounter.itemKey = itemKey(id);
-    gCounter.unitPrice = gCounter.basePrice = base;
-    gCounter.round = 0;
-    updateBuyerOffer();
+    startBuyerVisit(type, id, base);
     int32_t ask = static_cast<int32_t>(FIRST_ASK * base);
     gCounter.counterPrice = ask;
     CounterAnswer a = answerCounterPrice(false, ask, gCounter.offer, gCounter.limit);
