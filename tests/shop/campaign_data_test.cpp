@@ -70,6 +70,25 @@ protected:
         return false;
     }
 
+    // Every early good (market ranks 1 and 2) to every customer type who
+    // likes it and can pay for it before any trust, over a fixed set of
+    // seeds: visit(type, definition) after the seed is set.
+    template <typename Visit>
+    static void forEveryEarlySale(Visit visit) {
+        for (int32_t r = 0; r < gItemDefinitionCount; r++) {
+            const ItemDefinition& d = gItemDefinitions[r];
+            if (d.price <= 0 || d.marketRank < 1 || d.marketRank > 2) continue;
+            for (int32_t t = 2; t < CUSTOMER_TYPE_COUNT; t++) {
+                const CustomerType& type = gCustomerTypes[t];
+                if (!type.present || !likes(type, d) || type.budgetMin <= d.price) continue;
+                for (uint32_t seed = 1; seed <= SEEDS; seed++) {
+                    seedRandom(seed);
+                    visit(t, d, seed);
+                }
+            }
+        }
+    }
+
     WorkingDirectory home;
     static inline PlaceEventRule sRulesBefore[PLACE_EVENT_TABLE_COUNT][PLACE_EVENT_ROW_MAX];
 };
@@ -268,29 +287,20 @@ TEST_F(EconomyMargins, TenPointsOfTrustLetTwoBuyersPayForEveryGoodOfRankTwo) {
 TEST_F(EconomyMargins, AHagglerEarnsWhatTheModelSaysAndTheFirstOfferDoesNot) {
     double bought = 0.0, haggled = 0.0, passive = 0.0;
     int32_t sales = 0, refusals = 0;
-    for (int32_t r = 0; r < gItemDefinitionCount; r++) {
-        const ItemDefinition& d = gItemDefinitions[r];
-        if (d.price <= 0 || d.marketRank < 1 || d.marketRank > 2) continue;
-        for (int32_t t = 2; t < CUSTOMER_TYPE_COUNT; t++) {
-            const CustomerType& type = gCustomerTypes[t];
-            if (!type.present || !likes(type, d) || type.budgetMin <= d.price) continue;
-            for (uint32_t seed = 1; seed <= SEEDS; seed++) {
-                seedRandom(seed);
-                int32_t h = sellAtCounter(t, d.id, d.price, true);
-                seedRandom(seed);
-                int32_t p = sellAtCounter(t, d.id, d.price, false);
-                ASSERT_GT(p, 0);
-                if (h == 0) {
-                    refusals++;
-                    continue;
-                }
-                bought += marketBuyPrice(itemKey(d.id));
-                haggled += h;
-                passive += p;
-                sales++;
-            }
+    forEveryEarlySale([&](int32_t t, const ItemDefinition& d, uint32_t seed) {
+        int32_t h = sellAtCounter(t, d.id, d.price, true);
+        seedRandom(seed);
+        int32_t p = sellAtCounter(t, d.id, d.price, false);
+        ASSERT_GT(p, 0);
+        if (h == 0) {
+            refusals++;
+            return;
         }
-    }
+        bought += marketBuyPrice(itemKey(d.id));
+        haggled += h;
+        passive += p;
+        sales++;
+    });
     ASSERT_GT(sales, 500);
     std::printf("[ model    ] %d sales: market %.0f, haggled %.0f (%.2f of cost), first offers %.0f (%.2f)\n", sales,
                 bought, haggled, haggled / bought, passive, passive / bought);
@@ -306,22 +316,13 @@ TEST_F(EconomyMargins, AHagglerEarnsWhatTheModelSaysAndTheFirstOfferDoesNot) {
 TEST_F(EconomyMargins, TheLessonsHaggleRuleSellsEveryEarlyGoodAQuarterOverItsCost) {
     double bought = 0.0, sold = 0.0;
     int32_t sales = 0;
-    for (int32_t r = 0; r < gItemDefinitionCount; r++) {
-        const ItemDefinition& d = gItemDefinitions[r];
-        if (d.price <= 0 || d.marketRank < 1 || d.marketRank > 2) continue;
-        for (int32_t t = 2; t < CUSTOMER_TYPE_COUNT; t++) {
-            const CustomerType& type = gCustomerTypes[t];
-            if (!type.present || !likes(type, d) || type.budgetMin <= d.price) continue;
-            for (uint32_t seed = 1; seed <= SEEDS; seed++) {
-                seedRandom(seed);
-                const int32_t price = sellByTheLessonsRule(t, d.id, d.price);
-                EXPECT_GT(price, 0) << type.name << " refused " << d.name << " (seed " << seed << ")";
-                bought += marketBuyPrice(itemKey(d.id));
-                sold += price;
-                sales++;
-            }
-        }
-    }
+    forEveryEarlySale([&](int32_t t, const ItemDefinition& d, uint32_t seed) {
+        const int32_t price = sellByTheLessonsRule(t, d.id, d.price);
+        EXPECT_GT(price, 0) << gCustomerTypes[t].name << " refused " << d.name << " (seed " << seed << ")";
+        bought += marketBuyPrice(itemKey(d.id));
+        sold += price;
+        sales++;
+    });
     ASSERT_GT(sales, 500);
     std::printf("[ lesson   ] %d sales: market %.0f, sold %.0f (%.2f of cost)\n", sales, bought, sold, sold / bought);
     EXPECT_GT(sold / bought, 1.25);
