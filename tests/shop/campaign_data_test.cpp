@@ -36,6 +36,7 @@ constexpr int32_t SEEDS = 24;
 constexpr int32_t FURNISHINGS_FIRST = 5000;   // floors, walls, vending machines, counters, rugs
 constexpr int32_t WEEK_OF_POINTS = 30;
 constexpr int32_t LESSON_GOOD_ID = 2;   // the broad sword every counter lesson shows
+constexpr int32_t PRACTICE_BUYER_TYPE = 1;
 
 // The real tables of the game folder, read from its packed archive.
 class CampaignTables : public EconomyTest {
@@ -326,6 +327,14 @@ TEST_F(EconomyMargins, TheLessonsHaggleRuleSellsEveryEarlyGoodAQuarterOverItsCos
     ASSERT_GT(sales, 500);
     std::printf("[ lesson   ] %d sales: market %.0f, sold %.0f (%.2f of cost)\n", sales, bought, sold, sold / bought);
     EXPECT_GT(sold / bought, 1.25);
+    // The lessons' own buyer, who comes back to practise on the first days,
+    // takes the rule's price for the lessons' sword too.
+    const int32_t row = findItemDef(LESSON_GOOD_ID);
+    ASSERT_GE(row, 0);
+    for (uint32_t seed = 1; seed <= SEEDS; seed++) {
+        seedRandom(seed);
+        EXPECT_GT(sellByTheLessonsRule(PRACTICE_BUYER_TYPE, LESSON_GOOD_ID, gItemDefinitions[row].price), 0) << seed;
+    }
 }
 
 // A shop of the smallest size with a shelf of early goods, one of each
