@@ -130,14 +130,14 @@ ExpeditionResult firstTrip() {
     return result;
 }
 
-const PlayerJudgement FIRST_TRIP = {nullptr, nullptr, nullptr, nullptr, nullptr, firstTrip};
+const PlayerJudgement FIRST_TRIP = {nullptr, nullptr, nullptr, nullptr, firstTrip};
 
 // Seeds whose first floor rolls the fog, at one and at two ticks a drawn frame.
 struct WayOnCase {
     uint32_t seed;
     int32_t frameSkip;
 };
-const WayOnCase WAY_ON_CASES[] = {{12, 0}, {2, 1}};
+const WayOnCase WAY_ON_CASES[] = {{12, 0}, {15, 1}};
 
 }  // namespace
 

@@ -52,7 +52,7 @@ void printJoins() {
 // The third and fourth weeks' debts fall due on these days (0-based); runs
 // of the days after the tower end on the mornings after them, and the first
 // on the third week's middle.
-constexpr int32_t THIRD_WEEK_MIDDLE_DATE = 18;
+constexpr int32_t THIRD_WEEK_MIDDLE_DATE = 19;
 constexpr int32_t THIRD_PAYMENT_DATE = 21;
 constexpr int32_t FOURTH_PAYMENT_DATE = 28;
 bool thirdWeekMiddleNoting() {

@@ -1,7 +1,7 @@
 // The first two weeks of a new game played by the harness's novice, by the
 // pad only and on what the screen shows a new player (tests/harness/
 // novice_player.h): on the sample data a newcomer who follows the lessons,
-// marks its goods up and takes the guild's first adventurer into the first
+// haggles by their rule and takes the guild's first adventurer into the first
 // dungeon pays the first two debts, and its first trip, with the level-1
 // swordsman in her starter gear, clears the first dungeon's floors, each
 // floor's way on seen within two and a half minutes; later trips go in the

@@ -1,5 +1,5 @@
-// The scripted player past the first two weeks: from the Obsidian Tower's
-// start (the campaign's save, on the second payment's day) a player who
+// The scripted player past the first two weeks: from the Amber Garden's
+// start (the campaign's save, in the second week) a player who
 // follows the story, looking in at the town's marked places each phase, and
 // keeps the shop, her stock growing with her purse. Prints its money by day.
 #include <gtest/gtest.h>
@@ -31,14 +31,14 @@ bool paidOn(const ScriptedPlayerRun& run, int32_t date, int32_t debt) {
 // Played to the fourth week's payment: the second week's 30,000, the third
 // week's 80,000 and the fourth week's 200,000 are paid from the shop's trade
 // alone.
-TEST(ScriptedPlayer, FromTheTowersStartTheSecondThirdAndFourthDebtsArePaid) {
-    ASSERT_TRUE(campaign::bootOnStart(campaign::OBSIDIAN_TOWER_START));
+TEST(ScriptedPlayer, FromTheAmberGardensStartTheSecondThirdAndFourthDebtsArePaid) {
+    ASSERT_TRUE(campaign::bootOnStart(campaign::AMBER_GARDEN_START));
     ASSERT_LE(runningGameState().date, SECOND_PAYMENT_DATE);
     ScriptedPlayerOptions play;
     play.visitMarkedPlaces = true;
     play.lastDate = FOURTH_PAYMENT_DATE;
     const ScriptedPlayerRun run = playScriptedDays(play);
-    printScriptedDays(run, "the tower's start to the fourth payment");
+    printScriptedDays(run, "the garden's start to the fourth payment");
     EXPECT_STREQ(run.failure, "");
     EXPECT_FALSE(run.paymentMissed);
     EXPECT_EQ(run.paymentsMade, 3) << "the second, third and fourth weeks' debts paid";

@@ -1,5 +1,8 @@
 #include "tests/harness/novice_player.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "adventurers/adventurers.h"
 #include "adventurers/adventurers_state.h"
 #include "engine/save_file.h"
@@ -7,44 +10,30 @@
 #include "shop/shop.h"
 #include "shop/shop_state.h"
 #include "story/story.h"
+#include "tests/harness/haggle_rule.h"
 
 namespace {
 
 constexpr int32_t WARES_OF_A_KIND = 2;
-constexpr int32_t PAID_ROWS = 256;
 // A seller's good is bought at most at what the market charges for it.
 constexpr float SELLER_SHARE = 0.7f;
 constexpr int32_t KEPT_MONEY = 300;      // never spent on wares
+constexpr int32_t RESTOCK_MONEY = 1000;  // worth a market trip
+constexpr int32_t GOODS_WAITING_MAX = 3; // stored goods it sets out before buying more
+constexpr int32_t NO_MARKET_DAYS = 1;    // before the payment day
+// A ware costs at most half again the dearest a buyer has wanted, and at
+// first as much as the dearest of the lessons' goods.
+constexpr float LEARNED_STEP = 1.5f;
+constexpr int32_t FIRST_WARE_CAP = 700;
 constexpr int32_t DEBT_KEPT_DAYS = 3;    // so near a payment the debt is not spent
 
-// What it paid for each kind of good it bought, the last time.
-struct Paid {
-    int32_t id;
-    int32_t price;
-};
-Paid sPaid[PAID_ROWS];
-int32_t sPaidCount = 0;
 NoviceTrips* sTrips = nullptr;
+// The market's price of the dearest good a buyer has named an offer for.
+int32_t sDearestWanted = 0;
+// The offer named in the visitor's round sNamedRound over sNamedItem.
+int32_t sNamed = 0, sNamedRound = -1, sNamedItem = ITEM_KEY_NONE;
 
 GameState& game() { return runningGameState(); }
-
-int32_t paidFor(int32_t key) {
-    const int32_t id = key > 0 ? itemKeyId(key) : -1;
-    for (int32_t i = 0; i < sPaidCount; ++i)
-        if (sPaid[i].id == id) return sPaid[i].price;
-    return 0;
-}
-
-void bought(int32_t key, int32_t price) {
-    if (key <= 0) return;
-    const int32_t id = itemKeyId(key);
-    for (int32_t i = 0; i < sPaidCount; ++i)
-        if (sPaid[i].id == id) {
-            sPaid[i].price = price;
-            return;
-        }
-    if (sPaidCount < PAID_ROWS) sPaid[sPaidCount++] = Paid{id, price};
-}
 
 // ---- The adventurer's gear. Once the guild has offered her its free
 // adventurer, she looks at what the swordsman wears (the status page shows
@@ -125,33 +114,43 @@ bool keptForHer(int32_t key) {
 // A vending machine is seen to be one: it stands on a shelf of its own.
 bool setsOut(int32_t key) { return key > 0 && !isItemInSubcategory(key, "Venders") && !keptForHer(key); }
 
-bool shelfCell(int32_t x, int32_t z) { return isShelfCell(gShopGrid[z * SHOP_GRID_COLUMNS + x]); }
+int32_t spendable();
 
-// The shelves run empty: fewer than half the places hold goods, and the
-// storage has none left to set out.
-bool wantsMarket() {
-    for (int32_t i = 0; i < game().storageCount && i < STORAGE_ENTRY_COUNT; ++i)
-        if (setsOut(game().storage[i])) return false;
-    int32_t places = 0, filled = 0;
+// The shop floor's shelf places, as the shop's layout shows them.
+int32_t shelfPlaces() {
+    int32_t places = 0;
     for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
-        for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x) {
-            if (!shelfCell(x, z)) continue;
-            ++places;
-            filled += game().shelves[z][x] != ITEM_KEY_NONE;
-        }
-    return 2 * filled < places;
+        for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x) places += isShelfCell(gShopGrid[z * SHOP_GRID_COLUMNS + x]);
+    return places;
+}
+
+// Stored goods waiting for a shelf place.
+int32_t waitingGoods() {
+    int32_t n = 0;
+    for (int32_t i = 0; i < game().storageCount && i < STORAGE_ENTRY_COUNT; ++i) n += setsOut(game().storage[i]);
+    return n;
+}
+
+// The storage has at most a few goods left to set out, the payment is not
+// tomorrow or today (goods bought then would not sell before it) and its
+// money pays for a market trip.
+bool wantsMarket() {
+    if (waitingGoods() > GOODS_WAITING_MAX) return false;
+    if (weekEndDayOf(game()) - game().date <= NO_MARKET_DAYS) return false;
+    return spendable() >= RESTOCK_MONEY;
 }
 
 // The week's debt as the guild's notice gives it.
 int32_t comingDebt() { return quotaOf(game()); }
 
-// What it may spend on wares: its money, less the week's debt in the week's
-// last days (the notice counts them down), less a little.
+// What it may spend on wares: its money, less a little, and in the week's
+// last days (the notice counts them down) less the week's debt once it has
+// it; short of it, it goes on trading, which is the only way to earn it.
 int32_t spendable() {
     const int32_t date = game().date;
     const int32_t paymentDate = weekEndDayOf(game());
     int32_t keep = KEPT_MONEY;
-    if (paymentDate - date <= DEBT_KEPT_DAYS) keep += comingDebt();
+    if (paymentDate - date <= DEBT_KEPT_DAYS && game().money >= comingDebt()) keep += comingDebt();
     return game().money - keep;
 }
 
@@ -194,49 +193,68 @@ int32_t chooseGear(int32_t* entries, int32_t* quantities, int32_t max, int32_t& 
 }
 
 // First the gear its money allows; then the rest spread evenly over the
-// list's kinds: in each, two of the dearest ware that share pays.
+// list's kinds: in each, the dearest ware that share pays and buyers have
+// shown they pay for (no dearer than half again the dearest good a buyer
+// has made an offer on), two of it where the share pays for two.
 int32_t chooseWares(int32_t* entries, int32_t* quantities, int32_t max) {
     const ItemListState& s = gItemList;
     int32_t spent = 0;
     int32_t n = chooseGear(entries, quantities, max, spent);
     const int32_t money = spendable() - spent;
     const int32_t share = s.pageCount > 0 && money > 0 ? money / s.pageCount : 0;
-    for (int32_t p = 0; p < s.pageCount && n < max; ++p) {
+    int32_t room = shelfPlaces() - waitingGoods();
+    const float learned = LEARNED_STEP * (float)(sDearestWanted > FIRST_WARE_CAP ? sDearestWanted : FIRST_WARE_CAP);
+    for (int32_t p = 0; p < s.pageCount && n < max && room > 0; ++p) {
         int32_t best = -1, bestPrice = 0;
         for (int32_t c = 0; c < s.pageSize[p]; ++c) {
             const ItemListEntry& e = s.entries[s.pageStart[p] + c];
             const int32_t price = e.key > 0 && e.count > 0 ? marketBuyPrice(e.key) : 0;
-            if (price <= 0 || WARES_OF_A_KIND * price > share || price <= bestPrice) continue;
+            if (price <= 0 || price > share || (float)price > learned || price <= bestPrice) continue;
             best = s.pageStart[p] + c;
             bestPrice = price;
         }
         if (best < 0) continue;
         entries[n] = best;
-        quantities[n++] = WARES_OF_A_KIND;
+        quantities[n] = WARES_OF_A_KIND * bestPrice <= share && room >= WARES_OF_A_KIND ? WARES_OF_A_KIND : 1;
+        room -= quantities[n++];
     }
     return n;
 }
 
-int32_t markedUp(int32_t price) { return (int32_t)(NOVICE_MARKUP * (float)price); }
+// The number the visitor's last line named ("would you take 270 gold?"),
+// or 0 when it named none, read as the price entry opens on his round (the
+// counter fills a line's price tag from the price it formatted for it) and
+// kept through the round.
+int32_t namedPrice() {
+    const CounterState& c = gCounter;
+    if (c.round == sNamedRound && c.itemKey == sNamedItem) return sNamed;
+    sNamedRound = c.round;
+    sNamedItem = c.itemKey;
+    const bool names = strstr(c.page1, "<Y>") || (c.hasPage2 && strstr(c.page2, "<Y>"));
+    sNamed = names ? atoi(c.priceText) : 0;
+    return sNamed;
+}
 
-// A buyer is asked the markup over what the good cost (over the worth the
-// list shows, for a good it did not pay for); his counter-offer is taken
-// once it passes the cost. A seller is offered half the worth shown, and his
-// ask taken once it is down to what the market charges.
+// A buyer is haggled with by the first counter lesson's rule: half again
+// the worth the list shows, then a quarter over the offer his answer named
+// (the worth again when his answer named none). A seller is offered half
+// the worth shown, and his ask met once the one he names is down to what
+// the market charges.
 int32_t askPrice() {
     const CounterState& c = gCounter;
-    const int32_t offer = c.offer > 0 ? c.offer : 1;
+    if (c.round <= 1) sNamedRound = -1;
+    const int32_t named = c.round > 1 ? namedPrice() : 0;
     if (c.mode == COUNTER_BUYER || c.mode == COUNTER_REQUEST) {
-        const int32_t cost = paidFor(c.itemKey);
-        const int32_t ask = markedUp(cost > 0 ? cost : c.unitPrice);
-        if (offer >= ask || (c.round > 1 && offer > cost)) return offer;
-        return ask;
+        const int32_t price = marketBuyPrice(c.itemKey);
+        if (named > 0 && price > sDearestWanted) sDearestWanted = price;
+        if (c.round <= 1) return (int32_t)(LESSON_FIRST_ASK * (float)c.unitPrice);
+        return named > 0 ? (int32_t)(LESSON_OVER_THE_NAMED_OFFER * (float)named) : c.unitPrice;
     }
     if (c.mode == COUNTER_SELLER) {
-        if (c.round > 1 && (float)offer <= SELLER_SHARE * (float)c.unitPrice) return offer;
-        return c.unitPrice / 2 < offer ? c.unitPrice / 2 : offer;
+        if (named > 0 && (float)named <= SELLER_SHARE * (float)c.unitPrice) return named;
+        return c.unitPrice / 2;
     }
-    return offer;
+    return c.offer > 0 ? c.offer : 1;
 }
 
 // Into the dungeon with her kit's stored pieces packed.
@@ -251,12 +269,13 @@ ExpeditionResult trip() {
     return result;
 }
 
-const PlayerJudgement NOVICE_JUDGEMENT = {setsOut, wantsMarket, chooseWares, bought, askPrice, trip};
+const PlayerJudgement NOVICE_JUDGEMENT = {setsOut, wantsMarket, chooseWares, askPrice, trip};
 
 }  // namespace
 
 ScriptedPlayerRun playNoviceGame(int32_t lastDate, NoviceTrips* trips) {
-    sPaidCount = 0;
+    sDearestWanted = 0;
+    sNamedRound = -1;
     sTrips = trips;
     ScriptedPlayerOptions options;
     options.lastDate = lastDate;

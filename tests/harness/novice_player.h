@@ -4,11 +4,12 @@
 // screen shows a new player: the prices the market and the lists show, the
 // visitor's offers, the debt on the guild's notice, what the adventurer
 // wears and its own HP. It follows the lessons, sets out what it bought
-// (the storage list's first good), asks a fixed markup over what it paid
-// and takes the first counter-offer above its cost, buys again at the
-// market once the shelves run empty (first a weapon or armour better than
-// the adventurer's when its money beyond the coming debt pays for one, then
-// two of a kind, the dearest its money spread over the kinds pays), and
+// (the storage list's first good), haggles by the first counter lesson's
+// rule with the offers the visitors' lines name, buys again at the market
+// once the storage has little left to set out (first a weapon or armour
+// better than the adventurer's when its money beyond the coming debt pays
+// for one, then as many goods as the shelves hold, in each kind the
+// dearest its money spread over the kinds pays and buyers have wanted), and
 // twice a week takes the guild's first adventurer into the first dungeon
 // with the better pieces packed and put on (noviceExpedition in
 // tests/harness/scripted_expedition.h). Nothing here draws a random number,
@@ -19,7 +20,6 @@
 #include "tests/harness/scripted_player.h"
 
 // The newcomer's habits, for the tests that quote them.
-constexpr float NOVICE_MARKUP = 2.0f;            // asked over what a good cost
 constexpr int32_t NOVICE_TRIP_EVERY_DAYS = 4;   // into the dungeon twice a week
 constexpr int32_t NOVICE_TRIP_FLOORS = 5;       // the first dungeon's floors, to its way home
 constexpr int32_t NOVICE_DUNGEON = 0;

@@ -61,7 +61,7 @@ const ScreenRow SCREEN_TOUR[] = {
     {"item pick-up banner", nullptr, "X wait:20 X wait:20 do:pick_up", 0, "bare:Every trap is armed", nullptr},
     {"enemy panel", "endless_frail",
      "scenes do:door do:guild do:hire do:set_out do:dungeon:1 do:depart:2 wait:200 right Z do:fight_until:0", 0,
-     "enemy-icon", nullptr},
+     "enemy-icon;bare:The ground is slippery", nullptr},
     {"wounded adventurer's status", nullptr, "do:fight_until:1 W menu:status", 40, "number:HP", nullptr},
     {"defeat", nullptr, "X wait:20 X wait:20 do:fight_until:3 wait:100", 0, "text:Defeated", nullptr},
     {"item choice after a defeat", nullptr, "wait:40 scenes wait:10 Z until:item_choice", 30, "text:Please select",
@@ -81,7 +81,7 @@ const ScreenRow SCREEN_TOUR[] = {
     // top bar (the day hidden under it whole, the money above it clear) and
     // its name passing over the bar.
     {"condition ticker", "endless",
-     "scenes do:door do:guild do:hire do:set_out do:dungeon:2 do:depart:4 wait:200 right Z do:ticker:200", 0, nullptr,
+     "scenes do:door do:guild do:hire do:set_out do:dungeon:2 do:depart:3 wait:200 right Z do:ticker:200", 0, nullptr,
      nullptr},
     {"town map endless again", "endless", "scenes do:door", 30, nullptr, nullptr},
     {"merchants guild", nullptr, "place:guild until:market", 60, nullptr, nullptr},
@@ -94,7 +94,8 @@ const ScreenRow SCREEN_TOUR[] = {
     {"counter menu", nullptr, "do:counter", 30, "plate-under:item_win.tga cell (640,544)-(832,584)", nullptr},
     {"fairy menu", nullptr, "X wait:30 do:fairy", 30, "plate-under:item_win.tga cell (736,680)-(1016,768)", nullptr},
     {"fairy merchant level", nullptr, "down Z", 40, "plate-under:item_win.tga cell (736,680)-(1016,768)", nullptr},
-    {"a visitor's request", "endless", "scenes do:counter Z do:request", 20, nullptr, nullptr},
+    // A tick's wait first: the day's four buyers then bring a request.
+    {"a visitor's request", "endless", "scenes wait:1 do:counter Z do:request", 20, nullptr, nullptr},
     {"town map on the guild's day of rest", "endless_guild_rests", "scenes do:door", 30, nullptr, nullptr},
     {"guild at night", "endless_night", "scenes do:door place:adventurers", 30, "text:closed", nullptr},
     {"last day report", "last_day", "scenes place:shop until:field do:report", 60, nullptr, nullptr},

@@ -705,10 +705,7 @@ bool buyWare(int32_t entry, int32_t quantity) {
     for (int32_t q = 1; q < quantity && gMarket.confirm.quantity < quantity; ++q) tapButtons(BUTTON_UP, 1);
     const int32_t money = game().money;
     tapButtons(BUTTON_CONFIRM, 14);
-    const bool boughtIt = game().money < money;
-    if (boughtIt && judged(&PlayerJudgement::bought))
-        judgement()->bought(gItemList.entries[entry].key, (money - game().money) / quantity);
-    return boughtIt;
+    return game().money < money;
 }
 
 // The wares another player chose, as many of each as the list holds and
@@ -1101,9 +1098,6 @@ bool playShopPhase() {
         const bool listOpen = isItemListOpen();
         holdButtons(gEventReady != 0 ? (tick % 2 ? BUTTON_CONFIRM : 0) : counterButtons(tick), 1);
         if (before == COUNTER_DEAL && gCounter.state != COUNTER_DEAL) ++sRun->deals;
-        if (before != COUNTER_DEAL && gCounter.state == COUNTER_DEAL && gCounter.mode == COUNTER_SELLER &&
-            judged(&PlayerJudgement::bought))
-            judgement()->bought(gCounter.itemKey, gCounter.counterPrice);
         if (listOpen && !isItemListOpen()) ++sRequestTries;
         if (before == COUNTER_OFFER_ITEM && gCounter.state == COUNTER_ASK_PRICE) {
             sRequestTries = 0;

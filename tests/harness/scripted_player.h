@@ -33,9 +33,6 @@ struct PlayerJudgement {
     // On the market's open Buy list: the entries to buy, in order, and how
     // many of each; their count (at most max).
     int32_t (*chooseWares)(int32_t* entries, int32_t* quantities, int32_t max);
-    // A good bought, at the market or from a seller at the counter, at the
-    // price each.
-    void (*bought)(int32_t key, int32_t price);
     // The price entered at the counter now (outside the lessons).
     int32_t (*askPrice)();
     // The day's trip, from the town map with the guild open: into the

@@ -23,6 +23,7 @@
 #include "shop/story_visits.h"
 #include "shop/tutorial_scripts.h"
 #include "story/story.h"
+#include "tests/harness/haggle_rule.h"
 #include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -135,15 +136,14 @@ int32_t sellAtCounter(int32_t type, int32_t id, int32_t base, bool haggle) {
 // counter-offer line names (his offer before his next round). The sale
 // price, or 0 when the buyer walked out or gave up.
 int32_t sellByTheLessonsRule(int32_t type, int32_t id, int32_t base) {
-    constexpr double FIRST_ASK = 1.5, OVER_THE_NAMED_OFFER = 1.25;
     startBuyerVisit(type, id, base);
-    int32_t ask = static_cast<int32_t>(FIRST_ASK * base);
+    int32_t ask = static_cast<int32_t>(LESSON_FIRST_ASK * (float)base);
     gCounter.counterPrice = ask;
     CounterAnswer a = answerCounterPrice(false, ask, gCounter.offer, gCounter.limit);
     if (a != ANSWER_COUNTER_OFFER) return a == ANSWER_DEAL ? ask : 0;
     const int32_t named = gCounter.offer;
     updateBuyerOffer();
-    ask = static_cast<int32_t>(OVER_THE_NAMED_OFFER * named);
+    ask = static_cast<int32_t>(LESSON_OVER_THE_NAMED_OFFER * (float)named);
     gCounter.counterPrice = ask;
     return answerCounterPrice(false, ask, gCounter.offer, gCounter.limit) == ANSWER_DEAL ? ask : 0;
 }
@@ -282,10 +282,10 @@ TEST_F(EconomyMargins, TenPointsOfTrustLetTwoBuyersPayForEveryGoodOfRankTwo) {
 }
 
 // A shelf of every early good, bought at the market and sold to each
-// customer who would take it: the haggler sells at about the worth, about
-// half as much again as the market's price; the passive player's first
-// offers hardly cover what the goods cost.
-TEST_F(EconomyMargins, AHagglerEarnsWhatTheModelSaysAndTheFirstOfferDoesNot) {
+// customer who would take it: the haggler sells at about a third over the
+// worth, nearly twice the market's price; the passive player's first offers
+// bring a third over what the goods cost, which does not carry the debts.
+TEST_F(EconomyMargins, AHagglerEarnsNearlyTwiceTheCostAndTheFirstOfferAThird) {
     double bought = 0.0, haggled = 0.0, passive = 0.0;
     int32_t sales = 0, refusals = 0;
     forEveryEarlySale([&](int32_t t, const ItemDefinition& d, uint32_t seed) {
@@ -306,15 +306,15 @@ TEST_F(EconomyMargins, AHagglerEarnsWhatTheModelSaysAndTheFirstOfferDoesNot) {
     std::printf("[ model    ] %d sales: market %.0f, haggled %.0f (%.2f of cost), first offers %.0f (%.2f)\n", sales,
                 bought, haggled, haggled / bought, passive, passive / bought);
     EXPECT_EQ(refusals, 0);
-    EXPECT_GT(haggled / bought, 1.5);
-    EXPECT_LT(passive / bought, 1.1);
+    EXPECT_GT(haggled / bought, 1.8);
+    EXPECT_LT(passive / bought, 1.4);
 }
 
 // The rule the first counter lesson ends with ("ask half again its worth,
 // then a quarter over what they offer") sells every early good to every
-// new buyer who would take it, in the round before he gives up, for over a
-// quarter more than the market asked: a newcomer who follows it earns.
-TEST_F(EconomyMargins, TheLessonsHaggleRuleSellsEveryEarlyGoodAQuarterOverItsCost) {
+// new buyer who would take it, in the round before he gives up, for over
+// half again what the market asked: a newcomer who follows it earns.
+TEST_F(EconomyMargins, TheLessonsHaggleRuleSellsEveryEarlyGoodHalfAgainOverItsCost) {
     double bought = 0.0, sold = 0.0;
     int32_t sales = 0;
     forEveryEarlySale([&](int32_t t, const ItemDefinition& d, uint32_t seed) {
@@ -326,7 +326,7 @@ TEST_F(EconomyMargins, TheLessonsHaggleRuleSellsEveryEarlyGoodAQuarterOverItsCos
     });
     ASSERT_GT(sales, 500);
     std::printf("[ lesson   ] %d sales: market %.0f, sold %.0f (%.2f of cost)\n", sales, bought, sold, sold / bought);
-    EXPECT_GT(sold / bought, 1.25);
+    EXPECT_GT(sold / bought, 1.6);
     // The lessons' own buyer, who comes back to practise on the first days,
     // takes the rule's price for the lessons' sword too.
     const int32_t row = findItemDef(LESSON_GOOD_ID);
