@@ -21,8 +21,9 @@ constexpr int32_t KEPT_MONEY = 300;      // never spent on wares
 constexpr int32_t RESTOCK_MONEY = 1000;  // worth a market trip
 constexpr int32_t GOODS_WAITING_MAX = 3; // stored goods it sets out before buying more
 constexpr int32_t NO_MARKET_DAYS = 1;    // before the payment day
-// A ware costs at most half again the dearest a buyer has wanted, and at
-// first as much as the dearest of the lessons' goods.
+// A ware costs at most half again the market's price of the dearest good a
+// buyer has named an offer for, or of a good worth 1,000 (every early
+// buyer's purse pays that) while none dearer has been wanted.
 constexpr float LEARNED_STEP = 1.5f;
 constexpr int32_t FIRST_WARE_CAP = 700;
 constexpr int32_t DEBT_KEPT_DAYS = 3;    // so near a payment the debt is not spent
