@@ -117,14 +117,6 @@ bool setsOut(int32_t key) { return key > 0 && !isItemInSubcategory(key, "Venders
 
 int32_t spendable();
 
-// The shop floor's shelf places, as the shop's layout shows them.
-int32_t shelfPlaces() {
-    int32_t places = 0;
-    for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
-        for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x) places += isShelfCell(gShopGrid[z * SHOP_GRID_COLUMNS + x]);
-    return places;
-}
-
 // Stored goods waiting for a shelf place.
 int32_t waitingGoods() {
     int32_t n = 0;

@@ -254,12 +254,16 @@ uint16_t buttonToward(Cell from, Cell to) {
     return to.z > from.z ? BUTTON_DOWN : BUTTON_UP;
 }
 
+}  // namespace
+
 int32_t shelfPlaces() {
     int32_t n = 0;
     for (int32_t z = 0; z < SHOP_GRID_ROWS; ++z)
         for (int32_t x = 0; x < SHOP_GRID_COLUMNS; ++x) n += shelfCell(x, z);
     return n;
 }
+
+namespace {
 
 int32_t worthOf(int32_t key) {
     const int32_t row = key == ITEM_KEY_NONE ? -1 : findItemDef(itemKeyId(key));

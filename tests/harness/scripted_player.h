@@ -131,3 +131,6 @@ bool playEndingSave(int32_t slot);
 
 // The run's money by day, one line a day, for a test to print.
 void printScriptedDays(const ScriptedPlayerRun& run, const char* title);
+
+// The shop floor's shelf places, as its layout shows them.
+int32_t shelfPlaces();
