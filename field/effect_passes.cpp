@@ -148,7 +148,7 @@ void drawGems(GfxDevice* d, int32_t count) {
 }
 
 void drawShelfIcons() {
-    if (gGameMode != 1 || !isShopLayout(gCurrentStage)) return;
+    if (gGameMode != GAME_MODE_FIELD || !isShopLayout(gCurrentStage)) return;
     const GameState& game = runningGameState();
     for (int32_t r = 0; r < SHELF_ROWS; ++r)
         for (int32_t c = 0; c < SHELF_CELLS; ++c)
