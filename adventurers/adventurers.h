@@ -162,6 +162,19 @@ struct ModelSlot {
     float angle;
 };
 
+// PartyState::actionState.
+enum ActionState : int32_t {
+    ACTION_FREE = 0,
+    ACTION_STUNNED = 1,
+    ACTION_ATTACK = 2,
+    ACTION_SECOND_ATTACK = 3,
+    ACTION_SKILL_FIRST = 4,   // 4 + skill id 0..4
+    ACTION_PICK_UP = 11,
+    ACTION_ITEM_USE = 12,
+    ACTION_FACING_FAIRY = 14,
+    ACTION_HELD_POSE = 15,
+};
+
 // The live state of the field's three figures; one record, rebuilt by
 // every floor start. Words the field only resets are kept so the record
 // reads as the field's code uses it.
@@ -226,7 +239,7 @@ struct PartyState {
     int32_t dashDirection;             // pad bits 1, 2, 4, 8
     int32_t abilityFlags;
     int32_t dashTicks;
-    int32_t actionState;               // 0 free, 1 stunned, 2/3 attacks, 4..8 skills, 11..15 others
+    int32_t actionState;               // ActionState
     int32_t actionFrame;
     int32_t reservedE;
     int32_t tick;

@@ -319,7 +319,7 @@ bool heroSwing(AttackObject& a, int32_t) {
 
 bool heldBeam(AttackObject& a, int32_t) {
     if (stunEnd(a)) return true;
-    if (a.kind == ATTACK_HELD_BEAM && gParty.actionState != 2) {
+    if (a.kind == ATTACK_HELD_BEAM && gParty.actionState != ACTION_ATTACK) {
         end(a);
         return true;
     }
@@ -348,7 +348,7 @@ bool grab(AttackObject& a, int32_t) {
     a.origin = up(leader(), 1.0f);
     a.hitRadius = 0.5f;
     if (hit(a)) {
-        gParty.actionState = 7;
+        gParty.actionState = ACTION_SKILL_FIRST + 3;
         gParty.actionFrame = 0;
         end(a);
         return true;
@@ -358,7 +358,7 @@ bool grab(AttackObject& a, int32_t) {
 }
 
 bool dashHit(AttackObject& a, int32_t) {
-    if (gParty.actionState != 0 || gParty.dashing == 0 || stunEnd(a)) {
+    if (gParty.actionState != ACTION_FREE || gParty.dashing == 0 || stunEnd(a)) {
         end(a);
         return true;
     }
@@ -372,13 +372,13 @@ bool dashHit(AttackObject& a, int32_t) {
         playDamageVoice(0);
         playSoundEffect(SOUND_THUD);
         p.stunTimer = 45;
-        p.actionState = 1;
+        p.actionState = ACTION_STUNNED;
         setMotion(p.motions[0], 2);
         startCameraShake(8, 4, 4, 0.5f);
         f = 1.4f;
     } else {
         p.stunTimer = 15;
-        p.actionState = 1;
+        p.actionState = ACTION_STUNNED;
         f = 0.8f;
     }
     p.velocity = {-0.1f * f * sinf(a.yaw), 0.3f, -0.1f * f * cosf(a.yaw)};
@@ -676,7 +676,7 @@ bool orbitShot(AttackObject& a, int32_t) {
     if (a.age < 200) {
         a.scale = 0.5f;
         if (a.age > 100) a.age = 100;
-        if (gParty.actionState == 2 && gParty.actionFrame == 10) a.age = 200;
+        if (gParty.actionState == ACTION_ATTACK && gParty.actionFrame == 10) a.age = 200;
     }
     a.pitch += 0.04f;
     a.yaw += 0.04f;
@@ -1075,7 +1075,7 @@ bool nova(AttackObject& a, int32_t) {
 }
 
 bool skillSwing(AttackObject& a, int32_t) {
-    if (gParty.actionState < 4 || gParty.actionState > 7) {
+    if (gParty.actionState < ACTION_SKILL_FIRST || gParty.actionState > ACTION_SKILL_FIRST + 3) {
         end(a);
         return true;
     }

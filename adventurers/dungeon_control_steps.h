@@ -21,19 +21,6 @@ enum AdventurerModel : int32_t {
     MODEL_ZOZE = 42,
 };
 
-// PartyState::actionState.
-enum ActionState : int32_t {
-    ACTION_FREE = 0,
-    ACTION_STUNNED = 1,
-    ACTION_ATTACK = 2,
-    ACTION_SECOND_ATTACK = 3,
-    ACTION_SKILL_FIRST = 4,   // 4 + skill id 0..4
-    ACTION_PICK_UP = 11,
-    ACTION_ITEM_USE = 12,
-    ACTION_FACING_FAIRY = 14,
-    ACTION_HELD_POSE = 15,
-};
-
 // The chosen adventurer 0..7 and its record in the running game.
 int32_t chosenAdventurer();
 AdventurerRecord& chosenAdventurerRecord();

@@ -314,7 +314,7 @@ int32_t playerHitSound(int32_t kind) {
 
 // 0 not guarded, 1 guarded, 2 parried (the object breaks).
 int32_t guardOf(AttackObject& a, PartyState& p, float px, float pz) {
-    if (p.actionState != 0) return 0;
+    if (p.actionState != ACTION_FREE) return 0;
     if (fabsf(wrapAngle(atan2f(px, pz) - p.facing + PI)) >= PI / 4.0f) return 0;
     int32_t who = gChosenAdventurer;
     if ((who == 0 || who == 5) && (a.kind == ATTACK_KOBOLD_THROW || a.kind == ATTACK_LOBBED_SHOT)) {
@@ -421,14 +421,14 @@ int32_t resolvePlayer(AttackObject& a) {
         p.stunTimer = 0;
         p.invincibility = 4;
         startHitStop(2);
-        p.actionState = 1;
+        p.actionState = ACTION_STUNNED;
         setMotion(p.motions[0], 2);
         p.velocity = {0.1f * px, 0.0f, 0.1f * pz};
     } else if (a.kind == ATTACK_ROPER_BODY && p.hp > 0.0f) {
         if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) setEnemyBehaviourState(a.ownerEnemy, 1);
     } else {
         p.stunTimer = isAnyOf(a.kind, {ATTACK_BODY_BLOW, ATTACK_DEATH_BLAST, ATTACK_OPPONENT_HEAVY_SHOT}) ? 70 : 30;
-        p.actionState = 1;
+        p.actionState = ACTION_STUNNED;
         setMotion(p.motions[0], 2);
         p.velocity = {k * px, 0.4f, k * pz};
     }

@@ -31,9 +31,6 @@ constexpr int32_t FOLLOWER = 1;
 constexpr int32_t FAIRY = 2;
 constexpr float GROUND_UNPROBED = -10.0f;
 constexpr float PROBE_NO_GROUND = -100.0f;
-constexpr int32_t ACTION_STUNNED = 1;
-constexpr int32_t ACTION_FACING_FAIRY = 14;
-constexpr int32_t ACTION_HELD_POSE = 15;
 constexpr int32_t CONDITION_DRIFT = 18;
 constexpr int32_t CONDITION_HAZE = 9;
 
@@ -312,7 +309,8 @@ int32_t pushOutOfObject(const Vector3& o, float r, float h) {
     if (e < n) return 0;
     if (e >= a) {
         if (n >= a) return 0;
-        if (party.actionState == 2 || party.actionState == 3 || party.actionState == 4) {
+        if (party.actionState == ACTION_ATTACK || party.actionState == ACTION_SECOND_ATTACK ||
+            party.actionState == ACTION_SKILL_FIRST) {
             if (v.x != 0.0f || v.z != 0.0f) {
                 float gap = 0.5f * (e - a);
                 v.x = -ex / e * gap;
@@ -547,7 +545,7 @@ void moveAndCollide() {
 
 void freeLeader(PartyState& party) {
     party.velocity = Vector3{0.0f, 0.0f, 0.0f};
-    party.actionState = 0;
+    party.actionState = ACTION_FREE;
     party.actionFrame = 0;
     party.hopTimer = 0;
     party.stunTimer = 0;

@@ -302,7 +302,7 @@ void leaveThroughDoor() {
 }
 
 void talkToFairy() {
-    gParty.actionState = 14;
+    gParty.actionState = ACTION_FACING_FAIRY;
     setMotion(gParty.motions[0], 6);
     gShopFloor.shopActionTimer[0] = 0;
     gParty.promptKind = 0;
@@ -348,7 +348,7 @@ void walkFree() {
     bool morningHold = isMorning() && gFieldTicks < MORNING_GREETING_TICKS;
     bool townHold = gShopSequence == SHOP_SEQUENCE_FROM_TOWN && gFieldTicks < 60;
     Prompts prompts{false, false};
-    if (morningHold || townHold || gParty.actionState != 0) {
+    if (morningHold || townHold || gParty.actionState != ACTION_FREE) {
         if (townHold) {
             setMotion(gParty.motions[0], 0);
             setMotion(gParty.motions[2], 0);
@@ -369,7 +369,7 @@ void walkFree() {
         return;
     }
     if (gShopSequence == SHOP_SEQUENCE_FROM_TOWN && gFieldTicks < 45) return;
-    if (gParty.actionState != 0) {
+    if (gParty.actionState != ACTION_FREE) {
         updateDungeonPlayer();
         probeShelfInFront();
         return;
@@ -577,7 +577,7 @@ void enterShop() {
     faceFairy();
     setMotion(gParty.motions[0], 6);
     gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
-    gParty.actionState = 15;
+    gParty.actionState = ACTION_HELD_POSE;
     restartFieldTicks(300);
 }
 
@@ -591,7 +591,7 @@ void enterShopFromDoor() {
     placePlayerAtEntrance(0);
     faceFairy();
     setMotion(gParty.motions[0], 6);
-    gParty.actionState = 0;
+    gParty.actionState = ACTION_FREE;
     cameraFollowPlayer();
     bool story = game.playMode != PLAY_MODE_SURVIVAL && game.dayPhase == 0;
     if (story && game.date == 8 && !storyFlag(FLAG_STORY_VISIT_SEEN)) {
@@ -628,7 +628,7 @@ void drawShopPlacementGrid() {
 }
 
 void placeShopkeeper(float x, float z) {
-    gParty.actionState = 0;
+    gParty.actionState = ACTION_FREE;
     gParty.positions[0].x = x;
     gParty.positions[0].z = z;
     gParty.facing = -gCamera.yaw;

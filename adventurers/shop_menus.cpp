@@ -295,7 +295,7 @@ void updateFairyMenu() {
     if (pressed & BUTTON_CANCEL) {
         gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
         playSoundEffect(SOUND_CANCEL);
-        gParty.actionState = 0;
+        gParty.actionState = ACTION_FREE;
         closeShopBalloon();
     } else if (pressed & BUTTON_CONFIRM) {
         gShopFloor.shopMenuDelay = 0;
@@ -312,7 +312,7 @@ void actOnFairyMenu() {
     int32_t code = menuCodeB();
     switch (code) {
     case FAIRY_MENU_NEVER_MIND:
-        gParty.actionState = 0;
+        gParty.actionState = ACTION_FREE;
         gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
         closeShopBalloon();
         break;
@@ -336,7 +336,7 @@ void actOnFairyMenu() {
     case FAIRY_MENU_TIME:
         gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
         requestEvent(EVENT_TIME_LECTURE.major, EVENT_TIME_LECTURE.minor, 1);
-        gParty.actionState = 0;
+        gParty.actionState = ACTION_FREE;
         closeShopBalloon();
         break;
     default:   // the lectures offered directly
@@ -579,7 +579,7 @@ void updateShelfStocking() {
         endEditing();
         playSoundEffect(SOUND_CANCEL);
     } else if (result == ITEM_LIST_CONFIRMED && something) {
-        gParty.actionState = 12;
+        gParty.actionState = ACTION_ITEM_USE;
         setMotion(gParty.motions[0], 4);
         playSoundEffect(SOUND_CONFIRM);
     } else if (result == ITEM_LIST_CHOSEN && something) {
