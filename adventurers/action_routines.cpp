@@ -32,7 +32,7 @@ void raiseInvincibility(PartyState& party, int32_t ticks) {
 }
 
 void restartMotion(PartyState& party, int32_t motion) {
-    setMotion(party.motions[0], 0);
+    setMotion(party.motions[0], MOTION_STAND);
     setMotion(party.motions[0], motion);
 }
 

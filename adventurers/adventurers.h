@@ -114,20 +114,40 @@ constexpr int32_t ADVENTURER_MODELS[ADVENTURER_COUNT] = {3, 27, 28, 30, 40, 31, 
 constexpr int32_t HEROINE_MODEL = 0;
 constexpr int32_t FAIRY_MODEL = 1;
 
-// The motion numbers (animation blocks of a model's motion table) the code
-// asks for. Blocks 0, 1 and 3 mean the same on every sheet that has them and
-// 2 on the party's; a higher block belongs to one sheet and is named with
-// it, so one number may carry a name on each sheet that uses it.
+// The motion numbers (animation blocks of a model's motion table, and the
+// animations of the bosses drawn as models) the code asks for. 0 and 1 mean
+// the same wherever they are asked for but on the golems, 3 on every sheet
+// that has it, and 2, 4 and 6 on the party's; any other belongs to one sheet
+// or model and is named with it, so one number may carry a name on each.
 enum MotionNumber : int32_t {
     MOTION_STAND = 0,               // idle
     MOTION_WALK = 1,
     MOTION_STUNNED = 2,             // a party member's
+    MOTION_RUN = 2,                 // the same block on the shop floor: the party runs in
+    MOTION_DEFEATED = 2,            // an enemy's: knocked back, or down
     MOTION_ATTACK = 3,              // the sheet's first action: a swing, thrust, shot, cast, blow or bite
+    MOTION_ITEM_USE = 4,            // a party member's, raised: an item used, goods placed on a shelf
+    MOTION_HELD_POSE = 6,           // a party member's: held still, facing the fairy
+    MOTION_HEROINE_TENDING = 3,     // the heroine's at the counter's menu and reaching to a shelf
+    MOTION_HEROINE_AT_COUNTER = 5,  // behind the counter while the shop is open
+    MOTION_FAIRY_HOVER = 4,         // beside the one she talks to
+    MOTION_FAIRY_LESSON = 5,        // while a lesson is repeated
     MOTION_RERADO_DASH = 4,
+    MOTION_RERADO_DODGE = 6,
     MOTION_ZIREZUZ_RAISE = 4,
     MOTION_ZAZURU_AIM = 4,
     MOTION_ZAZURU_DRAW = 5,
     MOTION_ZAZURU_LOOSE = 6,
+    MOTION_ZUZI_SECOND_BLOW = 4,    // also the grab combo's last blows
+    MOTION_ZUZI_STANCE = 5,         // the skills' stance, the grab's lunge
+    MOTION_ZUZI_JAB = 6,            // the grab combo's blows
+    MOTION_ZUZI_HOOK = 7,
+    MOTION_ZUZI_KNEE = 8,
+    MOTION_ZUZI_ELBOW = 9,
+    MOTION_DEDAR_GATHER = 4,        // before the rush
+    MOTION_DEDAR_SHADOW = 5,        // the shadow and Dark Soul
+    MOTION_DODA_FLURRY = 5,
+    MOTION_ZOZE_CHARGE = 4,
     MOTION_DUELIST_RAISED = 4,      // the duelling thief's and archer's
     MOTION_DUELIST_CROUCH = 5,
     MOTION_DUELIST_POSE = 6,
@@ -136,14 +156,50 @@ enum MotionNumber : int32_t {
     MOTION_GLYPH_BURST = 6,
     MOTION_FLYER_SPIN = 4,          // a flying enemy's
     MOTION_FLYER_ROLL = 5,
+    MOTION_BOMB_LIT = 2,
+    MOTION_STONE_GOLEM_CRACKED = 1, // a stone golem's below 70% of its health and 30%
+    MOTION_STONE_GOLEM_CRUMBLING = 2,
+    MOTION_SKELETON_COLLAPSE = 4,
+    MOTION_SKELETON_RISE = 5,
+    MOTION_KNIGHT_GUARD = 4,        // the knights': the shield held up
     MOTION_KING_SLAM = 5,
+    MOTION_JELLYFISH_TENTACLE = 2,  // the first tentacle's strike; the second's is 3
     MOTION_JELLYFISH_SUMMON = 10,
+    MOTION_JELLYFISH_DEFEATED = 13,
+    MOTION_CRAB_PINCH_LEFT = 4,     // the crab's; 1 to 3 walk ahead, left and right
+    MOTION_CRAB_PINCH_RIGHT = 5,
+    MOTION_CRAB_SWEEP = 6,
+    MOTION_CRAB_THROWN = 8,
+    MOTION_CRAB_ON_BACK = 9,
+    MOTION_CRAB_GETTING_UP = 11,
+    MOTION_CRAB_SPRAY = 12,
+    MOTION_CRAB_DEFEATED = 14,
+    MOTION_CATERPILLAR_GATHER = 2,  // before the charge
+    MOTION_CATERPILLAR_CHARGE = 3,
+    MOTION_CATERPILLAR_STOP = 4,
+    MOTION_CATERPILLAR_DEFEATED = 5,
+    MOTION_GOLEM_WALK = 0,          // the golems'
+    MOTION_GOLEM_PUNCH_RIGHT = 1,
+    MOTION_GOLEM_PUNCH_LEFT = 2,
+    MOTION_GOLEM_RISE = 3,
+    MOTION_GOLEM_LEAP = 6,
+    MOTION_GOLEM_SLAM = 7,
+    MOTION_GOLEM_PULL_RIGHT = 8,
+    MOTION_GOLEM_PULL_LEFT = 9,
+    MOTION_GOLEM_DEFEATED = 10,
+    MOTION_ARMGOLEM_FALLING = 12,   // the armgolem's and its core's
+    MOTION_ARMGOLEM_FALLEN = 13,
     MOTION_MOUSE_BITE = 2,          // the mouse bosses'
     MOTION_MOUSE_SPIN = 13,
     MOTION_MOUSE_MEAL = 14,
     MOTION_MOUSE_HEALED = 15,
     MOTION_MOUSE_DIZZY = 16,
     MOTION_MOUSE_LUNGE = 17,
+    MOTION_MOUSE_DEFEATED = 18,
+    MOTION_CROWD_STROLL = 2,        // a passer-by's before the shop front
+    MOTION_CROWD_PAUSE = 3,
+    MOTION_VISITOR_GESTURE = 2,     // the second story visitor's, as she talks
+    MOTION_VISITOR_POSE = 3,
 };
 
 // A frozen copy of the leader: a clone or an afterimage.

@@ -373,7 +373,7 @@ bool dashHit(AttackObject& a, int32_t) {
         playSoundEffect(SOUND_THUD);
         p.stunTimer = 45;
         p.actionState = ACTION_STUNNED;
-        setMotion(p.motions[0], 2);
+        setMotion(p.motions[0], MOTION_STUNNED);
         startCameraShake(8, 4, 4, 0.5f);
         f = 1.4f;
     } else {

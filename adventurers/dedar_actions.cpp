@@ -29,7 +29,7 @@ void runDeAttack(PartyState& party) {
     if (darkSoul && party.darkSoulTimer < 2) party.darkSoulTimer = 2;
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, 3);
+        restartMotion(party, MOTION_ATTACK);
         rollCritical(party);
         if (party.critical != 1) playDeVoice(DEDAR_VOICE_ATTACK);
     }
@@ -66,10 +66,10 @@ void runDeSkill1(PartyState& party) {
         effectAt(party, party.positions[0], PARTICLE_DARK_MIST, 1.0f);
         effectAt(party, leaderPoint(party, 2.0f), PARTICLE_FLASH, 1.2f);
         playDeVoice(DEDAR_VOICE_RUSH);
-        restartMotion(party, 4);
+        restartMotion(party, MOTION_DEDAR_GATHER);
         playSoundEffect(SOUND_RUSH_START);
     }
-    if (frame >= 30) setMotion(party.motions[0], 3);
+    if (frame >= 30) setMotion(party.motions[0], MOTION_ATTACK);
     if (frame == 20) playSoundEffect(SOUND_THUNDER);
     if (frame == 30) spawnHeroAttack(party, ATTACK_PULL, -1);
     if (frame >= 30 && frame <= 39) {
@@ -90,7 +90,7 @@ void runDeSkill1(PartyState& party) {
 void runDeSkill2(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, 5);
+        restartMotion(party, MOTION_DEDAR_SHADOW);
         raiseInvincibility(party, 30);
         playVoice(DEDAR_SHADOW_VOICES[0]);
         playSoundEffect(SOUND_SHADOW);
@@ -105,7 +105,7 @@ void runDeSkill3(PartyState& party) {
     if (party.actionFrame < 20) raiseInvincibility(party, 1);
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, 5);
+        restartMotion(party, MOTION_DEDAR_SHADOW);
         raiseInvincibility(party, 30);
     }
     if (frame == 2) {

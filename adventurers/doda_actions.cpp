@@ -14,7 +14,7 @@ constexpr float SPIN_STEP = 0.41887903f;   // a full turn in fifteen ticks
 
 // The start shared by the skills that open with motion 3 and a line.
 void startLanceSkill(PartyState& party) {
-    restartMotion(party, 3);
+    restartMotion(party, MOTION_ATTACK);
     playBagVoice(DODA_SKILL_VOICES, 3);
 }
 
@@ -23,7 +23,7 @@ void startLanceSkill(PartyState& party) {
 void runDoAttack(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, 3);
+        restartMotion(party, MOTION_ATTACK);
         rollCritical(party);
     }
     if (frame == 10) playCriticalFlourish(party);
@@ -66,7 +66,7 @@ void runDoSkill2(PartyState& party) {
     }
     int32_t frame = ++party.actionFrame;
     int32_t m = frame % 8;
-    if (m == 1) restartMotion(party, 5);
+    if (m == 1) restartMotion(party, MOTION_DODA_FLURRY);
     if (frame == 1) playBagVoice(DODA_SKILL_VOICES, 3);
     if (frame < 60 && m % 2 == 1) {
         spawnHeroAttack(party, ATTACK_LANCE_FLURRY, -1);

@@ -199,7 +199,7 @@ void runHop(PartyState& party) {
     if (party.hopTimer == 1) {
         party.invincibility = 5;
         party.velocity.y = 0.2f;
-        setMotion(party.motions[0], 0);
+        setMotion(party.motions[0], MOTION_STAND);
     }
     if (party.hopTimer <= 14) {
         float push = static_cast<float>(gDungeonControl.hopPush) / 100.0f;
@@ -207,7 +207,7 @@ void runHop(PartyState& party) {
         party.velocity.z += std::cos(party.facing) * push;
     }
     if (party.hopTimer == 10) playSoundEffect(SOUND_HOP);
-    if (party.hopTimer > 10) setMotion(party.motions[0], 0);
+    if (party.hopTimer > 10) setMotion(party.motions[0], MOTION_STAND);
     if (party.hopTimer >= 11 && party.hopTimer <= 24 && !gSEasyDisp) {
         if (inWater(party))
             spawnEffectObject(&party, p.x, p.y, p.z, EFFECT_WATER_SPRAY, 0.15f, 1);
@@ -265,7 +265,7 @@ void runFootsteps(PartyState& party) {
         float oz = randomUnit() * 0.5f - 0.25f;
         spawnEffectObject(&party, p.x + ox, p.y + 0.5f, p.z + oz, EFFECT_DUST_PUFF, 0.125f, 1);
     }
-    if (party.motions[0].motion == 1 && party.motions[0].ticks % 16 == 10) playSoundEffect(SOUND_FOOTSTEP);
+    if (party.motions[0].motion == MOTION_WALK && party.motions[0].ticks % 16 == 10) playSoundEffect(SOUND_FOOTSTEP);
 }
 
 // Step 22: the mini-map's visited cells and the marks they uncover.
@@ -560,7 +560,7 @@ void steerPlayer(PartyState& party) {
 
     int32_t surface = groundSurface(party);
     bool walkable = grounded && surface != 1 && surface != 2 && std::fabs(party.ground[0].normalY) >= 0.05f;
-    setMotion(party.motions[0], heldDirections && walkable ? 1 : 0);
+    setMotion(party.motions[0], heldDirections && walkable ? MOTION_WALK : MOTION_STAND);
 
     if (grounded)
         party.airTicks = 0;
@@ -599,7 +599,7 @@ void updatePlayerAction() {
             playDamageVoice(0);
             playSoundEffect(SOUND_THUD);
             party.stunTimer = 60;
-            setMotion(party.motions[0], 2);
+            setMotion(party.motions[0], MOTION_STUNNED);
             party.velocity = Vector3{-0.1f * dx, 0.3f, -0.1f * dz};
             party.actionState = ACTION_STUNNED;
             startCameraShake(8, 4, 4, 0.5f);
@@ -611,7 +611,7 @@ void updatePlayerAction() {
     if (onShopStage() && gShopSequence == SHOP_SEQUENCE_MORNING && gFieldTicks < 200 &&
         !storyFlag(FLAG_STORY_VISIT)) {
         party.facing = party.positions[0].x > party.positions[2].x ? -PI / 2.0f : PI / 2.0f;
-        setMotion(party.motions[0], 6);
+        setMotion(party.motions[0], MOTION_HELD_POSE);
         return;
     }
 
@@ -655,7 +655,7 @@ void updatePlayerAction() {
         }
         break;
     case ACTION_ITEM_USE:
-        setMotion(party.motions[0], 4);
+        setMotion(party.motions[0], MOTION_ITEM_USE);
         if (++party.actionFrame >= 26) {
             party.actionFrame = 0;
             party.actionState = ACTION_FREE;
@@ -665,7 +665,7 @@ void updatePlayerAction() {
         party.actionFrame++;
         party.facing = party.positions[0].x > party.positions[2].x ? -PI / 2.0f : PI / 2.0f;
         break;
-    case ACTION_HELD_POSE: setMotion(party.motions[0], 6); break;
+    case ACTION_HELD_POSE: setMotion(party.motions[0], MOTION_HELD_POSE); break;
     default: break;
     }
 

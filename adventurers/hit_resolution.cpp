@@ -277,7 +277,7 @@ int32_t hitEnemy(AttackObject& a, int32_t slot, const EnemyHit& hit) {
     gCombat.lastDamage = damage < hpLeft ? damage : hpLeft;
     // A dying (kicked) enemy is pushed but not damaged again: its reward is paid.
     if (!vortex && e.state == ENEMY_ALIVE) woundEnemy(slot, damage, labels);
-    if (e.guardMode != 0 && e.hp == 0.0f) playEnemyMotion(slot, 2);
+    if (e.guardMode != 0 && e.hp == 0.0f) playEnemyMotion(slot, MOTION_DEFEATED);
     return 1;
 }
 
@@ -327,7 +327,7 @@ int32_t guardOf(AttackObject& a, PartyState& p, float px, float pz) {
     }
     if (who == 1 && p.tapWindow >= 1 && p.tapWindow <= 29) {
         p.dodgeTimer = 30;
-        setMotion(p.motions[0], 6);
+        setMotion(p.motions[0], MOTION_RERADO_DODGE);
         playSoundEffect(SOUND_ITEM_SHOWN);
         return 1;
     }
@@ -422,14 +422,14 @@ int32_t resolvePlayer(AttackObject& a) {
         p.invincibility = 4;
         startHitStop(2);
         p.actionState = ACTION_STUNNED;
-        setMotion(p.motions[0], 2);
+        setMotion(p.motions[0], MOTION_STUNNED);
         p.velocity = {0.1f * px, 0.0f, 0.1f * pz};
     } else if (a.kind == ATTACK_ROPER_BODY && p.hp > 0.0f) {
         if (a.ownerEnemy >= 0 && a.ownerEnemy < ENEMY_POOL_SIZE) setEnemyBehaviourState(a.ownerEnemy, 1);
     } else {
         p.stunTimer = isAnyOf(a.kind, {ATTACK_BODY_BLOW, ATTACK_DEATH_BLAST, ATTACK_OPPONENT_HEAVY_SHOT}) ? 70 : 30;
         p.actionState = ACTION_STUNNED;
-        setMotion(p.motions[0], 2);
+        setMotion(p.motions[0], MOTION_STUNNED);
         p.velocity = {k * px, 0.4f, k * pz};
     }
     if (dmg == 0 && p.stunTimer > 2) p.stunTimer = 2;

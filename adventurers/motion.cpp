@@ -137,13 +137,13 @@ void moveFollower(bool runEnd) {
     float moved = stepToward(f, aimX, aimZ, 0.15f, 0.35f, &stepX, &stepZ);
     MotionState& motion = party.motions[FOLLOWER];
     if (moved > 0.01f) {
-        setMotion(motion, 1);
+        setMotion(motion, MOTION_WALK);
         motion.direction = spriteDirectionOf(atan2f(stepX, stepZ));
     } else if (gFollower.autoWalk && arrived) {
-        setMotion(motion, 0);
+        setMotion(motion, MOTION_STAND);
         motion.direction = spriteDirectionOf(atan2f(lead.x - f.x, lead.z - f.z));
     } else {
-        setMotion(motion, 0);
+        setMotion(motion, MOTION_STAND);
     }
 }
 
@@ -163,10 +163,10 @@ void hoverFairy(int32_t anchor) {
     f.y += (hoverHeight() - f.y) * 0.1f;
     MotionState& motion = party.motions[FAIRY];
     if (distance >= 2.0f) {
-        setMotion(motion, 1);
+        setMotion(motion, MOTION_WALK);
         motion.direction = spriteDirectionOf(atan2f(dx, dz));
     } else {
-        setMotion(motion, 4);
+        setMotion(motion, MOTION_FAIRY_HOVER);
         motion.direction = right ? 2 : 6;
     }
 }
@@ -177,7 +177,7 @@ void wanderFairy() {
     MotionState& motion = party.motions[FAIRY];
     FairyWander& w = gFollower.fairyWander;
     if (w.phase == 0) {
-        setMotion(motion, 0);
+        setMotion(motion, MOTION_STAND);
         if (++w.ticks >= 90) {
             w.phase = 1;
             w.ticks = 0;
@@ -189,7 +189,7 @@ void wanderFairy() {
         float sx = fminf(fmaxf(dx, -0.05f), 0.05f), sz = fminf(fmaxf(dz, -0.05f), 0.05f);
         f.x += sx;
         f.z += sz;
-        setMotion(motion, 1);
+        setMotion(motion, MOTION_WALK);
         if (fabsf(dx) >= fabsf(dz)) {
             motion.direction = sx > 0.0f ? 2 : 6;
         } else {
@@ -558,7 +558,7 @@ void placePlayer(float x, float z, float angle) {
     party.positions[0].z = z;
     party.facing = angle;
     freeLeader(party);
-    for (MotionState& m : party.motions) setMotion(m, 0);
+    for (MotionState& m : party.motions) setMotion(m, MOTION_STAND);
     snapCamera();
 }
 
@@ -576,10 +576,10 @@ void moveFairy(int32_t a, int32_t flag) {
     if (!flag) return;
     MotionState& motion = party.motions[FAIRY];
     if (moved > 0.01f) {
-        setMotion(motion, 1);
+        setMotion(motion, MOTION_WALK);
         motion.direction = spriteDirectionOf(atan2f(stepX, stepZ));
     } else {
-        setMotion(motion, storyFlag(FLAG_TUTORIAL_REPEAT) ? 5 : 0);
+        setMotion(motion, storyFlag(FLAG_TUTORIAL_REPEAT) ? MOTION_FAIRY_LESSON : MOTION_STAND);
     }
 }
 
@@ -637,8 +637,8 @@ void updateIdleParty() {
     if (shop) {
         if (gShopFloor.shopFloorState != SHOP_FLOOR_OPEN) {
             if (storyFlag(FLAG_STORY_VISIT)) {
-                setMotion(party.motions[0], 0);
-                setMotion(party.motions[FAIRY], 0);
+                setMotion(party.motions[0], MOTION_STAND);
+                setMotion(party.motions[FAIRY], MOTION_STAND);
                 faceStoryVisitor();
             } else {
                 float rx, rz;
@@ -649,15 +649,15 @@ void updateIdleParty() {
                 party.motions[0].direction = fairyRight ? 6 : 2;
                 party.motions[FAIRY].direction = fairyRight ? 2 : 6;
                 party.facing = fairyRight ? PI / 2.0f : -PI / 2.0f;
-                setMotion(party.motions[0], 6);
-                setMotion(party.motions[FAIRY], 4);
+                setMotion(party.motions[0], MOTION_HELD_POSE);
+                setMotion(party.motions[FAIRY], MOTION_FAIRY_HOVER);
             }
         }
         updateCustomers();
     } else {
-        setMotion(party.motions[FOLLOWER], 0);
-        setMotion(party.motions[FAIRY], 0);
-        if (party.actionState != ACTION_STUNNED) setMotion(party.motions[0], 0);
+        setMotion(party.motions[FOLLOWER], MOTION_STAND);
+        setMotion(party.motions[FAIRY], MOTION_STAND);
+        if (party.actionState != ACTION_STUNNED) setMotion(party.motions[0], MOTION_STAND);
         if (gRun.dungeonIndex == 4 && gFloorIndex == 99) spinFinalFloorBlock();
     }
     for (int32_t k = 0; k < PARTY_MEMBER_COUNT; k++)

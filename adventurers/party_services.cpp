@@ -72,7 +72,7 @@ void setPartyMotion(int32_t id) {
 
 void lineUpMember(int32_t k, float x, float y, float z) {
     gParty.positions[k] = Vector3{x, y, z};
-    setMotion(gParty.motions[k], 0);
+    setMotion(gParty.motions[k], MOTION_STAND);
     gParty.motions[k].direction = 0;
 }
 

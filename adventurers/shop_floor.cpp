@@ -303,7 +303,7 @@ void leaveThroughDoor() {
 
 void talkToFairy() {
     gParty.actionState = ACTION_FACING_FAIRY;
-    setMotion(gParty.motions[0], 6);
+    setMotion(gParty.motions[0], MOTION_HELD_POSE);
     gShopFloor.shopActionTimer[0] = 0;
     gParty.promptKind = 0;
     gParty.promptFade = 0;
@@ -350,8 +350,8 @@ void walkFree() {
     Prompts prompts{false, false};
     if (morningHold || townHold || gParty.actionState != ACTION_FREE) {
         if (townHold) {
-            setMotion(gParty.motions[0], 0);
-            setMotion(gParty.motions[2], 0);
+            setMotion(gParty.motions[0], MOTION_STAND);
+            setMotion(gParty.motions[2], MOTION_STAND);
             moveFollowers();
         }
         showPrompt(gShopFloor.shopActionTimer[0] > 0, PROMPT_TALK);
@@ -364,7 +364,7 @@ void walkFree() {
     }
     if (morningHold) {
         faceFairy();
-        setMotion(gParty.motions[0], 6);
+        setMotion(gParty.motions[0], MOTION_HELD_POSE);
         moveFollowers();
         return;
     }
@@ -399,7 +399,7 @@ void walkFree() {
         }
         if (cellKey != NO_SHELF) {
             playRandomVoice(SHELF_VOICES, 3);
-            setMotion(gParty.motions[0], 3);
+            setMotion(gParty.motions[0], MOTION_HEROINE_TENDING);
             advanceMotion(gParty.motions[0], gParty.models[0], 1.0f);
             beginShelfStocking(cellKey);
             return;
@@ -479,13 +479,13 @@ void updateShopOpen() {
     Vector3& at = gParty.positions[0];
     if (storyFlag(FLAG_TUTORIAL_REPEAT)) {
         faceFairy();
-        setMotion(gParty.motions[0], 6);
-        setMotion(gParty.motions[2], 4);
+        setMotion(gParty.motions[0], MOTION_HELD_POSE);
+        setMotion(gParty.motions[2], MOTION_FAIRY_HOVER);
     } else {
         gParty.facing = -gCamera.yaw;
         gParty.motions[0].direction = 0;
         if (!storyFlag(FLAG_FAIRY_TALK)) gParty.motions[2].direction = 0;
-        setMotion(gParty.motions[0], 5);
+        setMotion(gParty.motions[0], MOTION_HEROINE_AT_COUNTER);
         if (shopDayTimer() > 10) {
             int32_t code = stageCodeHere();
             float c = code <= 2 ? 0.0f : code <= 4 ? 10.7f : 0.0f;
@@ -575,7 +575,7 @@ void enterShop() {
     finishFloorStart();
     placePlayerAtEntrance(1);
     faceFairy();
-    setMotion(gParty.motions[0], 6);
+    setMotion(gParty.motions[0], MOTION_HELD_POSE);
     gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
     gParty.actionState = ACTION_HELD_POSE;
     restartFieldTicks(300);
@@ -590,7 +590,7 @@ void enterShopFromDoor() {
     gShopFloor.shopActionTimer[1] = 1;
     placePlayerAtEntrance(0);
     faceFairy();
-    setMotion(gParty.motions[0], 6);
+    setMotion(gParty.motions[0], MOTION_HELD_POSE);
     gParty.actionState = ACTION_FREE;
     cameraFollowPlayer();
     bool story = game.playMode != PLAY_MODE_SURVIVAL && game.dayPhase == 0;

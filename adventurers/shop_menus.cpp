@@ -98,7 +98,7 @@ void endEditing() {
 // --- the shop menu and its choices -----------------------------------------------
 
 void updateShopMenu() {
-    setMotion(gParty.motions[0], 3);
+    setMotion(gParty.motions[0], MOTION_HEROINE_TENDING);
     if (gShopFloor.shopMenuSlide <= MENU_INPUT_SLIDE) return;
     uint16_t pressed = shopPressed();
     if (pressed & BUTTON_CANCEL) {
@@ -421,7 +421,7 @@ void updateLectures() {
 }
 
 void updateItemInformation() {
-    setMotion(gParty.motions[0], 0);
+    setMotion(gParty.motions[0], MOTION_STAND);
     moveFollowers();
     if (shopPressed() & (BUTTON_CONFIRM | BUTTON_CANCEL | BUTTON_SUB)) {
         closeItemInfo();
@@ -580,7 +580,7 @@ void updateShelfStocking() {
         playSoundEffect(SOUND_CANCEL);
     } else if (result == ITEM_LIST_CONFIRMED && something) {
         gParty.actionState = ACTION_ITEM_USE;
-        setMotion(gParty.motions[0], 4);
+        setMotion(gParty.motions[0], MOTION_ITEM_USE);
         playSoundEffect(SOUND_CONFIRM);
     } else if (result == ITEM_LIST_CHOSEN && something) {
         setStoryFlag(FLAG_SHELF_STOCKED, 1);

@@ -137,7 +137,7 @@ void fireShot(PartyState& party) {
 void runZoAttack(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, 3);
+        restartMotion(party, MOTION_ATTACK);
         chooseShot(party);
         party.holdCharge = 0;
     }
@@ -169,7 +169,7 @@ void runZoSkill1(PartyState& party) {
         raiseInvincibility(party, 30);
         party.berserkTimer = 360;
         party.actionTimer = 2;
-        restartMotion(party, 4);
+        restartMotion(party, MOTION_ZOZE_CHARGE);
         party.skillStep = 0;
         playVoice(ZOZE_SKILL_VOICES[0]);
         spawnHeroAttack(party, ATTACK_GOLEM_GREAT_SPELL, -1);

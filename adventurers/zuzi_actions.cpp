@@ -23,13 +23,13 @@ constexpr int32_t HIT_PRESSED_AGAIN = 1;
 constexpr int32_t HIT_LANDED = 2;
 
 // The grab combo's blows by randomInt & 3.
-constexpr int32_t COMBO_MOTIONS[4] = {6, 7, 8, 9};
+constexpr int32_t COMBO_MOTIONS[4] = {MOTION_ZUZI_JAB, MOTION_ZUZI_HOOK, MOTION_ZUZI_KNEE, MOTION_ZUZI_ELBOW};
 
 }  // namespace
 
 void runZuAttack(PartyState& party) {
     int32_t frame = ++party.actionFrame;
-    if (frame == 1) restartMotion(party, 3);
+    if (frame == 1) restartMotion(party, MOTION_ATTACK);
     if (frame == 7) {
         playSoundEffect(SOUND_LUNGE);
         playBagVoice(ZUZI_ATTACK_VOICES, 6);
@@ -51,7 +51,7 @@ void runZuAttack(PartyState& party) {
 void runZuAttack2(PartyState& party) {
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, 4);
+        restartMotion(party, MOTION_ZUZI_SECOND_BLOW);
         party.attackWord = 1;
         rollCritical(party);
     }
@@ -78,10 +78,10 @@ void runZuSkill1(PartyState& party) {
     if (party.actionFrame < 50) party.actionTimer = 2;
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, 5);
+        restartMotion(party, MOTION_ZUZI_STANCE);
         playBagVoice(ZUZI_RUSH_VOICES, 3);
     }
-    if (frame >= 16) setMotion(party.motions[0], 3);
+    if (frame >= 16) setMotion(party.motions[0], MOTION_ATTACK);
     if (frame == 22) party.velocity.y = 0.4f;
     if (frame == 24) {
         playSoundEffect(SOUND_SWING);
@@ -99,7 +99,7 @@ void runZuSkill1(PartyState& party) {
 void runZuSkill2(PartyState& party) {
     raiseInvincibility(party, 1);
     int32_t frame = ++party.actionFrame;
-    if (frame == 1) restartMotion(party, 5);
+    if (frame == 1) restartMotion(party, MOTION_ZUZI_STANCE);
     if (frame == 4) spawnHeroAttack(party, ATTACK_GRAB, -1);
     if (frame <= 39) {
         setGroundVelocity(party, 0.25f, party.facing);
@@ -113,7 +113,7 @@ void runZuSkill3(PartyState& party) {
     if (party.actionFrame < 20) raiseInvincibility(party, 1);
     int32_t frame = ++party.actionFrame;
     if (frame == 1) {
-        restartMotion(party, 5);
+        restartMotion(party, MOTION_ZUZI_STANCE);
         playBagVoice(ZUZI_BERSERK_VOICES, 3);
         raiseInvincibility(party, 30);
     }
@@ -130,9 +130,9 @@ void runZuSkill3(PartyState& party) {
 void runZuSkill4(PartyState& party) {
     raiseInvincibility(party, 1);
     int32_t frame = ++party.actionFrame;
-    if (frame == 1) restartMotion(party, 5);
+    if (frame == 1) restartMotion(party, MOTION_ZUZI_STANCE);
     if (frame >= 16 && frame <= 89) {
-        if (frame % 10 == 5) restartMotion(party, frame >= 81 ? 4 : COMBO_MOTIONS[randomInt() & 3]);
+        if (frame % 10 == 5) restartMotion(party, frame >= 81 ? MOTION_ZUZI_SECOND_BLOW : COMBO_MOTIONS[randomInt() & 3]);
         if (frame == 88) {
             playSoundEffect(SOUND_HEAVY_SWING);
             spawnHeroAttack(party, ATTACK_GRAB_FINISH, -1);

@@ -62,7 +62,7 @@ void turnToward(Enemy& e, float step) {
 
 void caterpillarPause(Enemy& e) {
     int32_t c = ++aiFrames(e);
-    setEnemyMotion(e, 0);
+    setEnemyMotion(e, MOTION_STAND);
     if (c == 1) caterpillarPauseExtra(e) = randomInt() & 63;
     if (c <= caterpillarPauseExtra(e) + 10) return;
     bool charge = fabsf(bearingOffset(e)) < CHARGE_CONE;
@@ -75,7 +75,7 @@ void caterpillarPause(Enemy& e) {
 
 void caterpillarCrawl(Enemy& e) {
     int32_t c = ++aiFrames(e);
-    setEnemyMotion(e, 1);
+    setEnemyMotion(e, MOTION_WALK);
     turnToward(e, 0.02f * PI);
     accelerateEnemy(e, 0.01f);
     if (c == 180) aiState(e) = aiFrames(e) = 0;
@@ -83,9 +83,9 @@ void caterpillarCrawl(Enemy& e) {
 
 void caterpillarCharge(Enemy& e) {
     int32_t c = ++aiFrames(e);
-    if (c == 1) setEnemyMotion(e, 2);
+    if (c == 1) setEnemyMotion(e, MOTION_CATERPILLAR_GATHER);
     if (c == 61) {
-        setEnemyMotion(e, 3);
+        setEnemyMotion(e, MOTION_CATERPILLAR_CHARGE);
         playSoundEffect(SOUND_GATE_OPENS);
     }
     if (c >= 61 && c <= 120) {
@@ -95,7 +95,7 @@ void caterpillarCharge(Enemy& e) {
         spawnEffectObject(nullptr, e.position.x + dx, 0.5f, e.position.z + dz, EFFECT_STAGE_DUST, 0.3f, 1);
     }
     if (c == 70) spawnEnemyAttack(e, ATTACK_BODY_BLOW, SIDE_PARTY);
-    if (c == 111) setEnemyMotion(e, 4);
+    if (c == 111) setEnemyMotion(e, MOTION_CATERPILLAR_STOP);
     if (c == 211) aiState(e) = aiFrames(e) = 0;
 }
 
@@ -136,7 +136,7 @@ void driftToward(Enemy& e, float x, float z, float gain) {
 
 void handHover(Enemy& e) {
     int32_t c = ++aiFrames(e);
-    setEnemyMotion(e, 0);
+    setEnemyMotion(e, MOTION_STAND);
     turnEnemyTowardPlayer(e, 0.01f);
     int32_t& attacks = devilHandAttacks(e);
     if (c < 200 || c < attacks + 60) return;

@@ -32,7 +32,7 @@ void toState(Enemy& e, int32_t state) {
     aiFrames(e) = 0;
 }
 
-void motionBySpeed(Enemy& e) { setMotion(e.motion, hypotf(e.velocity.x, e.velocity.z) > 0.05f ? 1 : 0); }
+void motionBySpeed(Enemy& e) { setMotion(e.motion, hypotf(e.velocity.x, e.velocity.z) > 0.05f ? MOTION_WALK : MOTION_STAND); }
 
 // ---- The thief.
 constexpr int32_t THIEF_HIT_WINDOW = 60;

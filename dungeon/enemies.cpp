@@ -81,7 +81,7 @@ static void resetRecord(Enemy& e, int32_t index) {
     e.parent = -1;
     e.mapFlag = 1;
     e.level = getFloorEnemyLevel(0);
-    setMotion(e.motion, 0);
+    setMotion(e.motion, MOTION_STAND);
 }
 
 Enemy* allocEnemy() {

@@ -198,7 +198,7 @@ void dyingBomb(Enemy& e) {
 void posedAtStart(Enemy& e, float dz) {
     const Vector3& start = gFloorPlan.floorStartPos;
     e.position = Vector3{start.x - 3.0f, start.y, start.z + dz};
-    setMotion(e.motion, 0);
+    setMotion(e.motion, MOTION_STAND);
     e.motion.direction = 2;
     e.yaw = PI / 2.0f;
 }
@@ -268,14 +268,14 @@ void dyingArmgolem(Enemy& e, int32_t n) {
         fadeOut(e, 4);
     }
     if (n > 60 && n < 240) stepBossDeathBurst(e);
-    if (n >= 302) setEnemyMotion(e, 13);
-    else if (n >= 2) setEnemyMotion(e, 12);
+    if (n >= 302) setEnemyMotion(e, MOTION_ARMGOLEM_FALLEN);
+    else if (n >= 2) setEnemyMotion(e, MOTION_ARMGOLEM_FALLING);
 }
 
 void dyingArmgolemCore(Enemy& e, int32_t n) {
     e.position.y = 1.0f;
     e.velocity.y = 0.0f;
-    setEnemyMotion(e, 12);
+    setEnemyMotion(e, MOTION_ARMGOLEM_FALLING);
     if (gRun.dungeonIndex == 5 && n >= 60) fadeOut(e, 16);
 }
 
@@ -294,7 +294,7 @@ void dyingKing(Enemy& e, int32_t n) {
 }
 
 void dyingMouse(Enemy& e, int32_t n) {
-    setEnemyMotion(e, 18);
+    setEnemyMotion(e, MOTION_MOUSE_DEFEATED);
     if (n == 1) slowMotionAndGuard(60, 1200);
     if (n == 20 || n == 38) {
         startCameraShake(8, 4, 4, 1.0f);
@@ -326,10 +326,10 @@ void dyingMouse(Enemy& e, int32_t n) {
 
 void dyingRevivable(Enemy& e, int32_t n) {
     if (n == 1) {
-        setMotion(e.motion, 4);
+        setMotion(e.motion, MOTION_SKELETON_COLLAPSE);
         playSoundEffect(SOUND_BONES_FALL);
     } else if (n == 60) {
-        setMotion(e.motion, 5);
+        setMotion(e.motion, MOTION_SKELETON_RISE);
         playSoundEffect(SOUND_BONES_RISE);
     } else if (n == 90) {
         e.revives--;
@@ -434,7 +434,7 @@ Enemy* endFightIfLastOfKind(Enemy& e) {
     for (Enemy& o : gEnemies) {
         if (o.state != ENEMY_ALIVE) continue;
         turnDying(o);
-        setMotion(o.motion, 2);
+        setMotion(o.motion, MOTION_DEFEATED);
     }
     return nullptr;
 }
@@ -464,10 +464,10 @@ void updateDyingEnemy(Enemy& e) {
     case KIND_DUEL_THIEF: dyingDuelBoss(e, n, 120, -1.5f, 6); break;
     case KIND_GLYPH: case KIND_ALMA: dyingDuelBoss(e, n, 60, -6.5f, 7); break;
     case KIND_DUEL_ARCHER: dyingDuelArcher(e, n); break;
-    case KIND_JELLYFISH: case KIND_JELLYFISH_RED: dying3DBoss(e, n, 13); break;
-    case KIND_CRAB: case KIND_CRAB_BLACK: dying3DBoss(e, n, 14); break;
-    case KIND_CATERPILLAR: dying3DBoss(e, n, 5); break;
-    case KIND_GOLEM: case KIND_GOLEM_DARK: dying3DBoss(e, n, 10); break;
+    case KIND_JELLYFISH: case KIND_JELLYFISH_RED: dying3DBoss(e, n, MOTION_JELLYFISH_DEFEATED); break;
+    case KIND_CRAB: case KIND_CRAB_BLACK: dying3DBoss(e, n, MOTION_CRAB_DEFEATED); break;
+    case KIND_CATERPILLAR: dying3DBoss(e, n, MOTION_CATERPILLAR_DEFEATED); break;
+    case KIND_GOLEM: case KIND_GOLEM_DARK: dying3DBoss(e, n, MOTION_GOLEM_DEFEATED); break;
     case KIND_ARMGOLEM: dyingArmgolem(e, n); break;
     case KIND_ARMGOLEM_CORE: dyingArmgolemCore(e, n); break;
     case KIND_KING_SLIME: case KIND_KING_KNIGHT: case KIND_KING_BAT: case KIND_KING_PUMPKIN: dyingKing(e, n); break;

@@ -139,7 +139,7 @@ void wrenOnFairy() {
     wren->position.z = fairy.z;
     wren->motion.direction = gParty.motions[FAIRY].direction;
     wren->yaw = 0.0f;
-    setMotion(wren->motion, 0);
+    setMotion(wren->motion, MOTION_STAND);
 }
 
 void stateApproach() {
@@ -360,15 +360,15 @@ void stateFarewell() {
         walkMemberZ(FOLLOWER_MEMBER, 0.15f);
         if (wren) {
             wren->position.z += 0.15f;
-            setMotion(wren->motion, 1);
+            setMotion(wren->motion, MOTION_WALK);
         }
         driftLeaderZ(0.005f);
-        setMemberMotion(FOLLOWER_MEMBER, 1);
+        setMemberMotion(FOLLOWER_MEMBER, MOTION_WALK);
         gRun.playerControl = PLAYER_SCRIPTED_WALK;
     } else {
-        setMemberMotion(0, 0);
-        setMemberMotion(FOLLOWER_MEMBER, 0);
-        if (wren) setMotion(wren->motion, 0);
+        setMemberMotion(0, MOTION_STAND);
+        setMemberMotion(FOLLOWER_MEMBER, MOTION_STAND);
+        if (wren) setMotion(wren->motion, MOTION_STAND);
     }
     if (t == 200) gFinalFloor.almaIndex = spawnRemembered(-45.0f, 0.0f, -46.5f, KIND_ALMA, true, PI / 2.0f);
     if (t == 205) {

@@ -954,7 +954,7 @@ void runMeetingFloor() {
     case 3: {
         if (t == 1) {
             if (Enemy* hydra = rememberedEnemy(gFloorScript.partnerIndex)) hydra->state = ENEMY_FREE;
-            if (Enemy* father = rememberedEnemy(gFloorScript.bossIndex)) setMotion(father->motion, 2);
+            if (Enemy* father = rememberedEnemy(gFloorScript.bossIndex)) setMotion(father->motion, MOTION_DEFEATED);
         }
         Enemy* father = rememberedEnemy(gFloorScript.bossIndex);
         if (father) {

@@ -156,7 +156,7 @@ static void enterShopStage(int32_t code) {
     } else {
         placePlayerAtEntrance(1);
         faceParty(game.shopSize == 0 ? -PI / 2.0f : 0.0f);
-        setPartyMotion(game.shopSize == 0 ? 2 : 1);
+        setPartyMotion(game.shopSize == 0 ? MOTION_RUN : MOTION_WALK);
     }
 }
 

@@ -31,16 +31,6 @@ enum GolemState : int32_t {
     GOLEM_PAUSE = 4,
     GOLEM_STAGGER = 7,
 };
-enum GolemMotion : int32_t {
-    GOLEM_MOTION_WALK = 0,
-    GOLEM_MOTION_PUNCH_RIGHT = 1,
-    GOLEM_MOTION_PUNCH_LEFT = 2,
-    GOLEM_MOTION_RISE = 3,
-    GOLEM_MOTION_LEAP = 6,
-    GOLEM_MOTION_SLAM = 7,
-    GOLEM_MOTION_PULL_RIGHT = 8,
-    GOLEM_MOTION_PULL_LEFT = 9,
-};
 enum GolemAction : int32_t {
     ACTION_PUNCH_RIGHT = 0,
     ACTION_PUNCH_RIGHT_AGAIN = 1,
@@ -186,7 +176,7 @@ void startPunch(Enemy& e, int32_t side, const ArmCheck& arms) {
         enterState(e, GOLEM_PAUSE);
         return;
     }
-    setEnemyMotion(e, side == SIDE_RIGHT ? GOLEM_MOTION_PUNCH_RIGHT : GOLEM_MOTION_PUNCH_LEFT);
+    setEnemyMotion(e, side == SIDE_RIGHT ? MOTION_GOLEM_PUNCH_RIGHT : MOTION_GOLEM_PUNCH_LEFT);
     enterState(e, GOLEM_PUNCH);
 }
 
@@ -207,7 +197,7 @@ void runAction(Enemy& e, int32_t action, const ArmCheck& arms) {
     case ACTION_LEAP_HOME:
         golemSide(e) = action == ACTION_LEAP_HOME ? LEAP_HOME : LEAP_AT_PLAYER;
         enterState(e, GOLEM_LEAP);
-        setEnemyMotion(e, GOLEM_MOTION_LEAP);
+        setEnemyMotion(e, MOTION_GOLEM_LEAP);
         playSoundEffect(SOUND_WHOOSH);
         break;
     default: break;
@@ -216,7 +206,7 @@ void runAction(Enemy& e, int32_t action, const ArmCheck& arms) {
 
 void golemWalk(Enemy& e, const ArmCheck& arms) {
     countSummons(e);
-    setEnemyMotion(e, GOLEM_MOTION_WALK);
+    setEnemyMotion(e, MOTION_GOLEM_WALK);
     if (enemyOnGround(e) && aiFrames(e) >= GOLEM_ATTACK_PATTERN[golemPatternStep(e)].frames) {
         aiFrames(e) = 0;
         golemPatternStep(e) = (golemPatternStep(e) + 1) % GOLEM_PATTERN_STEPS;
@@ -244,8 +234,8 @@ int32_t golemPunch(Enemy& e) {
         startAfterimage(AFTERIMAGE_FRAMES);
     }
     if (f == PUNCH_PULL_FRAME) {
-        bool right = e.motionIds[0][e.activeChannel] == GOLEM_MOTION_PUNCH_RIGHT;
-        setEnemyMotion(e, right ? GOLEM_MOTION_PULL_RIGHT : GOLEM_MOTION_PULL_LEFT);
+        bool right = e.motionIds[0][e.activeChannel] == MOTION_GOLEM_PUNCH_RIGHT;
+        setEnemyMotion(e, right ? MOTION_GOLEM_PULL_RIGHT : MOTION_GOLEM_PULL_LEFT);
     }
     if (f > PUNCH_END) enterState(e, STATE_WALK);
     return strikes;
@@ -254,7 +244,7 @@ int32_t golemPunch(Enemy& e) {
 int32_t golemSlam(Enemy& e) {
     int32_t f = aiFrames(e);
     if (f == SLAM_SWING_FRAME) {
-        setEnemyMotion(e, GOLEM_MOTION_SLAM);
+        setEnemyMotion(e, MOTION_GOLEM_SLAM);
         playSoundEffect(SOUND_SLAM);
     }
     if (f == SLAM_DUST_FRAME)
@@ -308,7 +298,6 @@ enum ArmgolemState : int32_t {
     ARMGOLEM_VOLLEY = 1,
     ARMGOLEM_RAIN = 2,
 };
-constexpr int32_t ARMGOLEM_MOTION_HOVER = 0;
 constexpr int32_t ARMGOLEM_DUNGEON = 5;   // where it arrives by itself
 constexpr int32_t ARMGOLEM_ARRIVAL = 240;
 constexpr float TRACK_AHEAD = 7.0f;
@@ -392,7 +381,7 @@ HoverAim armgolemStep(Enemy& e) {
     int32_t f = aiFrames(e);
     switch (aiState(e)) {
     case ARMGOLEM_TRACK: {
-        setEnemyMotion(e, ARMGOLEM_MOTION_HOVER);
+        setEnemyMotion(e, MOTION_STAND);
         const Vector3& p = playerPosition();
         if (f == TRACK_SHOT) {
             spawnEnemyAttack(e, ATTACK_FAN_SPREAD, SIDE_PARTY);
@@ -490,7 +479,7 @@ void thinkGolem(Enemy& e) {
     case STATE_WAITING: {
         // It rises out of the arena's floor; held there, it keeps no fall.
         e.noGround = 1;
-        setEnemyMotion(e, GOLEM_MOTION_RISE);
+        setEnemyMotion(e, MOTION_GOLEM_RISE);
         e.position.y = fminf(RISE_SPEED * static_cast<float>(aiFrames(e)) - RISE_DEPTH, 0.0f);
         e.velocity.y = 0.0f;
         if (aiFrames(e) >= RISE_FRAMES) {

@@ -90,7 +90,7 @@ void flipCrab(int32_t enemy) {
 
 void raiseEnemyGuard(int32_t enemy) {
     Enemy& e = gEnemies[enemy];
-    setMotion(e.motion, 4);
+    setMotion(e.motion, MOTION_KNIGHT_GUARD);
     aiFrames(e) = 0;
     aiState(e) = 4;
 }
@@ -109,9 +109,9 @@ void knockEnemyBack(int32_t enemy, Vector3 velocity) {
     if (e.trapSpawned == 0) restartBehaviour(e);
     if (e.hitStun > 0) {
         e.velocity = {0.0f, 0.0f, 0.0f};
-        setMotion(e.motion, 0);
+        setMotion(e.motion, MOTION_STAND);
     } else {
-        setMotion(e.motion, 2);
+        setMotion(e.motion, MOTION_DEFEATED);
         e.velocity = velocity;
     }
 }

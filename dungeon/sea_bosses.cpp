@@ -74,7 +74,7 @@ void stepTentacle(Enemy& e, int32_t t) {
     }
     frames++;
     if (state != TENTACLE_STRIKING) return;
-    jellyfishSlotMotion(e, 2 + t) = 2 + t;
+    jellyfishSlotMotion(e, 2 + t) = MOTION_JELLYFISH_TENTACLE + t;
     if (frames == TENTACLE_SOUND_AT) playSoundEffect(SOUND_WHOOSH);
     if (frames >= TENTACLE_HIT_FROM && frames <= TENTACLE_HIT_TO) {
         spawnEffectObject(nullptr, tip.x, tip.y, tip.z, EFFECT_SPINNING_STAR, 0.6f, 1);
@@ -82,7 +82,7 @@ void stepTentacle(Enemy& e, int32_t t) {
     }
     if (frames == TENTACLE_REST_AT) {
         state = 0;
-        jellyfishSlotMotion(e, 2 + t) = 0;
+        jellyfishSlotMotion(e, 2 + t) = MOTION_STAND;
     }
 }
 
@@ -159,7 +159,7 @@ void crabSidestep(Enemy& e, float d, float a) {
     float h = e.yaw + HEADINGS[dir];
     e.velocity.x += CRAB_STEP * sinf(h);
     e.velocity.z += CRAB_STEP * cosf(h);
-    setEnemyMotion(e, 1 + dir);
+    setEnemyMotion(e, MOTION_WALK + dir);
     if (c == 60 && d < IN_REACH && fabsf(a) < FACING_CONE) chooseCrabAttack(e, d, a, true);
     else if (c > 119) chooseCrabAttack(e, d, a, false);
 }
@@ -167,7 +167,7 @@ void crabSidestep(Enemy& e, float d, float a) {
 void crabPinch(Enemy& e, float d, float a) {
     int32_t c = ++aiFrames(e);
     bool left = aiState(e) == STATE_PINCH_LEFT;
-    setEnemyMotion(e, left ? 4 : 5);
+    setEnemyMotion(e, left ? MOTION_CRAB_PINCH_LEFT : MOTION_CRAB_PINCH_RIGHT);
     if (c == 20) playSoundEffect(SOUND_CLAW_SNAP);
     if (c >= 25 && c <= 39) fireFrom(e, ATTACK_BODY_BLOW, attachPoint(e, left ? CLAW_LEFT : CLAW_RIGHT), e.yaw);
     if (c != (e.kind == KIND_CRAB_BLACK ? 110 : 130)) return;
@@ -181,7 +181,7 @@ void crabPinch(Enemy& e, float d, float a) {
 
 void crabSweep(Enemy& e, float a) {
     int32_t c = ++aiFrames(e);
-    setEnemyMotion(e, 6);
+    setEnemyMotion(e, MOTION_CRAB_SWEEP);
     if (c == 35) {
         playSoundEffect(SOUND_WHOOSH);
         e.aiFloat[0] = e.yaw;
@@ -205,7 +205,7 @@ void crabSweep(Enemy& e, float a) {
 void crabShoot(Enemy& e) {
     int32_t c = ++aiFrames(e);
     bool volley = aiState(e) == STATE_VOLLEY;
-    setEnemyMotion(e, 12);
+    setEnemyMotion(e, MOTION_CRAB_SPRAY);
     if (c >= 20 && c <= 99) {
         if (volley) {
             Vector3 mouth = attachPoint(e, MOUTH);
@@ -244,7 +244,7 @@ void crabKnockedOver(Enemy& e) {
             knockedDust(e, EFFECT_TURNING_SLICE, 2.0f);
         }
         if (frames <= 139) knockedDust(e, EFFECT_SPLASH_DROPS, 1.0f);
-        if (frames >= 31) setEnemyMotion(e, 8);
+        if (frames >= 31) setEnemyMotion(e, MOTION_CRAB_THROWN);
         if (frames > 39 && e.position.y <= 1.0f) {
             startCameraShake(30, 4, 4, 1.0f);
             playSoundEffect(SOUND_QUAKE);
@@ -253,13 +253,13 @@ void crabKnockedOver(Enemy& e) {
         }
     } else if (step == 1) {
         e.busy = 0;
-        if (frames >= 60) setEnemyMotion(e, 9);
+        if (frames >= 60) setEnemyMotion(e, MOTION_CRAB_ON_BACK);
         if (frames == KNOCKED_LYING) {
             step = 2;
             aiFrames(e) = 0;
         }
     } else {
-        setEnemyMotion(e, 11);
+        setEnemyMotion(e, MOTION_CRAB_GETTING_UP);
         if (aiFrames(e) == KNOCKED_UP) {
             e.busy = 0;
             crabBackToWalk(e);
@@ -289,7 +289,7 @@ void thinkJellyfish(Enemy& e) {
     if (c >= 30 && c < 90) spin++;
     if (c >= 200 && c < 260) spin--;
     e.yaw += 0.001f * (float)spin;
-    jellyfishSlotMotion(e, 1) = (c >= 150 && c < 250) || c >= 500 ? MOTION_JELLYFISH_SUMMON : 0;
+    jellyfishSlotMotion(e, 1) = (c >= 150 && c < 250) || c >= 500 ? MOTION_JELLYFISH_SUMMON : MOTION_STAND;
     if (c == SUMMON_AT && enemiesAlive() < SUMMON_POOL_LIMIT) summonRopers(e);
     if (spin < FAST_SPIN) {
         stepTentacle(e, 0);
@@ -307,7 +307,7 @@ void thinkCrab(Enemy& e) {
     e.guardMode = 1;
     if (aiState(e) == 0) crabSummons(e);
     if (aiState(e) == BOSS_WAITING) {
-        setEnemyMotion(e, gFloorScript.sequenceTimer >= 80 ? 12 : 0);
+        setEnemyMotion(e, gFloorScript.sequenceTimer >= 80 ? MOTION_CRAB_SPRAY : MOTION_STAND);
         if (gFloorScript.sequenceTimer == 240) crabBackToWalk(e);
         return;
     }

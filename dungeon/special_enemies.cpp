@@ -232,8 +232,8 @@ void thinkStoneGolem(Enemy& e) {
         }
     }
     // The cracked looks.
-    if (e.hp < 0.3f * e.maxHp) setMotion(e.motion, 2);
-    else if (e.hp < 0.7f * e.maxHp) setMotion(e.motion, 1);
+    if (e.hp < 0.3f * e.maxHp) setMotion(e.motion, MOTION_STONE_GOLEM_CRUMBLING);
+    else if (e.hp < 0.7f * e.maxHp) setMotion(e.motion, MOTION_STONE_GOLEM_CRACKED);
     else setMotion(e.motion, MOTION_STAND);
     if (e.variant > 0) {
         clusterClock(e)++;

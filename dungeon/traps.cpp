@@ -30,7 +30,6 @@ constexpr int32_t SLEEP_FRAMES = 180;
 constexpr int32_t SLICK_FRAMES = 1800;
 constexpr int32_t AILMENT_SLOW = 0;      // movement halved
 constexpr int32_t AILMENT_SLIPPERY = 1;
-constexpr int32_t BOMB_DYING_MOTION = 2;
 
 static float horizontalDistance(const Vector3& a, float x, float z) {
     float dx = a.x - x, dz = a.z - z;
@@ -125,7 +124,7 @@ static void dropBomb(float x, float z) {
     e->hp = 0.0f;
     e->kicked = 1;
     e->trapSpawned = 2;
-    setMotion(e->motion, BOMB_DYING_MOTION);
+    setMotion(e->motion, MOTION_BOMB_LIT);
 }
 
 int32_t triggerTrap(float x, float z, int32_t kind) {

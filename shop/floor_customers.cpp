@@ -36,10 +36,6 @@ constexpr int32_t STRAIGHT_LOOK_MAX = 10;  // cells looked along a row or column
 constexpr int32_t SPARKLE_MODEL = 66;
 constexpr int32_t CROWD_WARM_UP_STEPS = 180;
 constexpr int32_t CROWD_PAUSE_TICKS = 180;
-constexpr int32_t CROWD_MOTION_STAND = 0;
-constexpr int32_t CROWD_MOTION_WALK = 1;
-constexpr int32_t CROWD_MOTION_STROLL = 2;
-constexpr int32_t CROWD_MOTION_PAUSE = 3;
 constexpr int32_t CROWD_ROW_STANDING = 14;
 constexpr int32_t CROWD_ROW_STANDING_LEAVING = 16;
 // The grid's codes as the customers read them: 0 and 9 are walkable, 2 to 8
@@ -319,7 +315,7 @@ void initStreetCrowd() {
     standing.z = -10.5f;
     standing.direction = 0;
     standing.modelRow = storyFlag(FLAG_STANDING_WALKER) ? CROWD_ROW_STANDING_LEAVING : CROWD_ROW_STANDING;
-    setMotion(standing.motion, CROWD_MOTION_STAND);
+    setMotion(standing.motion, MOTION_STAND);
     f.nextWalker = 1;
     f.crowdTicks = 0;
     f.crowdStarted = 0;
@@ -348,25 +344,25 @@ static void spawnWalker(int32_t k) {
     drawWalkerStopX(w);
     w.stopChance = randomInt() % 100;
     drawWalkerStopMode(w);
-    setMotion(w.motion, CROWD_MOTION_WALK);
+    setMotion(w.motion, MOTION_WALK);
 }
 
 static bool inShopFront(float x) { return (x > -7.0f && x < -1.0f) || (x > 13.0f && x < 18.0f); }
 
 static void stepWalker(CrowdWalker& w) {
     if (w.direction == 0) {
-        setMotion(w.motion, CROWD_MOTION_STAND);
+        setMotion(w.motion, MOTION_STAND);
         return;
     }
     if (w.pauseTimer > 0) {
-        setMotion(w.motion, CROWD_MOTION_PAUSE);
+        setMotion(w.motion, MOTION_CROWD_PAUSE);
         if (++w.pauseTimer > CROWD_PAUSE_TICKS) {
             w.pauseTimer = 0;
             if (randomInt() % 2 == 0) w.direction = -w.direction;
         }
         return;
     }
-    setMotion(w.motion, w.stopMode >= 1 && inShopFront(w.x) ? CROWD_MOTION_STROLL : CROWD_MOTION_WALK);
+    setMotion(w.motion, w.stopMode >= 1 && inShopFront(w.x) ? MOTION_CROWD_STROLL : MOTION_WALK);
     float before = w.x;
     w.x += (float)w.direction * w.speed * 0.05f;
     w.motion.direction = w.direction > 0 ? 6 : 2;

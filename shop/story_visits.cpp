@@ -260,7 +260,7 @@ constexpr int32_t FAIRY_MEMBER = 2;
 const int32_t STORY_VISITOR_MODELS[STORY_VISITOR_COUNT] = {47, 48};
 // The second visitor's poses from these ticks after the base on.
 const StoryVisitorPose STORY_VISITOR_POSES[STORY_VISITOR_POSE_COUNT] = {
-    {50, 3}, {65, 2}, {80, 3}, {110, 1}, {230, 0},
+    {50, MOTION_VISITOR_POSE}, {65, MOTION_VISITOR_GESTURE}, {80, MOTION_VISITOR_POSE}, {110, MOTION_WALK}, {230, MOTION_STAND},
 };
 
 enum VisitStep : int32_t {
@@ -300,7 +300,7 @@ void startStoryVisit() {
     placeAtShopDoor(f.visitor, 0);
     for (MotionState& m : f.visitorMotions) {
         m = MotionState{};
-        setMotion(m, 0);
+        setMotion(m, MOTION_STAND);
     }
     faceStoryVisitor();
 }
@@ -359,7 +359,7 @@ void animateStoryVisitors() {
     FloorCustomersState& f = gFloorCustomers;
     if (!storyFlag(FLAG_STORY_VISIT)) return;
     if (gFieldTicks >= f.storyVisitBase + VISIT_SECOND_EVENT)
-        setMotion(f.visitorMotions[1], f.storyVisitClock % 180 < 30 ? 2 : 0);
+        setMotion(f.visitorMotions[1], f.storyVisitClock % 180 < 30 ? MOTION_VISITOR_GESTURE : MOTION_STAND);
     for (int32_t k = 0; k < STORY_VISITOR_COUNT; k++)
         advanceMotion(f.visitorMotions[k], STORY_VISITOR_MODELS[k], 1.0f);
     f.storyVisitClock++;
