@@ -113,16 +113,22 @@ std::string bareNumberFault(const std::string& file, const std::string& line) {
     if (firstFolder(file) == "tests" || file == "dungeon/dungeon_state.h" || file == "dungeon/enemy_words.h") return {};
     // Most lines name none of them; the patterns below are slow.
     if (line.find("Sound") == std::string::npos && line.find("toryFlag") == std::string::npos &&
-        line.find("requestEvent") == std::string::npos && line.find("ai[") == std::string::npos)
+        line.find("requestEvent") == std::string::npos && line.find("ai[") == std::string::npos &&
+        line.find("Motion(") == std::string::npos && line.find("gGameMode") == std::string::npos)
         return {};
     static const std::regex SOUND(R"re(\bplaySoundEffect\(\s*[0-9])re");
     static const std::regex FLAG(R"re(\b(set)?[sS]toryFlag\(\s*[0-9]|\bstoryFlags\[\s*[0-9])re");
     static const std::regex EVENT(R"re(\brequestEvent\(\s*[0-9])re");
     static const std::regex AI_WORD(R"re((\.|->)ai\[\s*[0-9])re");
+    static const std::regex MOTION(
+        R"re(\b(setMotion|restartMotion|setEnemyMotion|playEnemyMotion|setMemberMotion|setPartyMotion)\([^;]*[,?:]\s*[0-9]+\s*[):])re");
+    static const std::regex GAME_MODE(R"re(\bgGameMode\s*(==|!=|=)\s*[0-9])re");
     if (std::regex_search(line, SOUND)) return "a bare sound number; name it in engine/sound.h";
     if (std::regex_search(line, FLAG)) return "a bare story flag; name it in engine/story_flags.h";
     if (std::regex_search(line, EVENT)) return "a bare event number; name it in story/story.h";
     if (std::regex_search(line, AI_WORD)) return "a behaviour word by index; name it in dungeon/enemy_words.h";
+    if (std::regex_search(line, MOTION)) return "a bare motion number; name it in MotionNumber, adventurers/adventurers.h";
+    if (std::regex_search(line, GAME_MODE)) return "a bare game mode; name it in engine/frame_loop.h";
     return {};
 }
 

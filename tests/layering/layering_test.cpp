@@ -81,6 +81,13 @@ const LineCase LINE_CASES[] = {
     {"dungeon/flying_enemies.cpp", "m->ai[4] = 2;", true},
     {"dungeon/dungeon_state.h", "inline int32_t& aiState(Enemy& e) { return e.ai[0]; }", false},
     {"dungeon/enemy_words.h", "inline int32_t& beeWait(Enemy& e) { return e.ai[3]; }", false},
+    {"adventurers/shop_floor.cpp", "    setMotion(gParty.motions[0], 6);", true},
+    {"adventurers/motion.cpp", "setMotion(motion, storyFlag(FLAG_TUTORIAL_REPEAT) ? 5 : 0);", true},
+    {"dungeon/sea_bosses.cpp", "setEnemyMotion(e, MOTION_WALK + dir);", false},
+    {"dungeon/sea_bosses.cpp", "setEnemyMotion4(e, jellyfishSlotMotion(e, 0), jellyfishSlotMotion(e, 1),", false},
+    {"field/effect_passes.cpp", "if (gGameMode != 1 || !isShopLayout(gCurrentStage)) return;", true},
+    {"field/effect_passes.cpp", "if (gGameMode != GAME_MODE_FIELD) return;", false},
+    {"tests/adventurers/movement_test.cpp", "setMotion(s, 2);", false},
     {"tests/dungeon/traps_test.cpp", "EXPECT_EQ(e.ai[3], 1);", false},   // a test pins the numbers
 };
 
