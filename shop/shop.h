@@ -61,11 +61,15 @@ enum ItemCategoryFlag : int32_t {
 enum ItemNumber : int32_t {
     ITEM_LESSON_SWORD = 2,         // the sword every counter lesson shows
     ITEM_TUTORIAL_WARE = 3,        // the one ware the tutorial's buyer asks for
+    ITEM_ZOZE_WEAPON_FIRST = 701,  // 701..715 her arm parts, each firing its shot
     ITEM_ZOZE_WEAPON = 714,        // fires a random shot of the weapon shots
+    ITEM_ZOZE_WEAPON_LAST = 715,
     ITEM_SPEED_SMALL = 2408,       // worn: walks a little faster
     ITEM_SPEED_LARGE = 2409,
     ITEM_SURE_FOOTING = 2411,      // worn: no slipping on ice
     ITEM_BROKEN = 2501,            // the remains a broken charm leaves
+    ITEM_PHYSICAL_GUARD = 2502,    // worn: may quarter a physical hit's damage
+    ITEM_MAGIC_GUARD = 2503,       // worn: may quarter a magic hit's damage
     ITEM_CURE = 2504,              // clears every ailment
     ITEM_EMERGENCY_HEAL = 2505,
     ITEM_SP_REFILL = 2506,
