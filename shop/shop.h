@@ -81,6 +81,8 @@ enum ItemNumber : int32_t {
     ITEM_MATERIAL_FIRST = 3000,    // 3000..3099 materials, which few customers want
     ITEM_PRIZE = 3013,             // the prize chest's item
     ITEM_MATERIAL_LAST = 3099,
+    ITEM_TRUE_CARD_FIRST = 3401,   // adventurer a's True Card is 3401 + a
+    ITEM_TRUE_CARD_LAST = ITEM_TRUE_CARD_FIRST + ADVENTURER_COUNT - 1,
     ITEM_GIFT_WARE = 4008,         // the market's gift at the first leave, and the scripted day's sale
     ITEM_MEDICINE_HP_FIRST = 4101, // 4101..4107 raise the maximum HP
     ITEM_MEDICINE_HP_LAST = 4107,
