@@ -342,11 +342,11 @@ int32_t playerDamage(const AttackObject& a, const PartyState& p) {
     int32_t damage;
     if (magicKind(a.kind)) {
         damage = (int32_t)((float)row.magic * l) / 2 - p.totals[3] / 4;
-        if (tryItemEffect(2503, 10, 5)) damage /= 4;
+        if (tryItemEffect(ITEM_MAGIC_GUARD, 10, 5)) damage /= 4;
     } else {
         int32_t atk = (int32_t)((float)row.attack * l);
         damage = (a.kind == ATTACK_CONTACT ? atk / 4 : atk / 2) - p.totals[1] / 4;
-        if (tryItemEffect(2502, 10, 5)) damage /= 4;
+        if (tryItemEffect(ITEM_PHYSICAL_GUARD, 10, 5)) damage /= 4;
     }
     if (p.berserkTimer > 0 || p.darkSoulTimer > 0) damage /= 2;
     if (isFloorConditionActive(0) || isFloorConditionActive(3)) damage *= 2;

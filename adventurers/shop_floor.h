@@ -43,8 +43,6 @@ void clampShopBounds();
 // (0-based) with `placed` machines already standing: 0 yes, 1 not at this
 // level, 2 the level's limit is reached.
 int32_t vendingPlacementRefusal(int32_t merchantLevel, int32_t placed);
-// The stock slots of a vending machine key.
-int32_t vendingSlotCount(int32_t machineKey);
 // Moves a shelf by (dx, dz) cells: 326 when it moved, 362 when the move put
 // it on a wall, a fixture, a reserved patch or a negative cell and was
 // undone; 0 for no move. Another shelf may be passed over.

@@ -267,7 +267,7 @@ ShopAtmosphere itemAtmosphereShift(int32_t key) {
     int32_t r = findItemDef(id);
     if (r < 0) return {0, 0};
     int32_t flags = gItemDefinitions[r].categoryFlags;
-    int32_t e = id >= 3000 && id <= 3099 ? 3 : 1;
+    int32_t e = isMaterial(id) ? 3 : 1;
     ShopAtmosphere shift{0, 0};
     if (flags & ITEM_FLAG_FANCY) shift.decoration += e;
     if (flags & ITEM_FLAG_PLAIN) shift.decoration -= e;

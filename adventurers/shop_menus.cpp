@@ -30,18 +30,11 @@ constexpr int32_t PAGE_IN = 10;
 constexpr int32_t ABILITY_LAST_ROW = 28;
 constexpr int32_t ABILITY_VISIBLE_ROWS = 5;
 constexpr int32_t VENDING_VISIBLE_ROWS = 6;
-constexpr int32_t VENDING_FIRST = 5201;
-constexpr int32_t VENDING_LAST = 5299;
 constexpr int32_t VENDING_LEVEL = 14;
 constexpr int32_t VENDING_FREE_LEVEL = 21;
 constexpr int32_t VENDING_LIMIT = 3;
 constexpr int32_t SHOP_PART_READY = 1;   // gShopPartState once the part loader has finished
 
-
-bool isVendingKey(int32_t key) {
-    int32_t id = itemKeyId(key);
-    return key >= 0 && id >= VENDING_FIRST && id <= VENDING_LAST;
-}
 
 // The decoration kind a shop-menu code edits.
 int32_t decorationKindOfMenu(int32_t code) {
@@ -457,11 +450,6 @@ void moveVendingCursor() {
 
 // --- stocking shelves and machines ---------------------------------------------------
 
-int32_t vendingSlotCount(int32_t machineKey) {
-    int32_t id = itemKeyId(machineKey);
-    return id == 5201 ? 6 : id == 5202 ? 8 : 10;
-}
-
 int32_t vendingPlacementRefusal(int32_t merchantLevel, int32_t placed) {
     if (merchantLevel < VENDING_LEVEL) return 1;
     if (merchantLevel < VENDING_FREE_LEVEL && placed >= VENDING_LIMIT) return 2;
@@ -562,7 +550,7 @@ void beginVendingStocking(int32_t shelf) {
     gShopFloor.vendingListOpen = 0;
     gShopFloor.shopFloorCursor[0] = 2;
     gShopFloor.shopFloorCursor[1] = 0;
-    gShopFloor.shopFloorCursor[2] = vendingSlotCount(game.vendingModes[shelf]) + 1;
+    gShopFloor.shopFloorCursor[2] = vendingCapacity(game.vendingModes[shelf]) + 1;
     gShopPlacement.shopEditState[0] = shelf;
     for (int32_t i = 0; i < VENDING_STOCK_SLOTS; i++) gShopFloor.vendingSlotsShown[i] = game.vendingStock[shelf][i];
     glidePointerTo(16.0f, vendingRowY());

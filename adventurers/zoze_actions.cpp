@@ -17,11 +17,10 @@
 #include "engine/random.h"
 #include "engine/screen_mapping.h"
 #include "engine/sound.h"
+#include "shop/shop.h"
 
 namespace {
 
-constexpr int32_t FIRST_WEAPON = 701;
-constexpr int32_t RANDOM_WEAPON = 714;   // fires the control's random shot, or springs a trap
 constexpr int32_t NO_VOICE = -1;
 constexpr int32_t SHOT_NONE = 0;         // a fresh party's, and a trap attack's
 
@@ -72,8 +71,8 @@ bool attackHeld(const PartyState& party) { return (heldButtons(party) & BUTTON_C
 void chooseShot(PartyState& party) {
     int32_t key = chosenAdventurerRecord().equipment[0];
     int32_t weapon = key == -1 ? -1 : key >> 6;
-    if (weapon < FIRST_WEAPON || weapon > FIRST_WEAPON + 14) return;
-    if (weapon == RANDOM_WEAPON) {
+    if (weapon < ITEM_ZOZE_WEAPON_FIRST || weapon > ITEM_ZOZE_WEAPON_LAST) return;
+    if (weapon == ITEM_ZOZE_WEAPON) {
         int32_t roll = randomInt() & 15;
         if (roll <= 1) {
             Vector3 at = vec3Add(party.positions[0], vec3Scale(dir(party.facing), 4.0f));
@@ -84,7 +83,7 @@ void chooseShot(PartyState& party) {
         party.shotKind = party.randomShot;
         return;
     }
-    const ZozeShot& row = ZOZE_SHOTS[weapon - FIRST_WEAPON];
+    const ZozeShot& row = ZOZE_SHOTS[weapon - ITEM_ZOZE_WEAPON_FIRST];
     party.shotKind = row.kind;
     if (row.voice != NO_VOICE && pickShuffled8() == 0) playVoice(ZOZE_ATTACK_VOICES[row.voice]);
 }

@@ -20,10 +20,8 @@ struct RankMark {
 };
 RankMark decodeRankMark(int32_t mark);
 
-// The items the chests of dungeon 5's treasure floors hand out by hand, and
-// the story's prize chest.
+// The items the chests of dungeon 5's treasure floors hand out by hand.
 inline constexpr int32_t CHEST_SPECIAL_A[22] = {12,   111,  211,  311,  411,  511,  611,  711,  1011, 1012, 1112,
                                                 1211, 1311, 1411, 1512, 1611, 1711, 2011, 2107, 2207, 2307, 2407};
 inline constexpr int32_t CHEST_SPECIAL_B[21] = {13,   113,  212,  313,  413,  513,  613,  713,  1014, 1113, 1213,
                                                 1313, 1413, 1513, 1613, 1713, 2108, 2208, 2308, 2412, 2413};
-inline constexpr int32_t PRIZE_ITEM = 3013;

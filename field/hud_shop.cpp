@@ -27,16 +27,8 @@ const char* const SECOND_MENU_LABELS[SECOND_MENU_ENTRY_COUNT] = {
     "Merchant Level",   "Time Lecture",    "Yoss's Lectures", "News Summary",   "Outstanding Orders"};
 const char* const LECTURE_LABELS[LECTURE_ENTRY_COUNT] = {"Selling Lecture", "Buying Lecture", "Orders Lecture"};
 
-constexpr int32_t VENDING_SMALL = 5201;
-constexpr int32_t VENDING_MEDIUM = 5202;
-
 static const char* menuLabel(const char* const* labels, int32_t count, int32_t id) {
     return id >= 0 && id < count ? labels[id] : "";
-}
-
-int32_t vendingCapacity(int32_t machineKey) {
-    int32_t id = itemKeyId(machineKey);
-    return id == VENDING_SMALL ? 6 : id == VENDING_MEDIUM ? 8 : 10;
 }
 
 static uint32_t trendColour(int32_t trend) {

@@ -24,5 +24,3 @@ void drawShopOverlay();
 void drawLevelUpTag(float x, float y);
 // The tag's alpha at level-up timer t, 0 when it is not drawn. Pure.
 int32_t levelUpTagAlpha(int32_t t);
-// A vending machine's slots by the machine's item id. Pure.
-int32_t vendingCapacity(int32_t machineKey);

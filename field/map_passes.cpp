@@ -18,6 +18,7 @@
 #include "field/resources.h"
 #include "field/stage_light.h"
 #include "field/world_renderer.h"
+#include "shop/shop.h"
 
 const int32_t RUG_MODEL_BY_RUG[8] = {1, 1, 2, 1, 1, 1, 1, 1};
 const int32_t SHOP_TABLE_TYPES[10] = {3, 4, 4, 4, 3, 4, 3, 3, 3, 3};
@@ -234,12 +235,12 @@ int32_t shelfPulseGrey(int32_t tick) { return (int32_t)(sin((double)tick * 0.2) 
 
 int32_t vendingModel(int32_t type, int32_t vendingKey) {
     int32_t definition = vendingKey >> 6;
-    int64_t model = (int64_t)type + 2 * ((int64_t)definition - VENDING_FIRST_DEFINITION);
+    int64_t model = (int64_t)type + 2 * ((int64_t)definition - ITEM_VENDING_CATEGORY);
     return model >= 0 && model < STAGE_MESH_COUNT ? (int32_t)model : -1;
 }
 
 int32_t vendingTurnArounds(int32_t type, int32_t vendingKey, float yaw, float x) {
-    if (type != 4 || (vendingKey & ~63) != VENDING_TURNED_DEFINITION * 64) return 0;
+    if (type != 4 || (vendingKey & ~63) != ITEM_VENDING_LARGE * 64) return 0;
     if (yaw == 0.0f) return 1;
     if (yaw == HALF_PI) return x > 5.0f ? 2 : 1;
     return x > 5.0f ? 1 : 0;

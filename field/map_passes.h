@@ -15,8 +15,6 @@ extern const int32_t RUG_MODEL_BY_RUG[8];
 extern const int32_t SHOP_TABLE_TYPES[10];
 
 constexpr int32_t MAP_EMPTY_CELL_MODEL = 11;   // shown where a cell has no block
-constexpr int32_t VENDING_FIRST_DEFINITION = 5200;
-constexpr int32_t VENDING_TURNED_DEFINITION = 5203;   // drawn turned around on a type 4 piece
 
 void drawMapGeometry(int32_t pass);
 void drawMapLayers();

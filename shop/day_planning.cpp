@@ -192,9 +192,8 @@ static void planTrendDay() {
             for (int32_t p = 0; p < SHELF_CELLS; p++) {
                 int32_t key = game.shelves[s][p];
                 if (key == ITEM_KEY_NONE) continue;
-                int32_t id = itemKeyId(key);
-                if (inRange(id, 5201, 5299)) continue;
-                int32_t row = findItemDef(id);
+                if (isVendingKey(key)) continue;
+                int32_t row = findItemDef(itemKeyId(key));
                 if (row < 0 || !itemMatchesTrend(gItemDefinitions[row])) continue;
                 count += isShowcasePlace(s, p) ? SHOWCASE_WEIGHT : 1;
             }

@@ -21,8 +21,6 @@ constexpr float LIST_ROW_HEIGHT = 36.0f;
 constexpr int32_t LIST_JUMP_ROWS = 6;
 constexpr int32_t CLAMP_STEP_MAX = 1024;
 constexpr int32_t SEEK_STEP_MAX = 100;
-constexpr int32_t VENDING_FIRST_ID = 5201;
-constexpr int32_t VENDING_LAST_ID = 5299;
 constexpr int32_t UNIDENTIFIED_SORT_SHIFT = 16;   // ids an unidentified key sorts behind
 
 // One item that may become a row, while a list is built.
@@ -133,8 +131,7 @@ static int32_t gatherCandidates(int32_t type) {
         if (type == ITEM_LIST_DELIVERY) {
             for (const auto& row : game.shelves) {
                 for (int32_t key : row) {
-                    int32_t id = itemKeyId(key);
-                    if (key >= 0 && (id < VENDING_FIRST_ID || id > VENDING_LAST_ID)) addStoredCandidate(count, key);
+                    if (key >= 0 && !isVendingKey(key)) addStoredCandidate(count, key);
                 }
             }
         }

@@ -32,7 +32,6 @@ constexpr int32_t NEUTRAL_GREY = 0x7F;
 constexpr int32_t ITEM_MESSAGE_SIZE = 512;
 constexpr int32_t ALL_SHOWN = 1 << 20;   // a typewriter count past any text
 constexpr int32_t MARKET_ROW_UNLIMITED = 100;
-constexpr int32_t PORTRAIT_ITEM_ID_LIMIT = 3000;   // ids below are gear adventurers wear
 constexpr int32_t RUN_END_DEFEATED = 1;
 constexpr int32_t RUN_END_CHOICE_FRAME = 59;   // the choice column shows after the banner
 
@@ -462,7 +461,7 @@ void drawItemInfoPanel() {
     flushSprites();
     float tx = movedLeft ? ox : ox + 48.0f;
 
-    if (def.id < PORTRAIT_ITEM_ID_LIMIT && s.infoState != 4) drawAdventurerPortraits(key);
+    if (def.id <= ITEM_GEAR_LAST && s.infoState != 4) drawAdventurerPortraits(key);
 
     static const char* const LABELS[6] = {"", "Type", "Effect", "Base Price", "Highest Sale Price", "Lowest Sale Price"};
     char text[ITEM_NAME_SIZE + ITEM_CATEGORY_NAME_SIZE + 8];

@@ -208,7 +208,7 @@ static void addFirstLeaveGift() {
     GameState& g = game();
     int32_t last = storedEntryCount(g);
     if (last >= STORAGE_ENTRY_COUNT) return;
-    g.storage[last] = makeItemKey(MARKET_GIFT_ITEM, 0, 0);
+    g.storage[last] = makeItemKey(ITEM_GIFT_WARE, 0, 0);
     g.storageCount = last + 1;
 }
 

@@ -31,7 +31,6 @@ constexpr int32_t MARKET_TOPIC_DELAY = 16;
 constexpr int32_t MARKET_QUANTITY_MAX = 99;
 constexpr int32_t MARKET_FIRST_VISIT_ROOM = 11;   // before the first leave, storage holds at most this many
 constexpr int32_t MARKET_FIRST_VISIT_FULL = 9;    // more stored than this: the clerk stops the purchase
-constexpr int32_t MARKET_GIFT_ITEM = 4008;        // handed over at the first leave
 constexpr float MARKET_BUY_FACTOR = 0.7f;
 constexpr float MARKET_SELL_FACTOR = 0.3f;
 

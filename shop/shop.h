@@ -60,11 +60,16 @@ enum ItemCategoryFlag : int32_t {
 // The items the code names, by item id (the item table's own numbers).
 enum ItemNumber : int32_t {
     ITEM_LESSON_SWORD = 2,         // the sword every counter lesson shows
+    ITEM_TUTORIAL_WARE = 3,        // the one ware the tutorial's buyer asks for
+    ITEM_ZOZE_WEAPON_FIRST = 701,  // 701..715 her arm parts, each firing its shot
     ITEM_ZOZE_WEAPON = 714,        // fires a random shot of the weapon shots
+    ITEM_ZOZE_WEAPON_LAST = 715,
     ITEM_SPEED_SMALL = 2408,       // worn: walks a little faster
     ITEM_SPEED_LARGE = 2409,
     ITEM_SURE_FOOTING = 2411,      // worn: no slipping on ice
     ITEM_BROKEN = 2501,            // the remains a broken charm leaves
+    ITEM_PHYSICAL_GUARD = 2502,    // worn: may quarter a physical hit's damage
+    ITEM_MAGIC_GUARD = 2503,       // worn: may quarter a magic hit's damage
     ITEM_CURE = 2504,              // clears every ailment
     ITEM_EMERGENCY_HEAL = 2505,
     ITEM_SP_REFILL = 2506,
@@ -72,14 +77,38 @@ enum ItemNumber : int32_t {
     ITEM_TRAP_GUARD = 2508,
     ITEM_LUCK = 2509,
     ITEM_REVIVE = 2510,
+    ITEM_GEAR_LAST = 2999,         // ids up to here are gear adventurers wear
+    ITEM_MATERIAL_FIRST = 3000,    // 3000..3099 materials, which few customers want
     ITEM_PRIZE = 3013,             // the prize chest's item
+    ITEM_MATERIAL_LAST = 3099,
+    ITEM_TRUE_CARD_FIRST = 3401,   // adventurer a's True Card is 3401 + a
+    ITEM_TRUE_CARD_LAST = ITEM_TRUE_CARD_FIRST + ADVENTURER_COUNT - 1,
+    ITEM_GIFT_WARE = 4008,         // the market's gift at the first leave, and the scripted day's sale
     ITEM_MEDICINE_HP_FIRST = 4101, // 4101..4107 raise the maximum HP
     ITEM_MEDICINE_HP_LAST = 4107,
     ITEM_SPEED_MEDICINE = 4108,    // 4108..4111 start a buff, each its buffTimers entry in this order
     ITEM_POWER_MEDICINE = 4109,    // the party deals double damage
     ITEM_GUARD_MEDICINE = 4110,    // the party takes half damage
     ITEM_ALL_BUFF_MEDICINE = 4111, // all three
+    ITEM_SPECIAL_FLOOR = 5013,     // the rare floor, wall and rug sellers bring
+    ITEM_SPECIAL_WALL = 5111,
+    ITEM_VENDING_CATEGORY = 5200,  // the machines' category row; their stage models count from it
+    ITEM_VENDING_FIRST = 5201,     // 5201..5299 vending machines, never sold from the shelves
+    ITEM_VENDING_SMALL = 5201,     // holds 6 wares, the medium one 8, any other 10
+    ITEM_VENDING_MEDIUM = 5202,
+    ITEM_VENDING_LARGE = 5203,     // drawn turned around on a type 4 piece
+    ITEM_VENDING_LAST = 5299,
+    ITEM_SPECIAL_RUG = 5404,
 };
+
+// A vending machine's key: it stands on a shelf place but is never a ware.
+constexpr bool isVendingKey(int32_t key) {
+    return key >= 0 && itemKeyId(key) >= ITEM_VENDING_FIRST && itemKeyId(key) <= ITEM_VENDING_LAST;
+}
+// The wares a vending machine holds.
+constexpr int32_t vendingCapacity(int32_t machineKey) {
+    return itemKeyId(machineKey) == ITEM_VENDING_SMALL ? 6 : itemKeyId(machineKey) == ITEM_VENDING_MEDIUM ? 8 : 10;
+}
 
 struct ItemDefinition {
     int32_t valid;           // 1 once the row's line was parsed

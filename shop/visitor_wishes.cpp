@@ -21,19 +21,11 @@ const int32_t SHOWCASE_PLACES[SHOWCASE_PLACE_COUNT] = {1, 2, 3, 4, 11, 12, 13};
 const int32_t REQUEST_RANK_LEVELS[REQUEST_RANKS] = {0, 3, 10, 17, 22};
 const int32_t SELLER_RANK_LEVELS[SELLER_RANKS] = {0, 0, 3, 10, 17, 22};
 
-// Items with fixed roles: the tutorial's sale, the scripted day's sale, and
-// the rare floor, wall and rug.
-constexpr int32_t TUTORIAL_WARE_ID = 3;
-constexpr int32_t SCRIPTED_WARE_ID = 4008;
-constexpr int32_t SPECIAL_FLOOR_ID = 5013;
-constexpr int32_t SPECIAL_WALL_ID = 5111;
-constexpr int32_t SPECIAL_RUG_ID = 5404;
+// The shop's floor and wall pictures of the rare floor and wall.
 constexpr int32_t SPECIAL_FLOOR_PICTURE = 12;
 constexpr int32_t SPECIAL_WALL_PICTURE = 10;
 
 static bool idIn(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
-// Vending machines: never taken from the shelves.
-static bool isVendingMachine(int32_t id) { return idIn(id, 5201, 5299); }
 
 
 bool isShowcasePlace(int32_t shelf, int32_t place) {
@@ -69,7 +61,7 @@ bool customerLikesItem(int32_t customerType, const ItemDefinition& item) {
 }
 
 // Materials: few customers want them.
-bool isMaterial(int32_t itemId) { return idIn(itemId, 3000, 3099); }
+bool isMaterial(int32_t itemId) { return idIn(itemId, ITEM_MATERIAL_FIRST, ITEM_MATERIAL_LAST); }
 
 bool customerTaste(int32_t customerType, int32_t* decoration, int32_t* items) {
     if (customerType < 0 || customerType >= CUSTOMER_TYPE_COUNT || !gCustomerTypes[customerType].present) return false;
@@ -133,8 +125,8 @@ struct ShelfChoice {
 
 static bool skippedPlace(int32_t key) {
     if (key == ITEM_KEY_NONE) return true;
+    if (isVendingKey(key)) return true;
     int32_t id = itemKeyId(key);
-    if (isVendingMachine(id)) return true;
     if (!gCounter.questDay) return false;
     for (int32_t quest : QUEST_INGREDIENT_IDS) {
         if (id == quest) return true;
@@ -206,16 +198,16 @@ int32_t chooseBuyerItem() {
     VisitPlan* plan = currentPlanRow();
     if (!plan) return 0;
     if (storyFlag(game, FLAG_STORY_TUTORIAL)) {
-        setVisit(*plan, makeItemKey(TUTORIAL_WARE_ID, 0, 0), COUNTER_BUYER);
+        setVisit(*plan, makeItemKey(ITEM_TUTORIAL_WARE, 0, 0), COUNTER_BUYER);
         gCounter.showcaseItem = 0;
         return 1;
     }
     if (storyFlag(game, FLAG_SCRIPTED_DAY)) {
-        setVisit(*plan, makeItemKey(SCRIPTED_WARE_ID, 0, 0), COUNTER_BUYER);
+        setVisit(*plan, makeItemKey(ITEM_GIFT_WARE, 0, 0), COUNTER_BUYER);
         gCounter.showcaseItem = 0;
         for (int32_t place = 0; place < SHELF_CELLS; place++) {
             int32_t key = game.shelves[0][place];
-            if (key == ITEM_KEY_NONE || itemKeyId(key) != SCRIPTED_WARE_ID) continue;
+            if (key == ITEM_KEY_NONE || itemKeyId(key) != ITEM_GIFT_WARE) continue;
             gCounter.showcaseItem = isShowcasePlace(0, place);
             break;
         }
@@ -255,7 +247,7 @@ static int32_t drawGradedMaterial(int32_t points) {
 
 static bool isOfferedDecoration(const ItemDefinition& d, int32_t marketRank) {
     if (!d.valid || d.price <= 1000 || d.marketRank != marketRank) return false;
-    if (d.id == SPECIAL_WALL_ID || d.id == SPECIAL_FLOOR_ID || d.id == SPECIAL_RUG_ID) return false;
+    if (d.id == ITEM_SPECIAL_WALL || d.id == ITEM_SPECIAL_FLOOR || d.id == ITEM_SPECIAL_RUG) return false;
     return idIn(d.id, 5001, 5050) || idIn(d.id, 5101, 5150) || idIn(d.id, 5301, 5350) || idIn(d.id, 5401, 5450);
 }
 
@@ -264,15 +256,15 @@ static bool isOfferedDecoration(const ItemDefinition& d, int32_t marketRank) {
 static int32_t drawDecoration(const GameState& game) {
     int32_t special = -1;
     if (game.shopFloor == SPECIAL_FLOOR_PICTURE && game.shopWall == SPECIAL_WALL_PICTURE) {
-        const int32_t BY_DRAW[] = {SPECIAL_RUG_ID, SPECIAL_FLOOR_ID, SPECIAL_WALL_ID};
+        const int32_t BY_DRAW[] = {ITEM_SPECIAL_RUG, ITEM_SPECIAL_FLOOR, ITEM_SPECIAL_WALL};
         int32_t r = randomInt() % 6;
         if (r < 3) special = BY_DRAW[r];
-    } else if (countItemInStorage(SPECIAL_WALL_ID) > 0 || game.shopWall == SPECIAL_WALL_PICTURE) {
+    } else if (countItemInStorage(ITEM_SPECIAL_WALL) > 0 || game.shopWall == SPECIAL_WALL_PICTURE) {
         int32_t r = randomInt() % 4;
-        if (r == 0) special = SPECIAL_FLOOR_ID;
-        else if (r == 1) special = SPECIAL_WALL_ID;
+        if (r == 0) special = ITEM_SPECIAL_FLOOR;
+        else if (r == 1) special = ITEM_SPECIAL_WALL;
     } else if (randomInt() % 2 == 1) {
-        special = SPECIAL_WALL_ID;
+        special = ITEM_SPECIAL_WALL;
     }
     if (special != -1) return findItemDef(special);
     int32_t level = game.merchantLevel;

@@ -121,7 +121,7 @@ int32_t awardTrueCard() {
     }
     if (winner < 0) return 0;
     // The card is claimed only once storage has taken it.
-    if (!addItemToStorage(makeItemKey(TRUE_CARD_FIRST + winner, 0, 0))) return 0;
+    if (!addItemToStorage(makeItemKey(ITEM_TRUE_CARD_FIRST + winner, 0, 0))) return 0;
     game.storyFlags[FLAG_ADVENTURER_CARD + winner] = 1;
     char text[DIALOG_LINE_BYTES];
     snprintf(text, sizeof text, "Received %s's True Card!", ADVENTURER_NAMES[winner].name);

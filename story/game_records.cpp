@@ -32,7 +32,7 @@ constexpr int32_t MERCHANT_FIRST_THRESHOLD = 100;
 
 bool isTrueCardKey(int32_t key) {
     int32_t id = itemKeyId(key);
-    return key != ITEM_KEY_NONE && id >= TRUE_CARD_FIRST && id <= TRUE_CARD_LAST;
+    return key != ITEM_KEY_NONE && id >= ITEM_TRUE_CARD_FIRST && id <= ITEM_TRUE_CARD_LAST;
 }
 
 static bool adventurerAvailable(const GameState& game, int32_t a) {
@@ -82,7 +82,7 @@ void carryOverRecord(GameState& game, int32_t mode) {
     }
     for (int32_t i = 0, count = storedEntryCount(game); i < count; ++i)
         if (isTrueCardKey(game.storage[i]))
-            game.storyFlags[FLAG_ADVENTURER_CARD + itemKeyId(game.storage[i]) - TRUE_CARD_FIRST] = 1;
+            game.storyFlags[FLAG_ADVENTURER_CARD + itemKeyId(game.storage[i]) - ITEM_TRUE_CARD_FIRST] = 1;
     if (reported) game.storyFlags[FLAG_REPORTED] = 1;
     clearTrendsAndOrders(game);
     resetDayCounters(game);

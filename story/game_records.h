@@ -14,9 +14,6 @@ enum CarryOverMode : int32_t {
     CARRY_OVER_SURVIVAL = 2,
 };
 
-// The True Card of adventurer a is the item 3401 + a.
-constexpr int32_t TRUE_CARD_FIRST = 3401;
-constexpr int32_t TRUE_CARD_LAST = TRUE_CARD_FIRST + ADVENTURER_COUNT - 1;
 bool isTrueCardKey(int32_t key);
 
 // Sets the adventurers known, remembers the flags that outlive a loop and the

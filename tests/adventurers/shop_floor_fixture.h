@@ -19,7 +19,6 @@ protected:
     static constexpr int32_t BREAD = 4001;       // Plan
     static constexpr int32_t TART = 4002;        // Sobr
     static constexpr int32_t HOLY_WATER = 3001;  // Holy, counts three
-    static constexpr int32_t SMALL_VENDOR = 5201;
     static constexpr int32_t OAK_FLOOR = 5001;
     static constexpr int32_t PINE_FLOOR = 5002;
     static constexpr int32_t STONE_FLOOR = 5003;

@@ -74,35 +74,35 @@ TEST_F(ShopFloorTest, VendingMachinesNeedLevel14AndAFourthNeeds21) {
     for (const Case& c : CASES)
         EXPECT_EQ(vendingPlacementRefusal(c.level, c.placed), c.refusal) << "level " << c.level << ", " << c.placed;
 
-    addItemToStorage(key(SMALL_VENDOR));
+    addItemToStorage(key(ITEM_VENDING_SMALL));
     game().merchantLevel = 13;
-    EXPECT_EQ(placeKeyOnCell(3, 3, key(SMALL_VENDOR)), 1);
+    EXPECT_EQ(placeKeyOnCell(3, 3, key(ITEM_VENDING_SMALL)), 1);
     EXPECT_TRUE(isDialogActive()) << "the refusal is said in the message window";
-    EXPECT_EQ(stored(key(SMALL_VENDOR)), 1);
+    EXPECT_EQ(stored(key(ITEM_VENDING_SMALL)), 1);
     EXPECT_EQ(game().vendingModes[0], 0);
     resetDialogs();
 
     game().merchantLevel = 20;
-    for (int32_t i = 5; i < 8; i++) game().vendingModes[i] = key(SMALL_VENDOR);
-    EXPECT_EQ(placeKeyOnCell(3, 3, key(SMALL_VENDOR)), 2) << "a fourth below level 21";
-    EXPECT_EQ(stored(key(SMALL_VENDOR)), 1);
+    for (int32_t i = 5; i < 8; i++) game().vendingModes[i] = key(ITEM_VENDING_SMALL);
+    EXPECT_EQ(placeKeyOnCell(3, 3, key(ITEM_VENDING_SMALL)), 2) << "a fourth below level 21";
+    EXPECT_EQ(stored(key(ITEM_VENDING_SMALL)), 1);
     resetDialogs();
 
     game().merchantLevel = 21;
     game().shelves[4][4] = key(BREAD);
-    EXPECT_EQ(placeKeyOnCell(3, 3, key(SMALL_VENDOR)), 0);
-    EXPECT_EQ(game().vendingModes[0], key(SMALL_VENDOR));
-    EXPECT_EQ(game().shelves[3][3], key(SMALL_VENDOR));
+    EXPECT_EQ(placeKeyOnCell(3, 3, key(ITEM_VENDING_SMALL)), 0);
+    EXPECT_EQ(game().vendingModes[0], key(ITEM_VENDING_SMALL));
+    EXPECT_EQ(game().shelves[3][3], key(ITEM_VENDING_SMALL));
     EXPECT_EQ(game().shelves[4][4], ITEM_KEY_NONE) << "the table's goods make room";
     EXPECT_EQ(stored(key(BREAD)), 1);
-    EXPECT_EQ(stored(key(SMALL_VENDOR)), 0);
+    EXPECT_EQ(stored(key(ITEM_VENDING_SMALL)), 0);
 }
 
 TEST_F(ShopFloorTest, RevertToTableReturnsTheMachineAndItsStock) {
     for (int32_t flag : {FLAG_SELLERS, FLAG_REQUESTS, FLAG_LEVEL_EVENT_6, FLAG_LEVEL_EVENT_14}) setFlag(flag);
     game().merchantLevel = 30;
-    addItemToStorage(key(SMALL_VENDOR));
-    ASSERT_EQ(placeKeyOnCell(4, 3, key(SMALL_VENDOR)), 0);
+    addItemToStorage(key(ITEM_VENDING_SMALL));
+    ASSERT_EQ(placeKeyOnCell(4, 3, key(ITEM_VENDING_SMALL)), 0);
     game().vendingStock[0][0] = key(TART);
     game().vendingStock[0][5] = key(BREAD, 3);
     beginVendingStocking(0);
@@ -112,7 +112,7 @@ TEST_F(ShopFloorTest, RevertToTableReturnsTheMachineAndItsStock) {
     EXPECT_EQ(gShopFloor.shopEditMode, 0);
     EXPECT_EQ(game().vendingModes[0], 0);
     EXPECT_EQ(game().shelves[3][4], ITEM_KEY_NONE);
-    EXPECT_EQ(stored(key(SMALL_VENDOR)), 1);
+    EXPECT_EQ(stored(key(ITEM_VENDING_SMALL)), 1);
     EXPECT_EQ(stored(key(TART)), 1);
     EXPECT_EQ(stored(key(BREAD, 3)), 1);
     for (int32_t slot : game().vendingStock[0]) EXPECT_EQ(slot, ITEM_KEY_NONE);

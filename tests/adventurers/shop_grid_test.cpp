@@ -124,7 +124,7 @@ TEST_F(ShopGridTest, TheProbeTruncatesTenthsOfAHalfTurnInSinglePrecision) {
     EXPECT_EQ(gShopPlacement.placementCell.x, 3);
     EXPECT_EQ(gShopPlacement.placementCell.z, 3);
     EXPECT_EQ(gShopPlacement.shopEditState[1], 0);
-    game().vendingModes[0] = key(SMALL_VENDOR);
+    game().vendingModes[0] = key(ITEM_VENDING_SMALL);
     findShelfInFront();
     EXPECT_EQ(gShopPlacement.shopEditState[1], 1) << "a vending shelf in front is shelf + 1";
     gParty.facing = (float)(M_PI / 2.0) - yaw;   // looks left, at the free floor
@@ -186,13 +186,13 @@ TEST_F(ShopGridTest, ApplyingALayoutReturnsShelvesMachinesAndStock) {
     game().shopSize = 1;
     game().shelfLayout[0] = {9, 9};
     game().shelves[3][3] = key(BREAD);
-    game().shelves[0][1] = key(SMALL_VENDOR);
-    game().vendingModes[1] = key(SMALL_VENDOR);
+    game().shelves[0][1] = key(ITEM_VENDING_SMALL);
+    game().vendingModes[1] = key(ITEM_VENDING_SMALL);
     game().vendingStock[1][0] = key(TART);
     game().vendingStock[1][5] = key(TART, 2);
     applyShopLayout(game());
     EXPECT_EQ(stored(key(BREAD)), 1);
-    EXPECT_EQ(stored(key(SMALL_VENDOR)), 1);
+    EXPECT_EQ(stored(key(ITEM_VENDING_SMALL)), 1);
     EXPECT_EQ(stored(key(TART)), 1);
     EXPECT_EQ(stored(key(TART, 2)), 1);
     EXPECT_EQ(game().vendingModes[1], 0);

@@ -90,7 +90,7 @@ TEST_F(SampleDataLoot, EveryItemAnEnemyOrAWispDropsIsInTheItemTable) {
 TEST_F(SampleDataLoot, EveryItemAChestHandsOutByItsIdIsInTheItemTable) {
     std::vector<int32_t> ids(std::begin(CHEST_SPECIAL_A), std::end(CHEST_SPECIAL_A));
     ids.insert(ids.end(), std::begin(CHEST_SPECIAL_B), std::end(CHEST_SPECIAL_B));
-    ids.push_back(PRIZE_ITEM);
+    ids.push_back(ITEM_PRIZE);
     for (int32_t id : ids) EXPECT_TRUE(worthSomething(id)) << "chest item " << id;
 }
 

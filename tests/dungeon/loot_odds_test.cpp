@@ -239,10 +239,10 @@ TEST_F(Loot, TheForestPrizeChestGivesItsMapOnce) {
     gFloorIndex = 14;
     updateChestTierOdds(1, 0);
     ASSERT_EQ(rollChestLoot(0.0f, 0.0f, 0.0f), 1);
-    EXPECT_EQ(gPickups[0].kind, PICKUP_ITEM_FIRST + 3013);
+    EXPECT_EQ(gPickups[0].kind, PICKUP_ITEM_FIRST + ITEM_PRIZE);
     EXPECT_TRUE(runningGameState().storyFlags[FLAG_PRIZE_CHEST_OPENED]);
     ASSERT_EQ(rollChestLoot(0.0f, 0.0f, 0.0f), 1);
-    EXPECT_NE(gPickups[1].kind, PICKUP_ITEM_FIRST + 3013);
+    EXPECT_NE(gPickups[1].kind, PICKUP_ITEM_FIRST + ITEM_PRIZE);
 }
 
 // Dungeon 5's treasure floors choose by the chest's place: the left ones

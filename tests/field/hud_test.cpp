@@ -266,9 +266,9 @@ TEST(HudOverlayRules, PureRules) {
     EXPECT_STREQ(counterFormat(9), "%d/%d");
     EXPECT_STREQ(counterFormat(99), "%2d/%2d");
     EXPECT_STREQ(counterFormat(120), "%3d/%3d");
-    EXPECT_EQ(vendingCapacity(makeItemKey(5201, 0, 0)), 6);
-    EXPECT_EQ(vendingCapacity(makeItemKey(5202, 0, 0)), 8);
-    EXPECT_EQ(vendingCapacity(makeItemKey(5203, 0, 0)), 10);
+    EXPECT_EQ(vendingCapacity(makeItemKey(ITEM_VENDING_SMALL, 0, 0)), 6);
+    EXPECT_EQ(vendingCapacity(makeItemKey(ITEM_VENDING_MEDIUM, 0, 0)), 8);
+    EXPECT_EQ(vendingCapacity(makeItemKey(ITEM_VENDING_LARGE, 0, 0)), 10);
 }
 
 TEST(HudOverlayRules, LevelAbilityTableEndsAndExplainsEveryRow) {
@@ -602,7 +602,7 @@ TEST_F(HudPanels, VendingLabelCountsFilledSlotsOnly) {
         for (int32_t& cell : row) cell = -1;
     for (auto& row : g.vendingStock)
         for (int32_t& slot : row) slot = -1;
-    g.vendingModes[0] = makeItemKey(5201, 0, 0);
+    g.vendingModes[0] = makeItemKey(ITEM_VENDING_SMALL, 0, 0);
     for (int32_t s = 0; s < 6; ++s) g.vendingStock[0][s * 3] = makeItemKey(101, 0, 0);
     gShopFloor.shopFloorState = SHOP_FLOOR_WALKING;
     gShopPlacement.placementCell.x = 3;

@@ -9,6 +9,7 @@
 #include "engine/frame_loop.h"
 #include "engine/save_file.h"
 #include "field/map_passes.h"
+#include "shop/shop.h"
 
 namespace {
 
@@ -66,18 +67,18 @@ TEST(MapPassShelf, PulseSwingsBetween127And159) {
 }
 
 TEST(MapPassVending, ModelsAndTurnArounds) {
-    EXPECT_EQ(vendingModel(4, 5201 * 64), 6);
-    EXPECT_EQ(vendingModel(3, 5201 * 64 + 5), 5) << "the key's low bits are the item's state";
+    EXPECT_EQ(vendingModel(4, ITEM_VENDING_SMALL * 64), 6);
+    EXPECT_EQ(vendingModel(3, ITEM_VENDING_SMALL * 64 + 5), 5) << "the key's low bits are the item's state";
     EXPECT_EQ(vendingModel(4, 5210 * 64), -1) << "no such model in the stage";
     EXPECT_EQ(vendingModel(3, 100 * 64), -1);
-    const int32_t turned = 5203 * 64;
+    const int32_t turned = ITEM_VENDING_LARGE * 64;
     EXPECT_EQ(vendingTurnArounds(4, turned, 0.0f, 9.0f), 1);
     EXPECT_EQ(vendingTurnArounds(4, turned, 1.5707964f, 1.0f), 1);
     EXPECT_EQ(vendingTurnArounds(4, turned, 1.5707964f, 9.0f), 2);
     EXPECT_EQ(vendingTurnArounds(4, turned, 3.0f, 9.0f), 1);
     EXPECT_EQ(vendingTurnArounds(4, turned, 3.0f, 1.0f), 0);
     EXPECT_EQ(vendingTurnArounds(3, turned, 0.0f, 9.0f), 0);
-    EXPECT_EQ(vendingTurnArounds(4, 5201 * 64, 0.0f, 9.0f), 0);
+    EXPECT_EQ(vendingTurnArounds(4, ITEM_VENDING_SMALL * 64, 0.0f, 9.0f), 0);
 }
 
 TEST(MapPassShopChoices, OutOfRangeChoicesCountAsTheFirst) {
@@ -160,7 +161,7 @@ TEST_F(WorldFixture, MapPassShopFollowsTheChoicesOfTheGame) {
     int32_t wood = addTexture("wood.bmp");     // tex1
     int32_t metal = addTexture("metal.bmp");   // tex2
     makeMesh(&gStageMeshes[0], {wall});
-    makeMesh(&gStageMeshes[6], {metal});       // the vending machine of item 5201 on a type 4 piece
+    makeMesh(&gStageMeshes[6], {metal});       // the small vending machine on a type 4 piece
     makeMesh(&gShopTableModels[2][1], {wood, wood});   // table choice 2, type 4
     // Textures the decoration loads.
     for (int32_t i = 0; i < 3; ++i)
@@ -180,7 +181,7 @@ TEST_F(WorldFixture, MapPassShopFollowsTheChoicesOfTheGame) {
     EXPECT_EQ(gPlacedBlocks.blockId[PLACED_GROUP_B_FIRST + 1], 4);
 
     game.shopWall = 0;
-    game.vendingModes[1] = 5201 * 64;
+    game.vendingModes[1] = ITEM_VENDING_SMALL * 64;
     gfxRecordClear();
     drawMapGeometry(0);
     EXPECT_EQ(count("setTexture 0 tex3"), 1) << "the choice is read every frame";

@@ -358,7 +358,7 @@ TEST_F(MarketTest, TheFirstLeavePlaysItsSceneHandsOverTheHandbookAndGoesToTown) 
     EXPECT_EQ(gFadeState, -1) << "the scene fades in over the leave's black";
     EXPECT_EQ(game().storyFlags[FLAG_GUILD_LEFT], 1);
     EXPECT_EQ(game().storageCount, 3);
-    EXPECT_EQ(game().storage[2], itemKey(MARKET_GIFT_ITEM));
+    EXPECT_EQ(game().storage[2], itemKey(ITEM_GIFT_WARE));
     EXPECT_EQ(gGameMode, GAME_MODE_MARKET);
     tick();
     EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP);

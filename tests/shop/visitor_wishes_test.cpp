@@ -37,7 +37,7 @@ const char ITEMS[] =
     "5201 Bread Vender+bread venders#50#0#0#0#0#Furn Plan###t\n";
 
 constexpr int32_t SHORT_SWORD = 1, PRACTICE = 3, COPPER = 3001, SILVER = 3002, GOLD_ORE = 3003, MOON_HERB = 3101;
-constexpr int32_t BREAD = 4001, TART = 4002, CAKE = 4008, VENDER = 5201;
+constexpr int32_t BREAD = 4001, TART = 4002;
 constexpr int32_t FOOD = 40;
 constexpr int32_t CUSTOMER = 12;
 
@@ -142,7 +142,7 @@ TEST_F(VisitorTest, BuyerTakesOnlyWhatItLikes) {
 TEST_F(VisitorTest, BuyerSkipsVendingMachinesAndTheQuestsIngredients) {
     gCustomerTypes[CUSTOMER].likedFlags = ITEM_FLAG_FURNITURE | ITEM_FLAG_PLAIN;
     gCustomerTypes[CUSTOMER].likedCount = 0;
-    shelve(0, 0, itemKey(VENDER));
+    shelve(0, 0, itemKey(ITEM_VENDING_SMALL));
     shelve(6, 6, itemKey(MOON_HERB));
     gCounter.questDay = 1;
     seedRandom(1);
@@ -219,18 +219,18 @@ TEST_F(VisitorTest, AnAdventurerSometimesComesForEquipmentFirst) {
 TEST_F(VisitorTest, StoryDaysBringTheirOwnItems) {
     game().storyFlags[FLAG_STORY_TUTORIAL] = 1;
     ASSERT_EQ(chooseBuyerItem(), 1);
-    EXPECT_EQ(gCounter.itemKey, itemKey(PRACTICE));
+    EXPECT_EQ(gCounter.itemKey, itemKey(ITEM_TUTORIAL_WARE));
     EXPECT_EQ(gCounter.customerType, CUSTOMER);
     game().storyFlags[FLAG_STORY_TUTORIAL] = 0;
     game().storyFlags[FLAG_SCRIPTED_DAY] = 1;
     struct Case { int32_t place; int32_t showcase; };
     for (Case c : {Case{12, 1}, Case{14, 0}, Case{-1, 0}}) {
         emptyShelves();
-        if (c.place >= 0) shelve(0, c.place, itemKey(CAKE, 2));
+        if (c.place >= 0) shelve(0, c.place, itemKey(ITEM_GIFT_WARE, 2));
         gCounter.showcaseItem = 7;
         uint32_t before = gRandomState;
         ASSERT_EQ(chooseBuyerItem(), 1) << "place " << c.place;
-        EXPECT_EQ(gCounter.itemKey, itemKey(CAKE)) << "place " << c.place;
+        EXPECT_EQ(gCounter.itemKey, itemKey(ITEM_GIFT_WARE)) << "place " << c.place;
         EXPECT_EQ(gCounter.showcaseItem, c.showcase) << "place " << c.place;
         EXPECT_EQ(gRandomState, before);
     }

@@ -63,7 +63,7 @@ protected:
                             "0003 Plain Sword#100#2#1#1#1#Wepn##a2#t\n"
                             ":Cards\n3400 Unknown Card#-1#0#0#0#0#Gold##a1#t\n";
         for (int32_t a = 0; a < ADVENTURER_COUNT; ++a)
-            table += std::to_string(TRUE_CARD_FIRST + a) + " Card#1#0#0#0#0#Gold##a1#t\n";
+            table += std::to_string(ITEM_TRUE_CARD_FIRST + a) + " Card#1#0#0#0#0#Gold##a1#t\n";
         parseItemTable(table.data(), (int32_t)table.size());
         ASSERT_EQ(gHeadlessMessageBoxes.total, 0);
         clearGame();
@@ -101,7 +101,7 @@ TEST_F(GameEndTest, EndingSaveCardGoesToTheMostTravelledAdventurerTheLowerNumber
     game().adventurers[4].adventures = 9;
     game().adventurers[6].adventures = 3;
     ASSERT_EQ(awardTrueCard(), 1);
-    EXPECT_EQ(game().storage[0], key(TRUE_CARD_FIRST + 1));
+    EXPECT_EQ(game().storage[0], key(ITEM_TRUE_CARD_FIRST + 1));
     EXPECT_EQ(game().storyFlags[FLAG_ADVENTURER_CARD + 1], 1);
     EXPECT_EQ(game().trueCards[1], 1);
     EXPECT_EQ(game().trueCards[4], 1);

@@ -30,9 +30,9 @@ GameState& finishedGame() {
     game.merchantExp = 90000;
     game.shopSize = 3;
     game.storage[0] = makeItemKey(1, 0, 5);
-    game.storage[1] = makeItemKey(TRUE_CARD_FIRST + 2, 0, 0);
+    game.storage[1] = makeItemKey(ITEM_TRUE_CARD_FIRST + 2, 0, 0);
     game.storage[2] = makeItemKey(1501, 0, 0);
-    game.storage[3] = makeItemKey(TRUE_CARD_FIRST + 6, 0, 0);   // past storageCount: not counted
+    game.storage[3] = makeItemKey(ITEM_TRUE_CARD_FIRST + 6, 0, 0);   // past storageCount: not counted
     game.storageCount = 3;
     game.stageMarks[17] = 1;
     game.adventurers[3].adventures = 12;

@@ -40,7 +40,7 @@ GameState& clearedSlot(int32_t slot, bool withCard) {
     game.playMode = PLAY_MODE_ENDLESS;
     game.date = 36;
     if (withCard) {
-        game.storage[game.storageCount] = makeItemKey(TRUE_CARD_FIRST, 0, 0);
+        game.storage[game.storageCount] = makeItemKey(ITEM_TRUE_CARD_FIRST, 0, 0);
         game.storageCount++;
     }
     return game;
