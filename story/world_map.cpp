@@ -37,10 +37,6 @@ const int32_t WORLD_MAP_GRID[WORLD_MAP_GRID_ROWS][WORLD_MAP_GRID_COLUMNS] = {
 
 WorldMapState gWorldMap;
 
-// The story flags the map reads and writes.
-
-constexpr int32_t DELIVERY_ITEM_KEY = 3408;
-
 constexpr int32_t CLOSED_WEEKDAY = 3;   // date mod 7: the adventurers' guild rests
 constexpr int32_t PHASE_EVENING = 2;
 constexpr int32_t PHASE_NIGHT = 3;
@@ -166,7 +162,9 @@ static bool deliverStoryItem() {
     }
     if (!requestEvent(EVENT_DELIVERY.major, EVENT_DELIVERY.minor, 0)) return false;
     game.storyFlags[FLAG_DELIVERY_DUE] = 0;
-    addItemToStorage(DELIVERY_ITEM_KEY);
+    // The last adventurer's True Card: item 3408 itself, not a key of that
+    // number, which would be an unknown item marked unidentified.
+    addItemToStorage(makeItemKey(ITEM_TRUE_CARD_LAST, 0, 0));
     game.storyFlags[FLAG_ADVENTURER_7_AVAILABLE] = 1;
     hidePointer();
     return true;

@@ -164,12 +164,12 @@ TEST_F(PlaceVisitGame, CommitsThePlaceEventOncePerPhase) {
 TEST_F(WorldMapGame, DeliversTheStoryItemOnceItsEventStarts) {
     GameState& g = runningGameState();
     g.storyFlags[FLAG_DELIVERY_DUE] = 1;
-    int32_t stored = countItemInStorage(3408 >> 6);
+    int32_t stored = countItemInStorage(ITEM_TRUE_CARD_LAST);
     enterMap(TOWN_PLACE_SHOP);
     harnessRunTicks(1);
     EXPECT_EQ(g.storyFlags[FLAG_DELIVERY_DUE], 0);
     EXPECT_EQ(g.storyFlags[FLAG_ADVENTURER_7_AVAILABLE], 1) << "adventurer 7 becomes available";
-    EXPECT_EQ(countItemInStorage(3408 >> 6), stored + 1);
+    EXPECT_EQ(countItemInStorage(ITEM_TRUE_CARD_LAST), stored + 1);
     EXPECT_EQ(gEventNumber.major * 100 + gEventNumber.minor, 1220);
     ASSERT_TRUE(runUntil([] { return gEventReady == 0; }, 3000));
     EXPECT_EQ(gGameMode, GAME_MODE_WORLD_MAP) << "the map goes on after the event";
@@ -179,11 +179,11 @@ TEST_F(WorldMapGame, DropsTheStoryDeliveryInSurvival) {
     GameState& g = runningGameState();
     g.playMode = PLAY_MODE_SURVIVAL;
     g.storyFlags[FLAG_DELIVERY_DUE] = 1;
-    int32_t stored = countItemInStorage(3408 >> 6);
+    int32_t stored = countItemInStorage(ITEM_TRUE_CARD_LAST);
     enterMap(TOWN_PLACE_SHOP);
     harnessRunTicks(1);
     EXPECT_EQ(g.storyFlags[FLAG_DELIVERY_DUE], 0);
     EXPECT_EQ(g.storyFlags[FLAG_ADVENTURER_7_AVAILABLE], 0);
-    EXPECT_EQ(countItemInStorage(3408 >> 6), stored);
+    EXPECT_EQ(countItemInStorage(ITEM_TRUE_CARD_LAST), stored);
     EXPECT_EQ(gEventReady, 0);
 }
