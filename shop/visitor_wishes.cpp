@@ -245,10 +245,15 @@ static int32_t drawGradedMaterial(int32_t points) {
     });
 }
 
+// A seller brings only the first fifty of each kind of decoration.
+constexpr int32_t OFFERED_DECORATIONS_A_KIND = 50;
+
 static bool isOfferedDecoration(const ItemDefinition& d, int32_t marketRank) {
     if (!d.valid || d.price <= 1000 || d.marketRank != marketRank) return false;
     if (d.id == ITEM_SPECIAL_WALL || d.id == ITEM_SPECIAL_FLOOR || d.id == ITEM_SPECIAL_RUG) return false;
-    return idIn(d.id, 5001, 5050) || idIn(d.id, 5101, 5150) || idIn(d.id, 5301, 5350) || idIn(d.id, 5401, 5450);
+    for (const DecorationRange& kind : DECORATION_RANGES)
+        if (idIn(d.id, kind.firstId, kind.firstId + OFFERED_DECORATIONS_A_KIND - 1)) return true;
+    return false;
 }
 
 // The rare decorations first, by the shop's own decoration and storage, else
