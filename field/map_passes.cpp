@@ -234,13 +234,12 @@ float mapCellDistance(float eyeX, float eyeZ, int32_t row, int32_t column) {
 int32_t shelfPulseGrey(int32_t tick) { return (int32_t)(sin((double)tick * 0.2) * 16.0 + 143.0); }
 
 int32_t vendingModel(int32_t type, int32_t vendingKey) {
-    int32_t definition = vendingKey >> 6;
-    int64_t model = (int64_t)type + 2 * ((int64_t)definition - ITEM_VENDING_CATEGORY);
+    int64_t model = (int64_t)type + 2 * ((int64_t)itemKeyId(vendingKey) - ITEM_VENDING_CATEGORY);
     return model >= 0 && model < STAGE_MESH_COUNT ? (int32_t)model : -1;
 }
 
 int32_t vendingTurnArounds(int32_t type, int32_t vendingKey, float yaw, float x) {
-    if (type != 4 || (vendingKey & ~63) != ITEM_VENDING_LARGE * 64) return 0;
+    if (type != 4 || itemKeyId(vendingKey) != ITEM_VENDING_LARGE) return 0;
     if (yaw == 0.0f) return 1;
     if (yaw == HALF_PI) return x > 5.0f ? 2 : 1;
     return x > 5.0f ? 1 : 0;
