@@ -317,7 +317,7 @@ void talkToFairy() {
 
 void goToCounter() {
     if (!storyFlag(FLAG_COUNTER_LESSONS)) {
-        gShopFloor.shopFloorState = SHOP_FLOOR_MENU;
+        showShopMenu();
         gShopFloor.shopMenuCursor[0] = gShopFloor.shopMenuCursor[1] = 0;
         startShopDayMessages();
         playVoice(COUNTER_CLOSED_VOICE);

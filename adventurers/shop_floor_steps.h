@@ -22,6 +22,11 @@ void playRandomVoice(const char* const* paths, int32_t count);
 void placeShopCamera(float goalX, float goalZ, float elevationScale);
 // Opens the shop day, the floor in its open state.
 void openShopDay();
+// The shop menu opens, or is come back to from a decoration or the tables,
+// with its choice counter at rest: that counter slides the other rows off
+// to the left after a choice, and left at its end it would show the menu
+// as its selected row alone.
+void showShopMenu();
 
 // The walking state's stocking of the shelf cell or vending machine in
 // front (edit modes 1 and 2), and the states other than walking and open.

@@ -208,7 +208,7 @@ void updateDecorating() {
     int32_t result = handleItemListInput(1);
     if (result == ITEM_LIST_CONFIRMED) playSoundEffect(SOUND_CONFIRM);
     if (result == ITEM_LIST_CHOSEN || result == ITEM_LIST_CANCELLED) {
-        gShopFloor.shopFloorState = SHOP_FLOOR_MENU;
+        showShopMenu();
         hidePointer();
         hideItemList();
         cameraFollowPlayer();
@@ -251,7 +251,7 @@ void updateMovingTables() {
     if (pressed & BUTTON_CANCEL) {
         if (buildShelfOccupancy() == SHELF_LAYOUT_VALID) {
             cameraFollowPlayer();
-            gShopFloor.shopFloorState = SHOP_FLOOR_MENU;
+            showShopMenu();
             liftShelfItems(gShopFloor.selectedShelf, 0);
             playVoice(TABLES_PLACED_VOICE);
         } else {
@@ -447,6 +447,11 @@ void moveVendingCursor() {
 }
 
 }  // namespace
+
+void showShopMenu() {
+    gShopFloor.shopFloorState = SHOP_FLOOR_MENU;
+    gShopFloor.shopMenuDelay = 0;
+}
 
 // --- stocking shelves and machines ---------------------------------------------------
 

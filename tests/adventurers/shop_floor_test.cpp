@@ -214,6 +214,34 @@ TEST_F(ShopFloorTest, MenusFollowTheMerchantLevelAndTheDate) {
     }
 }
 
+// The counter's menu, chosen from once and opened again, opens as it did the
+// first time: its choice counter (which slides the rows not under the cursor
+// off to the left) at rest, so "Cancel" shows beside "Open Store".
+TEST_F(ShopFloorTest, TheCounterMenuOpensAgainWithEveryRowInPlace) {
+    setFlag(FLAG_SHELVES_FULL);
+    startShopDayMessages();
+    const int32_t rows = gShopFloor.shopMenuCountA;
+    ASSERT_GE(rows, 2);
+    auto openAtCounter = [] {
+        gParty.positions[0] = Vector3{-2.0f, 0.0f, 7.5f};
+        gParty.facing = (float)(-M_PI / 2.0);
+        gParty.actionState = ACTION_FREE;
+        tick(BUTTON_CONFIRM);
+        for (int32_t t = 0; t < 12; t++) tick();   // the menu slides in
+    };
+    for (int32_t opening = 1; opening <= 2; opening++) {
+        openAtCounter();
+        ASSERT_EQ(gShopFloor.shopFloorState, SHOP_FLOOR_MENU) << "opening " << opening;
+        EXPECT_EQ(gShopFloor.shopMenuCursor[0], 0) << "opening " << opening;
+        EXPECT_EQ(gShopFloor.shopMenuDelay, 0) << "opening " << opening << ": the rows stand where they slid in";
+        // Down to "Cancel" and chosen: its counter runs out and the floor is walked again.
+        for (int32_t r = 1; r < rows; r++) tick(BUTTON_DOWN);
+        tick(BUTTON_CONFIRM);
+        for (int32_t t = 0; t < 20 && gShopFloor.shopFloorState != SHOP_FLOOR_WALKING; t++) tick();
+        ASSERT_EQ(gShopFloor.shopFloorState, SHOP_FLOOR_WALKING) << "opening " << opening;
+    }
+}
+
 TEST_F(ShopFloorTest, TheNightTalkEndsInTheResultsOnTick160) {
     gShopDayPhase = 1;
     gShopSequence = SHOP_SEQUENCE_MORNING;
